@@ -1,0 +1,568 @@
+// The main window TQELForm: every component and all program state, in subsystem
+// order. Each section names the folder that holds its handlers and functions.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QString>
+
+#include "platform/Charts.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Grids.h"
+#include "platform/Indicators.h"
+#include "platform/Pages.h"
+
+using byte = uint8_t;
+
+// Running statistics of the standby power test, per item (entry item code + 1).
+template <int N>
+struct TReportStats {
+    std::array<double, N> ReportSum{};
+    std::array<int, N> ReportSumExp{};
+    std::array<int, N> MaxLimitExp{};
+    std::array<int, N> MinLimitExp{};
+    std::array<double, N> MaxLimit{};
+    std::array<double, N> MinLimit{};
+};
+
+// Interval statistics of the standby power test result.
+struct TReportInterval {
+    std::string FirstText;
+    std::string LastText;
+    double Values[6]{};
+    byte FirstValue = 0;
+};
+
+// Run state of the list measurement and integration logs.
+struct TLogCounters {
+    int TickSkip = 0;
+    int ElapsedSeconds = 0;
+    int RecordNumber = 0;
+    int RecordsInFile = 0;
+    int PartNumber = 1;
+    int StampStep = 1;
+    byte StampValid = 0;
+    QString FirstStamp;
+    QString LastStamp;
+};
+
+struct TLogState {
+    byte LogStopRequested = 0;
+    byte LogNamesMade = 0;
+    byte ListLogFirstRecord = 0;
+    byte ListLogFinalSnapshot = 0;
+    int ListLogTickSkip = 0;
+    int LogFileKind = 0;
+    int LogInterval = 1;
+    byte IntegLogFirstRecord = 0;
+    byte IntegLogStop = 0;
+    byte IntegLogEndWritten = 0;
+    byte IntegLogNewPart = 0;
+    byte IntegLogging = 0;
+    TLogCounters ListLog;
+    TLogCounters IntegLog;
+};
+
+// Calibration coefficients per element and range, with "no value" marks.
+struct TCalEntry {
+    double Gain = 1.0;
+    double Offset = 1.0;
+    uint16_t Code = 0x8000;
+};
+struct TCalElement {
+    std::array<TCalEntry, 7> Volt;
+    std::array<TCalEntry, 12> Current;
+    std::array<TCalEntry, 3> Ext1;
+    std::array<TCalEntry, 6> Ext2;
+    double Extra1 = 1.0;
+    double Extra2 = 1.0;
+};
+struct TCalCoefficients {
+    std::array<TCalElement, 3> Element;
+};
+
+class TQELForm;
+// The one main window, set before its constructor runs on.
+extern TQELForm* QELForm;
+
+class TQELForm : public TForm {
+public:
+    explicit TQELForm(QWidget* owner = nullptr);
+    ~TQELForm() override;
+
+    // ==================================================================== app/
+    // Window, pages and pop-up panels.
+    TMenuItem* ConnectionSettingItem1 = nullptr;
+    TMenuItem* SerialPort = nullptr;
+    TMenuItem* TestReportItem2 = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    TPanel* QELFormPanel = nullptr;
+    TPageControl* QELPage = nullptr;
+    TTabSheet* MeasureTab = nullptr;
+    TTabSheet* SysConfigTab = nullptr;
+    TTabSheet* TestReportTab = nullptr;
+    TTabSheet* SysConfigTab1 = nullptr;
+    TPanel* LoadParaPanel = nullptr;
+
+    TTimer* MeasTimer = nullptr;
+    TTimer* LogTimer = nullptr;
+    TTimer* WarnRangeTimer = nullptr;
+    TTimer* IntegBtnTimer = nullptr;
+    TTimer* ReportTestTimer = nullptr;
+
+    std::unique_ptr<TSaveDialog> SysConfigSaveDialog;
+    std::unique_ptr<TOpenDialog> SysConfigOpenDialog;
+    std::unique_ptr<TSaveDialog> TestResultDialog;
+    std::unique_ptr<TPrintDialog> PrintDialog1;
+    std::unique_ptr<TPrinterSetupDialog> PrinterSetupDialog1;
+
+    // Program-wide state.
+    byte DecimalCommaLocale = 0;
+    QString MsgCaption;
+    std::string SysConfigFolder;
+    std::string MeasResultFolder;
+    std::string PatternViewFolder;
+    std::string ReportConfigFolder;
+    std::string ReportDataFolder;
+    std::string ExeDateTime;
+    std::string VersionText;
+    std::string ModelName;
+    std::string FirmwareVersionText;
+    std::string SerialNumber;
+    std::string Manufacturer;
+    double FirmwareVersion = 0;
+    int ModelClass = 0;
+    byte HighCurrentModel = 0;
+    byte InputInvalid = 0;
+    byte LoadingConfig = 0;
+    byte SysConfigLoadFailed = 0;
+
+    void FormResize();
+    void ReadProgramFileDate();
+    void InitializeForm();
+    void ResetMeasurementState();
+    void ApplyModelLayout();
+    void ShowConnectionSummary();
+    // Modal warning (OK) or question (OK and Cancel) with the caption MsgCaption.
+    int MessageBox(const QString& text, int flags);
+    // The port number of the serial port in use.
+    int ComPortNumber() const;
+    std::string NormalizeDecimalText(const std::string& text) const;
+
+    // ==================================================================== link/
+    // Connection panel.
+    TPanel* ConnectionPanel = nullptr;
+    TGroupBox* CommGroupBox = nullptr;
+    TRadioGroup* IOType_RG = nullptr;
+    TGroupBox* RS232USB_GB = nullptr;
+    TComboBox* SetComPort = nullptr;
+    TComboBox* BaudRate = nullptr;
+    TGroupBox* LAN_GB = nullptr;
+    TEdit* LANIPAddressEdit = nullptr;
+    TEdit* LANIPPortEdit = nullptr;
+    TGroupBox* GPIB_GB = nullptr;
+    TComboBox* GPIBAddress = nullptr;
+    TButton* SetConnectionOkBtn = nullptr;
+    TButton* SetComPortCancelBtn = nullptr;
+
+    // Link and exchange state.
+    int IOType = 0;
+    int BaudRateIndex = 0;
+    int GpibDevice = 0;
+    byte Connected = 0;
+    byte TestReportMode = 0;
+    int ReplyTerminator = 0;
+    std::string ReplyText;
+    std::string LastCommand;
+    int RetryCount = 0;
+    byte OffLine = 0;
+    byte BulkSend = 0;
+    std::array<unsigned char, 10240> ReplyBuffer{};
+    int ReplyLength = 0;
+
+    // ==================================================================== measure/
+    // Measure page.
+    TPanel* MeasurePanel = nullptr;
+    TPageControl* MeasResultPage = nullptr;
+    TTabSheet* ListMeasTab = nullptr;
+    TTabSheet* EnlargeTab = nullptr;
+    TTabSheet* IntegratortTab = nullptr;
+    TTabSheet* HarmonicsTab = nullptr;
+    TPanel* ListMeasureDataPanel = nullptr;
+    TStringGrid* ListMeasGrid = nullptr;
+    TStringGrid* ListMeasGrid1 = nullptr;
+    TPanel* EnlargePanel = nullptr;
+    TPanel* MeasureIntegratorPanel = nullptr;
+    TPanel* THDPanel = nullptr;
+    TButton* MeasItemStartBtn = nullptr;
+    TButton* MeasItemStopBtn = nullptr;
+    TGroupBox* MeasStatusLightGroupBox = nullptr;
+    TGroupBox* MeasStatusLightGroupBox1 = nullptr;
+    TGroupBox* MeasStatusLightGroupBox2 = nullptr;
+    TPanel* MeasControlPanel = nullptr;
+    TPanel* GraphAreaPanel = nullptr;
+    TCheckBox* ListMeasItemScreenSync = nullptr;
+    TButton* InsertItemBtn = nullptr;
+    TButton* DelItemBtn = nullptr;
+    TVrBlinkLed* MeasStatusLed = nullptr;
+    TVrBlinkLed* MeasStatusLed1 = nullptr;
+    TVrBlinkLed* MeasStatusLed2 = nullptr;
+    TLabel* MeasIntegStatusLab = nullptr;
+    TLabel* MeasIntegStatusLab1 = nullptr;
+    TLabel* MeasIntegStatusLab2 = nullptr;
+    TLabel* MeasPVStatusLab2 = nullptr;
+    TLabel* MeasPIStatusLab2 = nullptr;
+    TLabel* MeasVTStatusLab = nullptr;
+    TLabel* MeasCTStatusLab1 = nullptr;
+    TLabel* MeasSFStatusLab = nullptr;
+    TPanel* SetEnlargeItemPanel = nullptr;
+    TPanel* SetEnlargeItemPanel1 = nullptr;
+    TPanel* SetEnlargeItemPanel2 = nullptr;
+
+    // Run and poll state.
+    byte FirstReplyPending = 0;
+    byte LedPhase = 0;
+    std::atomic<byte> Measuring{0};
+    byte StoppedWhileIntegrating = 0;
+    byte ReplyRejected = 0;
+    std::atomic<byte> ReplyHandled{0};
+    int ReplyMode = 0;
+    int TimeoutCount = 0;
+    int PendingWaitTicks = 0;
+    int TimeoutRounds = 0;
+    byte PollSending = 0;
+    byte ReplyInProgress = 0;
+    byte IntegActionPending = 0;
+    byte IntegBtnTimerArmed = 0;
+    byte RangePollPaused = 0;
+    int WaveElement = 0;
+    int EnlargeItemIndex = 0;
+
+    // List rows and the instrument's numeric item lists.
+    int ListItemCount = 0;
+    std::array<int, 201> ListItemCodes{};
+    std::array<int, 201> ListItemElements{};
+    std::array<int, 11> SentDisplayItems{};  // rows 1..10
+    std::array<int, 35> NumericItemList{};
+    std::array<int, 35> SentNumericItems{};
+    std::array<byte, 35> ItemSlotChanged{};
+    std::array<int, 201> NumericItemList2{};
+    std::array<int, 201> SentNumericItems2{};
+    std::array<byte, 201> ItemSlotChanged2{};
+
+    // Item store: class 1 by code + 1, classes 2-4 by slot + 1.
+    std::array<std::string, 35> ItemValueText, ItemMaxText, ItemMinText;
+    std::array<double, 35> ItemValue{}, ItemMax{}, ItemMin{};
+    std::array<int, 35> ItemExp{}, ItemMaxExp{}, ItemMinExp{};
+    std::array<std::string, 201> ItemValueText2, ItemMaxText2, ItemMinText2;
+    std::array<double, 201> ItemValue2{}, ItemMax2{}, ItemMin2{};
+    std::array<int, 201> ItemExp2{}, ItemMaxExp2{}, ItemMinExp2{};
+
+    // ==================================================================== ranges/
+    TPanel* SysConfigPanel = nullptr;
+    TPanel* SysConfigPanel1 = nullptr;
+    TRadioGroup* MeasMode = nullptr;
+    TRadioGroup* VoltRange = nullptr;
+    TRadioGroup* CurrentRange = nullptr;
+    TRadioGroup* VoltRange1 = nullptr;
+    TRadioGroup* CurrentRange1 = nullptr;
+    TRadioGroup* VoltRange2 = nullptr;
+    TRadioGroup* CurrentRange2 = nullptr;
+    TRadioGroup* Ext1Range = nullptr;
+    TRadioGroup* Ext2Range = nullptr;
+    TPanel* VASkippingEditPanel = nullptr;
+    TPanel* VASkippingEditPanel1 = nullptr;
+    TCheckGroup* VoltRangeConfig = nullptr;
+    TCheckGroup* CurrentRangeConfig = nullptr;
+    TCheckGroup* VoltRangeConfig1 = nullptr;
+    TCheckGroup* CurrentRangeConfig1 = nullptr;
+    TCheckGroup* VoltRangeConfig2 = nullptr;
+    TCheckGroup* CurrentRangeConfig2 = nullptr;
+    TGroupBox* Ext1RangeConfigGroupBox = nullptr;
+    TGroupBox* Ext2RangeConfigGroupBox = nullptr;
+    TButton* SkippConfigOkBtn1 = nullptr;
+    TButton* SkippConfigCancelBtn1 = nullptr;
+    TCheckBox* VAExtConfigCheckBox = nullptr;
+
+    std::array<int, 4> RangeIndex{};
+    std::array<int, 156> RangeSkipFlags{};
+    double AdVoltScale = 0;
+    double AdCurrentScale = 0;
+    byte RangeSettling = 0;
+    int RangeSettleTicks = 0;
+    int RangeSettleTarget = 0;
+    int ConfigVoltRange = 0;
+    int ConfigCurrentRange = 0;
+    int PreLoadVoltRange = 0;
+    int PreLoadCurrentRange = 0;
+
+    // ==================================================================== settings/
+    // Integrator tab.
+    TRadioGroup* IntegMode = nullptr;
+    TRadioGroup* IntegFunc = nullptr;
+    TGroupBox* IntegSetTimeBox = nullptr;
+    TEdit* IntegSetTimeHHEdit = nullptr;
+    TEdit* IntegSetTimeMMEdit = nullptr;
+    TEdit* IntegSetTimeSSEdit = nullptr;
+    TGroupBox* IntegTestTimeBox = nullptr;
+    TVrNum* IntegTestTimeHH = nullptr;
+    TVrNum* IntegTestTimeMM = nullptr;
+    TVrNum* IntegTestTimeSS = nullptr;
+    TLabel* IntegStateHeaderLab = nullptr;
+    TLabel* IntegStateLab = nullptr;
+    TButton* IntegStartBtn = nullptr;
+    TButton* IntegStopBtn = nullptr;
+    TButton* IntegResetBtn = nullptr;
+    TRadioGroup* IntegElementRadioGroup = nullptr;
+    TPanel* IntegMeasViewPanel = nullptr;
+    TPanel* IntegMeasViewPanel1 = nullptr;
+    TImage* IntegDisplayElem = nullptr;
+    TImage* IntegDisplay1Elem = nullptr;
+    TImage* IntegDisplay2Elem = nullptr;
+    TLabel* IntegDisplay = nullptr;
+    TLabel* IntegDisplay1 = nullptr;
+    TLabel* IntegDisplay2 = nullptr;
+    TLabel* IntegMeas = nullptr;
+    TLabel* IntegMeas1 = nullptr;
+    TLabel* IntegMeas2 = nullptr;
+    TLabel* IntegMeasUnit = nullptr;
+    TLabel* IntegMeasUnit1 = nullptr;
+    TLabel* IntegMeasUnit2 = nullptr;
+    TStringGrid* IntegElemAllMeasGrid = nullptr;
+
+    // Settings pages.
+    TComboBox* DisplayPage = nullptr;
+    TComboBox* DisplayPage1 = nullptr;
+    TGroupBox* DisplayGroupBox1 = nullptr;
+    TGroupBox* DACHGroupBox = nullptr;
+    TGroupBox* DACHGroupBox1 = nullptr;
+    TGroupBox* DAGroupBox = nullptr;
+    TGroupBox* RatioGroupBox = nullptr;
+    TRadioGroup* RatioElementRadioGroup = nullptr;
+    TCheckBox* RatioVTCheck = nullptr;
+    TCheckBox* RatioCTCheck = nullptr;
+    TCheckBox* RatioSFCheck = nullptr;
+    TEdit* RatioVTEdit = nullptr;
+    TEdit* RatioCTEdit = nullptr;
+    TEdit* RatioSFEdit = nullptr;
+    TGroupBox* ExternalGroupBox = nullptr;
+    TRadioGroup* ExtElementRadioGroup = nullptr;
+    TEdit* Ext1Edit = nullptr;
+    TEdit* Ext2Edit = nullptr;
+    TEdit* HarmOrderSetupEdit = nullptr;
+    TComboBox* HarmSyncStepComboBox = nullptr;
+    TGroupBox* UpdateTimeOutSetup = nullptr;
+    TComboBox* UpdateTimeOutSyncSetupComboBox = nullptr;
+
+    std::array<int, 21> SentSettings1{};
+    std::array<int, 40> SentSettings2{};
+    std::array<int, 88> SentSettings34{};
+    byte ExtInputSwitched = 0;
+    byte Integrating = 0;
+    byte IntegStopping = 0;
+    byte IntegItemSetSent = 0;
+    byte IntegFinished = 0;
+    byte PendingIntegStart = 0;
+    byte PendingIntegStop = 0;
+    byte PendingIntegReset = 0;
+    int IntegElapsedSeconds = 0;
+    int IntegSetSeconds = 0;
+    int IntegStopPolls = 0;
+    int IntegPollCount = 0;
+    int IntegStopPollLimit = 0;
+
+    void SetIntegButtons(const std::string& state);
+    void FillAllDisplayPageItems();
+    // The display page index last sent or recalled, of the connected class group.
+    int& SentDisplayPage();
+
+    // ==================================================================== recall/
+    TCalCoefficients CalCoefficients;
+    byte DAOptionFitted = 0;
+
+    // ==================================================================== charts/
+    TPageControl* GraphPage = nullptr;
+    TTabSheet* GraphVoltCurrentTab = nullptr;
+    TTabSheet* GraphTHDTab = nullptr;
+    TTabSheet* TrendPage = nullptr;
+    TTabSheet* GraphVoltCurrentTab1 = nullptr;
+    TTabSheet* GraphTHDTab1 = nullptr;
+    TGroupBox* GraphGroupBox = nullptr;
+    TCheckBox* VoltCurrentGraph = nullptr;
+    TCheckBox* THDGraph = nullptr;
+    TGroupBox* GraphElementGroupBox = nullptr;
+    TPanel* GraphVoltCurrentPanel = nullptr;
+    TPanel* GraphTHDPanel = nullptr;
+    TPanel* TrendPanel = nullptr;
+    TChart* VoltChart = nullptr;
+    TChart* CurrentChart = nullptr;
+    TChart* VoltChart1 = nullptr;
+    TChart* CurrentChart1 = nullptr;
+    TChart* HarmonicsVChart = nullptr;
+    TChart* HarmonicsIChart = nullptr;
+    TChart* HarmonicsVChart1 = nullptr;
+    TChart* HarmonicsIChart1 = nullptr;
+    TChart* TrendChart = nullptr;
+    TStringGrid* HarmonicsGrid = nullptr;
+    TGroupBox* HarmElementGroupBox = nullptr;
+    TEdit* HarmPFEdit = nullptr;
+    TEdit* HarmFreqVEdit = nullptr;
+    TEdit* HarmTHDVEdit = nullptr;
+    TEdit* HarmFreqIEdit = nullptr;
+    TEdit* HarmTHDIEdit = nullptr;
+    TPanel* SetTrendPanel = nullptr;
+    TRadioGroup* TrendType = nullptr;
+    TRadioGroup* TrendAutoManual = nullptr;
+    TComboBox* TrendUpperSymbol = nullptr;
+    TComboBox* TrendLowerSymbol = nullptr;
+    TEdit* TrendUpperEdit = nullptr;
+    TEdit* TrendLowerEdit = nullptr;
+    TLabel* TrendUpperUnit = nullptr;
+    TLabel* TrendLowerUnit = nullptr;
+
+    std::array<std::array<double, 600>, 3> WaveVolt{};
+    std::array<std::array<double, 600>, 3> WaveCurrent{};
+    std::array<double, 3> WaveVoltScale{};
+    std::array<double, 3> WaveCurrentScale{};
+    std::array<std::string, 3> WaveVoltUnit;
+    std::array<std::string, 3> WaveCurrentUnit;
+    std::array<std::array<std::string, 3>, 3> TrendUnitText;
+    int TrendPointCount = 0;
+    std::array<std::array<std::string, 3>, 2> HarmPrefix;  // [0] voltage, [1] current; per element
+    std::array<std::array<std::string, 51>, 3> HarmVoltText;
+    std::array<std::array<std::string, 51>, 3> HarmCurrentText;
+    std::array<std::array<std::string, 51>, 3> HarmVoltPctText;
+    std::array<std::array<std::string, 51>, 3> HarmCurrentPctText;
+
+    // ==================================================================== logging/
+    TGroupBox* LogGroupBox = nullptr;
+    TCheckBox* LogCheck = nullptr;
+    TEdit* LogFileNameEdit = nullptr;
+    TEdit* LogTimeEdit = nullptr;
+    TRadioGroup* LogFormat = nullptr;
+
+    std::string LogName;
+    std::array<std::string, 19> LogFilePaths;
+    TLogState LogState;
+
+    // ==================================================================== config/
+    // (configuration page components join here with the configuration files)
+
+    // ==================================================================== report/
+    TPageControl* TestReportPage = nullptr;
+    TTabSheet* TestReportResultTab = nullptr;
+    TTabSheet* ReportConfigTab = nullptr;
+    TTabSheet* HistoryTab = nullptr;
+    TTabSheet* TestReportTempTab = nullptr;
+    TPageControl* TestReportResultPage = nullptr;
+    TTabSheet* ReportResultMeasTab = nullptr;
+    TTabSheet* ReportResultGraphTab = nullptr;
+    TPageControl* TestReportConfigPage = nullptr;
+    TTabSheet* TestReportConfigTab = nullptr;
+    TTabSheet* SysTemConfigTab = nullptr;
+    TTabSheet* SysTemConfigTab1 = nullptr;
+    TPageControl* TestReportHistoryPage = nullptr;
+    TTabSheet* HistoryMeasTab = nullptr;
+    TTabSheet* HistoryGraphTab = nullptr;
+    TPageControl* TestReportTempPage = nullptr;
+    TTabSheet* TempAllTab = nullptr;
+    TTabSheet* TempSeparateTab = nullptr;
+    TPanel* TestReportResultMeasPanel = nullptr;
+    TPanel* TestReportResultGraphPanel = nullptr;
+    TPanel* TestReportConfigTestReportPanel = nullptr;
+    TPanel* TestReportConfigSysPanel = nullptr;
+    TPanel* TestReportConfigSysPanel1 = nullptr;
+    TGroupBox* TestReportGroupBox = nullptr;
+    TPanel* TestReportConfigPanel = nullptr;
+    TButton* TestReportConfigDefaultBtn = nullptr;
+    TButton* TestReportConfigLoadBtn = nullptr;
+    TButton* TestReportConfigSaveBtn = nullptr;
+    TButton* TestReportStartBtn = nullptr;
+    TButton* TestReportStopBtn = nullptr;
+    TButton* TestReportSaveBtn = nullptr;
+    TButton* TestReportClearBtn = nullptr;
+    TButton* TestReportPrintSetupbtn = nullptr;
+    TButton* TestReportToMainTestBtn = nullptr;
+    TPanel* ReportTestSavePanel = nullptr;
+    TGroupBox* ReportMeasStatusLightGroupBox = nullptr;
+    TGroupBox* ReportMeasStatusLightGroupBox1 = nullptr;
+    TLabel* ReportMeasVTStatusLab = nullptr;
+    TLabel* ReportMeasCTStatusLab1 = nullptr;
+    TLabel* ReportMeasSFStatusLab = nullptr;
+    TLabel* ReportMeasExtStatusLab = nullptr;
+    TRadioGroup* TestReportVoltRange = nullptr;
+    TRadioGroup* TestReportCurrentRange = nullptr;
+    TRadioGroup* TestReportExt1Range = nullptr;
+    TRadioGroup* TestReportExt2Range = nullptr;
+    TGroupBox* TestReportExtSetupGroupBox = nullptr;
+    TGroupBox* TestReportRatioGroupBox = nullptr;
+    TGroupBox* TestReportDisplayGroupBox1 = nullptr;
+    TComboBox* TestReportDisplayPage = nullptr;
+    TComboBox* TestReportDisplayPage1 = nullptr;
+    TCheckBox* TestReportVAExtConfigCheckBox = nullptr;
+    TEdit* TestReportNoEdit = nullptr;
+    TRadioGroup* TestReportMethodGroup = nullptr;
+    TEdit* ReportStopHHEdit = nullptr;
+    TEdit* ReportStopMMEdit = nullptr;
+    TEdit* ReportStopSSEdit = nullptr;
+    TVrNum* ReportTestHH = nullptr;
+    TVrNum* ReportTestMM = nullptr;
+    TVrNum* ReportTestSS = nullptr;
+    TStringGrid* TestReportConfigGrid = nullptr;
+    TStringGrid* TestReportConfig1Grid = nullptr;
+    TStringGrid* ReportLimitGrid = nullptr;
+    TStringGrid* ReportResultMeasGrid = nullptr;
+    TStringGrid* ReportResultConfigGrid = nullptr;
+    TStringGrid* ReportResultMeasGrid1 = nullptr;
+    TStringGrid* ReportResultConfigGrid1 = nullptr;
+    TStringGrid* HistoryReportResultConfigGrid = nullptr;
+    TStringGrid* HistoryReportResultMeasGrid = nullptr;
+    TStringGrid* TestReportTempGrid = nullptr;
+    TChart* ReportChart = nullptr;
+
+    TReportStats<35> ReportStats;
+    TReportStats<51> ReportStats2;
+    int LimitEditPosition = 0;
+    int ReportTicksPerSecond = 0;
+    int ReportTickCounter = 0;
+    byte ReportSecondTick = 0;
+    int ReportTickCount = 0;
+    int ReportElapsedSeconds = 0;
+    int ReportStopSeconds = 0;
+    int ReportChartPointCount = 0;
+    int ReportChartLabelEvery = 0;
+    int ReportTickStamps = 0;
+    int SamplingMethod = 0;
+    int ReportWindowStart = 0;
+    int ReportAverageCount = 0;
+    byte ReportAveraging = 0;
+    byte ReportFirstSample = 0;
+    std::string ReportElapsedText;
+    TReportInterval ReportInterval;
+
+    void InitTestReportTemplateGrid();
+    void SetTestReportDefaults();
+
+private:
+    // Window design, one builder per page, in the folder that owns the page.
+    void BuildWindow();
+    void BuildConnectionPanel();
+    void BuildMeasurePage();
+    void BuildSettingsPages();
+    void BuildTestReportPage();
+    void BuildIntegratorTab();
+    void BuildGraphPages();
+    void BuildLogGroup();
+    // The members that the reset before each connection puts back to their start values.
+    void ResetRunState();
+    // Shows the settings and trend tabs of the model class, in the window system's order.
+    void ArrangeClassTabs(bool settingsPages);
+    int m_designedDisplayGroupTop = 0;
+    int m_designedReportDisplayGroupTop = 0;
+};

@@ -1,0 +1,185 @@
+// The Measure page: the result pages (list, enlarge, integrator, harmonics), the
+// run buttons and status lamps, the graph pages and the log group.
+#include "app/Qel.h"
+
+namespace {
+
+void StyleListGrid(TStringGrid* grid)
+{
+    grid->SetCellColors(clBlack, clWhite);
+    grid->SetEditing(true);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setBold(true);
+    font.setPixelSize(11);
+    grid->setFont(font);
+    grid->setShowGrid(true);
+    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: white; background: black; }"));
+    grid->SetCellColors(clBlack, clLime);
+    grid->OnGetAlignment = [](int, int, Qt::Alignment& align) { align = Qt::AlignHCenter; };
+}
+
+TGroupBox* StatusLightGroup(QWidget* parent, const char* name)
+{
+    auto* group = new TGroupBox(parent, name);
+    group->SetBounds(362, 14, 230, 100);
+    group->SetCaption(QStringLiteral("Status"));
+    return group;
+}
+
+TLabel* Lamp(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* label = new TLabel(parent, name);
+    label->SetCaption(caption);
+    label->SetBounds(left, top, 52, 16);
+    label->SetFontColor(clGray);
+    return label;
+}
+
+} // namespace
+
+void TQELForm::BuildMeasurePage()
+{
+    MeasurePanel = new TPanel(MeasureTab, "MeasurePanel");
+    MeasurePanel->SetBounds(0, 0, 1196, 634);
+
+    // MeasResultPage
+    MeasResultPage = new TPageControl(MeasurePanel, "MeasResultPage");
+    MeasResultPage->SetBounds(2, 2, 592, 470);
+    ListMeasTab = new TTabSheet(MeasResultPage, "ListMeasTab", QStringLiteral("List Measure"));
+    EnlargeTab = new TTabSheet(MeasResultPage, "EnlargeTab", QStringLiteral("Enlarge "));
+    IntegratortTab = new TTabSheet(MeasResultPage, "IntegratortTab", QStringLiteral("Integrator"));
+    HarmonicsTab = new TTabSheet(MeasResultPage, "HarmonicsTab", QStringLiteral("Harmonics"));
+
+    // ListMeasureDataPanel
+    ListMeasureDataPanel = new TPanel(ListMeasTab, "ListMeasureDataPanel");
+    ListMeasureDataPanel->SetBounds(0, 0, 584, 440);
+    ListMeasureDataPanel->SetColor(clBlack);
+    ListMeasItemScreenSync = new TCheckBox(ListMeasureDataPanel, "ListMeasItemScreenSync");
+    ListMeasItemScreenSync->SetBounds(17, 12, 396, 20);
+    ListMeasItemScreenSync->SetCaption(QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize"));
+    ListMeasItemScreenSync->SetFontColor(clLime);
+    ListMeasGrid = new TStringGrid(ListMeasureDataPanel, "ListMeasGrid");
+    ListMeasGrid->SetBounds(6, 41, 560, 316);
+    ListMeasGrid->SetColCount(5);
+    ListMeasGrid->SetRowCount(2);
+    for (int column = 0; column < 5; ++column)
+        ListMeasGrid->SetCells(column, 0, QStringList{"Item", "Function", "Measure", "Max", "Min"}[column]);
+    for (int column = 0; column < 5; ++column)
+        ListMeasGrid->SetColWidth(column, QList<int>{43, 123, 124, 124, 124}[column]);
+    StyleListGrid(ListMeasGrid);
+    ListMeasGrid1 = new TStringGrid(ListMeasureDataPanel, "ListMeasGrid1");
+    ListMeasGrid1->SetBounds(6, 41, 560, 316);
+    ListMeasGrid1->SetColCount(6);
+    ListMeasGrid1->SetRowCount(13);
+    for (int column = 0; column < 6; ++column)
+        ListMeasGrid1->SetCells(column, 0, QStringList{"Item", "Function", "Element", "Measure", "Max", "Min"}[column]);
+    for (int column = 0; column < 6; ++column)
+        ListMeasGrid1->SetColWidth(column, QList<int>{43, 79, 68, 116, 116, 116}[column]);
+    StyleListGrid(ListMeasGrid1);
+    ListMeasGrid1->SetVisible(false);
+    InsertItemBtn = new TButton(ListMeasureDataPanel, "InsertItemBtn");
+    InsertItemBtn->SetBounds(293, 368, 120, 30);
+    InsertItemBtn->SetCaption(QStringLiteral("Add Item"));
+    DelItemBtn = new TButton(ListMeasureDataPanel, "DelItemBtn");
+    DelItemBtn->SetBounds(439, 368, 120, 30);
+    DelItemBtn->SetCaption(QStringLiteral("Delete Item"));
+
+    // EnlargePanel
+    EnlargePanel = new TPanel(EnlargeTab, "EnlargePanel");
+    EnlargePanel->SetBounds(0, 0, 584, 440);
+    EnlargePanel->SetColor(clBlack);
+
+    // MeasureIntegratorPanel
+    MeasureIntegratorPanel = new TPanel(IntegratortTab, "MeasureIntegratorPanel");
+    MeasureIntegratorPanel->SetBounds(0, 0, 584, 440);
+    BuildIntegratorTab();
+
+    // THDPanel
+    THDPanel = new TPanel(HarmonicsTab, "THDPanel");
+    THDPanel->SetBounds(0, 0, 584, 440);
+    HarmElementGroupBox = new TGroupBox(THDPanel, "HarmElementGroupBox");
+    HarmElementGroupBox->SetBounds(1, 2, 568, 56);
+    HarmPFEdit = new TEdit(HarmElementGroupBox, "HarmPFEdit");
+    HarmPFEdit->SetLabelCaption(QStringLiteral("PF"));
+    HarmFreqVEdit = new TEdit(HarmElementGroupBox, "HarmFreqVEdit");
+    HarmFreqVEdit->SetLabelCaption(QStringLiteral("Freq V"));
+    HarmTHDVEdit = new TEdit(HarmElementGroupBox, "HarmTHDVEdit");
+    HarmTHDVEdit->SetLabelCaption(QStringLiteral("THD V"));
+    HarmFreqIEdit = new TEdit(HarmElementGroupBox, "HarmFreqIEdit");
+    HarmFreqIEdit->SetLabelCaption(QStringLiteral("Freq I"));
+    HarmTHDIEdit = new TEdit(HarmElementGroupBox, "HarmTHDIEdit");
+    HarmTHDIEdit->SetLabelCaption(QStringLiteral("THD I"));
+    const int editLeft[] = {28, 130, 260, 370, 498};
+    const int editWidth[] = {50, 75, 62, 75, 62};
+    int i = 0;
+    for (TEdit* edit : {HarmPFEdit, HarmFreqVEdit, HarmTHDVEdit, HarmFreqIEdit, HarmTHDIEdit}) {
+        edit->SetBounds(editLeft[i], 28, editWidth[i], 21);
+        edit->setReadOnly(true);
+        ++i;
+    }
+    HarmonicsGrid = new TStringGrid(THDPanel, "HarmonicsGrid");
+    HarmonicsGrid->SetBounds(1, 60, 568, 343);
+    HarmonicsGrid->SetColCount(5);
+    HarmonicsGrid->SetRowCount(52);
+    const QStringList harmHeaders = {"Order", "Voltage[V]", "Hdf(%)", "Current[A]", "Hdf(%)"};
+    for (int column = 0; column < 5; ++column)
+        HarmonicsGrid->SetCells(column, 0, harmHeaders[column]);
+    HarmonicsGrid->SetCells(0, 1, QStringLiteral("Total"));
+    for (int row = 2; row < 52; ++row)
+        HarmonicsGrid->SetCells(0, row, QString::number(row - 1));
+    HarmonicsGrid->OnGetAlignment = [](int, int, Qt::Alignment& align) { align = Qt::AlignHCenter; };
+
+    // MeasControlPanel: run buttons and status lamps
+    MeasControlPanel = new TPanel(MeasurePanel, "MeasControlPanel");
+    MeasControlPanel->SetBounds(2, 476, 592, 156);
+    MeasItemStartBtn = new TButton(MeasControlPanel, "MeasItemStartBtn");
+    MeasItemStartBtn->SetBounds(20, 30, 120, 34);
+    MeasItemStartBtn->SetCaption(QStringLiteral("Start"));
+    MeasItemStopBtn = new TButton(MeasControlPanel, "MeasItemStopBtn");
+    MeasItemStopBtn->SetBounds(170, 30, 120, 34);
+    MeasItemStopBtn->SetCaption(QStringLiteral("Stop"));
+
+    MeasStatusLightGroupBox = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox");
+    MeasStatusLed = new TVrBlinkLed(MeasStatusLightGroupBox, "MeasStatusLed");
+    MeasStatusLed->SetBounds(8, 20, 20, 20);
+    MeasVTStatusLab = Lamp(MeasStatusLightGroupBox, "MeasVTStatusLab", "VT", 40, 20);
+    MeasSFStatusLab = Lamp(MeasStatusLightGroupBox, "MeasSFStatusLab", "SF", 100, 20);
+    MeasIntegStatusLab = Lamp(MeasStatusLightGroupBox, "MeasIntegStatusLab", "Integrator", 40, 70);
+    MeasIntegStatusLab->SetWidth(80);
+    MeasIntegStatusLab->SetFontColor(clRed);
+
+    MeasStatusLightGroupBox1 = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox1");
+    MeasStatusLed1 = new TVrBlinkLed(MeasStatusLightGroupBox1, "MeasStatusLed1");
+    MeasStatusLed1->SetBounds(8, 20, 20, 20);
+    MeasCTStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasCTStatusLab1", "CT", 100, 20);
+    MeasIntegStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasIntegStatusLab1", "Integrator", 40, 70);
+    MeasIntegStatusLab1->SetWidth(80);
+    MeasIntegStatusLab1->SetFontColor(clRed);
+    MeasStatusLightGroupBox1->SetVisible(false);
+
+    MeasStatusLightGroupBox2 = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox2");
+    MeasStatusLed2 = new TVrBlinkLed(MeasStatusLightGroupBox2, "MeasStatusLed2");
+    MeasStatusLed2->SetBounds(8, 20, 20, 20);
+    MeasPVStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPVStatusLab2", "P_V", 40, 20);
+    MeasPIStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPIStatusLab2", "P_I", 100, 20);
+    MeasIntegStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasIntegStatusLab2", "Integrator", 40, 70);
+    MeasIntegStatusLab2->SetWidth(80);
+    MeasIntegStatusLab2->SetFontColor(clRed);
+    MeasStatusLightGroupBox2->SetVisible(false);
+
+    // GraphAreaPanel: graph choice, graph pages and the log group
+    GraphAreaPanel = new TPanel(MeasurePanel, "GraphAreaPanel");
+    GraphAreaPanel->SetBounds(598, 2, 596, 630);
+    BuildGraphPages();
+    BuildLogGroup();
+
+    // Enlarge item choosers lie over the window.
+    SetEnlargeItemPanel = new TPanel(QELFormPanel, "SetEnlargeItemPanel");
+    SetEnlargeItemPanel->SetBounds(152, 225, 340, 335);
+    SetEnlargeItemPanel1 = new TPanel(QELFormPanel, "SetEnlargeItemPanel1");
+    SetEnlargeItemPanel1->SetBounds(152, 225, 340, 350);
+    SetEnlargeItemPanel2 = new TPanel(QELFormPanel, "SetEnlargeItemPanel2");
+    SetEnlargeItemPanel2->SetBounds(152, 225, 350, 394);
+    for (TPanel* panel : {SetEnlargeItemPanel, SetEnlargeItemPanel1, SetEnlargeItemPanel2})
+        panel->setVisible(false);
+}

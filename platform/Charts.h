@@ -1,0 +1,106 @@
+// Charts with line or bar series, a left and a bottom axis, a title and bitmap
+// export.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QtCharts/QChartView>
+
+#include "platform/Controls.h"
+
+class QAbstractSeries;
+class QBarSet;
+class QLineSeries;
+class QValueAxis;
+class QBarCategoryAxis;
+class TChart;
+
+enum class TSeriesKind { Line, Bar };
+
+class TChartAxis {
+public:
+    TChartAxis(TChart* chart, Qt::Orientation orientation);
+    bool Automatic() const { return m_automatic; }
+    void SetAutomatic(bool automatic);
+    double Minimum() const { return m_minimum; }
+    double Maximum() const { return m_maximum; }
+    void SetMinimum(double minimum);
+    void SetMaximum(double maximum);
+    void SetMinMax(double minimum, double maximum);
+    QString Title() const { return m_title; }
+    void SetTitle(const QString& title);
+    // The title is drawn horizontally (0) or along the axis (90).
+    int TitleAngle() const { return m_titleAngle; }
+    void SetTitleAngle(int angle);
+    QValueAxis* Axis() const { return m_axis; }
+
+private:
+    friend class TChart;
+    TChart* m_chart;
+    QValueAxis* m_axis;
+    bool m_automatic = true;
+    double m_minimum = 0;
+    double m_maximum = 0;
+    QString m_title;
+    int m_titleAngle = 90;
+};
+
+class TChartSeries {
+public:
+    TChartSeries(TChart* chart, TSeriesKind kind);
+    TSeriesKind Kind() const { return m_kind; }
+    void Clear();
+    void AddXY(double x, double y, const QString& label = QString());
+    void AddY(double y, const QString& label = QString());
+    int Count() const { return static_cast<int>(m_x.size()); }
+    double XValue(int index) const { return m_x.at(index); }
+    double YValue(int index) const { return m_y.at(index); }
+    QString XLabel(int index) const { return m_labels.at(index); }
+    // Drops the first point (a window of the newest points).
+    void Delete(int index);
+    bool Active() const { return m_active; }
+    void SetActive(bool active);
+    QString Title() const { return m_title; }
+    void SetTitle(const QString& title);
+    void SetColor(TColor color);
+
+private:
+    friend class TChart;
+    void Sync();
+    TChart* m_chart;
+    TSeriesKind m_kind;
+    std::vector<double> m_x;
+    std::vector<double> m_y;
+    std::vector<QString> m_labels;
+    bool m_active = true;
+    QString m_title;
+    QLineSeries* m_line = nullptr;
+    QAbstractSeries* m_bars = nullptr;
+    QBarSet* m_barSet = nullptr;
+};
+
+class TChart : public TWinControl<QChartView> {
+public:
+    TChart(QWidget* parent, const char* name);
+    ~TChart() override;
+    QString Title() const { return m_title; }
+    void SetTitle(const QString& title);
+    TChartSeries* AddSeries(TSeriesKind kind);
+    TChartSeries* Series(int index) const { return m_series.at(index).get(); }
+    int SeriesCount() const { return static_cast<int>(m_series.size()); }
+    TChartAxis* LeftAxis() const { return m_left.get(); }
+    TChartAxis* BottomAxis() const { return m_bottom.get(); }
+    // Writes the chart as a bitmap (the format follows the file's extension).
+    bool SaveToBitmapFile(const QString& path);
+    void UpdateAxes();
+
+private:
+    friend class TChartSeries;
+    friend class TChartAxis;
+    QString m_title;
+    std::vector<std::unique_ptr<TChartSeries>> m_series;
+    std::unique_ptr<TChartAxis> m_left;
+    std::unique_ptr<TChartAxis> m_bottom;
+};

@@ -1,0 +1,577 @@
+// The window's controls.
+#include "platform/Controls.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QPixmap>
+
+void NameComponent(QWidget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    if (widget->accessibleName().isEmpty())
+        widget->setAccessibleName(QString::fromLatin1(name));
+}
+
+namespace {
+
+// The accessible name follows what a person reads: the label or the caption.
+void NameByText(QWidget* widget, const QString& text)
+{
+    QString trimmed = text.trimmed();
+    trimmed.remove(QLatin1Char('&'));
+    if (!trimmed.isEmpty())
+        widget->setAccessibleName(trimmed);
+}
+
+void PlaceLabelAbove(QWidget* control, QLabel* label)
+{
+    if (label == nullptr)
+        return;
+    label->adjustSize();
+    label->move(control->x(), control->y() - label->height() - 1);
+    label->setVisible(!control->isHidden());
+    label->setEnabled(control->isEnabled());
+}
+
+} // namespace
+
+int TStrings::IndexOf(const QString& text) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Strings(i) == text)
+            return i;
+    return -1;
+}
+
+void TStrings::Assign(const QStringList& texts)
+{
+    Clear();
+    for (const QString& text : texts)
+        Add(text);
+}
+
+// ---------------------------------------------------------------- TPanel
+
+TPanel::TPanel(QWidget* parent, const char* name) : TWinControl<QFrame>(parent), m_caption(new QLabel(this))
+{
+    NameComponent(this, name);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_caption->lower();
+}
+
+QString TPanel::Caption() const { return m_caption->text(); }
+
+void TPanel::SetCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+    NameByText(this, caption);
+}
+
+void TPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    m_caption->setGeometry(rect());
+}
+
+// ---------------------------------------------------------------- TGroupBox, TLabel, TButton
+
+TGroupBox::TGroupBox(QWidget* parent, const char* name) : TWinControl<QGroupBox>(parent)
+{
+    NameComponent(this, name);
+}
+
+TLabel::TLabel(QWidget* parent, const char* name) : TWinControl<QLabel>(parent) { NameComponent(this, name); }
+
+TImage::TImage(QWidget* parent, const char* name) : TWinControl<QLabel>(parent)
+{
+    NameComponent(this, name);
+    setScaledContents(true);
+}
+
+bool TImage::LoadFromFile(const QString& path)
+{
+    QPixmap picture;
+    if (!picture.load(path)) {
+        Clear();
+        return false;
+    }
+    setPixmap(picture);
+    m_fileName = path;
+    return true;
+}
+
+void TImage::Clear()
+{
+    setPixmap(QPixmap());
+    m_fileName.clear();
+}
+
+bool TImage::Empty() const { return pixmap().isNull(); }
+
+TButton::TButton(QWidget* parent, const char* name) : TWinControl<QPushButton>(parent)
+{
+    NameComponent(this, name);
+    QObject::connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick();
+    });
+}
+
+void TButton::SetCaption(const QString& caption)
+{
+    setText(caption);
+    NameByText(this, caption);
+}
+
+void TButton::Click()
+{
+    if (isEnabled())
+        click();
+}
+
+// ---------------------------------------------------------------- TEdit
+
+TEdit::TEdit(QWidget* parent, const char* name) : TWinControl<QLineEdit>(parent)
+{
+    NameComponent(this, name);
+    QObject::connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TEdit::SetText(const QString& text) { setText(text); }
+
+void TEdit::SetNumeric(int maximum) { setValidator(new QIntValidator(0, maximum, this)); }
+
+void TEdit::SetLabelCaption(const QString& caption)
+{
+    if (m_label == nullptr) {
+        m_label = new TLabel(parentWidget(), (objectName() + "Label").toLatin1().constData());
+        m_label->setBuddy(this);
+    }
+    m_label->SetCaption(caption);
+    NameByText(this, caption);
+    PlaceLabel();
+}
+
+void TEdit::SetLabelFontColor(TColor color)
+{
+    if (m_label != nullptr)
+        m_label->SetFontColor(color);
+}
+
+TColor TEdit::LabelFontColor() const { return m_label != nullptr ? m_label->FontColor() : clWindowText; }
+
+void TEdit::UserType(const QString& text)
+{
+    if (!isEnabled())
+        return;
+    setText(text);
+}
+
+void TEdit::UserPressEnter()
+{
+    if (!isEnabled())
+        return;
+    char key = '\r';
+    if (OnKeyPress)
+        OnKeyPress(key);
+}
+
+void TEdit::UserExit()
+{
+    if (OnExit)
+        OnExit();
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && OnEnter)
+        OnEnter();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && OnExit)
+        OnExit();
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (OnKeyPress) {
+        char key = 0;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            key = '\r';
+        else if (event->text().size() == 1 && event->text()[0].unicode() < 128)
+            key = static_cast<char>(event->text()[0].unicode());
+        if (key != 0) {
+            OnKeyPress(key);
+            if (key == 0)
+                return;
+            if (key == '\r')
+                return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::moveEvent(QMoveEvent* event)
+{
+    QLineEdit::moveEvent(event);
+    PlaceLabel();
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        PlaceLabel();
+}
+
+void TEdit::PlaceLabel() { PlaceLabelAbove(this, m_label); }
+
+// ---------------------------------------------------------------- TComboBox
+
+namespace {
+class ComboItems : public TStrings {
+public:
+    explicit ComboItems(QComboBox* combo) : m_combo(combo) {}
+    int Count() const override { return m_combo->count(); }
+    QString Strings(int index) const override { return m_combo->itemText(index); }
+    void Add(const QString& text) override { m_combo->addItem(text); }
+    void Insert(int index, const QString& text) override { m_combo->insertItem(index, text); }
+    void Delete(int index) override { m_combo->removeItem(index); }
+    void Clear() override { m_combo->clear(); }
+
+private:
+    QComboBox* m_combo;
+};
+} // namespace
+
+TComboBox::TComboBox(QWidget* parent, const char* name)
+    : TWinControl<QComboBox>(parent), m_items(std::make_unique<ComboItems>(this))
+{
+    NameComponent(this, name);
+    QObject::connect(this, &QComboBox::activated, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TComboBox::SetItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
+
+void TComboBox::SetLabelCaption(const QString& caption)
+{
+    if (m_label == nullptr) {
+        m_label = new TLabel(parentWidget(), (objectName() + "Label").toLatin1().constData());
+        m_label->setBuddy(this);
+    }
+    m_label->SetCaption(caption);
+    NameByText(this, caption);
+    PlaceLabel();
+}
+
+void TComboBox::UserSelect(int index)
+{
+    if (!isEnabled() || index < 0 || index >= count())
+        return;
+    setCurrentIndex(index);
+    if (OnChange)
+        OnChange();
+}
+
+void TComboBox::moveEvent(QMoveEvent* event)
+{
+    QComboBox::moveEvent(event);
+    PlaceLabel();
+}
+
+void TComboBox::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        PlaceLabel();
+}
+
+void TComboBox::PlaceLabel() { PlaceLabelAbove(this, m_label); }
+
+// ---------------------------------------------------------------- TCheckBox
+
+TCheckBox::TCheckBox(QWidget* parent, const char* name) : TWinControl<QCheckBox>(parent)
+{
+    NameComponent(this, name);
+    QObject::connect(this, &QCheckBox::clicked, this, [this] {
+        if (OnClick)
+            OnClick();
+    });
+}
+
+void TCheckBox::SetCaption(const QString& caption)
+{
+    setText(caption);
+    NameByText(this, caption);
+}
+
+void TCheckBox::SetChecked(bool checked)
+{
+    if (checked == isChecked())
+        return;
+    setChecked(checked);
+    if (OnClick)
+        OnClick();
+}
+
+void TCheckBox::Click()
+{
+    if (isEnabled())
+        click();
+}
+
+// ---------------------------------------------------------------- TRadioGroup
+
+class RadioItems : public TStrings {
+public:
+    explicit RadioItems(TRadioGroup* group) : m_group(group) {}
+    int Count() const override { return m_group->m_texts.size(); }
+    QString Strings(int index) const override { return m_group->m_texts.value(index); }
+    void Add(const QString& text) override
+    {
+        m_group->m_texts.append(text);
+        m_group->Rebuild();
+    }
+    void Insert(int index, const QString& text) override
+    {
+        m_group->m_texts.insert(index, text);
+        m_group->Rebuild();
+    }
+    void Delete(int index) override
+    {
+        m_group->m_texts.removeAt(index);
+        if (m_group->m_index >= m_group->m_texts.size())
+            m_group->m_index = -1;
+        m_group->Rebuild();
+    }
+    void Clear() override
+    {
+        m_group->m_texts.clear();
+        m_group->m_index = -1;
+        m_group->Rebuild();
+    }
+
+private:
+    TRadioGroup* m_group;
+};
+
+TRadioGroup::TRadioGroup(QWidget* parent, const char* name)
+    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<RadioItems>(this))
+{
+    NameComponent(this, name);
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    m_columns = columns < 1 ? 1 : columns;
+    Arrange();
+}
+
+int TRadioGroup::ItemIndex() const { return m_index; }
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    m_index = (index >= 0 && index < static_cast<int>(m_buttons.size())) ? index : -1;
+    for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i)
+        m_buttons[i]->setChecked(i == m_index);
+}
+
+void TRadioGroup::SetItemEnabled(int index, bool enabled)
+{
+    if (QRadioButton* button = Button(index))
+        button->setEnabled(enabled);
+}
+
+bool TRadioGroup::ItemEnabled(int index) const
+{
+    QRadioButton* button = Button(index);
+    return button != nullptr && !button->testAttribute(Qt::WA_ForceDisabled);
+}
+
+QRadioButton* TRadioGroup::Button(int index) const
+{
+    return (index >= 0 && index < static_cast<int>(m_buttons.size())) ? m_buttons[index] : nullptr;
+}
+
+void TRadioGroup::UserSelect(int index)
+{
+    QRadioButton* button = Button(index);
+    if (button == nullptr || !isEnabled() || !button->isEnabled())
+        return;
+    button->click();
+}
+
+void TRadioGroup::Rebuild()
+{
+    for (QRadioButton* button : m_buttons)
+        delete button;
+    m_buttons.clear();
+    for (int i = 0; i < m_texts.size(); ++i) {
+        auto* button = new QRadioButton(m_texts[i], this);
+        button->setAutoExclusive(false);
+        button->setObjectName(objectName() + QString::number(i));
+        button->setChecked(i == m_index);
+        QObject::connect(button, &QRadioButton::clicked, this, [this, i] {
+            SetItemIndex(i);
+            if (OnClick)
+                OnClick();
+        });
+        button->show();
+        m_buttons.push_back(button);
+    }
+    Arrange();
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    Arrange();
+}
+
+// Items fill the columns top to bottom, then left to right.
+template <class Item>
+static void ArrangeItems(QGroupBox* box, const std::vector<Item*>& items, int columns)
+{
+    int count = static_cast<int>(items.size());
+    if (count == 0)
+        return;
+    int rows = (count + columns - 1) / columns;
+    int top = box->title().isEmpty() ? 4 : 18;
+    int width = (box->width() - 8) / columns;
+    int height = (box->height() - top - 4) / rows;
+    if (height < 16)
+        height = 16;
+    for (int i = 0; i < count; ++i) {
+        int column = i / rows;
+        int row = i % rows;
+        items[i]->setGeometry(6 + column * width, top + row * height, width - 2, height);
+    }
+}
+
+void TRadioGroup::Arrange() { ArrangeItems(this, m_buttons, m_columns); }
+
+// ---------------------------------------------------------------- TCheckGroup
+
+class CheckItems : public TStrings {
+public:
+    explicit CheckItems(TCheckGroup* group) : m_group(group) {}
+    int Count() const override { return m_group->m_texts.size(); }
+    QString Strings(int index) const override { return m_group->m_texts.value(index); }
+    void Add(const QString& text) override
+    {
+        m_group->m_texts.append(text);
+        m_group->Rebuild();
+    }
+    void Insert(int index, const QString& text) override
+    {
+        m_group->m_texts.insert(index, text);
+        m_group->Rebuild();
+    }
+    void Delete(int index) override
+    {
+        m_group->m_texts.removeAt(index);
+        m_group->Rebuild();
+    }
+    void Clear() override
+    {
+        m_group->m_texts.clear();
+        m_group->Rebuild();
+    }
+
+private:
+    TCheckGroup* m_group;
+};
+
+TCheckGroup::TCheckGroup(QWidget* parent, const char* name)
+    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<CheckItems>(this))
+{
+    NameComponent(this, name);
+}
+
+void TCheckGroup::SetColumns(int columns)
+{
+    m_columns = columns < 1 ? 1 : columns;
+    Arrange();
+}
+
+bool TCheckGroup::Checked(int index) const
+{
+    QCheckBox* box = Box(index);
+    return box != nullptr && box->isChecked();
+}
+
+void TCheckGroup::SetChecked(int index, bool checked)
+{
+    if (QCheckBox* box = Box(index))
+        box->setChecked(checked);
+}
+
+void TCheckGroup::SetItemEnabled(int index, bool enabled)
+{
+    if (QCheckBox* box = Box(index))
+        box->setEnabled(enabled);
+}
+
+bool TCheckGroup::ItemEnabled(int index) const
+{
+    QCheckBox* box = Box(index);
+    return box != nullptr && !box->testAttribute(Qt::WA_ForceDisabled);
+}
+
+QCheckBox* TCheckGroup::Box(int index) const
+{
+    return (index >= 0 && index < static_cast<int>(m_boxes.size())) ? m_boxes[index] : nullptr;
+}
+
+void TCheckGroup::UserToggle(int index)
+{
+    QCheckBox* box = Box(index);
+    if (box == nullptr || !isEnabled() || !box->isEnabled())
+        return;
+    box->click();
+}
+
+void TCheckGroup::Rebuild()
+{
+    std::vector<bool> checked;
+    for (QCheckBox* box : m_boxes) {
+        checked.push_back(box->isChecked());
+        delete box;
+    }
+    m_boxes.clear();
+    for (int i = 0; i < m_texts.size(); ++i) {
+        auto* box = new QCheckBox(m_texts[i], this);
+        box->setObjectName(objectName() + QString::number(i));
+        box->setChecked(i < static_cast<int>(checked.size()) && checked[i]);
+        QObject::connect(box, &QCheckBox::clicked, this, [this, i] {
+            if (OnClick)
+                OnClick(i);
+        });
+        box->show();
+        m_boxes.push_back(box);
+    }
+    Arrange();
+}
+
+void TCheckGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    Arrange();
+}
+
+void TCheckGroup::Arrange() { ArrangeItems(this, m_boxes, m_columns); }

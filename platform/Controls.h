@@ -1,0 +1,303 @@
+// The window's controls: panels, group boxes, labels, buttons, edits, combo
+// boxes, check boxes, radio and check groups. Each wraps its Qt widget and adds
+// the properties and events the program uses, with the window system's event
+// rules: a program change of a check box runs its click handler; a program change
+// of a radio group, combo box or check group item runs nothing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QStringList>
+
+#include "platform/Colors.h"
+
+using TNotifyEvent = std::function<void()>;
+using TKeyPressEvent = std::function<void(char& Key)>;
+
+// Names a component: its object name, and the name screen readers and UI tests
+// find it by.
+void NameComponent(QWidget* widget, const char* name);
+
+// Properties every control has. Enabled and Visible are the control's own flags
+// (a control inside a disabled group box keeps Enabled true but cannot be used).
+template <class Base>
+class TWinControl : public Base {
+public:
+    template <class... Args>
+    explicit TWinControl(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+    }
+
+    bool Enabled() const { return !this->testAttribute(Qt::WA_ForceDisabled); }
+    void SetEnabled(bool enabled) { this->setEnabled(enabled); }
+    bool Visible() const { return !this->isHidden(); }
+    void SetVisible(bool visible) { this->setVisible(visible); }
+    void Show() { this->setVisible(true); }
+    void Hide() { this->setVisible(false); }
+
+    int Left() const { return this->x(); }
+    int Top() const { return this->y(); }
+    int Width() const { return this->width(); }
+    int Height() const { return this->height(); }
+    void SetLeft(int left) { this->move(left, this->y()); }
+    void SetTop(int top) { this->move(this->x(), top); }
+    void SetWidth(int width) { this->resize(width, this->height()); }
+    void SetHeight(int height) { this->resize(this->width(), height); }
+    void SetBounds(int left, int top, int width, int height) { this->setGeometry(left, top, width, height); }
+
+    void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
+    void Repaint() { this->repaint(); }
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color)
+    {
+        m_color = color;
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, ToQColor(color));
+        palette.setColor(QPalette::Base, ToQColor(color));
+        palette.setColor(QPalette::Button, ToQColor(color));
+        this->setPalette(palette);
+        this->setAutoFillBackground(true);
+    }
+    TColor FontColor() const { return m_fontColor; }
+    void SetFontColor(TColor color)
+    {
+        m_fontColor = color;
+        QPalette palette = this->palette();
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, ToQColor(color));
+        this->setPalette(palette);
+    }
+
+private:
+    TColor m_color = clBtnFace;
+    TColor m_fontColor = clWindowText;
+};
+
+// A list of texts held by a control (its items).
+class TStrings {
+public:
+    virtual ~TStrings() = default;
+    virtual int Count() const = 0;
+    virtual QString Strings(int index) const = 0;
+    virtual void Add(const QString& text) = 0;
+    virtual void Insert(int index, const QString& text) = 0;
+    virtual void Delete(int index) = 0;
+    virtual void Clear() = 0;
+    QString operator[](int index) const { return Strings(index); }
+    int IndexOf(const QString& text) const;
+    void Assign(const QStringList& texts);
+};
+
+class TPanel : public TWinControl<QFrame> {
+public:
+    TPanel(QWidget* parent, const char* name);
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_caption;
+};
+
+class TGroupBox : public TWinControl<QGroupBox> {
+public:
+    TGroupBox(QWidget* parent, const char* name);
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& caption) { setTitle(caption); }
+};
+
+class TLabel : public TWinControl<QLabel> {
+public:
+    TLabel(QWidget* parent, const char* name);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+};
+
+// A picture read from a file.
+class TImage : public TWinControl<QLabel> {
+public:
+    TImage(QWidget* parent, const char* name);
+    // False when the file cannot be read; the picture is then empty.
+    bool LoadFromFile(const QString& path);
+    void Clear();
+    bool Empty() const;
+    QString FileName() const { return m_fileName; }
+
+private:
+    QString m_fileName;
+};
+
+class TButton : public TWinControl<QPushButton> {
+public:
+    TButton(QWidget* parent, const char* name);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    TNotifyEvent OnClick;
+    // As the user would: runs OnClick only when the button can be used.
+    void Click();
+};
+
+// An edit with an optional label beside it (placed above its left edge).
+class TEdit : public TWinControl<QLineEdit> {
+public:
+    TEdit(QWidget* parent, const char* name);
+    QString Text() const { return text(); }
+    // Runs OnChange when the text changes, as a typed change does.
+    void SetText(const QString& text);
+    void SetMaxLength(int length) { setMaxLength(length); }
+    // Accepts only digits, within 0..maximum.
+    void SetNumeric(int maximum);
+    int IntValue() const { return text().toInt(); }
+
+    TLabel* EditLabel() const { return m_label; }
+    void SetLabelCaption(const QString& caption);
+    void SetLabelFontColor(TColor color);
+    TColor LabelFontColor() const;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyPressEvent OnKeyPress;
+
+    // As the user would: type a text (OnChange), press Enter (OnKeyPress), leave
+    // the edit (OnExit).
+    void UserType(const QString& text);
+    void UserPressEnter();
+    void UserExit();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PlaceLabel();
+    TLabel* m_label = nullptr;
+};
+
+class TComboBox : public TWinControl<QComboBox> {
+public:
+    TComboBox(QWidget* parent, const char* name);
+    TStrings& Items() { return *m_items; }
+    int ItemIndex() const { return currentIndex(); }
+    // A program change runs no handler.
+    void SetItemIndex(int index);
+    QString Text() const { return currentText(); }
+
+    TLabel* ComboLabel() const { return m_label; }
+    void SetLabelCaption(const QString& caption);
+
+    TNotifyEvent OnChange;
+    // As the user would: choose an item (runs OnChange).
+    void UserSelect(int index);
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PlaceLabel();
+    std::unique_ptr<TStrings> m_items;
+    TLabel* m_label = nullptr;
+    bool m_programChange = false;
+};
+
+class TCheckBox : public TWinControl<QCheckBox> {
+public:
+    TCheckBox(QWidget* parent, const char* name);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    bool Checked() const { return isChecked(); }
+    // Runs OnClick when the state changes, as the window system does.
+    void SetChecked(bool checked);
+    TNotifyEvent OnClick;
+    // As the user would: toggle the box (runs OnClick).
+    void Click();
+
+private:
+    bool m_programChange = false;
+};
+
+// A group of radio buttons laid out in columns; ItemIndex -1 selects none.
+class TRadioGroup : public TWinControl<QGroupBox> {
+public:
+    TRadioGroup(QWidget* parent, const char* name);
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& caption) { setTitle(caption); }
+    TStrings& Items() { return *m_items; }
+    int Columns() const { return m_columns; }
+    void SetColumns(int columns);
+    int ItemIndex() const;
+    // A program change runs no handler.
+    void SetItemIndex(int index);
+    void SetItemEnabled(int index, bool enabled);
+    bool ItemEnabled(int index) const;
+    QRadioButton* Button(int index) const;
+
+    TNotifyEvent OnClick;
+    // As the user would: choose an item (runs OnClick when it can be used).
+    void UserSelect(int index);
+
+    void Rebuild();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class RadioItems;
+    void Arrange();
+    QStringList m_texts;
+    std::vector<QRadioButton*> m_buttons;
+    std::unique_ptr<TStrings> m_items;
+    int m_columns = 1;
+    int m_index = -1;
+};
+
+// A group of check boxes; a program change of an item runs no handler.
+class TCheckGroup : public TWinControl<QGroupBox> {
+public:
+    TCheckGroup(QWidget* parent, const char* name);
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& caption) { setTitle(caption); }
+    TStrings& Items() { return *m_items; }
+    int Columns() const { return m_columns; }
+    void SetColumns(int columns);
+    bool Checked(int index) const;
+    void SetChecked(int index, bool checked);
+    void SetItemEnabled(int index, bool enabled);
+    bool ItemEnabled(int index) const;
+    QCheckBox* Box(int index) const;
+
+    std::function<void(int index)> OnClick;
+    // As the user would: toggle an item (runs OnClick when it can be used).
+    void UserToggle(int index);
+
+    void Rebuild();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class CheckItems;
+    void Arrange();
+    QStringList m_texts;
+    std::vector<QCheckBox*> m_boxes;
+    std::unique_ptr<TStrings> m_items;
+    int m_columns = 1;
+};

@@ -1,0 +1,75 @@
+// Large digits and lamps.
+#include "platform/Indicators.h"
+
+#include <QPainter>
+
+#include "platform/Clock.h"
+
+TVrNum::TVrNum(QWidget* parent, const char* name, int digits) : TWinControl<QLCDNumber>(parent)
+{
+    NameComponent(this, name);
+    setDigitCount(digits);
+    setSegmentStyle(QLCDNumber::Flat);
+    SetValue(0);
+}
+
+void TVrNum::SetValue(int value)
+{
+    m_value = value;
+    m_text = QString::number(value);
+    if (m_text.size() > digitCount())
+        setDigitCount(m_text.size());
+    display(value);
+}
+
+void TVrNum::SetText(const QString& text)
+{
+    m_text = text;
+    if (text.size() > digitCount())
+        setDigitCount(text.size());
+    display(text);
+}
+
+TVrBlinkLed::TVrBlinkLed(QWidget* parent, const char* name) : TWinControl<QWidget>(parent)
+{
+    NameComponent(this, name);
+    setMinimumSize(10, 10);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_dark = !m_dark;
+        update();
+    });
+}
+
+void TVrBlinkLed::SetColor(TColor color)
+{
+    m_color = color;
+    update();
+}
+
+void TVrBlinkLed::SetBlinking(bool blinking)
+{
+    if (blinking && !m_timer.isActive())
+        m_timer.start(ScaledMs(500) > 0 ? ScaledMs(500) : 1);
+    if (!blinking) {
+        m_timer.stop();
+        m_dark = false;
+    }
+    update();
+}
+
+void TVrBlinkLed::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor color = ToQColor(m_color);
+    if (m_dark)
+        color = color.darker(300);
+    int side = qMin(width(), height()) - 2;
+    QRectF lamp((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    QRadialGradient light(lamp.center() - QPointF(side / 5.0, side / 5.0), side / 1.5);
+    light.setColorAt(0, color.lighter(160));
+    light.setColorAt(1, color);
+    painter.setBrush(light);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawEllipse(lamp);
+}

@@ -1,0 +1,41 @@
+// Large-digit numbers and blinking lamps.
+#pragma once
+
+#include <QLCDNumber>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/Controls.h"
+
+// A number shown in large seven-segment digits.
+class TVrNum : public TWinControl<QLCDNumber> {
+public:
+    TVrNum(QWidget* parent, const char* name, int digits = 2);
+    int Value() const { return m_value; }
+    void SetValue(int value);
+    QString Text() const { return m_text; }
+    // Any text of digits, point, minus and blanks.
+    void SetText(const QString& text);
+
+private:
+    int m_value = 0;
+    QString m_text;
+};
+
+// A round lamp in one colour; it can blink between its colour and dark.
+class TVrBlinkLed : public TWinControl<QWidget> {
+public:
+    TVrBlinkLed(QWidget* parent, const char* name);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    bool Blinking() const { return m_timer.isActive(); }
+    void SetBlinking(bool blinking);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TColor m_color = clGray;
+    bool m_dark = false;
+    QTimer m_timer;
+};

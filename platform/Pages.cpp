@@ -1,0 +1,117 @@
+// Page controls and pages.
+#include "platform/Pages.h"
+
+#include <QTabBar>
+
+TTabSheet::TTabSheet(TPageControl* pageControl, const char* name, const QString& caption)
+    : TWinControl<QWidget>(nullptr), m_pageControl(pageControl), m_caption(caption)
+{
+    NameComponent(this, name);
+    pageControl->AddPage(this);
+}
+
+void TTabSheet::SetCaption(const QString& caption)
+{
+    m_caption = caption;
+    int index = PageIndex();
+    if (index >= 0)
+        m_pageControl->setTabText(index, caption);
+}
+
+bool TTabSheet::TabVisible() const
+{
+    int index = PageIndex();
+    return index >= 0 && m_pageControl->isTabVisible(index);
+}
+
+void TTabSheet::SetTabVisible(bool visible)
+{
+    int index = PageIndex();
+    if (index < 0)
+        return;
+    m_pageControl->m_programChange = true;
+    m_pageControl->setTabVisible(index, visible);
+    m_pageControl->m_programChange = false;
+}
+
+int TTabSheet::PageIndex() const { return m_pageControl->indexOf(const_cast<TTabSheet*>(this)); }
+
+void TTabSheet::SetPageIndex(int index) { m_pageControl->MovePage(this, index); }
+
+TPageControl::TPageControl(QWidget* parent, const char* name) : TWinControl<QTabWidget>(parent)
+{
+    NameComponent(this, name);
+    QObject::connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_programChange) {
+            m_shownIndex = index;
+            return;
+        }
+        if (OnChanging) {
+            bool allow = true;
+            OnChanging(allow);
+            if (!allow) {
+                m_programChange = true;
+                setCurrentIndex(m_shownIndex);
+                m_programChange = false;
+                return;
+            }
+        }
+        m_shownIndex = index;
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TPageControl::AddPage(TTabSheet* page)
+{
+    m_programChange = true;
+    addTab(page, page->Caption());
+    m_shownIndex = currentIndex();
+    m_programChange = false;
+}
+
+void TPageControl::MovePage(TTabSheet* page, int index)
+{
+    int from = indexOf(page);
+    if (from < 0 || index < 0 || index >= count() || from == index)
+        return;
+    m_programChange = true;
+    QWidget* current = currentWidget();
+    bool visible = isTabVisible(from);
+    tabBar()->moveTab(from, index);
+    setTabVisible(index, visible);
+    setCurrentWidget(current);
+    m_shownIndex = currentIndex();
+    m_programChange = false;
+}
+
+TTabSheet* TPageControl::Pages(int index) const { return static_cast<TTabSheet*>(widget(index)); }
+
+TTabSheet* TPageControl::ActivePage() const { return static_cast<TTabSheet*>(currentWidget()); }
+
+void TPageControl::SetActivePage(TTabSheet* page)
+{
+    m_programChange = true;
+    setCurrentWidget(page);
+    m_shownIndex = currentIndex();
+    m_programChange = false;
+}
+
+void TPageControl::SetActivePageIndex(int index)
+{
+    m_programChange = true;
+    setCurrentIndex(index);
+    m_shownIndex = currentIndex();
+    m_programChange = false;
+}
+
+bool TPageControl::UserSelectPage(TTabSheet* page)
+{
+    int index = indexOf(page);
+    if (index < 0 || !isEnabled() || !isTabVisible(index))
+        return false;
+    if (index == currentIndex())
+        return true;
+    setCurrentIndex(index);
+    return currentIndex() == index;
+}

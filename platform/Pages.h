@@ -1,0 +1,53 @@
+// Page controls and their pages (tabs). A page keeps its place in the page list
+// when its tab is hidden, as the window system's page control does.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QTabWidget>
+
+#include "platform/Controls.h"
+
+class TPageControl;
+
+class TTabSheet : public TWinControl<QWidget> {
+public:
+    TTabSheet(TPageControl* pageControl, const char* name, const QString& caption);
+    TPageControl* PageControl() const { return m_pageControl; }
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString& caption);
+    bool TabVisible() const;
+    void SetTabVisible(bool visible);
+    int PageIndex() const;
+    void SetPageIndex(int index);
+
+private:
+    TPageControl* m_pageControl;
+    QString m_caption;
+};
+
+class TPageControl : public TWinControl<QTabWidget> {
+public:
+    TPageControl(QWidget* parent, const char* name);
+
+    int PageCount() const { return count(); }
+    TTabSheet* Pages(int index) const;
+    TTabSheet* ActivePage() const;
+    void SetActivePage(TTabSheet* page);
+    int ActivePageIndex() const { return currentIndex(); }
+    void SetActivePageIndex(int index);
+
+    // A program change of the page runs neither handler.
+    std::function<void(bool& AllowChange)> OnChanging;
+    TNotifyEvent OnChange;
+    // As the user would: choose a page by its tab (asks OnChanging, runs OnChange).
+    bool UserSelectPage(TTabSheet* page);
+
+private:
+    friend class TTabSheet;
+    void AddPage(TTabSheet* page);
+    void MovePage(TTabSheet* page, int index);
+    bool m_programChange = false;
+    int m_shownIndex = -1;
+};

@@ -1,0 +1,8 @@
+// The one printer of the program.
+#include "platform/Printer.h"
+
+QPrinter& Printer()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
