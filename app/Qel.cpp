@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "common/Formats.h"
 #include "common/NumberText.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -26,10 +27,7 @@ TQELForm::TQELForm(QWidget* owner) : TForm(owner)
 
     // The program's own formats hold whatever the user's locale says; the locale is
     // read once, before the program's separators replace it.
-    QLocale user = QLocale::system();
-    DecimalCommaLocale = (user.decimalPoint() == QStringLiteral(",") || user.groupSeparator() == QStringLiteral("."))
-                             ? 1
-                             : 0;
+    DecimalCommaLocale = LocaleWritesDecimalComma(QLocale::system()) ? 1 : 0;
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
 
@@ -57,8 +55,7 @@ void TQELForm::ReadProgramFileDate()
         ExeDateTime.clear();
         return;
     }
-    QDateTime stamp = QDateTime::fromSecsSinceEpoch(info.st_mtime);
-    ExeDateTime = stamp.toString(QStringLiteral("yyyy/MM/dd-HH:mm:ss")).toStdString();
+    ExeDateTime = FormatFileStamp(QDateTime::fromSecsSinceEpoch(info.st_mtime));
 }
 
 void TQELForm::ArrangeClassTabs(bool settingsPages)

@@ -1,0 +1,171 @@
+// The event rules of the controls that the program relies on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include "platform/Clock.h"
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "platform/Grids.h"
+#include "platform/MessageBox.h"
+#include "platform/Pages.h"
+
+namespace {
+
+TEST(Controls, ProgramChangeOfACheckBoxRunsItsClickHandler)
+{
+    QWidget parent;
+    TCheckBox box(&parent, "Box");
+    int clicks = 0;
+    box.OnClick = [&] { ++clicks; };
+    box.SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    box.SetChecked(true);  // unchanged: no click
+    EXPECT_EQ(clicks, 1);
+    box.Click();  // as the user
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(box.Checked());
+}
+
+TEST(Controls, ProgramChangesOfRadioGroupComboAndCheckGroupRunNothing)
+{
+    QWidget parent;
+    TRadioGroup radio(&parent, "Radio");
+    radio.Items().Assign({"A", "B", "C"});
+    TComboBox combo(&parent, "Combo");
+    combo.Items().Assign({"1", "2"});
+    TCheckGroup checks(&parent, "Checks");
+    checks.Items().Assign({"x", "y"});
+    int events = 0;
+    radio.OnClick = [&] { ++events; };
+    combo.OnChange = [&] { ++events; };
+    checks.OnClick = [&](int) { ++events; };
+
+    radio.SetItemIndex(2);
+    combo.SetItemIndex(1);
+    checks.SetChecked(1, true);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(radio.ItemIndex(), 2);
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_TRUE(checks.Checked(1));
+
+    radio.UserSelect(0);
+    combo.UserSelect(0);
+    checks.UserToggle(0);
+    EXPECT_EQ(events, 3);
+    EXPECT_EQ(radio.ItemIndex(), 0);
+    EXPECT_TRUE(radio.Button(0)->isChecked());
+    EXPECT_FALSE(radio.Button(2)->isChecked());
+}
+
+TEST(Controls, DisabledGroupBoxDisablesWhatItHoldsButKeepsTheirOwnFlag)
+{
+    QWidget parent;
+    TGroupBox group(&parent, "Group");
+    TButton button(&group, "Button");
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    group.SetEnabled(false);
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_FALSE(button.isEnabled());
+    button.Click();
+    EXPECT_EQ(clicks, 0);
+    group.SetEnabled(true);
+    button.Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Controls, ColoursAreWindowSystemNumbers)
+{
+    QWidget parent;
+    TLabel label(&parent, "Label");
+    label.SetFontColor(clLime);
+    EXPECT_EQ(label.FontColor(), 65280);
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    label.SetFontColor(clGray);
+    EXPECT_EQ(label.FontColor(), 8421504);
+    EXPECT_EQ(clRed, 255);
+    EXPECT_EQ(ToQColor(clRed), QColor(255, 0, 0));
+}
+
+TEST(Controls, EditsAndCombosAreNamedByTheirLabel)
+{
+    QWidget parent;
+    TEdit edit(&parent, "LANIPAddressEdit");
+    edit.SetLabelCaption("IP Address");
+    EXPECT_EQ(edit.objectName(), "LANIPAddressEdit");
+    EXPECT_EQ(edit.accessibleName(), "IP Address");
+    TComboBox combo(&parent, "BaudRate");
+    combo.SetLabelCaption("Baud Rate");
+    EXPECT_EQ(combo.accessibleName(), "Baud Rate");
+}
+
+TEST(Controls, PageControlProgramChangeRunsNoHandlerButAUserChangeDoes)
+{
+    QWidget parent;
+    TPageControl pages(&parent, "Pages");
+    TTabSheet a(&pages, "A", "A");
+    TTabSheet b(&pages, "B", "B");
+    TTabSheet c(&pages, "C", "C");
+    int changes = 0;
+    pages.OnChange = [&] { ++changes; };
+    pages.SetActivePage(&b);
+    EXPECT_EQ(changes, 0);
+    c.SetPageIndex(0);
+    EXPECT_EQ(c.PageIndex(), 0);
+    EXPECT_EQ(pages.ActivePage(), &b);
+    b.SetTabVisible(false);
+    EXPECT_FALSE(b.TabVisible());
+    EXPECT_FALSE(pages.UserSelectPage(&b));
+    EXPECT_TRUE(pages.UserSelectPage(&a));
+    EXPECT_EQ(changes, 1);
+
+    bool allow = false;
+    pages.OnChanging = [&](bool& allowChange) { allowChange = allow; };
+    EXPECT_FALSE(pages.UserSelectPage(&c));
+    EXPECT_EQ(pages.ActivePage(), &a);
+}
+
+TEST(Controls, TimerTicksOnlyWhileEnabled)
+{
+    double saved = TimeScale();
+    SetTimeScale(0.02);
+    TTimer timer(nullptr, "Timer", 1000);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.Fire();
+    EXPECT_EQ(ticks, 0);
+    timer.SetEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < 2 && clock.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    timer.SetEnabled(false);
+    int seen = ticks;
+    EXPECT_GE(seen, 2);
+    clock.restart();
+    while (clock.elapsed() < 100)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(ticks, seen);
+    SetTimeScale(saved);
+}
+
+TEST(Controls, GridAsksItsHandlersForEditingAndColours)
+{
+    QWidget parent;
+    TStringGrid grid(&parent, "Grid");
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    grid.SetEditing(true);
+    grid.OnCanEditCell = [](int row, int, bool& canEdit) { canEdit = row != 2; };
+    EXPECT_FALSE(grid.UserEditCell(0, 1, "fixed column"));
+    EXPECT_FALSE(grid.UserEditCell(1, 2, "refused row"));
+    EXPECT_TRUE(grid.UserEditCell(1, 1, "typed"));
+    EXPECT_EQ(grid.Cells(1, 1), "typed");
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.Cells(1, 1), "typed");
+    EXPECT_EQ(grid.Cells(1, 3), "");
+}
+
+} // namespace
