@@ -117,7 +117,9 @@ TEST(Controls, PageControlProgramChangeRunsNoHandlerButAUserChangeDoes)
     EXPECT_EQ(pages.ActivePage(), &b);
     b.SetTabVisible(false);
     EXPECT_FALSE(b.TabVisible());
+    EXPECT_EQ(changes, 0);
     EXPECT_FALSE(pages.UserSelectPage(&b));
+    pages.SetActivePage(&c);
     EXPECT_TRUE(pages.UserSelectPage(&a));
     EXPECT_EQ(changes, 1);
 
