@@ -1,0 +1,118 @@
+// The TCP client and its I/O handler: an IPv4 connection on a plain socket that
+// the main thread and one reader thread use in turn.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+class QObject;
+class QTimer;
+class TIdTCPClient;
+
+// Raised by Connect (refused, timed out, bad address or port), by the writes on a
+// closed or failed connection, and by ReadString when the data does not come.
+class ETcpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The client's reading and writing side. Each call is safe from either thread;
+// the two threads take turns, never reading at the same time.
+class TIdIOHandler {
+public:
+    // The input buffer: bytes moved from the socket by CheckForDataOnSource and
+    // not yet taken.
+    void InputBufferClear();
+    bool InputBufferIsEmpty() const;
+    int InputBufferSize() const;
+    // Takes the whole input buffer.
+    std::string InputBufferAsString();
+
+    // Writes the text as it stands.
+    void Write(const std::string& text);
+    // Writes the text followed by its own CR LF, in one piece.
+    void WriteLn(const std::string& text);
+
+    // Waits up to timeoutMs (program time) for data and moves all that has
+    // arrived into the input buffer. Returns quietly on a time-out and on a
+    // closed connection (whose end reaches OnDisconnected).
+    void CheckForDataOnSource(int timeoutMs);
+    // Takes count bytes from the input buffer, waiting up to the client's read
+    // time-out for the rest; raises ETcpError when they do not come.
+    std::string ReadString(int count);
+
+    // Ends the connection politely (our side sends its end); the client is then
+    // no longer connected and Disconnect completes the close.
+    void CloseGracefully();
+
+private:
+    friend class TIdTCPClient;
+    explicit TIdIOHandler(TIdTCPClient& client) : client_(client) {}
+    TIdTCPClient& client_;
+};
+
+class TIdTCPClient {
+public:
+    // Create on the main thread: the end-of-connection notice is delivered there.
+    TIdTCPClient();
+    ~TIdTCPClient();
+    TIdTCPClient(const TIdTCPClient&) = delete;
+    TIdTCPClient& operator=(const TIdTCPClient&) = delete;
+
+    // An IPv4 address in dotted decimal; names are not looked up.
+    void SetHost(const std::string& host);
+    const std::string& Host() const;
+    // 1 to 65535; any other number fails the connect (it is never wrapped).
+    void SetPort(int port);
+    int Port() const;
+    // Program milliseconds; 5000 each by default.
+    void SetConnectTimeout(int ms);
+    int ConnectTimeout() const;
+    void SetReadTimeout(int ms);
+    int ReadTimeout() const;
+
+    // Connects within ConnectTimeout and raises OnConnected; raises ETcpError with
+    // the reason on a refusal, a time-out or a bad address. Main thread.
+    void Connect();
+    // Up and not closed by either side. Looking does not take any data.
+    bool Connected() const;
+    // Closes the connection and raises OnDisconnected (on the main thread) once;
+    // nothing when not connected.
+    void Disconnect();
+
+    TIdIOHandler& IOHandler();
+
+    // Raised on the main thread.
+    std::function<void()> OnConnected;
+    // Raised on the main thread, once per connection: by Disconnect, or queued to
+    // the event loop when either thread finds the peer gone, also without any
+    // read (a periodic look at the socket that takes no data).
+    std::function<void()> OnDisconnected;
+
+private:
+    friend class TIdIOHandler;
+    struct Socket;
+    std::shared_ptr<Socket> Current() const;
+    void NoticeClosed(const std::shared_ptr<Socket>& socket) const;
+    void FinishClosed(const std::shared_ptr<Socket>& socket);
+    void WatchConnection();
+    bool PeerGone(const std::shared_ptr<Socket>& socket) const;
+    void WriteBytes(const char* data, size_t size);
+
+    std::string host_;
+    int port_ = 23;
+    int connectTimeout_ = 5000;
+    int readTimeout_ = 5000;
+
+    // Guards the socket pointer and the input buffer, never held across a wait.
+    mutable std::mutex mutex_;
+    std::shared_ptr<Socket> socket_;
+    std::string input_;
+
+    TIdIOHandler ioHandler_;
+    std::unique_ptr<QObject> mainContext_; // where queued notices run
+    std::unique_ptr<QTimer> watchTimer_;
+};

@@ -1,0 +1,252 @@
+// The reader thread component: passes, stop without waiting, and the hand-over
+// of steps to the main thread that a stop cancels without ever deadlocking.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "platform/ThreadComponent.h"
+
+namespace {
+
+// Runs the main thread's event loop until the condition holds or the limit passes.
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void Pump(int ms)
+{
+    PumpUntil([] { return false; }, ms);
+}
+
+// Waits (without the event loop) until the condition holds.
+bool WaitUntil(const std::function<bool()>& done, int limitMs = 5000)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+QThread* MainThread() { return QCoreApplication::instance()->thread(); }
+
+} // namespace
+
+TEST(ThreadComponent, StepsRunOnTheMainThreadAndTheReaderWaitsForThem)
+{
+    TIdThreadComponent thread;
+    std::atomic<int> steps {0};
+    std::atomic<bool> allOnMain {true};
+    std::atomic<bool> allTrue {true};
+    std::atomic<bool> waitedForStep {true};
+    thread.OnRun = [&] {
+        int value = 0;
+        bool ran = thread.Synchronize([&] {
+            if (QThread::currentThread() != MainThread())
+                allOnMain = false;
+            value = 42;
+        });
+        // The step has run by the time the hand-over returns.
+        if (!ran)
+            allTrue = false;
+        if (value != 42)
+            waitedForStep = false;
+        if (++steps == 3)
+            thread.Stop();
+    };
+    thread.Start();
+    EXPECT_TRUE(thread.Active());
+    ASSERT_TRUE(PumpUntil([&] { return steps == 3 && !thread.Running(); }));
+    EXPECT_TRUE(allOnMain);
+    EXPECT_TRUE(allTrue);
+    EXPECT_TRUE(waitedForStep);
+    EXPECT_FALSE(thread.Active());
+    EXPECT_TRUE(thread.Stopped());
+
+    // Stopped: no further pass runs.
+    Pump(30);
+    EXPECT_EQ(steps.load(), 3);
+
+    // On the main thread itself the step simply runs.
+    bool inline_ = false;
+    EXPECT_TRUE(thread.Synchronize([&] { inline_ = true; }));
+    EXPECT_TRUE(inline_);
+}
+
+// The main thread joins while the reader sits in a hand-over the main thread
+// never takes up: the join returns, and the step never runs, not even later.
+TEST(ThreadComponent, JoinDuringABlockedHandOverNeverDeadlocksNorRunsTheStep)
+{
+    TIdThreadComponent thread;
+    std::atomic<bool> inHandOver {false};
+    std::atomic<bool> stepRan {false};
+    std::atomic<int> result {-1};
+    std::atomic<int> passes {0};
+    thread.OnRun = [&] {
+        ++passes;
+        inHandOver = true;
+        result = thread.Synchronize([&] { stepRan = true; }) ? 1 : 0;
+    };
+    thread.Start();
+    ASSERT_TRUE(WaitUntil([&] { return inHandOver.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the hand-over be queued
+    thread.WaitFor();
+    EXPECT_FALSE(thread.Running());
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(passes.load(), 1);
+    Pump(50);
+    EXPECT_FALSE(stepRan);
+}
+
+// Stop does not wait; a step the main thread has not taken up yet is called off,
+// no pass follows, and Start brings the passes back.
+TEST(ThreadComponent, NoStepRunsAfterStopAndStartResumes)
+{
+    TIdThreadComponent thread;
+    std::atomic<bool> inHandOver {false};
+    std::atomic<int> stepsRun {0};
+    std::atomic<int> refused {0};
+    std::atomic<int> passes {0};
+    thread.OnRun = [&] {
+        ++passes;
+        inHandOver = true;
+        if (thread.Synchronize([&] { ++stepsRun; }))
+            return;
+        ++refused;
+    };
+    thread.Start();
+    ASSERT_TRUE(WaitUntil([&] { return inHandOver.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    thread.Stop();
+    EXPECT_FALSE(thread.Active());
+    ASSERT_TRUE(WaitUntil([&] { return !thread.Running(); }));
+    int passesAtStop = passes;
+    Pump(50);
+    EXPECT_EQ(stepsRun.load(), 0);
+    EXPECT_EQ(refused.load(), 1);
+    EXPECT_EQ(passes.load(), passesAtStop);
+
+    // A hand-over asked for while stopped is refused at once.
+    std::atomic<int> lateResult {-1};
+    std::thread other([&] { lateResult = thread.Synchronize([&] { ++stepsRun; }) ? 1 : 0; });
+    other.join();
+    EXPECT_EQ(lateResult.load(), 0);
+
+    thread.Start();
+    ASSERT_TRUE(PumpUntil([&] { return stepsRun >= 2; }));
+    thread.Stop();
+    PumpUntil([&] { return !thread.Running(); });
+    thread.WaitFor();
+}
+
+// Stop returns while a pass is still busy; a Start right after it never lets a
+// second pass run beside the one that is finishing.
+TEST(ThreadComponent, StopDoesNotWaitAndPassesNeverOverlap)
+{
+    TIdThreadComponent thread;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> inPass {0};
+    std::atomic<int> most {0};
+    std::atomic<int> passes {0};
+    thread.OnRun = [&] {
+        int now = ++inPass;
+        most = std::max(most.load(), now);
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return open; });
+        }
+        ++passes;
+        --inPass;
+        TIdThreadComponent::Yield(1);
+    };
+    thread.Start();
+    ASSERT_TRUE(WaitUntil([&] { return inPass == 1; }));
+    thread.Stop();
+    EXPECT_FALSE(thread.Active());
+    EXPECT_TRUE(thread.Running());
+    thread.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(most.load(), 1);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(WaitUntil([&] { return passes >= 5; }));
+    thread.WaitFor();
+    EXPECT_EQ(most.load(), 1);
+    EXPECT_FALSE(thread.Running());
+}
+
+// Steps that fail, steps that stop their own thread, and a step that joins it.
+TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
+{
+    TIdThreadComponent thread;
+    std::atomic<int> passes {0};
+    std::atomic<bool> caught {false};
+    std::atomic<bool> stopStepReturned {false};
+    thread.OnRun = [&] {
+        int pass = ++passes;
+        if (pass == 1) {
+            try {
+                thread.Synchronize([] { throw std::runtime_error("lost"); });
+            } catch (const std::runtime_error& e) {
+                caught = std::string(e.what()) == "lost";
+            }
+        } else if (pass == 2) {
+            stopStepReturned = thread.Synchronize([&] { thread.Stop(); });
+        }
+    };
+    thread.Start();
+    ASSERT_TRUE(PumpUntil([&] { return passes == 2 && !thread.Running(); }));
+    EXPECT_TRUE(caught);
+    EXPECT_TRUE(stopStepReturned);
+    Pump(30);
+    EXPECT_EQ(passes.load(), 2);
+
+    // Started again (a new run) and then joined from inside one of its own steps
+    // (going off-line from a reply handler): that must neither hang nor crash.
+    std::atomic<bool> joinedInStep {false};
+    thread.OnRun = [&] {
+        thread.Synchronize([&] {
+            thread.WaitFor();
+            joinedInStep = true;
+        });
+    };
+    thread.Start();
+    ASSERT_TRUE(PumpUntil([&] { return joinedInStep && !thread.Running(); }));
+    thread.WaitFor();
+    EXPECT_FALSE(thread.Active());
+
+    // After a join the component starts a fresh thread (the next connection).
+    std::atomic<int> again {0};
+    thread.OnRun = [&] {
+        ++again;
+        TIdThreadComponent::Yield(1);
+    };
+    thread.Start();
+    ASSERT_TRUE(WaitUntil([&] { return again >= 3; }));
+    thread.WaitFor();
+}
