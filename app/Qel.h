@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,10 @@ struct TCalElement {
 struct TCalCoefficients {
     std::array<TCalElement, 3> Element;
 };
+
+class TVaComm;
+class TIdTCPClient;
+class TIdThreadComponent;
 
 class TQELForm;
 // The one main window, set before its constructor runs on.
@@ -185,6 +190,41 @@ public:
     byte BulkSend = 0;
     std::array<unsigned char, 10240> ReplyBuffer{};
     int ReplyLength = 0;
+
+    // The links: serial port (RS-232 and USB), TCP client, and the reader threads
+    // of the GPIB and LAN links.
+    std::unique_ptr<TVaComm> QELCom;
+    std::unique_ptr<TIdTCPClient> IdLAN;
+    std::unique_ptr<TIdThreadComponent> GpibThread;
+    std::unique_ptr<TIdThreadComponent> LanThread;
+
+    void SendCommand(const std::string& command);
+    std::string ReadReply();
+    void WaitSerialTransmit(unsigned len);
+
+    void SerialPortClick();
+    void IOType_RGClick();
+    void SetComPortChange();
+    void BaudRateChange();
+    void GPIBAddressChange();
+    void LANIPAddressEditEnter();
+    void SetConnectionOkBtnClick();
+    void SetComPortCancelBtnClick();
+    void IdLANConnected();
+    void IdLANDisconnected();
+    void QELComDsr();
+    void QELComError(int errors);
+    void SetBaudRateIndex(unsigned index);
+    int OpenComPort(int port);
+    int CheckIPAddress(const std::string& text);
+    void OpenGpibDevice(int address);
+
+    void GoOffline();
+    void ReportConnectionLost();
+    void ReportGpibError(int device, const std::string& text);
+    void FormCloseQuery(bool& CanClose);
+
+    int InitializeInstrument();
 
     // ==================================================================== measure/
     // Measure page.
@@ -450,6 +490,15 @@ public:
     std::string LogName;
     std::array<std::string, 19> LogFilePaths;
     TLogState LogState;
+    FILE* IntegMeasFile = nullptr;
+    FILE* ListMeasFile = nullptr;
+    FILE* GraphVAMeasFile = nullptr;
+    FILE* GraphTHDMeasFile = nullptr;
+
+    bool OpenLogFile(const std::string& selector);
+    void CloseLogFile(const std::string& selector);
+    void WriteLogEndMark(const std::string& selector);
+    void WriteLogOffLineMark();
 
     // ==================================================================== config/
     // (configuration page components join here with the configuration files)
@@ -553,6 +602,9 @@ private:
     // Window design, one builder per page, in the folder that owns the page.
     void BuildWindow();
     void BuildConnectionPanel();
+    void ConnectLinkEvents();
+    // The reader thread of the link in use (GPIB or LAN), or none.
+    TIdThreadComponent* ReaderThread() const;
     void BuildMeasurePage();
     void BuildSettingsPages();
     void BuildTestReportPage();

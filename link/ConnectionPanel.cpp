@@ -2,6 +2,15 @@
 // port, GPIB address.
 #include "app/Qel.h"
 
+#include <cstdio>
+#include <exception>
+
+#include "common/NumberText.h"
+#include "link/ExchangeRules.h"
+#include "platform/GpibLibrary.h"
+#include "platform/SerialPort.h"
+#include "platform/TcpClient.h"
+
 void TQELForm::BuildConnectionPanel()
 {
     ConnectionPanel = new TPanel(QELFormPanel, "ConnectionPanel");
@@ -73,4 +82,284 @@ void TQELForm::BuildConnectionPanel()
     SetComPortCancelBtn = new TButton(ConnectionPanel, "SetComPortCancelBtn");
     SetComPortCancelBtn->SetBounds(204, 312, 86, 30);
     SetComPortCancelBtn->SetCaption(QStringLiteral("Cancel"));
+}
+
+void TQELForm::ConnectLinkEvents()
+{
+    SerialPort->OnClick = [this] { SerialPortClick(); };
+    IOType_RG->OnClick = [this] { IOType_RGClick(); };
+    SetComPort->OnChange = [this] { SetComPortChange(); };
+    BaudRate->OnChange = [this] { BaudRateChange(); };
+    GPIBAddress->OnChange = [this] { GPIBAddressChange(); };
+    LANIPAddressEdit->OnEnter = [this] { LANIPAddressEditEnter(); };
+    SetConnectionOkBtn->OnClick = [this] { SetConnectionOkBtnClick(); };
+    SetComPortCancelBtn->OnClick = [this] { SetComPortCancelBtnClick(); };
+    IdLAN->OnConnected = [this] { IdLANConnected(); };
+    IdLAN->OnDisconnected = [this] { IdLANDisconnected(); };
+    QELCom->OnDsr = [this] { QELComDsr(); };
+    QELCom->OnError = [this](int errors) { QELComError(errors); };
+    OnCloseQuery = [this](bool& CanClose) { FormCloseQuery(CanClose); };
+}
+
+void TQELForm::SerialPortClick()
+{
+    SerialPort->SetEnabled(false);
+    QELPage->SetEnabled(false);
+    ConnectionPanel->SetVisible(true);
+    ConnectionPanel->raise();
+    ConnectionPanel->SetFocus();
+}
+
+void TQELForm::IOType_RGClick()
+{
+    int index = IOType_RG->ItemIndex();
+    switch (index) {
+    case 0:
+    case 1:
+        RS232USB_GB->SetEnabled(true);
+        RS232USB_GB->SetCaption(index == 0 ? QStringLiteral("RS232") : QStringLiteral("USB"));
+        GPIB_GB->SetEnabled(false);
+        LAN_GB->SetEnabled(false);
+        BaudRate->SetVisible(index == 0);
+        if (BaudRate->ComboLabel() != nullptr)
+            BaudRate->ComboLabel()->SetVisible(index == 0);
+        if (index == 1)
+            SetBaudRateIndex(4);
+        LANIPAddressEdit->SetFontColor(clGray);
+        LANIPAddressEdit->SetLabelFontColor(clGray);
+        RS232USB_GB->SetFocus();
+        break;
+    case 2:
+        RS232USB_GB->SetEnabled(false);
+        GPIB_GB->SetEnabled(false);
+        LAN_GB->SetEnabled(true);
+        LANIPAddressEdit->SetFontColor(clBlack);
+        LANIPAddressEdit->SetLabelFontColor(clBlack);
+        LANIPPortEdit->SetFontColor(clBlack);
+        LANIPPortEdit->SetLabelFontColor(clBlack);
+        LAN_GB->SetFocus();
+        break;
+    case 3:
+        RS232USB_GB->SetEnabled(false);
+        GPIB_GB->SetEnabled(true);
+        LAN_GB->SetEnabled(false);
+        LANIPAddressEdit->SetFontColor(clGray);
+        LANIPAddressEdit->SetLabelFontColor(clGray);
+        GPIB_GB->SetFocus();
+        break;
+    }
+    IOType = index + 1;
+}
+
+void TQELForm::SetComPortChange() { ConnectionPanel->SetFocus(); }
+
+void TQELForm::BaudRateChange() { ConnectionPanel->SetFocus(); }
+
+void TQELForm::GPIBAddressChange() { ConnectionPanel->SetFocus(); }
+
+void TQELForm::LANIPAddressEditEnter() { CheckIPAddress(LANIPAddressEdit->Text().toStdString()); }
+
+void TQELForm::SetBaudRateIndex(unsigned index)
+{
+    static const int rates[] = {9600, 19200, 38400, 57600, 115200};
+    if (index <= 4)
+        QELCom->SetBaudrate(rates[index]);
+    BaudRateIndex = static_cast<int>(index);
+}
+
+int TQELForm::OpenComPort(int port)
+{
+    if (QELCom->Active()) {
+        MessageBox(QStringLiteral("Com port have been opened !"), MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    try {
+        QELCom->SetPortNum(port);
+        QELCom->SetUsbPort(IOType == 2);
+        QELCom->Open();
+        QELCom->SetDTR(true);
+        QELCom->SetRTS(true);
+        return 1;
+    } catch (const EComPortError& error) {
+        // Without the right to use the device the user must be told which one and why.
+        std::string why = error.what();
+        if (why.find("permission denied") != std::string::npos)
+            MessageBox(QString::fromStdString(why), MB_OK | MB_ICONWARNING);
+        ReportConnectionLost();
+        return 0;
+    }
+}
+
+int TQELForm::CheckIPAddress(const std::string& text)
+{
+    int dots = 0;
+    for (char c : text)
+        dots += c == '.';
+    if (IsNumericText(4, text) == 1 && text.size() <= 15 && dots == 3)
+        return 1;
+    MessageBox(QStringLiteral("''IP Address'' Error!"), MB_OK | MB_ICONWARNING);
+    return 0;
+}
+
+void TQELForm::OpenGpibDevice(int address)
+{
+    GpibDevice = 0;
+    if (!Gpib.Load()) {
+        MessageBox(QString::fromStdString(Gpib.LoadError()), MB_OK | MB_ICONWARNING);
+        GoOffline();
+        return;
+    }
+    int device = Gpib.ibdev(0, address, 0, GPIB_T3s, 1, 0);
+    if (Gpib.Ibsta() & GPIB_ERR) {
+        char status[16];
+        std::snprintf(status, sizeof status, "%x", static_cast<unsigned>(Gpib.Ibsta()));
+        MessageBox(QString("Unable to open device \n ibsta = 0x") + status + "iberr = " +
+                       QString::number(Gpib.Iberr()) + "\n",
+                   MB_OK | MB_ICONWARNING);
+        GoOffline();
+        return;
+    }
+    if (Gpib.ibclr(device) & GPIB_ERR) {
+        ReportGpibError(device, "Unable to clear device");
+        return;
+    }
+    if (Gpib.ibwrt(device, "*IDN?\r\n", 7) & GPIB_ERR) {
+        ReportGpibError(device, "Unable to write to identification query");
+        return;
+    }
+    char reply[256];
+    if (Gpib.ibrd(device, reply, sizeof reply) & GPIB_ERR) {
+        ReportGpibError(device, "Unable to read data from the device");
+        return;
+    }
+    Gpib.ibconfig(device, GPIB_IbcTMO, GPIB_T3s);
+    GpibDevice = device;
+}
+
+void TQELForm::SetComPortCancelBtnClick()
+{
+    ArrangeClassTabs(true);
+    ConnectionPanel->SetVisible(false);
+    SerialPort->SetEnabled(true);
+    QELPage->SetEnabled(true);
+}
+
+void TQELForm::IdLANConnected() { Connected = 1; }
+
+void TQELForm::IdLANDisconnected()
+{
+    Connected = 0;
+    GoOffline();
+}
+
+void TQELForm::QELComDsr()
+{
+    if (QELCom->Active() && Connected)
+        ReportConnectionLost();
+}
+
+void TQELForm::QELComError(int) { ReportConnectionLost(); }
+
+void TQELForm::SetConnectionOkBtnClick()
+{
+    auto closePanel = [this] {
+        ConnectionPanel->SetVisible(false);
+        SerialPort->SetEnabled(true);
+        QELPage->SetEnabled(true);
+    };
+    int choice = IOType_RG->ItemIndex();
+    IOType = choice + 1;
+    if (choice == 0 || choice == 1) {
+        if (!Connected)
+            QELCom->Close();
+        SetBaudRateIndex(choice == 1 ? 4u : static_cast<unsigned>(BaudRate->ItemIndex()));
+        if (OpenComPort(SetComPort->ItemIndex() + 1) != 1) {
+            closePanel();
+            return;
+        }
+    } else if (choice == 3) {
+        OpenGpibDevice(GPIBAddress->ItemIndex() + 1);
+        if (GpibDevice == 0) {
+            closePanel();
+            return;
+        }
+    } else {
+        std::string address = LANIPAddressEdit->Text().toStdString();
+        if (CheckIPAddress(address) != 1)
+            return;
+        // Only a real IPv4 address and port reach the socket.
+        if (!IsIPv4Address(address)) {
+            MessageBox(QStringLiteral("''IP Address'' Error!"), MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (!IsTcpPort(LANIPPortEdit->Text().toStdString())) {
+            MessageBox(QStringLiteral("''Port'' Error!"), MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (!IdLAN->Connected()) {
+            try {
+                IdLAN->SetHost(address);
+                IdLAN->SetPort(LANIPPortEdit->IntValue());
+                IdLAN->Connect();
+            } catch (const std::exception&) {
+                ReportConnectionLost();
+                closePanel();
+                return;
+            }
+        }
+    }
+    // A terminator learnt on an earlier RS-232 connection does not hold for the
+    // other links, which always end their replies with CR LF.
+    if (choice != 0)
+        ReplyTerminator = 3;
+
+    LoadParaPanel->SetCaption(QStringLiteral("Connecting .........."));
+    LoadParaPanel->SetVisible(true);
+    LoadParaPanel->raise();
+    LoadParaPanel->Repaint();
+    closePanel();
+    repaint();
+    ResetMeasurementState();
+    if (InitializeInstrument() == 1) {
+        ConnectionSettingItem1->SetEnabled(false);
+        Connected = 1;
+        for (QWidget* control : std::initializer_list<QWidget*>{EnlargePanel, ListMeasureDataPanel,
+                                                                MeasureIntegratorPanel, THDPanel, LogGroupBox,
+                                                                MeasItemStartBtn, GraphGroupBox, GraphVoltCurrentPanel})
+            control->setEnabled(true);
+        if (ModelClass == 1) {
+            SysConfigPanel->SetEnabled(true);
+        } else {
+            TrendPanel->SetEnabled(true);
+            SysConfigPanel1->SetEnabled(true);
+        }
+        if (ModelClass == 3 || ModelClass == 4)
+            TestReportItem2->SetVisible(false);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 TestReportResultMeasPanel, TestReportResultGraphPanel, TestReportConfigTestReportPanel,
+                 ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1, TestReportConfigDefaultBtn,
+                 TestReportConfigLoadBtn, TestReportConfigSaveBtn, TestReportStartBtn})
+            control->setEnabled(true);
+        TestReportStopBtn->SetEnabled(false);
+        TestReportSaveBtn->SetEnabled(true);
+        TestReportClearBtn->SetEnabled(true);
+        TestReportPrintSetupbtn->SetEnabled(true);
+        const std::string reference[] = {Manufacturer, "Power Analyzer", ModelName,
+                                         SerialNumber, FirmwareVersionText, VersionText};
+        for (int row = 9; row <= 14; ++row) {
+            QString text = QString::fromStdString(reference[row - 9]);
+            TestReportTempGrid->SetCells(3, row, text);
+            ReportResultConfigGrid->SetCells(3, row, text);
+            ReportResultConfigGrid1->SetCells(3, row, text);
+        }
+        ShowConnectionSummary();
+        if (QELPage->ActivePage() == TestReportTab)
+            TestReportMode = 1;
+        if (ModelName == "QEL-4201E") {
+            VASkippingEditPanel1->SetHeight(350);
+            SkippConfigOkBtn1->SetTop(300);
+            SkippConfigCancelBtn1->SetTop(300);
+        }
+    }
+    LoadParaPanel->SetVisible(false);
 }

@@ -1,0 +1,180 @@
+// Going off-line when the link fails, the GPIB error report, and leaving the
+// program with the instrument in a clean state.
+#include "app/Qel.h"
+
+#include <cstdio>
+
+#include <QThread>
+
+#include "platform/GpibLibrary.h"
+#include "platform/SerialPort.h"
+#include "platform/TcpClient.h"
+#include "platform/ThreadComponent.h"
+
+namespace {
+
+const char* GpibErrorMnemonic(int code)
+{
+    static const char* const names[29] = {"EDVR", "ECIC", "ENOL", "EADR", "EARG", "ESAC", "EABO", "ENEB",
+                                          "EDMA", "",     "EOIP", "ECAP", "EFSO", "",     "EBUS", "ESTB",
+                                          "ESRQ", "",     "",     "",     "ETAB", "ELCK", "EARM", "EHDL",
+                                          "",     "",     "EWIP", "ERST", "EPWR"};
+    return (code >= 0 && code <= 28) ? names[code] : "";
+}
+
+std::string Hex(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(value));
+    return text;
+}
+
+} // namespace
+
+TIdThreadComponent* TQELForm::ReaderThread() const
+{
+    if (IOType == 4)
+        return GpibThread.get();
+    if (IOType == 3)
+        return LanThread.get();
+    return nullptr;
+}
+
+void TQELForm::GoOffline()
+{
+    ConnectionSettingItem1->SetEnabled(true);
+    MeasTimer->SetEnabled(false);
+    WarnRangeTimer->SetEnabled(false);
+    LogTimer->SetEnabled(false);
+    Connected = 0;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel, LogGroupBox, MeasItemStartBtn,
+             MeasItemStopBtn, GraphGroupBox, GraphVoltCurrentPanel, GraphTHDPanel})
+        control->setEnabled(false);
+    if (ModelClass == 1) {
+        SysConfigPanel->SetEnabled(false);
+    } else {
+        SysConfigPanel1->SetEnabled(false);
+        TrendPanel->SetEnabled(false);
+    }
+    ReportTestTimer->SetEnabled(false);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             TestReportResultMeasPanel, TestReportResultGraphPanel, TestReportConfigTestReportPanel,
+             ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1, TestReportConfigDefaultBtn,
+             TestReportConfigLoadBtn, TestReportConfigSaveBtn, TestReportStartBtn, TestReportStopBtn,
+             TestReportSaveBtn, TestReportClearBtn, TestReportPrintSetupbtn})
+        control->setEnabled(false);
+    TestReportToMainTestBtn->SetEnabled(true);
+    SetCaption(QStringLiteral("Tessivar"));
+    LastCommand.clear();
+    ReplyText.clear();
+    switch (IOType) {
+    case 1:
+    case 2:
+        StatusBar->SetSimpleText(QStringLiteral(" ComPort Off-Line "));
+        break;
+    case 4:
+        StatusBar->SetSimpleText(QStringLiteral(" GPIB Off-Line "));
+        if (GpibThread->Active())
+            GpibThread->Stop();
+        Gpib.ibclr(GpibDevice);
+        Gpib.ibloc(GpibDevice);
+        Gpib.ibonl(GpibDevice, 0);
+        break;
+    case 3:
+        if (LanThread->Active())
+            LanThread->Stop();
+        StatusBar->SetSimpleText(QStringLiteral(" LAN Off-Line "));
+        break;
+    }
+    if (TestReportMode == 0 && LogCheck->Checked())
+        WriteLogOffLineMark();
+}
+
+void TQELForm::ReportConnectionLost()
+{
+    // A reader thread hands the report to the main thread and waits for it.
+    if (QThread::currentThread() != thread()) {
+        if (TIdThreadComponent* reader = ReaderThread())
+            reader->Synchronize([this] { ReportConnectionLost(); });
+        return;
+    }
+    // One message per loss: the steps of a running sequence that meet the lost
+    // link after the first go off-line quietly.
+    bool alreadyReported = OffLine != 0;
+    GoOffline();
+    OffLine = 1;
+    if (!alreadyReported)
+        MessageBox(QStringLiteral("''Tessivar'' Connection Off-Line !"), MB_OK | MB_ICONWARNING);
+}
+
+void TQELForm::ReportGpibError(int device, const std::string& text)
+{
+    std::string message = "Error : " + text + "\n ibsta = 0x" + Hex(Gpib.Ibsta()) + " iberr = " +
+                          std::to_string(Gpib.Iberr()) + "(" + GpibErrorMnemonic(Gpib.Iberr()) + ")\n";
+    MessageBox(QString::fromStdString(message), MB_OK | MB_ICONWARNING);
+    if (device != -1) {
+        Gpib.ibclr(device);
+        Gpib.ibloc(device);
+        Gpib.ibonl(device, 0);
+        GpibDevice = device;
+    }
+    GoOffline();
+    GpibDevice = 0;
+}
+
+void TQELForm::FormCloseQuery(bool& CanClose)
+{
+    bool running = Measuring || Integrating || IntegStopping;
+    QString question = running ? QStringLiteral("The system being tested is determined to leave ?")
+                               : QStringLiteral("The system determines to leave ?");
+    if (MessageBox(question, MB_OKCANCEL) != IDOK) {
+        CanClose = false;
+        return;
+    }
+    CanClose = true;
+    if (!Connected)
+        return;
+    MeasTimer->SetEnabled(false);
+    WarnRangeTimer->SetEnabled(false);
+    LogTimer->SetEnabled(false);
+    bool linkUp = false;
+    switch (IOType) {
+    case 1:
+    case 2:
+        linkUp = QELCom->Active();
+        break;
+    case 4:
+        linkUp = Gpib.ibonl(GpibDevice, 1) == GPIB_CMPL;
+        break;
+    case 3:
+        linkUp = IdLAN->Connected();
+        break;
+    }
+    // The reader must be done with the link before the shutdown commands use it.
+    if (TIdThreadComponent* reader = ReaderThread())
+        reader->WaitFor();
+    if (linkUp) {
+        for (const char* command : {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS",
+                                    ":COMMunicate:REMote OFF"})
+            SendCommand(command);
+    }
+    switch (IOType) {
+    case 1:
+    case 2:
+        QELCom->Close();
+        break;
+    case 4:
+        Gpib.ibclr(GpibDevice);
+        Gpib.ibloc(GpibDevice);
+        Gpib.ibonl(GpibDevice, 0);
+        break;
+    case 3:
+        if (!IdLAN->IOHandler().InputBufferIsEmpty()) {
+            IdLAN->IOHandler().InputBufferClear();
+            IdLAN->IOHandler().CloseGracefully();
+        }
+        IdLAN->Disconnect();
+        break;
+    }
+}
