@@ -5,18 +5,17 @@
 #include <optional>
 #include <system_error>
 
-namespace {
+namespace
+{
 
 // Digits with at most one '.', nothing else, not empty: the rule every coefficient field must pass.
 bool IsPlainDecimal(const std::string& text)
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     int points = 0;
     for (char c : text) {
         if (c == '.') {
-            if (++points > 1)
-                return false;
+            if (++points > 1) return false;
         } else if (c < '0' || c > '9') {
             return false;
         }
@@ -26,12 +25,10 @@ bool IsPlainDecimal(const std::string& text)
 
 std::optional<double> GainValue(const std::string& text)
 {
-    if (!IsPlainDecimal(text) || text == ".")
-        return std::nullopt;
+    if (!IsPlainDecimal(text) || text == ".") return std::nullopt;
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
@@ -39,8 +36,7 @@ std::optional<double> GainValue(const std::string& text)
 // fraction points at a misplaced field. The low 16 bits are taken digit by digit, so no length overflows.
 std::optional<std::uint16_t> ZeroCodeValue(const std::string& text)
 {
-    if (!IsPlainDecimal(text) || text.find('.') != std::string::npos)
-        return std::nullopt;
+    if (!IsPlainDecimal(text) || text.find('.') != std::string::npos) return std::nullopt;
     unsigned value = 0;
     for (char c : text)
         value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
@@ -69,12 +65,10 @@ std::vector<std::optional<std::string>> CutFields(const std::string& reply, bool
             std::size_t colon = field.find(':');
             fields.emplace_back(colon == std::string::npos ? field : field.substr(colon + 1));
         }
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         start = comma + 1;
         // A comma as the last character closes the last field; a field after it only when text follows.
-        if (start == reply.size())
-            break;
+        if (start == reply.size()) break;
     }
     return fields;
 }
@@ -89,25 +83,34 @@ struct KindSpan {
 int CalRangeSlots(CalInputKind kind)
 {
     switch (kind) {
-    case CalInputKind::Volt: return 7;
-    case CalInputKind::Current: return 12;
-    case CalInputKind::Ext1: return 3;
-    case CalInputKind::Ext2: return 6;
+    case CalInputKind::Volt:
+        return 7;
+    case CalInputKind::Current:
+        return 12;
+    case CalInputKind::Ext1:
+        return 3;
+    case CalInputKind::Ext2:
+        return 6;
     }
     return 0;
 }
 
-namespace {
-
-template <typename Tables> auto EntryIn(Tables& tables, int row, CalInputKind kind, int range) -> decltype(&tables.Volt[0][0])
+namespace
 {
-    if (row < 0 || row > 2 || range < 0 || range >= CalRangeSlots(kind))
-        return nullptr;
+
+template <typename Tables>
+auto EntryIn(Tables& tables, int row, CalInputKind kind, int range) -> decltype(&tables.Volt[0][0])
+{
+    if (row < 0 || row > 2 || range < 0 || range >= CalRangeSlots(kind)) return nullptr;
     switch (kind) {
-    case CalInputKind::Volt: return &tables.Volt[row][range];
-    case CalInputKind::Current: return &tables.Current[row][range];
-    case CalInputKind::Ext1: return &tables.Ext1[row][range];
-    case CalInputKind::Ext2: return &tables.Ext2[row][range];
+    case CalInputKind::Volt:
+        return &tables.Volt[row][range];
+    case CalInputKind::Current:
+        return &tables.Current[row][range];
+    case CalInputKind::Ext1:
+        return &tables.Ext1[row][range];
+    case CalInputKind::Ext2:
+        return &tables.Ext2[row][range];
     }
     return nullptr;
 }
@@ -127,11 +130,9 @@ CalEntry CalEntryOrDefault(const CalCoefficientTables& tables, int row, CalInput
 
 CalRecordExchange CalRecordExchangeFor(int modelClass, int element)
 {
-    if (modelClass == 2)
-        return {":CAL:RECORD?", 900, 1000, 83, 0};
+    if (modelClass == 2) return {":CAL:RECORD?", 900, 1000, 83, 0};
     if (modelClass == 3 || modelClass == 4) {
-        if (element < 1 || element > 3)
-            return {};
+        if (element < 1 || element > 3) return {};
         return {":CAL:RECORD? " + std::to_string(element), 800, 1000, 68, element - 1};
     }
     return {":CAL:RECORD?", 500, 600, 54, 0};
@@ -139,10 +140,8 @@ CalRecordExchange CalRecordExchangeFor(int modelClass, int element)
 
 std::vector<int> CalRecordElements(int modelClass)
 {
-    if (modelClass == 3)
-        return {1, 2, 3};
-    if (modelClass == 4)
-        return {1, 3};
+    if (modelClass == 3) return {1, 2, 3};
+    if (modelClass == 4) return {1, 3};
     return {0};
 }
 
@@ -150,10 +149,8 @@ int CountCalFields(const std::string& reply)
 {
     int count = 0;
     for (char c : reply)
-        if (c == ',')
-            ++count;
-    if (!reply.empty() && reply.back() != ',')
-        ++count;
+        if (c == ',') ++count;
+    if (!reply.empty() && reply.back() != ',') ++count;
     return count;
 }
 
@@ -165,21 +162,23 @@ bool StoreCalRecord(CalCoefficientTables& tables, int modelClass, int element, c
         bool known = false;
         for (int e : elements)
             known = known || e == element;
-        if (!known)
-            return false;
+        if (!known) return false;
     } else {
         element = 0;
     }
     CalRecordExchange exchange = CalRecordExchangeFor(modelClass, element);
-    if (CountCalFields(reply) != exchange.FieldCount)
-        return false;
+    if (CountCalFields(reply) != exchange.FieldCount) return false;
 
     std::vector<KindSpan> spans;
     if (multi)
-        spans = {{CalInputKind::Volt, 7}, {CalInputKind::Current, 6}, {CalInputKind::Ext1, 3},
+        spans = {{CalInputKind::Volt, 7},
+                 {CalInputKind::Current, 6},
+                 {CalInputKind::Ext1, 3},
                  {CalInputKind::Ext2, 6}};
     else if (modelClass == 2)
-        spans = {{CalInputKind::Volt, 6}, {CalInputKind::Current, 12}, {CalInputKind::Ext1, 3},
+        spans = {{CalInputKind::Volt, 6},
+                 {CalInputKind::Current, 12},
+                 {CalInputKind::Ext1, 3},
                  {CalInputKind::Ext2, 6}};
     else
         spans = {{CalInputKind::Volt, 6}, {CalInputKind::Current, 12}};
@@ -204,8 +203,7 @@ bool StoreCalRecord(CalCoefficientTables& tables, int modelClass, int element, c
                         stored = true;
                     }
                 }
-                if (!stored && !skipAlone)
-                    return true;
+                if (!stored && !skipAlone) return true;
             }
         }
     }

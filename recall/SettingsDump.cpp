@@ -3,14 +3,19 @@
 
 #include <cstddef>
 
-namespace {
+namespace
+{
 
 // Firmware versions come from a decimal text; a small margin keeps 1.12 from failing as 1.1199...
-bool FirmwareAtLeast(double firmwareVersion, double limit) { return firmwareVersion >= limit - 1e-9; }
+bool FirmwareAtLeast(double firmwareVersion, double limit)
+{
+    return firmwareVersion >= limit - 1e-9;
+}
 
 // Reads the fields of one dump and remembers whether every field read was well formed, so a decoder can
 // read its bytes in a row and reject the whole dump at the end.
-class DumpFields {
+class DumpFields
+{
 public:
     explicit DumpFields(const std::string& dump) : dump_(dump) {}
 
@@ -118,8 +123,7 @@ int ExpectedDumpLength(int modelClass, double firmwareVersion, int part)
         return part == 1 ? 1188 : 0;
     case 3:
     case 4:
-        if (part == 1)
-            return FirmwareAtLeast(firmwareVersion, 1.12) ? 933 : 930;
+        if (part == 1) return FirmwareAtLeast(firmwareVersion, 1.12) ? 933 : 930;
         return part == 2 ? 633 : 0;
     default:
         return 0;
@@ -128,26 +132,21 @@ int ExpectedDumpLength(int modelClass, double firmwareVersion, int part)
 
 std::string DumpQuery(int modelClass, int part)
 {
-    if (modelClass == 1 || modelClass == 2)
-        return part == 1 ? ":RECALL:FRAM?" : "";
+    if (modelClass == 1 || modelClass == 2) return part == 1 ? ":RECALL:FRAM?" : "";
     if (modelClass == 3 || modelClass == 4) {
-        if (part == 1)
-            return ":RECALL:FRAM? 1";
-        if (part == 2)
-            return ":RECALL:FRAM? 2";
+        if (part == 1) return ":RECALL:FRAM? 1";
+        if (part == 2) return ":RECALL:FRAM? 2";
     }
     return "";
 }
 
 std::optional<int> DumpByte(const std::string& dump, int n)
 {
-    if (n < 0 || static_cast<std::size_t>(3 * n + 3) > dump.size())
-        return std::nullopt;
+    if (n < 0 || static_cast<std::size_t>(3 * n + 3) > dump.size()) return std::nullopt;
     int value = 0;
     for (int k = 0; k < 3; ++k) {
         char c = dump[static_cast<std::size_t>(3 * n + k)];
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
     return value;
@@ -155,93 +154,105 @@ std::optional<int> DumpByte(const std::string& dump, int n)
 
 int RadioItemIndex(int item, int itemCount)
 {
-    if (item < -1)
-        return -1;
+    if (item < -1) return -1;
     return item > itemCount - 1 ? itemCount - 1 : item;
 }
 
 int MapListItemCode(int modelClass, int c)
 {
     if (modelClass == 1) {
-        if (c >= 2 && c <= 4)
-            return c - 1;
-        if (c >= 6 && c <= 18)
-            return c - 2;
-        if (c == 19 || c == 21)
-            return 17;
-        if (c == 20 || c == 22)
-            return 18;
+        if (c >= 2 && c <= 4) return c - 1;
+        if (c >= 6 && c <= 18) return c - 2;
+        if (c == 19 || c == 21) return 17;
+        if (c == 20 || c == 22) return 18;
         return c;
     }
     bool multi = modelClass == 3 || modelClass == 4;
-    if (c == 2 || c == 3)
-        return c - 1;
-    if (c == 4)
-        return 8;
-    if (c == 6 || c == 7)
-        return c + 3;
-    if (c >= 8 && c <= 18)
-        return c + 8;
-    if (c == 19 || c == 21)
-        return 27;
-    if (c == 20 || c == 22)
-        return 28;
-    if (c == 41 || c == 42)
-        return c - 12;
-    if (c == 43 && multi)
-        return 41;
+    if (c == 2 || c == 3) return c - 1;
+    if (c == 4) return 8;
+    if (c == 6 || c == 7) return c + 3;
+    if (c >= 8 && c <= 18) return c + 8;
+    if (c == 19 || c == 21) return 27;
+    if (c == 20 || c == 22) return 28;
+    if (c == 41 || c == 42) return c - 12;
+    if (c == 43 && multi) return 41;
     return multi ? 0 : c;
 }
 
 std::string ListItemName(int modelClass, int code, bool dcMode)
 {
     if (modelClass == 1) {
-        static const char* const names[] = {"",    "V+pk", "V-pk", "",    "I+pk", "I-pk", "P",
-                                            "P+pk", "P-pk", "VA",   "VAR", "PF",   "CFV",  "CFI",
+        static const char* const names[] = {"",     "V+pk", "V-pk", "",     "I+pk", "I-pk", "P",
+                                            "P+pk", "P-pk", "VA",   "VAR",  "PF",   "CFV",  "CFI",
                                             "DEG",  "VHz",  "IHz",  "THDV", "THDI"};
-        if (code == 0)
-            return dcMode ? "Vdc" : "Vrms";
-        if (code == 3)
-            return dcMode ? "Idc" : "Irms";
-        if (code < 0 || code > 18)
-            return "";
+        if (code == 0) return dcMode ? "Vdc" : "Vrms";
+        if (code == 3) return dcMode ? "Idc" : "Irms";
+        if (code < 0 || code > 18) return "";
         return names[code];
     }
     switch (code) {
-    case 0: return "V";
-    case 1: return "V+pk";
-    case 2: return "V-pk";
-    case 8: return "I";
-    case 9: return "I+pk";
-    case 10: return "I-pk";
-    case 16: return "P";
-    case 17: return "P+pk";
-    case 18: return "P-pk";
-    case 19: return "VA";
-    case 20: return "VAR";
-    case 21: return "PF";
-    case 22: return "CFV";
-    case 23: return "CFI";
-    case 24: return "DEG";
-    case 25: return "VHz";
-    case 26: return "IHz";
-    case 27: return "THDV";
-    case 28: return "THDI";
-    case 29: return "MCR";
-    case 30: return "MATH";
-    case 41: return "EFFi";
-    default: return "";
+    case 0:
+        return "V";
+    case 1:
+        return "V+pk";
+    case 2:
+        return "V-pk";
+    case 8:
+        return "I";
+    case 9:
+        return "I+pk";
+    case 10:
+        return "I-pk";
+    case 16:
+        return "P";
+    case 17:
+        return "P+pk";
+    case 18:
+        return "P-pk";
+    case 19:
+        return "VA";
+    case 20:
+        return "VAR";
+    case 21:
+        return "PF";
+    case 22:
+        return "CFV";
+    case 23:
+        return "CFI";
+    case 24:
+        return "DEG";
+    case 25:
+        return "VHz";
+    case 26:
+        return "IHz";
+    case 27:
+        return "THDV";
+    case 28:
+        return "THDI";
+    case 29:
+        return "MCR";
+    case 30:
+        return "MATH";
+    case 41:
+        return "EFFi";
+    default:
+        return "";
     }
 }
 
 std::string ListElementText(int elementByte)
 {
     switch (elementByte) {
-    case 1: return "1";
-    case 2: return "2";
-    case 3: return "3";
-    case 4: return "SIGMA";
-    default: return "";
+    case 1:
+        return "1";
+    case 2:
+        return "2";
+    case 3:
+        return "3";
+    case 4:
+        return "SIGMA";
+    default:
+        return "";
     }
 }
 
@@ -252,8 +263,7 @@ int ListElementPart(int elementByte)
 
 std::optional<SettingsDump1> DecodeSettingsDump1(const std::string& dump)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(1, 0.0))
-        return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(1, 0.0)) return std::nullopt;
     DumpFields f(dump);
     SettingsDump1 d;
     d.RangeSkipping = f.OnOff(180);
@@ -281,21 +291,18 @@ std::optional<SettingsDump1> DecodeSettingsDump1(const std::string& dump)
     d.IntegFunction = f.Item(61);
     d.IntegTime = f.Time(62);
     d.MaxHold = f.Byte(81) == 1 ? 0 : 1;
-    if (!f.Good())
-        return std::nullopt;
+    if (!f.Good()) return std::nullopt;
     return d;
 }
 
 std::optional<SettingsDump2> DecodeSettingsDump2(const std::string& dump, const std::string& modelName)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(2, 0.0))
-        return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(2, 0.0)) return std::nullopt;
     bool eEdition = modelName == "QEL-4201E";
     DumpFields f(dump);
     SettingsDump2 d;
     int input = f.Byte(108);
-    if (eEdition && input > 1)
-        input = 1;
+    if (eEdition && input > 1) input = 1;
     d.CurrentInput = input - 1;
     d.RangeSkipping = f.OnOff(61);
     f.Flags(d.VoltRangeKept, 62);
@@ -339,16 +346,14 @@ std::optional<SettingsDump2> DecodeSettingsDump2(const std::string& dump, const 
     d.IntegMode = f.Item(141);
     d.IntegFunction = f.Item(142);
     d.IntegTime = f.Time(143);
-    if (!f.Good())
-        return std::nullopt;
+    if (!f.Good()) return std::nullopt;
     return d;
 }
 
 std::optional<SettingsDump34> DecodeSettingsDump34(const std::string& dump, double firmwareVersion,
                                                    bool highCurrentModel)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 1))
-        return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 1)) return std::nullopt;
     DumpFields f(dump);
     SettingsDump34 d;
     d.CurrentInput = f.Item(151);
@@ -406,24 +411,21 @@ std::optional<SettingsDump34> DecodeSettingsDump34(const std::string& dump, doub
     d.IntegFunction = f.Item(224);
     d.IntegTime = f.Time(225);
     d.IntegElement = f.Item(235);
-    if (!f.Good())
-        return std::nullopt;
+    if (!f.Good()) return std::nullopt;
     return d;
 }
 
 std::optional<std::pair<std::string, std::string>> IntegDisplayPictureFiles(int item)
 {
     static const char* const suffix[] = {"1", "2", "3", "Sigma"};
-    if (item < 0 || item > 3)
-        return std::nullopt;
+    if (item < 0 || item > 3) return std::nullopt;
     return std::make_pair(std::string("IntegDisplayElem") + suffix[item] + ".bmp",
                           std::string("IntegDisplay1Elem") + suffix[item] + ".bmp");
 }
 
 std::optional<DisplayListDump> DecodeDisplayListDump(const std::string& dump, double firmwareVersion)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 2))
-        return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 2)) return std::nullopt;
     DumpFields f(dump);
     DisplayListDump d;
     for (int g = 0; g < 4; ++g) {
@@ -436,8 +438,7 @@ std::optional<DisplayListDump> DecodeDisplayListDump(const std::string& dump, do
         }
     }
     d.DisplayListGroup = f.Byte(208);
-    if (!f.Good())
-        return std::nullopt;
+    if (!f.Good()) return std::nullopt;
     if (d.DisplayListGroup >= 1 && d.DisplayListGroup <= 4) {
         std::array<DumpListRow, 10> rows{};
         int g = d.DisplayListGroup - 1;

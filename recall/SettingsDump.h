@@ -80,12 +80,14 @@ struct DumpCurrentRanges {
 struct DumpListRow {
     int InstrumentItem = 0; // the item number as the instrument writes it (after the display list patch)
     int ItemCode = 0;       // mapped by the model class's table, without element part
-    std::string Name;       // the code's item name for the name cell; empty when the code has no name
+    // The code's item name for the name cell; empty when the code has no name. A nameless row shows an empty
+    // name rather than the row above's, which would make the row measure that other item.
+    std::string Name;
     // Model classes 3 and 4 only (classes 1 and 2 leave these as they are):
-    int ElementByte = 5;      // 1 to 3 element, 4 the sum, 5 no element
-    std::string ElementText;  // element cell: "1", "2", "3", "SIGMA" or "" (also "" outside 1 to 5)
-    int ListItemElement = 4;  // ListItemElements[r]: ElementByte - 1
-    int ListItemCode = 0;     // ListItemCodes[r] and SentDisplayItems[r - 1]: ItemCode + element part
+    int ElementByte = 5;     // 1 to 3 element, 4 the sum, 5 no element
+    std::string ElementText; // element cell: "1", "2", "3", "SIGMA" or "" (also "" outside 1 to 5)
+    int ListItemElement = 4; // ListItemElements[r]: ElementByte - 1
+    int ListItemCode = 0;    // ListItemCodes[r] and SentDisplayItems[r - 1]: ItemCode + element part
 };
 
 // VT, CT and SF scaling of one element (model class 2: the one element; classes 3 and 4: per element).
@@ -119,26 +121,26 @@ int ListElementPart(int elementByte);
 // ---- model class 1: ":RECALL:FRAM?", 597 characters ----------------------------------------------------
 
 struct SettingsDump1 {
-    int RangeSkipping = 0;                   // byte 180, 1/0: VAConfigCheckBox, RangeSkipFlags[0]
-    std::array<int, 6> VoltRangeKept{};      // bytes 181-186, 1/0: RangeSkipFlags[1..6], backups [20..25]
-    std::array<int, 12> CurrentRangeKept{};  // bytes 187-198, 1/0: RangeSkipFlags[7..18], backups [26..37]
-    int CrestFactor = 0;                     // byte 42, item of CFSetup ("CF3", "CF6")
-    int CrestFactorSetting = 0;              // 1 when CFSetup then shows item 1 (CF6), else 0
-    int MeasureMode = 0;                     // byte 72, item of MeasMode ("DC", "AC", "AC+DC"): SentMeasureMode
-    DumpRange VoltRange;                     // byte 70: SentVoltAuto, SentVoltRange, RangeIndex[0]
-    DumpRange CurrentRange;                  // byte 71: SentCurrentAuto, SentCurrentRange, RangeIndex[1]
-    int SyncSource = 0;                      // byte 40, item of SyncSourceSetup ("V", "I", "Off")
-    int Filter = 0;                          // byte 41, item of FilterSetup ("On", "Off"): SentFilter
-    int AutoZero = 0;                        // byte 43, item of AutoZeroSetup ("On", "Off")
-    int ThdMode = 0;                         // byte 45, item of THDSetup ("IEC", "CSA", "OFF")
-    int AvgCount = 0;                        // byte 44, item of AVGSetup ("1" ... "64")
-    std::array<int, 2> PtCtState{};          // bytes 46 (PT), 51 (CT), 1/0: PTCheck, CTCheck, SentPtCtState
-    std::array<DumpRatio, 2> PtCtRatio{};    // bytes 47-50 (PT), 52-55 (CT): PTEdit, CTEdit, SentPtCtRatio
-    std::array<DumpListRow, 8> ListRows{};   // bytes 73-80: rows 1 to 8 of ListMeasGrid
-    int IntegMode = 0;                       // byte 60, item of IntegMode ("Manual", "Standard")
-    int IntegFunction = 0;                   // byte 61, item of IntegFunc: SentIntegFunction
-    DumpTime IntegTime;                      // bytes 62-65: set-time edits, SentIntegTime, IntegSetSeconds
-    int MaxHold = 1;                         // byte 81: item of MaxHold and SentMaxHold, 0 (On) when 1, else 1
+    int RangeSkipping = 0;                  // byte 180, 1/0: VAConfigCheckBox, RangeSkipFlags[0]
+    std::array<int, 6> VoltRangeKept{};     // bytes 181-186, 1/0: RangeSkipFlags[1..6], backups [20..25]
+    std::array<int, 12> CurrentRangeKept{}; // bytes 187-198, 1/0: RangeSkipFlags[7..18], backups [26..37]
+    int CrestFactor = 0;                    // byte 42, item of CFSetup ("CF3", "CF6")
+    int CrestFactorSetting = 0;             // 1 when CFSetup then shows item 1 (CF6), else 0
+    int MeasureMode = 0;                   // byte 72, item of MeasMode ("DC", "AC", "AC+DC"): SentMeasureMode
+    DumpRange VoltRange;                   // byte 70: SentVoltAuto, SentVoltRange, RangeIndex[0]
+    DumpRange CurrentRange;                // byte 71: SentCurrentAuto, SentCurrentRange, RangeIndex[1]
+    int SyncSource = 0;                    // byte 40, item of SyncSourceSetup ("V", "I", "Off")
+    int Filter = 0;                        // byte 41, item of FilterSetup ("On", "Off"): SentFilter
+    int AutoZero = 0;                      // byte 43, item of AutoZeroSetup ("On", "Off")
+    int ThdMode = 0;                       // byte 45, item of THDSetup ("IEC", "CSA", "OFF")
+    int AvgCount = 0;                      // byte 44, item of AVGSetup ("1" ... "64")
+    std::array<int, 2> PtCtState{};        // bytes 46 (PT), 51 (CT), 1/0: PTCheck, CTCheck, SentPtCtState
+    std::array<DumpRatio, 2> PtCtRatio{};  // bytes 47-50 (PT), 52-55 (CT): PTEdit, CTEdit, SentPtCtRatio
+    std::array<DumpListRow, 8> ListRows{}; // bytes 73-80: rows 1 to 8 of ListMeasGrid
+    int IntegMode = 0;                     // byte 60, item of IntegMode ("Manual", "Standard")
+    int IntegFunction = 0;                 // byte 61, item of IntegFunc: SentIntegFunction
+    DumpTime IntegTime;                    // bytes 62-65: set-time edits, SentIntegTime, IntegSetSeconds
+    int MaxHold = 1;                       // byte 81: item of MaxHold and SentMaxHold, 0 (On) when 1, else 1
 };
 
 // Decodes a model class 1 dump; nothing when the length is not 597 or a field read is not three digits.
@@ -148,15 +150,15 @@ std::optional<SettingsDump1> DecodeSettingsDump1(const std::string& dump);
 
 // What the QEL-4201E lacks: the external sensor inputs, the scaling and the analog output.
 struct Class2ExtInputs {
-    std::array<int, 3> Ext1RangeKept{}; // bytes 82-84, 1/0: RangeSkipFlags[59..61], backups [91..93]
-    int Ext1PeakOver = 0;               // byte 85, 0 Off or the n-th range: RangeSkipFlags[62], backup [94]
-    std::array<int, 6> Ext2RangeKept{}; // bytes 86-91: RangeSkipFlags[63..68], backups [95..100]
-    int Ext2PeakOver = 0;               // byte 92: RangeSkipFlags[69], backup [101]
-    DumpScaling Scaling;                // bytes 93-107: RatioVT/CT/SFCheck and edits, SentScaling
-    std::array<DumpRatio, 2> ExtRatio{};// bytes 109-112 (Ext1), 113-116 (Ext2): Ext1Edit, Ext2Edit, SentExtRatio
-    int DAFormat = 0;                   // byte 119, item of DAFormat ("Normal", "Integrator")
-    DumpTime DAIntegTime;               // bytes 120-123: DAInteg_H/M/S_Edit, SentDAIntegTime
-    std::array<int, 4> DAChannel{};     // bytes 125-128, items of DACH1 to DACH4: SentDAChannel
+    std::array<int, 3> Ext1RangeKept{};  // bytes 82-84, 1/0: RangeSkipFlags[59..61], backups [91..93]
+    int Ext1PeakOver = 0;                // byte 85, 0 Off or the n-th range: RangeSkipFlags[62], backup [94]
+    std::array<int, 6> Ext2RangeKept{};  // bytes 86-91: RangeSkipFlags[63..68], backups [95..100]
+    int Ext2PeakOver = 0;                // byte 92: RangeSkipFlags[69], backup [101]
+    DumpScaling Scaling;                 // bytes 93-107: RatioVT/CT/SFCheck and edits, SentScaling
+    std::array<DumpRatio, 2> ExtRatio{}; // bytes 109-112 Ext1, 113-116 Ext2: Ext1Edit, Ext2Edit, SentExtRatio
+    int DAFormat = 0;                    // byte 119, item of DAFormat ("Normal", "Integrator")
+    DumpTime DAIntegTime;                // bytes 120-123: DAInteg_H/M/S_Edit, SentDAIntegTime
+    std::array<int, 4> DAChannel{};      // bytes 125-128, items of DACH1 to DACH4: SentDAChannel
 };
 
 struct SettingsDump2 {
@@ -184,12 +186,12 @@ struct SettingsDump2 {
     int AvgState = 0;                       // byte 57, item of AvgState ("On", "Off")
     int AvgType = 0;                        // byte 58, item of AvgType ("Linear", "Exponent")
     int AvgCount = 0;                       // byte 59, item of AvgCount ("8", "16", "32", "64")
-    int MaxHold = 1;                        // byte 152: item of MaxHold1 and SentMaxHold, 0 when 1, else byte + 1
+    int MaxHold = 1; // byte 152: item of MaxHold1 and SentMaxHold, 0 when 1, else byte + 1
     std::optional<Class2ExtInputs> ExtInputs; // empty on the QEL-4201E: those controls and slots keep theirs
     std::array<DumpListRow, 10> ListRows{};   // bytes 155-164: rows 1 to 10 of ListMeasGrid
-    int IntegMode = 0;                      // byte 141, item of IntegMode
-    int IntegFunction = 0;                  // byte 142, item of IntegFunc
-    DumpTime IntegTime;                     // bytes 143-146
+    int IntegMode = 0;                        // byte 141, item of IntegMode
+    int IntegFunction = 0;                    // byte 142, item of IntegFunc
+    DumpTime IntegTime;                       // bytes 143-146
 };
 
 // Decodes a model class 2 dump; the model name tells the QEL-4201E. Nothing when the length is not 1188 or
@@ -199,52 +201,52 @@ std::optional<SettingsDump2> DecodeSettingsDump2(const std::string& dump, const 
 // ---- model classes 3 and 4, first part: ":RECALL:FRAM? 1", 933 or 930 characters ------------------------
 
 struct SettingsDump34 {
-    int CurrentInput = 0;                  // byte 151, item of ExtState ("Off", "Ext1", "Ext2"), CurrentInput
-    int RangeSkipping = 0;                 // byte 63, 1/0: VAExtConfigCheckBox, RangeSkipFlags[102]
-    std::array<int, 7> VoltRangeKept{};    // bytes 64-70: RangeSkipFlags[103..109], backups [130..136]
-    int VoltPeakOver = 0;                  // byte 71: RangeSkipFlags[110], backup [137]
+    int CurrentInput = 0;               // byte 151, item of ExtState ("Off", "Ext1", "Ext2"), CurrentInput
+    int RangeSkipping = 0;              // byte 63, 1/0: VAExtConfigCheckBox, RangeSkipFlags[102]
+    std::array<int, 7> VoltRangeKept{}; // bytes 64-70: RangeSkipFlags[103..109], backups [130..136]
+    int VoltPeakOver = 0;               // byte 71: RangeSkipFlags[110], backup [137]
     // Bytes 72-77 (high-current editions: 73-77 for ranges 1 to 5 and byte 310 for range 6):
     // RangeSkipFlags[111..116], backups [138..143].
     std::array<int, 6> CurrentRangeKept{};
     // False on a high-current edition whose dump is the 930-character form, which has no byte 310: the flag
     // of current range 6 is then unknown and keeps its value (CurrentRangeKept[5] is 0 and not to be used).
     bool CurrentRange6Known = true;
-    int CurrentPeakOver = 0;               // byte 78: RangeSkipFlags[117], backup [144]
-    std::array<int, 3> Ext1RangeKept{};    // bytes 79-81: RangeSkipFlags[118..120], backups [145..147]
-    int Ext1PeakOver = 0;                  // byte 82: RangeSkipFlags[121], backup [148]
-    std::array<int, 6> Ext2RangeKept{};    // bytes 83-88: RangeSkipFlags[122..127], backups [149..154]
-    int Ext2PeakOver = 0;                  // byte 89: RangeSkipFlags[128], backup [155]
-    int CrestFactor = 0;                   // byte 44, item of CFSetup1
-    int CrestFactorSetting = 0;            // 0 below item 1, 1 for item 1, 2 otherwise
-    int MeasureMode = 0;                   // byte 237, item of MeasMode1
-    DumpRange VoltRange;                   // byte 54
-    DumpCurrentRanges CurrentRanges;       // bytes 55, 56, 57
-    int SyncSource = 0;                    // byte 41
-    int LineFilter = 0;                    // byte 42
-    int FreqFilter = 0;                    // byte 43 (also TestReportFilterFreqSetup)
-    int AutoZero = 0;                      // byte 45
-    int ThdMode = 0;                       // byte 46
-    int HarmOrder = 0;                     // byte 47, the number
-    int HarmPllSource = 0;                 // byte 304, item of HarmSyncStepComboBox: SentHarmPllSource
-    int UpdateRate = 0;                    // byte 48, item of UpdateSetup (8 "Auto")
-    int RateTimeout = 0;                   // byte 49, item of UpdateTimeOutSetup
-    int RateTimeoutSync = 0;               // byte 58, item of UpdateTimeOutSyncSetupComboBox
-    int AvgState = 0;                      // byte 59 (also TestReportAvgState)
-    int AvgType = 0;                       // byte 60 (also TestReportAvgType)
-    int AvgCount = 0;                      // byte 61 (also TestReportAvgCount)
-    int MaxHold = 1;                       // byte 238: 0 when 1, else byte + 1
-    int ScalingElement = 0;                // byte 90, item of RatioElementRadioGroup ("All", "1", "2", "3")
-    std::array<DumpScaling, 4> Scaling{};  // bytes 91 + 15e to 105 + 15e, e = 0 (all elements), 1, 2, 3
-    int ExtRatioElement = 0;               // byte 152, item of ExtElementRadioGroup
+    int CurrentPeakOver = 0;              // byte 78: RangeSkipFlags[117], backup [144]
+    std::array<int, 3> Ext1RangeKept{};   // bytes 79-81: RangeSkipFlags[118..120], backups [145..147]
+    int Ext1PeakOver = 0;                 // byte 82: RangeSkipFlags[121], backup [148]
+    std::array<int, 6> Ext2RangeKept{};   // bytes 83-88: RangeSkipFlags[122..127], backups [149..154]
+    int Ext2PeakOver = 0;                 // byte 89: RangeSkipFlags[128], backup [155]
+    int CrestFactor = 0;                  // byte 44, item of CFSetup1
+    int CrestFactorSetting = 0;           // 0 below item 1, 1 for item 1, 2 otherwise
+    int MeasureMode = 0;                  // byte 237, item of MeasMode1
+    DumpRange VoltRange;                  // byte 54
+    DumpCurrentRanges CurrentRanges;      // bytes 55, 56, 57
+    int SyncSource = 0;                   // byte 41
+    int LineFilter = 0;                   // byte 42
+    int FreqFilter = 0;                   // byte 43 (also TestReportFilterFreqSetup)
+    int AutoZero = 0;                     // byte 45
+    int ThdMode = 0;                      // byte 46
+    int HarmOrder = 0;                    // byte 47, the number
+    int HarmPllSource = 0;                // byte 304, item of HarmSyncStepComboBox: SentHarmPllSource
+    int UpdateRate = 0;                   // byte 48, item of UpdateSetup (8 "Auto")
+    int RateTimeout = 0;                  // byte 49, item of UpdateTimeOutSetup
+    int RateTimeoutSync = 0;              // byte 58, item of UpdateTimeOutSyncSetupComboBox
+    int AvgState = 0;                     // byte 59 (also TestReportAvgState)
+    int AvgType = 0;                      // byte 60 (also TestReportAvgType)
+    int AvgCount = 0;                     // byte 61 (also TestReportAvgCount)
+    int MaxHold = 1;                      // byte 238: 0 when 1, else byte + 1
+    int ScalingElement = 0;               // byte 90, item of RatioElementRadioGroup ("All", "1", "2", "3")
+    std::array<DumpScaling, 4> Scaling{}; // bytes 91 + 15e to 105 + 15e, e = 0 (all elements), 1, 2, 3
+    int ExtRatioElement = 0;              // byte 152, item of ExtElementRadioGroup
     std::array<std::array<DumpRatio, 2>, 4> ExtRatio{}; // bytes 153 + 8e to 160 + 8e: Ext1, Ext2 of element e
-    int DAFormat = 0;                      // byte 187
-    DumpTime DAIntegTime;                  // bytes 188-191
-    std::array<int, 12> DAChannelItem{};   // bytes 192-203, item of "DACH<n>_1"
-    std::array<int, 12> DAChannelElement{};// bytes 204-215, item of "DACH<n>_Elem" ("1", "2", "3", "Sigma")
-    int IntegMode = 0;                     // byte 223
-    int IntegFunction = 0;                 // byte 224
-    DumpTime IntegTime;                    // bytes 225-228
-    int IntegElement = 0;                  // byte 235, item of IntegElementRadioGroup ("1", "2", "3", "Sigma", "All")
+    int DAFormat = 0;                                   // byte 187
+    DumpTime DAIntegTime;                               // bytes 188-191
+    std::array<int, 12> DAChannelItem{};                // bytes 192-203, item of "DACH<n>_1"
+    std::array<int, 12> DAChannelElement{}; // bytes 204-215, item of "DACH<n>_Elem" ("1", "2", "3", "Sigma")
+    int IntegMode = 0;                      // byte 223
+    int IntegFunction = 0;                  // byte 224
+    DumpTime IntegTime;                     // bytes 225-228
+    int IntegElement = 0; // byte 235, item of IntegElementRadioGroup ("1", "2", "3", "Sigma", "All")
 };
 
 // Decodes the first part of a model class 3 or 4 dump. Nothing when the length does not fit the firmware or

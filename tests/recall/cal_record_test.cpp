@@ -7,7 +7,8 @@
 #include "dump/CalRecord.h"
 #include "recall/CalRecord.h"
 
-namespace {
+namespace
+{
 
 sim::ModelInfo Model(const std::string& name, int modelClass, const std::string& serial = "SN000123")
 {
@@ -18,9 +19,15 @@ sim::ModelInfo Model(const std::string& name, int modelClass, const std::string&
     return m;
 }
 
-bool IsStart(const CalEntry& e) { return e.PositiveGain == 1.0 && e.NegativeGain == 1.0 && e.ZeroCode == 0x8000; }
+bool IsStart(const CalEntry& e)
+{
+    return e.PositiveGain == 1.0 && e.NegativeGain == 1.0 && e.ZeroCode == 0x8000;
+}
 
-sim::CalKind SimKind(CalInputKind kind) { return static_cast<sim::CalKind>(static_cast<int>(kind)); }
+sim::CalKind SimKind(CalInputKind kind)
+{
+    return static_cast<sim::CalKind>(static_cast<int>(kind));
+}
 
 std::vector<std::string> Split(const std::string& text)
 {
@@ -29,8 +36,7 @@ std::vector<std::string> Split(const std::string& text)
     for (;;) {
         std::size_t comma = text.find(',', start);
         fields.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos)
-            return fields;
+        if (comma == std::string::npos) return fields;
         start = comma + 1;
     }
 }
@@ -50,31 +56,35 @@ struct Coverage {
 };
 std::vector<Coverage> Covered(int modelClass)
 {
-    if (modelClass == 1)
-        return {{CalInputKind::Volt, 6}, {CalInputKind::Current, 12}};
+    if (modelClass == 1) return {{CalInputKind::Volt, 6}, {CalInputKind::Current, 12}};
     if (modelClass == 2)
-        return {{CalInputKind::Volt, 6}, {CalInputKind::Current, 12}, {CalInputKind::Ext1, 3},
+        return {{CalInputKind::Volt, 6},
+                {CalInputKind::Current, 12},
+                {CalInputKind::Ext1, 3},
                 {CalInputKind::Ext2, 6}};
-    return {{CalInputKind::Volt, 7}, {CalInputKind::Current, 6}, {CalInputKind::Ext1, 3}, {CalInputKind::Ext2, 6}};
+    return {{CalInputKind::Volt, 7},
+            {CalInputKind::Current, 6},
+            {CalInputKind::Ext1, 3},
+            {CalInputKind::Ext2, 6}};
 }
 
 // Every entry is the simulator's coefficient where the model's records cover it, the start entry elsewhere.
 void ExpectTablesOf(const CalCoefficientTables& tables, const sim::ModelInfo& model)
 {
     std::vector<int> elements = CalRecordElements(model.ModelClass);
-    for (CalInputKind kind : {CalInputKind::Volt, CalInputKind::Current, CalInputKind::Ext1, CalInputKind::Ext2}) {
+    for (CalInputKind kind :
+         {CalInputKind::Volt, CalInputKind::Current, CalInputKind::Ext1, CalInputKind::Ext2}) {
         int covered = 0;
         for (const Coverage& c : Covered(model.ModelClass))
-            if (c.Kind == kind)
-                covered = c.Ranges;
+            if (c.Kind == kind) covered = c.Ranges;
         for (int row = 0; row < 3; ++row) {
             int element = model.ModelClass <= 2 ? (row == 0 ? 0 : -1) : row + 1;
             bool rowRead = false;
             for (int e : elements)
                 rowRead = rowRead || e == element;
             for (int range = 0; range < CalRangeSlots(kind); ++range) {
-                SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " row " + std::to_string(row) +
-                             " range " + std::to_string(range));
+                SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " row " +
+                             std::to_string(row) + " range " + std::to_string(range));
                 CalEntry entry = CalEntryOrDefault(tables, row, kind, range);
                 if (!rowRead || range >= covered) {
                     EXPECT_TRUE(IsStart(entry));
@@ -93,7 +103,8 @@ void ExpectTablesOf(const CalCoefficientTables& tables, const sim::ModelInfo& mo
 
 void ExpectAllStart(const CalCoefficientTables& tables)
 {
-    for (CalInputKind kind : {CalInputKind::Volt, CalInputKind::Current, CalInputKind::Ext1, CalInputKind::Ext2})
+    for (CalInputKind kind :
+         {CalInputKind::Volt, CalInputKind::Current, CalInputKind::Ext1, CalInputKind::Ext2})
         for (int row = 0; row < 3; ++row)
             for (int range = 0; range < CalRangeSlots(kind); ++range)
                 EXPECT_TRUE(IsStart(CalEntryOrDefault(tables, row, kind, range)));
@@ -141,8 +152,10 @@ TEST(CalRecord, ExchangeOfEachRecord)
         int Fields;
         int Row;
     };
-    const Case cases[] = {{1, 0, ":CAL:RECORD?", 500, 600, 54, 0},   {2, 0, ":CAL:RECORD?", 900, 1000, 83, 0},
-                          {3, 1, ":CAL:RECORD? 1", 800, 1000, 68, 0}, {3, 2, ":CAL:RECORD? 2", 800, 1000, 68, 1},
+    const Case cases[] = {{1, 0, ":CAL:RECORD?", 500, 600, 54, 0},
+                          {2, 0, ":CAL:RECORD?", 900, 1000, 83, 0},
+                          {3, 1, ":CAL:RECORD? 1", 800, 1000, 68, 0},
+                          {3, 2, ":CAL:RECORD? 2", 800, 1000, 68, 1},
                           {4, 3, ":CAL:RECORD? 3", 800, 1000, 68, 2}};
     for (const Case& c : cases) {
         CalRecordExchange e = CalRecordExchangeFor(c.ModelClass, c.Element);
@@ -213,10 +226,10 @@ TEST(CalRecord, ClassTwoSkipsABadFieldAlone)
 {
     sim::ModelInfo model = Model("QEL-4201", 2);
     std::vector<std::string> fields = Split(sim::CalRecordText(model));
-    fields[0] = "CAL:U1A:-0.5";     // a sign
-    fields[4] = "U2B:1.0E-3";       // an exponent
-    fields[20] = "I1C:";            // empty
-    fields[81] = "SUM:garbage";     // closing fields are never stored
+    fields[0] = "CAL:U1A:-0.5"; // a sign
+    fields[4] = "U2B:1.0E-3";   // an exponent
+    fields[20] = "I1C:";        // empty
+    fields[81] = "SUM:garbage"; // closing fields are never stored
     fields[82] = "x";
     CalCoefficientTables tables;
     ASSERT_TRUE(StoreCalRecord(tables, 2, 0, Join(fields)));
@@ -252,10 +265,11 @@ TEST(CalRecord, ClassOneAndElementRecordsStopAtTheFirstBadField)
     CalCoefficientTables tables;
     ASSERT_TRUE(StoreCalRecord(tables, 1, 0, Join(fields)));
     for (int range = 0; range < 6; ++range)
-        EXPECT_EQ(tables.Volt[0][range].ZeroCode, sim::CalCoefficientFor(one, 0, sim::CalKind::Volt, range).ZeroCode);
+        EXPECT_EQ(tables.Volt[0][range].ZeroCode,
+                  sim::CalCoefficientFor(one, 0, sim::CalKind::Volt, range).ZeroCode);
     sim::CalCoefficient i1 = sim::CalCoefficientFor(one, 0, sim::CalKind::Current, 0);
     EXPECT_DOUBLE_EQ(tables.Current[0][0].PositiveGain, i1.PositiveGain()); // field 19
-    EXPECT_EQ(tables.Current[0][0].NegativeGain, 1.0);                     // field 20
+    EXPECT_EQ(tables.Current[0][0].NegativeGain, 1.0);                      // field 20
     EXPECT_TRUE(IsStart(tables.Current[0][11]));
 
     // Class 1 takes fields whole: a prefix makes the field fail.
@@ -291,7 +305,7 @@ TEST(CalRecord, ZeroCodeKeepsItsLow16BitsAndMustBeWhole)
         bool Stored;
         int Code;
     };
-    const Case cases[] = {{"32770", true, 32770},      {"65537", true, 1},    {"0", true, 0},
+    const Case cases[] = {{"32770", true, 32770},     {"65537", true, 1},    {"0", true, 0},
                           {"32770.0", false, 0x8000}, {"3.", false, 0x8000}, {".", false, 0x8000}};
     for (const Case& c : cases) {
         std::vector<std::string> fields = Split(sim::CalRecordText(one));

@@ -1,4 +1,5 @@
-// Settings memory dump: the simulator's dumps decoded by the program's reader, lengths, faults and edge bytes.
+// Settings memory dump: the simulator's dumps decoded by the program's reader, lengths, faults and edge
+// bytes.
 #include <cstdio>
 #include <string>
 
@@ -8,7 +9,8 @@
 #include "dump/SettingsState.h"
 #include "recall/SettingsDump.h"
 
-namespace {
+namespace
+{
 
 sim::ModelInfo Model(const std::string& name, int modelClass, const std::string& firmware = "V1.12",
                      bool highCurrent = false)
@@ -88,7 +90,10 @@ sim::SettingsState Distinctive(const sim::ModelInfo& model)
     return s;
 }
 
-int Milli(const DumpRatio& r) { return r.Milli(); }
+int Milli(const DumpRatio& r)
+{
+    return r.Milli();
+}
 
 void ExpectScaling(const DumpScaling& d, const sim::ScalingState& s)
 {
@@ -111,10 +116,14 @@ TEST(SettingsDumpLength, EachClassAsksForItsOwnLength)
         int Length;
     };
     const Case cases[] = {
-        {Model("QEL-4102", 1, "V1.05"), 1.05, 1, 597},     {Model("QEL-4201", 2, "V1.02"), 1.02, 1, 1188},
-        {Model("QEL-4201E", 2, "V1.02"), 1.02, 1, 1188},   {Model("QEL-4203", 3, "V1.12"), 1.12, 1, 933},
-        {Model("QEL-4203", 3, "V1.11"), 1.11, 1, 930},     {Model("QEL-4202-HC", 4, "V1.19", true), 1.19, 1, 933},
-        {Model("QEL-4202", 4, "V1.0"), 1.0, 1, 930},       {Model("QEL-4203", 3, "V1.11"), 1.11, 2, 633},
+        {Model("QEL-4102", 1, "V1.05"), 1.05, 1, 597},
+        {Model("QEL-4201", 2, "V1.02"), 1.02, 1, 1188},
+        {Model("QEL-4201E", 2, "V1.02"), 1.02, 1, 1188},
+        {Model("QEL-4203", 3, "V1.12"), 1.12, 1, 933},
+        {Model("QEL-4203", 3, "V1.11"), 1.11, 1, 930},
+        {Model("QEL-4202-HC", 4, "V1.19", true), 1.19, 1, 933},
+        {Model("QEL-4202", 4, "V1.0"), 1.0, 1, 930},
+        {Model("QEL-4203", 3, "V1.11"), 1.11, 2, 633},
         {Model("QEL-4202", 4, "V1.12"), 1.12, 2, 633},
     };
     for (const Case& c : cases) {
@@ -328,7 +337,8 @@ TEST(SettingsDumpClass34, RoundTripCarriesEverySetting)
         EXPECT_EQ(d->IntegFunction, 1);
         EXPECT_EQ(d->IntegTime.TotalSeconds(), 928984);
         EXPECT_EQ(d->IntegElement, 3);
-        std::optional<std::pair<std::string, std::string>> pictures = IntegDisplayPictureFiles(d->IntegElement);
+        std::optional<std::pair<std::string, std::string>> pictures =
+            IntegDisplayPictureFiles(d->IntegElement);
         ASSERT_TRUE(pictures);
         EXPECT_EQ(pictures->first, "IntegDisplayElemSigma.bmp");
         EXPECT_EQ(pictures->second, "IntegDisplay1ElemSigma.bmp");
@@ -381,10 +391,11 @@ TEST(SettingsDumpDisplayList, GroupInViewBecomesTheListRows)
         int ListItemCode;
     };
     // Group 2: items 43, 8, 4, 11, 0, 1, 5, 44, 19, 20 with elements 1, 2, 3, 4, 5 twice.
-    const Row rows[10] = {{41, "EFFi", "1", 0, 41},   {16, "P", "2", 1, 1016},   {8, "I", "3", 2, 2008},
-                          {19, "VA", "SIGMA", 3, 3019}, {0, "V", "", 4, 0},       {0, "V", "1", 0, 0},
-                          {0, "V", "2", 1, 1000},      {0, "V", "3", 2, 2000},    {27, "THDV", "SIGMA", 3, 3027},
-                          {28, "THDI", "", 4, 28}};
+    const Row rows[10] = {
+        {41, "EFFi", "1", 0, 41},     {16, "P", "2", 1, 1016}, {8, "I", "3", 2, 2008},
+        {19, "VA", "SIGMA", 3, 3019}, {0, "V", "", 4, 0},      {0, "V", "1", 0, 0},
+        {0, "V", "2", 1, 1000},       {0, "V", "3", 2, 2000},  {27, "THDV", "SIGMA", 3, 3027},
+        {28, "THDI", "", 4, 28}};
     for (int r = 0; r < 10; ++r) {
         SCOPED_TRACE(r);
         const DumpListRow& row = (*d->ListRows)[r];
@@ -453,8 +464,8 @@ TEST(SettingsDumpFaults, WrongLengthOrBrokenFieldIsRejected)
     EXPECT_FALSE(DecodeDisplayListDump(sim::ResizedDump(first, 632), 1.12));
 
     sim::ModelInfo two = Model("QEL-4201", 2);
-    EXPECT_FALSE(DecodeSettingsDump2(sim::ResizedDump(sim::DumpText(sim::DefaultSettingsState(two), two), 1187),
-                                     "QEL-4201"));
+    EXPECT_FALSE(DecodeSettingsDump2(
+        sim::ResizedDump(sim::DumpText(sim::DefaultSettingsState(two), two), 1187), "QEL-4201"));
 }
 
 TEST(SettingsDumpBytes, ValueKindsDecodeAsTheInstrumentWritesThem)
@@ -473,9 +484,9 @@ TEST(SettingsDumpBytes, ValueKindsDecodeAsTheInstrumentWritesThem)
     patch(71, {7});            // current range index 6
     patch(46, {2});            // PT state 2 is off
     patch(51, {1});
-    patch(181, {2});           // a skip flag of 2 is not kept
+    patch(181, {2}); // a skip flag of 2 is not kept
     patch(182, {1});
-    patch(44, {0});            // averaging byte 0: no item
+    patch(44, {0}); // averaging byte 0: no item
     std::optional<SettingsDump1> d = DecodeSettingsDump1(dump);
     ASSERT_TRUE(d);
     EXPECT_DOUBLE_EQ(d->PtCtRatio[0].Value(), 1.5);
@@ -543,8 +554,7 @@ TEST(SettingsDumpBytes, ActiveCurrentInputDecidesAutoAndFixedSetsAllThree)
     const Case cases[] = {
         {2, {3, 0, 2}, true, {2, 0, 1}},  // Ext1 active and Auto
         {1, {3, 0, 2}, false, {2, 0, 1}}, // shunt fixed: every byte less one, a 0 stays 0
-        {2, {0, 2, 0}, false, {0, 1, 0}},
-        {3, {1, 1, 5}, false, {0, 0, 4}},
+        {2, {0, 2, 0}, false, {0, 1, 0}}, {3, {1, 1, 5}, false, {0, 0, 4}},
         {0, {1, 1, 0}, true, {0, 0, 0}}, // no input item falls to Ext2
     };
     sim::ModelInfo model = Model("QEL-4203", 3, "V1.12");
@@ -573,10 +583,11 @@ TEST(SettingsDumpListItems, InstrumentNumbersMapToCodesAndNames)
         const char* Name;
     };
     const Case cases[] = {
-        {1, 21, 17, "THDV"}, {1, 5, 5, "I-pk"},   {1, 22, 18, "THDI"}, {1, 2, 1, "V+pk"},  {1, 23, 23, ""},
-        {2, 6, 9, "I+pk"},   {2, 43, 43, ""},     {2, 4, 8, "I"},      {2, 21, 27, "THDV"}, {2, 41, 29, "MCR"},
-        {2, 5, 5, ""},       {2, 1, 1, "V+pk"},   {2, 18, 26, "IHz"},  {3, 43, 41, "EFFi"}, {3, 44, 0, "V"},
-        {4, 1, 0, "V"},      {4, 42, 30, "MATH"}, {4, 7, 10, "I-pk"},
+        {1, 21, 17, "THDV"}, {1, 5, 5, "I-pk"},   {1, 22, 18, "THDI"}, {1, 2, 1, "V+pk"},
+        {1, 23, 23, ""},     {2, 6, 9, "I+pk"},   {2, 43, 43, ""},     {2, 4, 8, "I"},
+        {2, 21, 27, "THDV"}, {2, 41, 29, "MCR"},  {2, 5, 5, ""},       {2, 1, 1, "V+pk"},
+        {2, 18, 26, "IHz"},  {3, 43, 41, "EFFi"}, {3, 44, 0, "V"},     {4, 1, 0, "V"},
+        {4, 42, 30, "MATH"}, {4, 7, 10, "I-pk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.ModelClass) + "/" + std::to_string(c.Item));
@@ -607,11 +618,15 @@ TEST(SettingsDumpListItems, ClassOneRowNamesFollowTheRecalledMode)
     }
 }
 
-namespace {
+namespace
+{
 
 // A dump of zeros with fields set at their character positions (counted from 1), as the byte maps give
 // them, so the reader is checked against the layout rather than against the simulator.
-std::string Zeros(std::size_t length) { return std::string(length, '0'); }
+std::string Zeros(std::size_t length)
+{
+    return std::string(length, '0');
+}
 
 void SetAt(std::string& dump, int firstCharacter, int value)
 {
@@ -625,17 +640,17 @@ void SetAt(std::string& dump, int firstCharacter, int value)
 TEST(SettingsDumpLayout, ReaderTakesEachFieldFromItsCharacters)
 {
     std::string one = Zeros(597);
-    SetAt(one, 121, 3);   // byte 40 synchronisation "Off"
-    SetAt(one, 124, 2);   // byte 41 filter "Off"
-    SetAt(one, 133, 7);   // byte 44 averaging "64"
-    SetAt(one, 181, 2);   // byte 60 integrator Standard
-    SetAt(one, 211, 6);   // byte 70 voltage range index 5
-    SetAt(one, 217, 3);   // byte 72 AC+DC
-    SetAt(one, 220, 21);  // byte 73 row 1
-    SetAt(one, 241, 22);  // byte 80 row 8
-    SetAt(one, 244, 1);   // byte 81 maximum hold on
-    SetAt(one, 541, 1);   // byte 180 range skipping
-    SetAt(one, 595, 1);   // byte 198 current range 12 kept
+    SetAt(one, 121, 3);  // byte 40 synchronisation "Off"
+    SetAt(one, 124, 2);  // byte 41 filter "Off"
+    SetAt(one, 133, 7);  // byte 44 averaging "64"
+    SetAt(one, 181, 2);  // byte 60 integrator Standard
+    SetAt(one, 211, 6);  // byte 70 voltage range index 5
+    SetAt(one, 217, 3);  // byte 72 AC+DC
+    SetAt(one, 220, 21); // byte 73 row 1
+    SetAt(one, 241, 22); // byte 80 row 8
+    SetAt(one, 244, 1);  // byte 81 maximum hold on
+    SetAt(one, 541, 1);  // byte 180 range skipping
+    SetAt(one, 595, 1);  // byte 198 current range 12 kept
     std::optional<SettingsDump1> d1 = DecodeSettingsDump1(one);
     ASSERT_TRUE(d1);
     EXPECT_EQ(d1->SyncSource, 2);
@@ -653,15 +668,15 @@ TEST(SettingsDumpLayout, ReaderTakesEachFieldFromItsCharacters)
     EXPECT_EQ(d1->CurrentRangeKept[10], 0);
 
     std::string two = Zeros(1188);
-    SetAt(two, 139, 40);  // byte 46 harmonics order
-    SetAt(two, 325, 2);   // byte 108 Ext1
-    SetAt(two, 166, 3);   // byte 55 Ext1 range index 2
-    SetAt(two, 376, 5);   // byte 125 D/A channel 1
-    SetAt(two, 385, 18);  // byte 128 D/A channel 4 "Off"
-    SetAt(two, 424, 2);   // byte 141 integrator Standard
-    SetAt(two, 454, 4);   // byte 151 V-MEAN
-    SetAt(two, 466, 4);   // byte 155 row 1
-    SetAt(two, 493, 21);  // byte 164 row 10
+    SetAt(two, 139, 40); // byte 46 harmonics order
+    SetAt(two, 325, 2);  // byte 108 Ext1
+    SetAt(two, 166, 3);  // byte 55 Ext1 range index 2
+    SetAt(two, 376, 5);  // byte 125 D/A channel 1
+    SetAt(two, 385, 18); // byte 128 D/A channel 4 "Off"
+    SetAt(two, 424, 2);  // byte 141 integrator Standard
+    SetAt(two, 454, 4);  // byte 151 V-MEAN
+    SetAt(two, 466, 4);  // byte 155 row 1
+    SetAt(two, 493, 21); // byte 164 row 10
     std::optional<SettingsDump2> d2 = DecodeSettingsDump2(two, "QEL-4201");
     ASSERT_TRUE(d2 && d2->ExtInputs);
     EXPECT_EQ(d2->HarmOrder, 40);
@@ -676,19 +691,19 @@ TEST(SettingsDumpLayout, ReaderTakesEachFieldFromItsCharacters)
     EXPECT_EQ(d2->ListRows[9].Name, "THDV");
 
     std::string three = Zeros(933);
-    SetAt(three, 271, 1);  // byte 90 scaling element "All"
-    SetAt(three, 442, 0);  // bytes 147-150 SF ratio of element 3: 2.25
+    SetAt(three, 271, 1); // byte 90 scaling element "All"
+    SetAt(three, 442, 0); // bytes 147-150 SF ratio of element 3: 2.25
     SetAt(three, 445, 2);
     SetAt(three, 448, 0);
     SetAt(three, 451, 250);
-    SetAt(three, 454, 3);  // byte 151 Ext2
-    SetAt(three, 553, 7);  // byte 184, low byte of the Ext2 ratio thousandths of element 3
-    SetAt(three, 613, 4);  // byte 204 D/A channel 1 element Sigma
-    SetAt(three, 646, 2);  // byte 215 D/A channel 12 element 2
-    SetAt(three, 706, 5);  // byte 235 integration display "All"
-    SetAt(three, 715, 1);  // byte 238 maximum hold on
-    SetAt(three, 913, 6);  // byte 304 PLL source I3
-    SetAt(three, 931, 1);  // byte 310
+    SetAt(three, 454, 3); // byte 151 Ext2
+    SetAt(three, 553, 7); // byte 184, low byte of the Ext2 ratio thousandths of element 3
+    SetAt(three, 613, 4); // byte 204 D/A channel 1 element Sigma
+    SetAt(three, 646, 2); // byte 215 D/A channel 12 element 2
+    SetAt(three, 706, 5); // byte 235 integration display "All"
+    SetAt(three, 715, 1); // byte 238 maximum hold on
+    SetAt(three, 913, 6); // byte 304 PLL source I3
+    SetAt(three, 931, 1); // byte 310
     std::optional<SettingsDump34> d3 = DecodeSettingsDump34(three, 1.12, true);
     ASSERT_TRUE(d3);
     EXPECT_EQ(d3->ScalingElement, 0);
@@ -706,9 +721,9 @@ TEST(SettingsDumpLayout, ReaderTakesEachFieldFromItsCharacters)
     EXPECT_EQ(d3->CurrentRangeKept[5], 1);
 
     std::string list = Zeros(633);
-    SetAt(list, 625, 4);   // byte 208 group 4
-    SetAt(list, 91, 8);    // byte 30: group 4, row 1
-    SetAt(list, 211, 4);   // byte 70: its element, the sum
+    SetAt(list, 625, 4); // byte 208 group 4
+    SetAt(list, 91, 8);  // byte 30: group 4, row 1
+    SetAt(list, 211, 4); // byte 70: its element, the sum
     std::optional<DisplayListDump> dl = DecodeDisplayListDump(list, 1.12);
     ASSERT_TRUE(dl && dl->ListRows);
     EXPECT_EQ((*dl->ListRows)[0].Name, "P");

@@ -5,7 +5,8 @@
 
 #include "core/ModelInfo.h"
 
-namespace sim {
+namespace sim
+{
 
 enum class CalKind { Volt, Current, Ext1, Ext2 };
 

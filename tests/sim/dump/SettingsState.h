@@ -5,7 +5,8 @@
 
 #include "core/ModelInfo.h"
 
-namespace sim {
+namespace sim
+{
 
 // Hours, minutes and seconds as the instrument keeps a set time.
 struct HmsTime {
@@ -28,8 +29,8 @@ struct ScalingState {
 // (index + 1) where the memory holds item numbers. Which fields a model class uses is noted; the others are
 // kept but not written.
 struct SettingsState {
-    int MeasureMode = 1;     // 0 DC, 1 AC, 2 AC+DC, 3 V-MEAN (classes 2-4)
-    int CrestFactor = 0;     // 0 CF3, 1 CF6, 2 CF6A (classes 2-4)
+    int MeasureMode = 1; // 0 DC, 1 AC, 2 AC+DC, 3 V-MEAN (classes 2-4)
+    int CrestFactor = 0; // 0 CF3, 1 CF6, 2 CF6A (classes 2-4)
     bool VoltAuto = true;
     int VoltRange = 0;       // index in the class's voltage range list
     bool CurrentAuto = true; // automatic range of the current input in use
@@ -54,34 +55,34 @@ struct SettingsState {
     int AvgCount = 0;        // class 1: 1, 2, 4, 8, 16, 32, 64; classes 2-4: 8, 16, 32, 64
     bool MaxHold = false;
 
-    bool PtOn = false;       // class 1 PT and CT scaling, ratios in thousandths
+    bool PtOn = false; // class 1 PT and CT scaling, ratios in thousandths
     int PtRatio = 1000;
     bool CtOn = false;
     int CtRatio = 1000;
-    int ScalingElement = 0;  // classes 3-4: 0 all elements, 1-3 the element shown
+    int ScalingElement = 0;                // classes 3-4: 0 all elements, 1-3 the element shown
     std::array<ScalingState, 4> Scaling{}; // class 2: [0]; classes 3-4: [0] all elements, [1..3] elements
-    int ExtRatioElement = 0; // classes 3-4, as ScalingElement
+    int ExtRatioElement = 0;               // classes 3-4, as ScalingElement
     // Sensor ratios Ext1, Ext2 in thousandths; class 2: [0]; classes 3-4 as Scaling.
     std::array<std::array<int, 2>, 4> ExtRatio{{{1000, 1000}, {1000, 1000}, {1000, 1000}, {1000, 1000}}};
 
-    int DAFormat = 0;        // classes 2-4: 0 Normal, 1 Integrator
+    int DAFormat = 0; // classes 2-4: 0 Normal, 1 Integrator
     HmsTime DAIntegTime;
     // D/A channels (class 2: 1-4, classes 3-4: 1-12): item V, I, P, VA, VAR, PF, DEG, VHz, IHz, Vpk, Ipk, WP,
     // WP+, WP-, q, q+, q-, Off; element 0-2 elements 1-3, 3 Sigma (classes 3-4).
     std::array<int, 12> DAChannelItem{};
     std::array<int, 12> DAChannelElement{};
 
-    int IntegMode = 0;       // 0 Manual, 1 Standard
-    int IntegFunction = 0;   // 0 watt-hours, 1 ampere-hours
+    int IntegMode = 0;     // 0 Manual, 1 Standard
+    int IntegFunction = 0; // 0 watt-hours, 1 ampere-hours
     HmsTime IntegTime;
-    int IntegElement = 0;    // classes 3-4: 1, 2, 3, Sigma, All
+    int IntegElement = 0; // classes 3-4: 1, 2, 3, Sigma, All
 
-    bool RangeSkip = false;  // range skipping on
-    std::array<bool, 7> VoltKept{};     // per range of the class's list: offered while skipping is on
+    bool RangeSkip = false;         // range skipping on
+    std::array<bool, 7> VoltKept{}; // per range of the class's list: offered while skipping is on
     std::array<bool, 12> CurrentKept{};
     std::array<bool, 3> Ext1Kept{};
     std::array<bool, 6> Ext2Kept{};
-    int VoltPeakOver = 0;    // classes 2-4: 0 Off, n the n-th range
+    int VoltPeakOver = 0; // classes 2-4: 0 Off, n the n-th range
     int CurrentPeakOver = 0;
     int Ext1PeakOver = 0;
     int Ext2PeakOver = 0;
