@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -17,21 +18,26 @@ bool EndsWith(std::string_view text, std::string_view suffix)
 
 } // namespace
 
-int HarmonicsOrderCount(int modelClass) { return modelClass == 1 ? 13 : 51; }
+int HarmonicsOrderCount(int modelClass)
+{
+    return modelClass == 1 ? 13 : 51;
+}
 
 std::optional<HarmonicsMarkers> HarmonicsMarkersFor(int modelClass, int element)
 {
-    if (modelClass <= 2)
-        return HarmonicsMarkers{"V_S", "V_E", "A_S", "A_E"};
-    if (element < 0 || element > 2 || (modelClass == 4 && element == 1))
-        return std::nullopt;
+    if (modelClass <= 2) return HarmonicsMarkers{"V_S", "V_E", "A_S", "A_E"};
+    if (element < 0 || element > 2 || (modelClass == 4 && element == 1)) return std::nullopt;
     std::string n = std::to_string(element + 1);
     return HarmonicsMarkers{"V" + n + "_S", "V" + n + "_E", "A" + n + "_S", "A" + n + "_E"};
 }
 
-int HarmonicsElementRow(int modelClass, int waveElement) { return modelClass <= 2 ? 0 : waveElement; }
+int HarmonicsElementRow(int modelClass, int waveElement)
+{
+    return modelClass <= 2 ? 0 : waveElement;
+}
 
-HarmonicsCheck CheckHarmonicsReply(std::string_view reply, int modelClass, int waveElement, HarmonicsFields* fields)
+HarmonicsCheck CheckHarmonicsReply(std::string_view reply, int modelClass, int waveElement,
+                                   HarmonicsFields* fields)
 {
     std::optional<HarmonicsMarkers> markers = HarmonicsMarkersFor(modelClass, waveElement);
     if (!markers)
@@ -44,7 +50,8 @@ HarmonicsCheck CheckHarmonicsReply(std::string_view reply, int modelClass, int w
     std::vector<std::string_view> cut;
     cut.reserve(2 * n);
     std::size_t start = 0;
-    for (std::size_t comma = reply.find(','); comma != std::string_view::npos; comma = reply.find(',', start)) {
+    for (std::size_t comma = reply.find(','); comma != std::string_view::npos;
+         comma = reply.find(',', start)) {
         cut.push_back(reply.substr(start, comma - start));
         start = comma + 1;
     }
@@ -71,15 +78,14 @@ HarmonicsCheck CheckHarmonicsReply(std::string_view reply, int modelClass, int w
     return HarmonicsCheck::Accepted;
 }
 
-HarmonicsCheck StoreHarmonicsReply(std::string_view reply, int modelClass, int waveElement, HarmonicsStoreView store)
+HarmonicsCheck StoreHarmonicsReply(std::string_view reply, int modelClass, int waveElement,
+                                   HarmonicsStoreView store)
 {
     HarmonicsFields fields;
     HarmonicsCheck check = CheckHarmonicsReply(reply, modelClass, waveElement, &fields);
-    if (check != HarmonicsCheck::Accepted)
-        return check;
+    if (check != HarmonicsCheck::Accepted) return check;
     int row = HarmonicsElementRow(modelClass, waveElement);
-    if (row < 0 || row >= kHarmElementCount)
-        return HarmonicsCheck::Rejected;
+    if (row < 0 || row >= kHarmElementCount) return HarmonicsCheck::Rejected;
     std::span<std::string> volt = store.VoltText[row];
     std::span<std::string> current = store.CurrentText[row];
     for (std::size_t k = 0; k < fields.Volt.size() && k < volt.size(); ++k)

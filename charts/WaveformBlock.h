@@ -14,9 +14,9 @@ inline constexpr int kWavePointCapacity = 600; // `WaveVolt`/`WaveCurrent` [3][6
 struct WaveformLayout {
     int VoltFirst = 0;
     int CurrentFirst = 0;
-    int Step = 2;        // 2 bytes, or 4 hexadecimal digits on GPIB
-    int PointCount = 0;  // 481 on class 1, 600 on classes 2-4
-    int TailBytes = 6;   // the walk ends `TailBytes` before the held length
+    int Step = 2;       // 2 bytes, or 4 hexadecimal digits on GPIB
+    int PointCount = 0; // 481 on class 1, 600 on classes 2-4
+    int TailBytes = 6;  // the walk ends `TailBytes` before the held length
 };
 WaveformLayout WaveformLayoutFor(int modelClass, bool gpib);
 
@@ -37,7 +37,7 @@ struct WaveCoefficients {
 // Everything one channel's point value depends on.
 struct WaveChannelScaling {
     WaveCoefficients Coefficients;
-    double AdScale = 0.0;  // `AdVoltScale` or `AdCurrentScale`
+    double AdScale = 0.0;   // `AdVoltScale` or `AdCurrentScale`
     bool ScalingOn = false; // PT/VT or CT scaling of the element
     int Ratio = 1000;       // scaling ratio x 1000
     int ExtInput = 0;       // current channel on classes 2-4: 1 Ext1, 2 Ext2, 0 the shunt
@@ -70,5 +70,6 @@ struct WaveUnitUpdate {
 };
 // Voltage points are in volts: "V" none, "k" ... "Y" 1E3 ... 1E24, and "m", "u", "n", "p" 1E-3 ... 1E-12.
 WaveUnitUpdate WaveVoltUnitOf(std::string_view valueText);
-// Current points are in milliamperes: "A" 1000, "m" none, "u" ... "p" 1E-3 ... 1E-9, "k" ... "Y" 1E6 ... 1E27.
+// Current points are in milliamperes: "A" 1000, "m" none, "u" ... "p" 1E-3 ... 1E-9, "k" ... "Y" 1E6 ...
+// 1E27.
 WaveUnitUpdate WaveCurrentUnitOf(std::string_view valueText);

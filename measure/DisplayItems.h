@@ -13,7 +13,8 @@ bool IsDisplayableItem(int modelClass, int code, int sentMeasureMode);
 // items the display does not take.
 std::string_view DisplayKeyword(int modelClass, int code);
 
-// Parameter P: class 1 the keyword, class 2 keyword + ",1", classes 3-4 keyword + "," + "1" | "2" | "3" | "SIGM".
+// Parameter P: class 1 the keyword, class 2 keyword + ",1", classes 3-4 keyword + "," + "1" | "2" | "3" |
+// "SIGM".
 std::string DisplayItemParameter(int modelClass, int code);
 
 // Number of display rows copied from the list: 8 on class 1, 10 otherwise.

@@ -45,16 +45,18 @@ inline constexpr int kElementSigma = 3;
 // `ListItemElements` entry of a row that has no element.
 inline constexpr int kNoElement = 5;
 
-// --- Table A (class 1) ---------------------------------------------------------------------------------------
-// List name of a class 1 code; code 0 and 3 read "Vdc"/"Idc" in DC mode, "Vrms"/"Irms" otherwise.
-// Empty for code 28 (WARN is no list item) and for codes outside the table.
+// --- Table A (class 1)
+// --------------------------------------------------------------------------------------- List name of a
+// class 1 code; code 0 and 3 read "Vdc"/"Idc" in DC mode, "Vrms"/"Irms" otherwise. Empty for code 28 (WARN is
+// no list item) and for codes outside the table.
 std::string_view ListNameClass1(int code, bool dcMode = false);
 std::string_view KeywordClass1(int code);
 std::string_view HeaderClass1(int code);
 std::string_view UnitClass1(int code);
 
-// --- Table B (classes 2-4, by function index) ------------------------------------------------------------------
-// List name of a function; empty for 40 (WARN) and outside the table. Index 41 "EFFi" exists on classes 3-4.
+// --- Table B (classes 2-4, by function index)
+// ------------------------------------------------------------------ List name of a function; empty for 40
+// (WARN) and outside the table. Index 41 "EFFi" exists on classes 3-4.
 std::string_view ListNameOfFunction(int function);
 std::string_view KeywordOfFunction(int function);
 // Header base; index 0 and 8 depend on the measurement mode (0 DC, 1 AC, 2 AC+DC, 3 V-MEAN).
@@ -62,8 +64,9 @@ std::string_view HeaderBaseOfFunction(int function, int measureMode);
 // Unit; IRAN reads "V" while the current input is an external sensor (1 or 2).
 std::string_view UnitOfFunction(int function, int currentInput = 0);
 
-// --- Code arithmetic -----------------------------------------------------------------------------------------
-// Element part of a class 3-4 code (0-3); -1 for a code outside 0-3999.
+// --- Code arithmetic
+// ----------------------------------------------------------------------------------------- Element part of a
+// class 3-4 code (0-3); -1 for a code outside 0-3999.
 int ItemElementPart(int code);
 // Function index of a class 2-4 code (code less its thousands); -1 for a code outside 0-3999.
 int ItemFunctionIndex(int code);
@@ -72,12 +75,16 @@ int ItemSlot(int modelClass, int code);
 // Index into a value store table (slot + 1); -1 when the code has no entry.
 int ItemStoreIndex(int modelClass, int code);
 // Code of a function and element part (classes 3-4).
-inline int ItemCodeOf(int function, int elementPart) { return elementPart * 1000 + function; }
+inline int ItemCodeOf(int function, int elementPart)
+{
+    return elementPart * 1000 + function;
+}
 // Element text of ":NUMERIC:ITEM": "1", "2", "3", "SIGMA" for parts 0-3.
 std::string_view ElementCommandText(int elementPart);
 
-// --- Per model class ------------------------------------------------------------------------------------------
-// Keyword sent with ":NUMERIC:ITEM" for a code of the model class.
+// --- Per model class
+// ------------------------------------------------------------------------------------------ Keyword sent
+// with ":NUMERIC:ITEM" for a code of the model class.
 std::string_view ItemKeyword(int modelClass, int code);
 // Name the instrument returns in ":NUMERIC:HEADER?" for a code, with the element suffix;
 // empty for a code outside the tables (it never verifies).
@@ -92,8 +99,9 @@ std::string NumericItemCommand(int modelClass, int position, int code);
 // ":NUMERIC:NUMBER <n>".
 std::string NumericNumberCommand(int count);
 
-// --- List rows ------------------------------------------------------------------------------------------------
-// Number of entries the function drop-down of the list grid offers: 28 (class 1), 40 (class 2), 41 (classes 3-4).
+// --- List rows
+// ------------------------------------------------------------------------------------------------ Number of
+// entries the function drop-down of the list grid offers: 28 (class 1), 40 (class 2), 41 (classes 3-4).
 int ListNameCount(int modelClass);
 // Code of a list row's item name (exact, case-sensitive); nothing when no table has the name.
 // Class 1: Table A ("Vdc" and "Vrms" both 0, "Idc" and "Irms" both 3); class 2: Table B 0-39;

@@ -41,8 +41,9 @@ std::vector<int> GatherNumericItemCodes(int modelClass, NumericItemSet set, std:
 // `list` (`NumericItemList` or `NumericItemList2`: [0] the count, [1..n] the codes) and sets
 // `integItemSetSent`. `rowCodes` are the codes of list rows 1 to `ListItemCount`.
 // Entries beyond the new count are left as they are. Returns the set that was built.
-NumericItemSet BuildNumericItemList(int modelClass, const NumericItemRunFlags& flags, std::span<const int> rowCodes,
-                                    std::uint8_t& integItemSetSent, std::span<int> list);
+NumericItemSet BuildNumericItemList(int modelClass, const NumericItemRunFlags& flags,
+                                    std::span<const int> rowCodes, std::uint8_t& integItemSetSent,
+                                    std::span<int> list);
 
 // `MarkChangedItems`: `changed`[i] = 1 where `sent`[i] differs from `list`[i], for i = 1 to the list's count.
 void MarkChangedItems(std::span<const int> list, std::span<const int> sent, std::span<std::uint8_t> changed);

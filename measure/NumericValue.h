@@ -1,4 +1,5 @@
-// Numeric reply fields to display texts, and the per-item value store with maximum, minimum and test averages.
+// Numeric reply fields to display texts, and the per-item value store with maximum, minimum and test
+// averages.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,9 @@ struct NumericValueState {
     bool Measuring = false;
     bool FirstReplyPending = false;
     bool TestReportMode = false;
-    int SentThdMode = 0;  // 2 = OFF
-    int CurrentInput = 0; // 0 shunt, 1 Ext1, 2 Ext2
-    bool TrendAuto = true; // `TrendAutoManual` on "Auto"
+    int SentThdMode = 0;    // 2 = OFF
+    int CurrentInput = 0;   // 0 shunt, 1 Ext1, 2 Ext2
+    bool TrendAuto = true;  // `TrendAutoManual` on "Auto"
     int SamplingMethod = 0; // 1 = Sampling
     bool ReportAveraging = false;
     bool ReportFirstSample = false;
@@ -46,7 +47,7 @@ struct NumericValueState {
 // What the formatting writes besides the value text (which the caller stores).
 struct NumericValueTargets {
     ItemStoreView Store;
-    ReportSumView Report;                // classes 1-2 in test report mode; may be empty otherwise
+    ReportSumView Report; // classes 1-2 in test report mode; may be empty otherwise
     unsigned* IntegElapsedSeconds = nullptr;
     std::span<std::string> TrendUnitText[3]; // quantity U, I, P; each 3 entries by element part
 };
@@ -92,8 +93,8 @@ std::vector<std::string_view> SplitNumericReply(std::string_view reply);
 
 // The dispatch's store step: every field through the formatter of the class, its text into the
 // value text of its code or slot. `list` is `NumericItemList` or `NumericItemList2`.
-void StoreNumericReply(const NumericValueState& state, NumericValueTargets& targets, std::span<const int> list,
-                       std::string_view reply);
+void StoreNumericReply(const NumericValueState& state, NumericValueTargets& targets,
+                       std::span<const int> list, std::string_view reply);
 
 // Empties the store (texts, numbers, exponents, flags), as a run start does.
 void ClearItemStore(ItemStoreView store);

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr std::array<std::string_view, 8> kPollQueries{
     ":RECALL:AD:ALL?",
@@ -17,7 +18,10 @@ constexpr std::array<std::string_view, 8> kPollQueries{
     ":RECALL:THD:ALL?",
 };
 
-int ClassColumn(int modelClass) { return modelClass <= 1 ? 0 : modelClass == 2 ? 1 : 2; }
+int ClassColumn(int modelClass)
+{
+    return modelClass <= 1 ? 0 : modelClass == 2 ? 1 : 2;
+}
 
 } // namespace
 
@@ -48,16 +52,11 @@ PollQueries PollQueriesFor(int modelClass, int waveElement)
 PollReplyKind PollReplyKindOf(std::string_view lastCommand, int modelClass, int waveElement)
 {
     PollQueries q = PollQueriesFor(modelClass, waveElement);
-    if (lastCommand == q.WaveAll)
-        return PollReplyKind::WaveAll;
-    if (lastCommand == q.WaveVoltage)
-        return PollReplyKind::WaveVoltage;
-    if (lastCommand == q.WaveCurrent)
-        return PollReplyKind::WaveCurrent;
-    if (lastCommand == q.Numeric)
-        return PollReplyKind::Numeric;
-    if (lastCommand == q.Harmonics)
-        return PollReplyKind::Harmonics;
+    if (lastCommand == q.WaveAll) return PollReplyKind::WaveAll;
+    if (lastCommand == q.WaveVoltage) return PollReplyKind::WaveVoltage;
+    if (lastCommand == q.WaveCurrent) return PollReplyKind::WaveCurrent;
+    if (lastCommand == q.Numeric) return PollReplyKind::Numeric;
+    if (lastCommand == q.Harmonics) return PollReplyKind::Harmonics;
     return PollReplyKind::None;
 }
 
@@ -70,18 +69,21 @@ WaveformLengths WaveformLengthsFor(int ioType, int modelClass)
     constexpr std::array<int, 3> kGpibHalf{1932, 2408, 2410};
     int exact = column == 2 ? 2418 : 0;
     switch (ioType) {
-    case kIoRs232: return {0, kSerialWhole[column], exact};
+    case kIoRs232:
+        return {0, kSerialWhole[column], exact};
     case kIoUsb:
-    case kIoLan: return {kSerialHalf[column], kSerialWhole[column], exact};
-    case kIoGpib: return {kGpibHalf[column], kGpibWhole[column], 0};
-    default: return {};
+    case kIoLan:
+        return {kSerialHalf[column], kSerialWhole[column], exact};
+    case kIoGpib:
+        return {kGpibHalf[column], kGpibWhole[column], 0};
+    default:
+        return {};
     }
 }
 
 bool IsBlockAtLeast(std::span<const std::uint8_t> area, int held, int length)
 {
-    if (length < 2 || held < length || static_cast<std::size_t>(length) > area.size())
-        return false;
+    if (length < 2 || held < length || static_cast<std::size_t>(length) > area.size()) return false;
     return area[length - 2] == '\r' && area[length - 1] == '\n';
 }
 
@@ -90,7 +92,8 @@ bool IsBlockExactly(std::span<const std::uint8_t> area, int held, int length)
     return held == length && IsBlockAtLeast(area, held, length);
 }
 
-bool IsVoltageHalfComplete(int ioType, int modelClass, std::span<const std::uint8_t> area, int held, bool overrun)
+bool IsVoltageHalfComplete(int ioType, int modelClass, std::span<const std::uint8_t> area, int held,
+                           bool overrun)
 {
     WaveformLengths lengths = WaveformLengthsFor(ioType, modelClass);
     return !overrun && lengths.VoltageHalf > 0 && IsBlockExactly(area, held, lengths.VoltageHalf);
@@ -99,15 +102,13 @@ bool IsVoltageHalfComplete(int ioType, int modelClass, std::span<const std::uint
 bool IsWholeBlockComplete(int ioType, int modelClass, PollReplyKind kind, std::span<const std::uint8_t> area,
                           int held, bool overrun)
 {
-    if (overrun || !IsWaveformKind(kind))
-        return false;
-    if (ioType != kIoRs232 && kind != PollReplyKind::WaveCurrent)
-        return false;
+    if (overrun || !IsWaveformKind(kind)) return false;
+    if (ioType != kIoRs232 && kind != PollReplyKind::WaveCurrent) return false;
     return IsBlockAtLeast(area, held, WaveformLengthsFor(ioType, modelClass).Whole);
 }
 
-bool IsWaveformBlockComplete(int ioType, int modelClass, PollReplyKind kind, std::span<const std::uint8_t> area,
-                             int held, bool overrun)
+bool IsWaveformBlockComplete(int ioType, int modelClass, PollReplyKind kind,
+                             std::span<const std::uint8_t> area, int held, bool overrun)
 {
     if (ioType != kIoRs232 && kind == PollReplyKind::WaveVoltage)
         return IsVoltageHalfComplete(ioType, modelClass, area, held, overrun);
@@ -117,16 +118,15 @@ bool IsWaveformBlockComplete(int ioType, int modelClass, PollReplyKind kind, std
 bool IsWholeBlockDecodable(int ioType, int modelClass, PollReplyKind kind, std::span<const std::uint8_t> area,
                            int held, bool overrun)
 {
-    if (!IsWholeBlockComplete(ioType, modelClass, kind, area, held, overrun))
-        return false;
+    if (!IsWholeBlockComplete(ioType, modelClass, kind, area, held, overrun)) return false;
     WaveformLengths lengths = WaveformLengthsFor(ioType, modelClass);
     return lengths.DecodeExactly == 0 || held == lengths.DecodeExactly;
 }
 
-bool AppendBounded(std::span<std::uint8_t> area, int& held, std::span<const std::uint8_t> bytes, bool& overrun)
+bool AppendBounded(std::span<std::uint8_t> area, int& held, std::span<const std::uint8_t> bytes,
+                   bool& overrun)
 {
-    if (held < 0)
-        held = 0;
+    if (held < 0) held = 0;
     std::size_t start = std::min(static_cast<std::size_t>(held), area.size());
     std::size_t room = area.size() - start;
     std::size_t count = std::min(room, bytes.size());
@@ -141,8 +141,7 @@ bool AppendBounded(std::span<std::uint8_t> area, int& held, std::span<const std:
 
 std::size_t BoundedReadCount(long long requested, std::size_t capacity)
 {
-    if (requested <= 0)
-        return 0;
+    if (requested <= 0) return 0;
     return std::min(static_cast<std::size_t>(requested), capacity);
 }
 
@@ -166,21 +165,25 @@ bool AppendReplyText(std::string& text, std::string_view chunk, bool& overrun)
 
 bool EndsWithTerminator(std::string_view text, int replyTerminator)
 {
-    if (replyTerminator == 1)
-        return !text.empty() && text.back() == '\r';
-    if (replyTerminator == 2)
-        return !text.empty() && text.back() == '\n';
+    if (replyTerminator == 1) return !text.empty() && text.back() == '\r';
+    if (replyTerminator == 2) return !text.empty() && text.back() == '\n';
     return text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n';
 }
 
-bool IsLanTextComplete(std::string_view text) { return !text.empty() && text.back() == '\n'; }
+bool IsLanTextComplete(std::string_view text)
+{
+    return !text.empty() && text.back() == '\n';
+}
 
 bool IsGpibChunkComplete(std::string_view chunk)
 {
     return chunk.size() >= 2 && chunk[chunk.size() - 2] == '\r' && chunk.back() == '\n';
 }
 
-int HarmonicsCommaCount(int modelClass) { return modelClass == 1 ? 25 : 101; }
+int HarmonicsCommaCount(int modelClass)
+{
+    return modelClass == 1 ? 25 : 101;
+}
 
 TextReplyScan ScanTextReply(std::string_view text, TextLink link, int replyTerminator, int expected,
                             bool countFields)
@@ -196,8 +199,7 @@ TextReplyScan ScanTextReply(std::string_view text, TextLink link, int replyTermi
             ++commas;
             continue;
         }
-        if (c != terminator)
-            continue;
+        if (c != terminator) continue;
         int count = countFields ? commas + 1 : commas;
         bool whole = !needCr || (p > lineStart && text[p - 1] == '\r');
         if (whole && count == expected) {

@@ -29,7 +29,7 @@ bool IsPollQueryOfClass(std::string_view lastCommand, int modelClass, int waveEl
 
 // The poll queries of the present model class and element.
 struct PollQueries {
-    std::string Numeric;  // ":NUMERIC:VALUE?"
+    std::string Numeric;   // ":NUMERIC:VALUE?"
     std::string Harmonics; // ":RECALL:THD:ALL?"[ n]
     std::string WaveAll;   // ":RECALL:PROCESSOR:AD:ALL?"[ n]
     std::string WaveVoltage;
@@ -42,11 +42,13 @@ enum class PollReplyKind { None, Numeric, Harmonics, WaveAll, WaveVoltage, WaveC
 PollReplyKind PollReplyKindOf(std::string_view lastCommand, int modelClass, int waveElement);
 inline bool IsWaveformKind(PollReplyKind kind)
 {
-    return kind == PollReplyKind::WaveAll || kind == PollReplyKind::WaveVoltage || kind == PollReplyKind::WaveCurrent;
+    return kind == PollReplyKind::WaveAll || kind == PollReplyKind::WaveVoltage ||
+           kind == PollReplyKind::WaveCurrent;
 }
 
-// --- Waveform blocks -------------------------------------------------------------------------------------------
-// Lengths in bytes, CR LF included. `VoltageHalf` 0 where the link asks for the whole block at once (RS-232);
+// --- Waveform blocks
+// ------------------------------------------------------------------------------------------- Lengths in
+// bytes, CR LF included. `VoltageHalf` 0 where the link asks for the whole block at once (RS-232);
 // `DecodeExactly` 0 where a complete whole block decodes at any length.
 struct WaveformLengths {
     int VoltageHalf = 0; // exactly
@@ -63,9 +65,10 @@ bool IsBlockExactly(std::span<const std::uint8_t> area, int held, int length);
 // Completeness of the block held in the data area for the waveform query `kind`; an overrun block never
 // completes. `IsWaveformBlockComplete` is the receivers' test: RS-232 the whole block for any waveform
 // query; USB, LAN and GPIB the voltage half after VOLTAGE?, the whole block after CURRENT?.
-bool IsWaveformBlockComplete(int ioType, int modelClass, PollReplyKind kind, std::span<const std::uint8_t> area,
-                             int held, bool overrun);
-bool IsVoltageHalfComplete(int ioType, int modelClass, std::span<const std::uint8_t> area, int held, bool overrun);
+bool IsWaveformBlockComplete(int ioType, int modelClass, PollReplyKind kind,
+                             std::span<const std::uint8_t> area, int held, bool overrun);
+bool IsVoltageHalfComplete(int ioType, int modelClass, std::span<const std::uint8_t> area, int held,
+                           bool overrun);
 bool IsWholeBlockComplete(int ioType, int modelClass, PollReplyKind kind, std::span<const std::uint8_t> area,
                           int held, bool overrun);
 // A complete whole block that the link's decoder takes (classes 3-4 serial and LAN: exactly 2418 bytes).
@@ -75,7 +78,8 @@ bool IsWholeBlockDecodable(int ioType, int modelClass, PollReplyKind kind, std::
 // Appends bytes behind `held` bytes of `area`; never writes past its end. Bytes that do not fit are
 // dropped and `overrun` is set (and stays set until the caller restarts the block). Returns false
 // when anything was dropped.
-bool AppendBounded(std::span<std::uint8_t> area, int& held, std::span<const std::uint8_t> bytes, bool& overrun);
+bool AppendBounded(std::span<std::uint8_t> area, int& held, std::span<const std::uint8_t> bytes,
+                   bool& overrun);
 
 // Bytes a receiver may read into the read window at once.
 std::size_t BoundedReadCount(long long requested, std::size_t capacity = kReplyReadWindowSize);
@@ -84,8 +88,9 @@ std::size_t BoundedReadCount(long long requested, std::size_t capacity = kReplyR
 // (a full window is not terminated behind its end).
 std::span<const std::uint8_t> GpibChunk(std::span<const std::uint8_t> window, long long ibcnt);
 
-// --- Text replies ----------------------------------------------------------------------------------------------
-// Appends a chunk to `ReplyText` up to `kMaxTextReplyLength`; a longer text is cut and `overrun` set.
+// --- Text replies
+// ---------------------------------------------------------------------------------------------- Appends a
+// chunk to `ReplyText` up to `kMaxTextReplyLength`; a longer text is cut and `overrun` set.
 bool AppendReplyText(std::string& text, std::string_view chunk, bool& overrun);
 
 // Reply terminator rules of the receivers.

@@ -30,8 +30,8 @@ RangeSearchWindow RangeSearchWindowOf(RangeInput input, int modelClass, bool hig
 
 // Range index of a text: the first equal entry of the window; nothing when no entry is equal
 // (or no crest factor applies).
-std::optional<int> MatchRangeText(std::string_view text, RangeInput input, CrestFactor crestFactor, int modelClass,
-                                  bool highCurrentModel);
+std::optional<int> MatchRangeText(std::string_view text, RangeInput input, CrestFactor crestFactor,
+                                  int modelClass, bool highCurrentModel);
 
 struct RangeReadoutQuery {
     int ModelClass = 1;

@@ -6,7 +6,8 @@
 
 #include "charts/HarmonicsReply.h"
 
-namespace {
+namespace
+{
 
 std::string Reply(int orders, const std::string& vs, const std::string& ve, const std::string& as,
                   const std::string& ae, const std::vector<std::string>& volt = {},
@@ -15,19 +16,20 @@ std::string Reply(int orders, const std::string& vs, const std::string& ve, cons
     std::string text = vs;
     for (int k = 0; k < orders; ++k) {
         text += k < static_cast<int>(volt.size()) ? volt[k] : std::to_string(k + 1) + ".00";
-        if (k + 1 < orders)
-            text += ",";
+        if (k + 1 < orders) text += ",";
     }
     text += ve + "," + as;
     for (int k = 0; k < orders; ++k) {
         text += k < static_cast<int>(current.size()) ? current[k] : std::to_string(100 + k) + ".0";
-        if (k + 1 < orders)
-            text += ",";
+        if (k + 1 < orders) text += ",";
     }
     return text + ae;
 }
 
-std::string Class1Reply() { return Reply(13, "V_S", "V_E", "A_S", "A_E"); }
+std::string Class1Reply()
+{
+    return Reply(13, "V_S", "V_E", "A_S", "A_E");
+}
 
 struct Harm {
     std::string Volt[3][kHarmStoreOrders];
@@ -77,7 +79,8 @@ TEST(HarmonicsReply, AcceptRejectTable)
         {"lower case", Reply(13, "v_s", "V_E", "A_S", "A_E"), 1, 0, HarmonicsCheck::Rejected},
         {"current start missing", Reply(13, "V_S", "V_E", "", "A_E"), 1, 0, HarmonicsCheck::Rejected},
         {"end marker missing", Reply(13, "V_S", "V_E", "A_S", ""), 1, 0, HarmonicsCheck::Rejected},
-        {"voltage end elsewhere", Reply(13, "V_S", "", "A_S", "A_E", {"V_E1"}), 1, 0, HarmonicsCheck::Rejected},
+        {"voltage end elsewhere", Reply(13, "V_S", "", "A_S", "A_E", {"V_E1"}), 1, 0,
+         HarmonicsCheck::Rejected},
         {"one field more", extra, 1, 0, HarmonicsCheck::Rejected},
         {"one field less", shortReply, 1, 0, HarmonicsCheck::Rejected},
         {"empty", "", 1, 0, HarmonicsCheck::Rejected},
@@ -124,6 +127,7 @@ TEST(HarmonicsReply, RejectedAndIgnoredRepliesLeaveTheStore)
     for (int e = 0; e < 3; ++e)
         view.VoltText[e] = view.CurrentText[e] = std::span<std::string>();
     view.VoltText[0] = small[0];
-    EXPECT_EQ(StoreHarmonicsReply(Reply(51, "V_S", "V_E", "A_S", "A_E"), 2, 0, view), HarmonicsCheck::Accepted);
+    EXPECT_EQ(StoreHarmonicsReply(Reply(51, "V_S", "V_E", "A_S", "A_E"), 2, 0, view),
+              HarmonicsCheck::Accepted);
     EXPECT_EQ(small[0][4], "5.00");
 }

@@ -6,7 +6,8 @@
 
 #include "charts/WaveformBlock.h"
 
-namespace {
+namespace
+{
 
 WaveChannelScaling Plain(double adScale)
 {
@@ -109,8 +110,8 @@ TEST(WaveformBlock, DecodeClass1SerialKeepsPointsBeyond481)
 {
     std::vector<std::uint8_t> block = SerialBlock(1, 32769, 32767);
     std::vector<double> volt(kWavePointCapacity, -7.0), current(kWavePointCapacity, -7.0);
-    WaveDecodeResult r = DecodeWaveformBlock(block, static_cast<int>(block.size()), 1, false, Plain(2.0), Plain(3.0),
-                                             volt, current);
+    WaveDecodeResult r = DecodeWaveformBlock(block, static_cast<int>(block.size()), 1, false, Plain(2.0),
+                                             Plain(3.0), volt, current);
     EXPECT_EQ(r.VoltPoints, 481);
     EXPECT_EQ(r.CurrentPoints, 481);
     EXPECT_DOUBLE_EQ(volt[0], 2.0);
@@ -124,8 +125,8 @@ TEST(WaveformBlock, DecodeGpibClass3)
 {
     std::vector<std::uint8_t> block = GpibBlock(3, "8001", "7fff");
     std::vector<double> volt(kWavePointCapacity), current(kWavePointCapacity);
-    WaveDecodeResult r = DecodeWaveformBlock(block, static_cast<int>(block.size()), 3, true, Plain(1.0), Plain(1.0),
-                                             volt, current);
+    WaveDecodeResult r = DecodeWaveformBlock(block, static_cast<int>(block.size()), 3, true, Plain(1.0),
+                                             Plain(1.0), volt, current);
     EXPECT_EQ(r.VoltPoints, 600);
     EXPECT_DOUBLE_EQ(volt[599], 1.0);
     EXPECT_DOUBLE_EQ(current[0], -1.0);
@@ -145,8 +146,8 @@ TEST(WaveformBlock, ShortBlocksAndSmallRowsAreBounded)
 
     // A held length beyond the data is cut to the data; rows smaller than the reply are not overrun.
     std::vector<double> tiny(10);
-    r = DecodeWaveformBlock(std::span<const std::uint8_t>(block).first(500), 5000, 2, false, Plain(1.0), Plain(1.0),
-                            tiny, tiny);
+    r = DecodeWaveformBlock(std::span<const std::uint8_t>(block).first(500), 5000, 2, false, Plain(1.0),
+                            Plain(1.0), tiny, tiny);
     EXPECT_LT(r.VoltPoints, 250);
     EXPECT_DOUBLE_EQ(tiny[9], 1.0);
 }
@@ -160,11 +161,19 @@ TEST(WaveformBlock, UnitsAndDivisors)
         std::optional<double> Divisor;
     };
     const Case cases[] = {
-        {"1.2345 kV", true, "kV", 1e3},   {"220.00 V", true, "V", 0.0},    {"1.5000 A", false, "A", 1000.0},
-        {"15.000 mA", false, "mA", 0.0},  {"Error", true, "", std::nullopt}, {"Error", false, "", std::nullopt},
-        {"1.0 MA", false, "MA", 1e9},     {"2.0 YV", true, "YV", 1e24},     {"3.0 ?V", true, "?V", 0.0},
+        {"1.2345 kV", true, "kV", 1e3},
+        {"220.00 V", true, "V", 0.0},
+        {"1.5000 A", false, "A", 1000.0},
+        {"15.000 mA", false, "mA", 0.0},
+        {"Error", true, "", std::nullopt},
+        {"Error", false, "", std::nullopt},
+        {"1.0 MA", false, "MA", 1e9},
+        {"2.0 YV", true, "YV", 1e24},
+        {"3.0 ?V", true, "?V", 0.0},
         // Small prefixes divide too, so the points agree with the unit they are shown in.
-        {"500.00 mV", true, "mV", 1e-3},  {"5.0000 uA", false, "uA", 1e-3}, {"5.0000 uV", true, "uV", 1e-6},
+        {"500.00 mV", true, "mV", 1e-3},
+        {"5.0000 uA", false, "uA", 1e-3},
+        {"5.0000 uV", true, "uV", 1e-6},
         {"7.0 ", true, "", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -8,17 +8,17 @@
 
 TEST(ItemCodes, Class1KeywordsHeadersAndUnits)
 {
-    const std::vector<std::string> keywords{"U",   "UPP", "UMP", "I",    "IPP",  "IMP",  "P",    "PPP",
-                                            "PMP", "S",   "Q",   "LAMB", "CFU",  "CFI",  "PHI",  "FU",
+    const std::vector<std::string> keywords{"U",   "UPP",  "UMP",  "I",    "IPP", "IMP", "P",   "PPP",
+                                            "PMP", "S",    "Q",    "LAMB", "CFU", "CFI", "PHI", "FU",
                                             "FI",  "UTHD", "ITHD", "TIME", "WH",  "WHP", "WHM", "AH",
-                                            "AHP", "AHM", "URAN", "IRAN", "WARN"};
-    const std::vector<std::string> headers{"Urms", "U+pK", "U-pK", "Irms", "I+pK", "I-pK", "P",    "P+pK",
-                                           "P-pK", "S",    "Q",    "PF",   "CFU",  "CFI",  "deg",  "fU",
-                                           "fI",   "Uthd", "Ithd", "Time", "WP",   "WP+",  "WP-",  "q",
+                                            "AHP", "AHM",  "URAN", "IRAN", "WARN"};
+    const std::vector<std::string> headers{"Urms", "U+pK", "U-pK",   "Irms",   "I+pK", "I-pK", "P",   "P+pK",
+                                           "P-pK", "S",    "Q",      "PF",     "CFU",  "CFI",  "deg", "fU",
+                                           "fI",   "Uthd", "Ithd",   "Time",   "WP",   "WP+",  "WP-", "q",
                                            "q+",   "q-",   "URange", "IRange", "WARN"};
-    const std::vector<std::string> units{"V",  "V",  "V", "A", "A",   "A",  "W",  "W",  "W",  "VA",
-                                         "var", "",  "",  "",  "deg", "Hz", "Hz", "%",  "%",  "",
-                                         "Wh", "Wh", "Wh", "Ah", "Ah", "Ah", "V", "A", ""};
+    const std::vector<std::string> units{"V",   "V",  "V",  "A",  "A",   "A",  "W",  "W", "W", "VA",
+                                         "var", "",   "",   "",   "deg", "Hz", "Hz", "%", "%", "",
+                                         "Wh",  "Wh", "Wh", "Ah", "Ah",  "Ah", "V",  "A", ""};
     for (int code = 0; code < kClass1ItemCount; ++code) {
         EXPECT_EQ(ItemKeyword(1, code), keywords[code]) << code;
         EXPECT_EQ(ItemHeaderName(1, code, 0), headers[code]) << code;
@@ -42,14 +42,15 @@ TEST(ItemCodes, Class1ListNamesFollowTheMode)
 TEST(ItemCodes, FunctionTableKeywordsAndHeaders)
 {
     const std::vector<std::string> keywords{
-        "U",  "UPP", "UMP",  "UDC", "UAC", "URMS", "UMN", "URMN", "I",    "IPP",  "IMP", "IDC", "IAC", "IRMS",
-        "IMN", "IRMN", "P",  "PPP", "PMP", "S",    "Q",   "LAMB", "CFU",  "CFI",  "PHI", "FU",  "FI",  "UTHD",
-        "ITHD", "MCR", "MATH", "TIME", "WH", "WHP", "WHM", "AH",  "AHP",  "AHM",  "URAN", "IRAN", "WARN", "EFFI"};
+        "U",   "UPP", "UMP",  "UDC", "UAC",  "URMS", "UMN",  "URMN", "I",    "IPP",  "IMP",
+        "IDC", "IAC", "IRMS", "IMN", "IRMN", "P",    "PPP",  "PMP",  "S",    "Q",    "LAMB",
+        "CFU", "CFI", "PHI",  "FU",  "FI",   "UTHD", "ITHD", "MCR",  "MATH", "TIME", "WH",
+        "WHP", "WHM", "AH",   "AHP", "AHM",  "URAN", "IRAN", "WARN", "EFFI"};
     const std::vector<std::string> bases{
-        "Urms", "U+pK", "U-pK", "Udc",  "Uac",  "Urms", "Umn",  "Urmn", "Irms", "I+pK", "I-pK", "Idc", "Iac", "Irms",
-        "Imn",  "Irmn", "P",    "P+pK", "P-pK", "S",    "Q",    "PF",   "CFU",  "CFI",  "deg",  "fU",  "fI",  "Uthd",
-        "Ithd", "MCR",  "MATH", "Time", "WP",   "WP+",  "WP-",  "q",    "q+",   "q-",   "URange", "IRange", "WARN",
-        "EFFi"};
+        "Urms", "U+pK", "U-pK", "Udc", "Uac",  "Urms",   "Umn",    "Urmn", "Irms", "I+pK", "I-pK",
+        "Idc",  "Iac",  "Irms", "Imn", "Irmn", "P",      "P+pK",   "P-pK", "S",    "Q",    "PF",
+        "CFU",  "CFI",  "deg",  "fU",  "fI",   "Uthd",   "Ithd",   "MCR",  "MATH", "Time", "WP",
+        "WP+",  "WP-",  "q",    "q+",  "q-",   "URange", "IRange", "WARN", "EFFi"};
     for (int f = 0; f < kFunctionCount; ++f) {
         EXPECT_EQ(KeywordOfFunction(f), keywords[f]) << f;
         EXPECT_EQ(HeaderBaseOfFunction(f, 2), bases[f]) << f;
@@ -66,10 +67,10 @@ struct HeaderCase {
 TEST(ItemCodes, HeaderNamesWithModeAndElementSuffix)
 {
     const HeaderCase cases[] = {
-        {2, 16, 0, "P-E1"},        {2, 0, 1, "Uac-E1"},     {2, 0, 3, "Umn-E1"},     {2, 8, 3, "Irms-E1"},
-        {2, 8, 0, "Idc-E1"},       {2, 40, 0, "WARN"},      {2, 41, 0, ""},          {3, 1016, 0, "P-E2"},
-        {3, 3032, 0, "WP-SIGMA"},  {3, 2016, 0, "P-E3"},    {3, 41, 0, "EFFi-E1"},   {3, 40, 0, "WARN"},
-        {4, 2008, 2, "Irms-E3"},   {4, 3035, 0, "q-SIGMA"}, {3, 38, 0, "URange-E1"}, {2, 0, 7, ""},
+        {2, 16, 0, "P-E1"},       {2, 0, 1, "Uac-E1"},     {2, 0, 3, "Umn-E1"},     {2, 8, 3, "Irms-E1"},
+        {2, 8, 0, "Idc-E1"},      {2, 40, 0, "WARN"},      {2, 41, 0, ""},          {3, 1016, 0, "P-E2"},
+        {3, 3032, 0, "WP-SIGMA"}, {3, 2016, 0, "P-E3"},    {3, 41, 0, "EFFi-E1"},   {3, 40, 0, "WARN"},
+        {4, 2008, 2, "Irms-E3"},  {4, 3035, 0, "q-SIGMA"}, {3, 38, 0, "URange-E1"}, {2, 0, 7, ""},
     };
     for (const HeaderCase& c : cases)
         EXPECT_EQ(ItemHeaderName(c.ModelClass, c.Code, c.Mode), c.Expected) << c.ModelClass << "/" << c.Code;

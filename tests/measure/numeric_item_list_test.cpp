@@ -8,15 +8,22 @@
 #include "measure/ItemCodes.h"
 #include "measure/NumericItemList.h"
 
-namespace {
+namespace
+{
 
 std::vector<int> Positions(std::span<const int> list)
 {
     return std::vector<int>(list.begin() + 1, list.begin() + 1 + list[0]);
 }
 
-NumericItemRunFlags Measuring(bool thd = false) { return {true, false, false, thd}; }
-NumericItemRunFlags Idle() { return {false, false, false, false}; }
+NumericItemRunFlags Measuring(bool thd = false)
+{
+    return {true, false, false, thd};
+}
+NumericItemRunFlags Idle()
+{
+    return {false, false, false, false};
+}
 
 } // namespace
 
@@ -81,7 +88,8 @@ TEST(NumericItemList, ClassSetSizesAndClass4SkipsElement2)
     EXPECT_EQ(IntegItemCodes(3).size(), 28u);
     EXPECT_EQ(IntegItemCodes(4).size(), 22u);
     EXPECT_EQ(IntegItemCodes(2), (std::vector<int>{31, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
-    for (NumericItemSet set : {NumericItemSet::ListRun, NumericItemSet::Integration, NumericItemSet::Combined})
+    for (NumericItemSet set :
+         {NumericItemSet::ListRun, NumericItemSet::Integration, NumericItemSet::Combined})
         for (int code : GatherNumericItemCodes(4, set, {}, true))
             EXPECT_NE(ItemElementPart(code), 1) << code;
     EXPECT_EQ(FixedItemCodes(4), (std::vector<int>{0, 8, 16, 2000, 2008, 2016}));
@@ -100,8 +108,7 @@ TEST(NumericItemList, TheLargestClass3ListFits)
     std::vector<int> rows;
     for (int part = 0; part < 4; ++part)
         for (int f = 0; f < kFunctionCount; ++f)
-            if (f != kFuncWarn)
-                rows.push_back(ItemCodeOf(f, part));
+            if (f != kFuncWarn) rows.push_back(ItemCodeOf(f, part));
     std::array<int, kNumericItemListSize2> list{};
     std::uint8_t sent = 1;
     BuildNumericItemList(3, Measuring(true), rows, sent, list);

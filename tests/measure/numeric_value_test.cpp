@@ -8,7 +8,8 @@
 #include "measure/ItemCodes.h"
 #include "measure/NumericValue.h"
 
-namespace {
+namespace
+{
 
 // The window's store members, owned here as the window will own them.
 template <int N> struct Store {
@@ -136,7 +137,8 @@ TEST(NumericValue, NothingIsStoredWhileNotMeasuring)
     EXPECT_EQ(store.IntegElapsedSeconds, 61u) << "the integration time is kept even outside a run";
 }
 
-namespace {
+namespace
+{
 
 struct Sequence {
     const char* Name;
@@ -252,9 +254,11 @@ TEST(NumericValue, ReplyFieldsGoToTheirSlots)
     EXPECT_EQ(store.ValueText[1], "1.0 V");
 }
 
-// --- Test report average -------------------------------------------------------------------------------------
+// --- Test report average
+// -------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 NumericValueState Report(unsigned ticks)
 {
@@ -289,7 +293,8 @@ TEST(NumericValue, ReportDecimalsFollowTheAverage)
 
     store.ReportSum[15] = 10.0;
     store.HasValue[15] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(2), t, kCodePhi, "12.345E+00"), "12.3 deg") << "PHI shows the reading";
+    EXPECT_EQ(FormatNumericValue(Report(2), t, kCodePhi, "12.345E+00"), "12.3 deg")
+        << "PHI shows the reading";
     store.ReportSum[18] = 10.0;
     store.HasValue[18] = 1;
     EXPECT_EQ(FormatNumericValue(Report(2), t, kCodeUThd, "3.14159E+00"), "3.14 %");
@@ -312,7 +317,8 @@ TEST(NumericValue, ReportRangesAndRestarts)
     NumericValueTargets t = store.Targets();
     store.ReportSum[27] = 150.0;
     store.HasValue[27] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(2), t, kCodeURan, "150.00E+00"), "150.00 V") << "ranges are not averaged";
+    EXPECT_EQ(FormatNumericValue(Report(2), t, kCodeURan, "150.00E+00"), "150.00 V")
+        << "ranges are not averaged";
     EXPECT_DOUBLE_EQ(store.ReportSum[27], 300.0);
 
     // The first reading after a clear starts the sum.

@@ -6,7 +6,8 @@
 
 #include "measure/PollReply.h"
 
-namespace {
+namespace
+{
 
 // A data area holding a block of `length` bytes that ends in CR LF.
 std::vector<std::uint8_t> Block(int length, std::size_t area = kReplyDataAreaSize)
@@ -21,11 +22,12 @@ std::vector<std::uint8_t> Block(int length, std::size_t area = kReplyDataAreaSiz
 
 TEST(PollReply, PollQueries)
 {
-    for (const char* q : {":RECALL:AD:ALL?", ":RECALL:AD:VOLTAGE?", ":RECALL:AD:CURRENT?", ":RECALL:PROCESSOR:AD:ALL?",
-                          ":RECALL:PROCESSOR:AD:VOLTAGE?", ":RECALL:PROCESSOR:AD:CURRENT?", ":NUMERIC:VALUE?",
-                          ":RECALL:THD:ALL?"})
+    for (const char* q : {":RECALL:AD:ALL?", ":RECALL:AD:VOLTAGE?", ":RECALL:AD:CURRENT?",
+                          ":RECALL:PROCESSOR:AD:ALL?", ":RECALL:PROCESSOR:AD:VOLTAGE?",
+                          ":RECALL:PROCESSOR:AD:CURRENT?", ":NUMERIC:VALUE?", ":RECALL:THD:ALL?"})
         EXPECT_TRUE(IsPollQuery(q)) << q;
-    for (const char* q : {":NUMERIC:VALUE? ", ":numeric:value?", ":RECALL:THD:ALL? 1", "", ":NUMERIC:HEADER?"})
+    for (const char* q :
+         {":NUMERIC:VALUE? ", ":numeric:value?", ":RECALL:THD:ALL? 1", "", ":NUMERIC:HEADER?"})
         EXPECT_FALSE(IsPollQuery(q)) << q;
 
     EXPECT_TRUE(IsPollQueryMulti(":RECALL:THD:ALL? 3", 2));
@@ -41,7 +43,8 @@ TEST(PollReply, PollQueries)
     EXPECT_EQ(PollQueriesFor(2, 2).Harmonics, ":RECALL:THD:ALL?");
     EXPECT_EQ(PollReplyKindOf(":RECALL:PROCESSOR:AD:CURRENT? 1", 3, 0), PollReplyKind::WaveCurrent);
     EXPECT_EQ(PollReplyKindOf(":RECALL:PROCESSOR:AD:CURRENT? 1", 3, 1), PollReplyKind::None);
-    EXPECT_EQ(PollReplyKindOf(":RECALL:AD:ALL?", 1, 0), PollReplyKind::None) << "never a waveform of the class";
+    EXPECT_EQ(PollReplyKindOf(":RECALL:AD:ALL?", 1, 0), PollReplyKind::None)
+        << "never a waveform of the class";
     EXPECT_EQ(PollReplyKindOf(":RECALL:THD:ALL?", 2, 0), PollReplyKind::Harmonics);
 }
 
@@ -129,7 +132,8 @@ TEST(PollReply, ReadWindowAndGpibChunk)
     EXPECT_EQ(BoundedReadCount(-1), 0u);
 
     std::vector<std::uint8_t> window(kReplyReadWindowSize, 'A');
-    EXPECT_EQ(GpibChunk(window, 5120).size(), 5120u) << "a full window is taken whole, nothing written behind";
+    EXPECT_EQ(GpibChunk(window, 5120).size(), 5120u)
+        << "a full window is taken whole, nothing written behind";
     EXPECT_EQ(GpibChunk(window, 99999).size(), 5120u);
     EXPECT_EQ(GpibChunk(window, 0).size(), 0u);
     window[10] = 0;

@@ -6,7 +6,8 @@
 
 #include "measure/RangeReadout.h"
 
-namespace {
+namespace
+{
 
 struct RangeCase {
     const char* Name;
@@ -49,7 +50,8 @@ TEST(RangeReadout, TextsToIndexesAndLabels)
         {"class 3 Ext2 mV", 3, false, true, 2, 0, "500.00 mV", 3, "500", "mV", "Ext2"},
         {"class 2 Ext2 1 V", 2, false, true, 2, 0, "1.0000 V", 4, "1", "V", "Ext2"},
         {"CF6A as CF6", 2, false, false, 0, 2, "7.5000 V", 0, "7.5", kLeave, "Volt"},
-        {"class 1 1000 V outside window", 1, false, false, 0, 0, "1000.0 V", kNoMatch, "1000", kLeave, "Volt"},
+        {"class 1 1000 V outside window", 1, false, false, 0, 0, "1000.0 V", kNoMatch, "1000", kLeave,
+         "Volt"},
         {"class 3 1000 V", 3, false, false, 0, 0, "1000.0 V", 6, "1000", kLeave, "Volt"},
         {"CF6 current with CF3 digits", 1, false, true, 0, 1, "10.000 A", kNoMatch, "10", kLeave, "Current"},
         {"CF6 10 A", 1, false, true, 0, 1, "10.0000 A", 11, "10", "A", "Current"},
