@@ -182,7 +182,6 @@ void TVaComm::Open()
     fd_ = fd;
     device_ = device;
     hungUp_ = false;
-    inEvent_ = false;
     ++openCount_;
     ApplyModemLine(TIOCM_DTR, dtr_);
     ApplyModemLine(TIOCM_RTS, rts_);

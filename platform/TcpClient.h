@@ -33,7 +33,7 @@ public:
 
     // Writes the text as it stands.
     void Write(const std::string& text);
-    // Writes the text followed by its own CR LF, in one piece.
+    // Writes the text followed by its own CR LF, in a single write.
     void WriteLn(const std::string& text);
 
     // Waits up to timeoutMs (program time) for data and moves all that has

@@ -20,6 +20,7 @@ public:
     TIdThreadComponent& operator=(const TIdThreadComponent&) = delete;
 
     // One pass of the thread; called again as soon as it returns, while active.
+    // A pass that lets an exception escape stops the thread (as Stop does).
     std::function<void()> OnRun;
 
     // Makes the thread active. A thread that was stopped goes on with its next
