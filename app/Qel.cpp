@@ -14,6 +14,9 @@
 #include "common/NumberText.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
+#include "platform/SerialPort.h"
+#include "platform/TcpClient.h"
+#include "platform/ThreadComponent.h"
 
 TQELForm* QELForm = nullptr;
 
@@ -36,6 +39,9 @@ TQELForm::TQELForm(QWidget* owner) : TForm(owner)
 
 TQELForm::~TQELForm()
 {
+    // The readers end before the links they use go.
+    GpibThread->WaitFor();
+    LanThread->WaitFor();
     if (QELForm == this)
         QELForm = nullptr;
 }
@@ -291,7 +297,7 @@ void TQELForm::ResetRunState()
     ConfigVoltRange = ConfigCurrentRange = PreLoadVoltRange = PreLoadCurrentRange = 0;
     RangeSettleTicks = 0;
     RangeSettleTarget = 1;
-    CalCoefficients = TCalCoefficients{};
+    CalCoefficients = CalCoefficientTables{};
     AdVoltScale = AdCurrentScale = 0;
     RangeIndex.fill(0);
 

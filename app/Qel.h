@@ -17,7 +17,9 @@
 #include "platform/Forms.h"
 #include "platform/Grids.h"
 #include "platform/Indicators.h"
+#include "platform/MessageBox.h"
 #include "platform/Pages.h"
+#include "recall/CalRecord.h"
 
 using byte = uint8_t;
 
@@ -68,24 +70,6 @@ struct TLogState {
     byte IntegLogging = 0;
     TLogCounters ListLog;
     TLogCounters IntegLog;
-};
-
-// Calibration coefficients per element and range, with "no value" marks.
-struct TCalEntry {
-    double Gain = 1.0;
-    double Offset = 1.0;
-    uint16_t Code = 0x8000;
-};
-struct TCalElement {
-    std::array<TCalEntry, 7> Volt;
-    std::array<TCalEntry, 12> Current;
-    std::array<TCalEntry, 3> Ext1;
-    std::array<TCalEntry, 6> Ext2;
-    double Extra1 = 1.0;
-    double Extra2 = 1.0;
-};
-struct TCalCoefficients {
-    std::array<TCalElement, 3> Element;
 };
 
 class TVaComm;
@@ -156,6 +140,8 @@ public:
     void ShowConnectionSummary();
     // Modal warning (OK) or question (OK and Cancel) with the caption MsgCaption.
     int MessageBox(const QString& text, int flags);
+    // The warning box: warning icon and OK.
+    void ShowWarning(const QString& text) { MessageBox(text, MB_OK | MB_ICONWARNING); }
     // The port number of the serial port in use.
     int ComPortNumber() const;
     std::string NormalizeDecimalText(const std::string& text) const;
@@ -423,7 +409,7 @@ public:
     int& SentDisplayPage();
 
     // ==================================================================== recall/
-    TCalCoefficients CalCoefficients;
+    CalCoefficientTables CalCoefficients;
     byte DAOptionFitted = 0;
 
     // ==================================================================== charts/

@@ -5,6 +5,10 @@
 
 #include <QFont>
 
+#include "platform/SerialPort.h"
+#include "platform/TcpClient.h"
+#include "platform/ThreadComponent.h"
+
 void TQELForm::BuildWindow()
 {
     setObjectName(QStringLiteral("QELForm"));
@@ -66,5 +70,12 @@ void TQELForm::BuildWindow()
     PrintDialog1 = std::make_unique<TPrintDialog>("PrintDialog1");
     PrinterSetupDialog1 = std::make_unique<TPrinterSetupDialog>("PrinterSetupDialog1");
 
+    // The links and the reader threads live on the main thread.
+    QELCom = std::make_unique<TVaComm>();
+    IdLAN = std::make_unique<TIdTCPClient>();
+    GpibThread = std::make_unique<TIdThreadComponent>();
+    LanThread = std::make_unique<TIdThreadComponent>();
+
     OnResize = [this] { FormResize(); };
+    ConnectLinkEvents();
 }

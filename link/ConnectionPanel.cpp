@@ -170,7 +170,7 @@ void TQELForm::SetBaudRateIndex(unsigned index)
 int TQELForm::OpenComPort(int port)
 {
     if (QELCom->Active()) {
-        MessageBox(QStringLiteral("Com port have been opened !"), MB_OK | MB_ICONWARNING);
+        ShowWarning(QStringLiteral("Com port have been opened !"));
         return 0;
     }
     try {
@@ -184,7 +184,7 @@ int TQELForm::OpenComPort(int port)
         // Without the right to use the device the user must be told which one and why.
         std::string why = error.what();
         if (why.find("permission denied") != std::string::npos)
-            MessageBox(QString::fromStdString(why), MB_OK | MB_ICONWARNING);
+            ShowWarning(QString::fromStdString(why));
         ReportConnectionLost();
         return 0;
     }
@@ -197,7 +197,7 @@ int TQELForm::CheckIPAddress(const std::string& text)
         dots += c == '.';
     if (IsNumericText(4, text) == 1 && text.size() <= 15 && dots == 3)
         return 1;
-    MessageBox(QStringLiteral("''IP Address'' Error!"), MB_OK | MB_ICONWARNING);
+    ShowWarning(QStringLiteral("''IP Address'' Error!"));
     return 0;
 }
 
@@ -205,7 +205,7 @@ void TQELForm::OpenGpibDevice(int address)
 {
     GpibDevice = 0;
     if (!Gpib.Load()) {
-        MessageBox(QString::fromStdString(Gpib.LoadError()), MB_OK | MB_ICONWARNING);
+        ShowWarning(QString::fromStdString(Gpib.LoadError()));
         GoOffline();
         return;
     }
@@ -213,9 +213,8 @@ void TQELForm::OpenGpibDevice(int address)
     if (Gpib.Ibsta() & GPIB_ERR) {
         char status[16];
         std::snprintf(status, sizeof status, "%x", static_cast<unsigned>(Gpib.Ibsta()));
-        MessageBox(QString("Unable to open device \n ibsta = 0x") + status + "iberr = " +
-                       QString::number(Gpib.Iberr()) + "\n",
-                   MB_OK | MB_ICONWARNING);
+        ShowWarning(QString("Unable to open device \n ibsta = 0x") + status + "iberr = " +
+                    QString::number(Gpib.Iberr()) + "\n");
         GoOffline();
         return;
     }
@@ -289,11 +288,11 @@ void TQELForm::SetConnectionOkBtnClick()
             return;
         // Only a real IPv4 address and port reach the socket.
         if (!IsIPv4Address(address)) {
-            MessageBox(QStringLiteral("''IP Address'' Error!"), MB_OK | MB_ICONWARNING);
+            ShowWarning(QStringLiteral("''IP Address'' Error!"));
             return;
         }
         if (!IsTcpPort(LANIPPortEdit->Text().toStdString())) {
-            MessageBox(QStringLiteral("''Port'' Error!"), MB_OK | MB_ICONWARNING);
+            ShowWarning(QStringLiteral("''Port'' Error!"));
             return;
         }
         if (!IdLAN->Connected()) {

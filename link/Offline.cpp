@@ -105,14 +105,14 @@ void TQELForm::ReportConnectionLost()
     GoOffline();
     OffLine = 1;
     if (!alreadyReported)
-        MessageBox(QStringLiteral("''Tessivar'' Connection Off-Line !"), MB_OK | MB_ICONWARNING);
+        ShowWarning(QStringLiteral("''Tessivar'' Connection Off-Line !"));
 }
 
 void TQELForm::ReportGpibError(int device, const std::string& text)
 {
     std::string message = "Error : " + text + "\n ibsta = 0x" + Hex(Gpib.Ibsta()) + " iberr = " +
                           std::to_string(Gpib.Iberr()) + "(" + GpibErrorMnemonic(Gpib.Iberr()) + ")\n";
-    MessageBox(QString::fromStdString(message), MB_OK | MB_ICONWARNING);
+    ShowWarning(QString::fromStdString(message));
     if (device != -1) {
         Gpib.ibclr(device);
         Gpib.ibloc(device);

@@ -36,8 +36,9 @@ TEST_P(ModelLayoutTest, ShowsTheTwinsOfTheClass)
     EXPECT_EQ(grid->RowCount(), c.ListRows + 1);
     EXPECT_EQ(grid->Cells(1, 2), c.SecondRow);
     EXPECT_EQ(grid->Cells(0, c.ListRows), QString::number(c.ListRows));
-    if (multi)
+    if (multi) {
         EXPECT_EQ(grid->Cells(2, 5), "1");
+    }
 
     EXPECT_EQ(f.SysConfigTab->TabVisible(), c.ModelClass == 1);
     EXPECT_EQ(f.SysConfigTab1->TabVisible(), c.ModelClass != 1);
@@ -88,8 +89,9 @@ TEST_P(ModelLayoutTest, ShowsTheTwinsOfTheClass)
     int expectedPages = c.ModelClass == 1 ? 7 : (eEdition ? 15 : 19);
     EXPECT_EQ(pages->Items().Count(), expectedPages);
     EXPECT_EQ(f.TestReportDisplayPage1->Items().Count(), c.ModelClass == 2 ? expectedPages : 0);
-    if (multi)
+    if (multi) {
         EXPECT_EQ(pages->Items()[4], "System_Config1");
+    }
     EXPECT_EQ(pages->ItemIndex(), 0);
 }
 

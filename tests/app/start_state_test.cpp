@@ -87,8 +87,8 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.WaveVoltUnit[2], "V");
     EXPECT_EQ(f.WaveCurrentUnit[0], "A");
     EXPECT_EQ(f.TrendUnitText[1][2], "(W)");
-    EXPECT_EQ(f.CalCoefficients.Element[2].Current[11].Code, 0x8000);
-    EXPECT_DOUBLE_EQ(f.CalCoefficients.Element[0].Volt[0].Gain, 1.0);
+    EXPECT_EQ(f.CalCoefficients.Current[2][11].ZeroCode, 0x8000);
+    EXPECT_DOUBLE_EQ(f.CalCoefficients.Volt[0][0].PositiveGain, 1.0);
     for (int entry = 0; entry < 156; ++entry) {
         bool marked = entry == 6 || entry == 12 || entry == 18 || entry == 25 || entry == 31 || entry == 37 ||
                       entry == 44 || entry == 51 || entry == 57 || entry == 76 || entry == 83 || entry == 89 ||
@@ -183,7 +183,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.RangeSkipFlags[6] = 0;
     f.RangeSkipFlags[1] = 1;
     f.RangeSettleTarget = 4;
-    f.CalCoefficients.Element[1].Ext2[3].Code = 17;
+    f.CalCoefficients.Ext2[1][3].ZeroCode = 17;
     f.ReplyBuffer[100] = 7;
     f.ReplyLength = 300;
     f.WaveVoltUnit[1] = "mV";
@@ -226,7 +226,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.RangeSkipFlags[6], 1);
     EXPECT_EQ(f.RangeSkipFlags[1], 0);
     EXPECT_EQ(f.RangeSettleTarget, 1);
-    EXPECT_EQ(f.CalCoefficients.Element[1].Ext2[3].Code, 0x8000);
+    EXPECT_EQ(f.CalCoefficients.Ext2[1][3].ZeroCode, 0x8000);
     EXPECT_EQ(f.ReplyBuffer[100], 0);
     EXPECT_EQ(f.ReplyLength, 0);
     EXPECT_EQ(f.WaveVoltUnit[1], "V");
