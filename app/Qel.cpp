@@ -281,11 +281,15 @@ void TQELForm::ResetRunState()
         values->fill(0);
     for (auto* exps : {&ItemExp2, &ItemMaxExp2, &ItemMinExp2})
         exps->fill(0);
+    ItemHasValue.fill(0);
+    ItemHasValue2.fill(0);
     ReportStats = {};
     ReportStats2 = {};
 
     SentSettings1.fill(0);
     SentSettings2.fill(0);
+    SentMeasureModes[0] = SentMeasureModes[1] = 0;
+    CurrentInputs[0] = CurrentInputs[1] = 0;
     RangeSkipFlags.fill(0);
     for (int entry : {6, 12, 18, 25, 31, 37, 44, 51, 57, 76, 83, 89, 109, 116, 136, 143})
         RangeSkipFlags[entry] = 1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -22,6 +23,20 @@
 #include "recall/CalRecord.h"
 
 using byte = uint8_t;
+
+// One large-digit item box of the enlarge view (Item<n>Box and what it holds).
+struct TItemBox {
+    TGroupBox* Box = nullptr;
+    TPanel* MainPanel = nullptr;
+    TVrLabel* MainLab = nullptr;
+    TLabel* MainUnitLab = nullptr;
+    TGroupBox* MaxBox = nullptr;
+    TVrLabel* MaxLab = nullptr;
+    TLabel* MaxUnitLab = nullptr;
+    TGroupBox* MinBox = nullptr;
+    TVrLabel* MinLab = nullptr;
+    TLabel* MinUnitLab = nullptr;
+};
 
 // Running statistics of the standby power test, per item (entry item code + 1).
 template <int N>
@@ -224,6 +239,7 @@ public:
     TStringGrid* ListMeasGrid = nullptr;
     TStringGrid* ListMeasGrid1 = nullptr;
     TPanel* EnlargePanel = nullptr;
+    std::array<TItemBox, 5> ItemBoxes;  // boxes 1 to 4
     TPanel* MeasureIntegratorPanel = nullptr;
     TPanel* THDPanel = nullptr;
     TButton* MeasItemStartBtn = nullptr;
@@ -244,6 +260,20 @@ public:
     TLabel* MeasIntegStatusLab2 = nullptr;
     TLabel* MeasPVStatusLab2 = nullptr;
     TLabel* MeasPIStatusLab2 = nullptr;
+    TLabel* MeasPVStatusLab = nullptr;
+    TLabel* MeasPIStatusLab = nullptr;
+    TLabel* MeasPVStatusLab1 = nullptr;
+    TLabel* MeasPIStatusLab1 = nullptr;
+    std::array<TLabel*, 4> MeasPVnStatusLab{};  // MeasPV1StatusLab to MeasPV3StatusLab
+    std::array<TLabel*, 4> MeasPInStatusLab{};  // MeasPI1StatusLab to MeasPI3StatusLab
+    TGroupBox* MeasVoltRangeGroupBox = nullptr;
+    TLabel* MeasVoltRangeLab = nullptr;
+    TLabel* MeasVoltRangeUnitLab = nullptr;
+    TLabel* MeasVoltRangeAutoLab = nullptr;
+    TGroupBox* MeasCurrentRangeGroupBox = nullptr;
+    TLabel* MeasCurrentRangeLab = nullptr;
+    TLabel* MeasCurrentRangeUnitLab = nullptr;
+    TLabel* MeasCurrentRangeAutoLab = nullptr;
     TLabel* MeasVTStatusLab = nullptr;
     TLabel* MeasCTStatusLab1 = nullptr;
     TLabel* MeasSFStatusLab = nullptr;
@@ -289,11 +319,36 @@ public:
     std::array<std::string, 201> ItemValueText2, ItemMaxText2, ItemMinText2;
     std::array<double, 201> ItemValue2{}, ItemMax2{}, ItemMin2{};
     std::array<int, 201> ItemExp2{}, ItemMaxExp2{}, ItemMinExp2{};
+    // An item has had a genuine reading since the last restart (a reading of 0 counts).
+    std::array<uint8_t, 35> ItemHasValue{};
+    std::array<uint8_t, 201> ItemHasValue2{};
+
+    // List rows to codes, the numeric item list and its set-up on the instrument.
+    void ListItemToCode(int row);
+    void BuildNumericItemList();
+    void SaveSentItemList();
+    void MarkChangedItems();
+    void ConfigureNumericItems();
+    void SetNumericNumber();
+    void SendNumericItem(int position);
+    void VerifyNumericHeader();
+    // Marks the positions the last header check did not verify as not sent.
+    void ForgetUnverifiedPositions();
+    std::vector<uint8_t> m_unverifiedPositions;
+    void ClearListMeasResults();
+    // Enlarge view.
+    void BuildEnlargeBoxes();
+    void UpdateItemBoxes(int box);
+    void ShowItemBoxValues();
+    // Lamps of the range warning flags.
+    void ShowRangeWarning(const std::string& flags);
+    void ShowRangeWarningMulti(const std::string& flags);
 
     // ==================================================================== ranges/
     TPanel* SysConfigPanel = nullptr;
     TPanel* SysConfigPanel1 = nullptr;
     TRadioGroup* MeasMode = nullptr;
+    TRadioGroup* MeasMode1 = nullptr;
     TRadioGroup* VoltRange = nullptr;
     TRadioGroup* CurrentRange = nullptr;
     TRadioGroup* VoltRange1 = nullptr;
@@ -315,6 +370,11 @@ public:
     TButton* SkippConfigOkBtn1 = nullptr;
     TButton* SkippConfigCancelBtn1 = nullptr;
     TCheckBox* VAExtConfigCheckBox = nullptr;
+
+    void QueryRangeWarning();
+    void QueryRangeWarningMulti();
+    // The query with its resends, for 4 or 8 flags.
+    void QueryRangeWarningFlags(size_t count);
 
     std::array<int, 4> RangeIndex{};
     std::array<int, 156> RangeSkipFlags{};
@@ -368,6 +428,10 @@ public:
     TGroupBox* DisplayGroupBox1 = nullptr;
     TGroupBox* DACHGroupBox = nullptr;
     TGroupBox* DACHGroupBox1 = nullptr;
+    std::array<TComboBox*, 5> DACH{};  // DACH1 to DACH4 (class 2)
+    // The class 3-4 channel choosers DACH<n>_1 and DACH<n>_Elem are found by name.
+    TComboBox* DAChannelCombo = nullptr;
+    TComboBox* DAElementCombo = nullptr;
     TGroupBox* DAGroupBox = nullptr;
     TGroupBox* RatioGroupBox = nullptr;
     TRadioGroup* RatioElementRadioGroup = nullptr;
@@ -389,6 +453,13 @@ public:
     std::array<int, 21> SentSettings1{};
     std::array<int, 40> SentSettings2{};
     std::array<int, 88> SentSettings34{};
+    // Entries of the caches per class group (class 1, class 2, classes 3-4): the
+    // reset before each connection clears those of classes 1 and 2 with their caches.
+    std::array<int, 3> SentMeasureModes{};
+    std::array<int, 3> CurrentInputs{};
+    int ClassGroup() const { return ModelClass == 1 ? 0 : (ModelClass == 2 ? 1 : 2); }
+    int& SentMeasureMode() { return SentMeasureModes[ClassGroup()]; }
+    int& CurrentInput() { return CurrentInputs[ClassGroup()]; }
     byte ExtInputSwitched = 0;
     byte Integrating = 0;
     byte IntegStopping = 0;
@@ -404,6 +475,7 @@ public:
     int IntegStopPollLimit = 0;
 
     void SetIntegButtons(const std::string& state);
+    void ColorIntegStatus();
     void FillAllDisplayPageItems();
     // The display page index last sent or recalled, of the connected class group.
     int& SentDisplayPage();
@@ -411,6 +483,14 @@ public:
     // ==================================================================== recall/
     CalCoefficientTables CalCoefficients;
     byte DAOptionFitted = 0;
+
+    int RecallInstrumentSettings();
+    // One dump exchange: the dump, or empty when it did not come right or the link failed.
+    std::string ReadSettingsDump(const std::string& query, int length);
+    void ReadCalRecord();
+    std::string QueryOptions();
+    void QueryDA4Option();
+    void QueryDA12Option();
 
     // ==================================================================== charts/
     TPageControl* GraphPage = nullptr;
@@ -531,6 +611,18 @@ public:
     TLabel* ReportMeasCTStatusLab1 = nullptr;
     TLabel* ReportMeasSFStatusLab = nullptr;
     TLabel* ReportMeasExtStatusLab = nullptr;
+    TLabel* ReportMeasPVStatusLab = nullptr;
+    TLabel* ReportMeasPIStatusLab = nullptr;
+    TLabel* ReportMeasPVStatusLab1 = nullptr;
+    TLabel* ReportMeasPIStatusLab1 = nullptr;
+    TGroupBox* ReportMeasVoltRangeGroupBox = nullptr;
+    TLabel* ReportMeasVoltRangeLab = nullptr;
+    TLabel* ReportMeasVoltRangeUnitLab = nullptr;
+    TLabel* ReportMeasVoltRangeAutoLab = nullptr;
+    TGroupBox* ReportMeasCurrentRangeGroupBox = nullptr;
+    TLabel* ReportMeasCurrentRangeLab = nullptr;
+    TLabel* ReportMeasCurrentRangeUnitLab = nullptr;
+    TLabel* ReportMeasCurrentRangeAutoLab = nullptr;
     TRadioGroup* TestReportVoltRange = nullptr;
     TRadioGroup* TestReportCurrentRange = nullptr;
     TRadioGroup* TestReportExt1Range = nullptr;

@@ -1,4 +1,178 @@
-// Identification of the instrument and the start-up sequence.
+// Identification of the instrument and the start-up sequence that brings it
+// into the program's start state.
 #include "app/Qel.h"
 
-int TQELForm::InitializeInstrument() { return 0; }
+#include <exception>
+
+#include "link/Identification.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+
+int TQELForm::InitializeInstrument()
+{
+    // 1-3: stop the instrument and ask who it is.
+    RetryCount = 0;
+    for (const char* command : {":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP", ":INTEGRATE:RESET", "*CLS", "*IDN?"}) {
+        SendCommand(command);
+        if (OffLine)
+            return 0;
+    }
+    Sleep(1000);
+    // On RS-232 the reply is taken as the port holds it, so its terminator can be learnt.
+    auto readDirect = [this](std::string& reply) {
+        try {
+            reply = QELCom->ReadText();
+            return true;
+        } catch (const std::exception&) {
+            ReportConnectionLost();
+            return false;
+        }
+    };
+    std::string reply;
+    if (IOType == 1) {
+        if (!readDirect(reply))
+            return 0;
+    } else {
+        reply = ReadReply();
+        if (OffLine)
+            return 0;
+    }
+    while (reply.empty()) {
+        if (RetryCount >= 3) {
+            ReportConnectionLost();
+            return 0;
+        }
+        ++RetryCount;
+        SendCommand("*CLS");
+        if (OffLine)
+            return 0;
+        SendCommand("*IDN?");
+        if (OffLine)
+            return 0;
+        if (IOType == 1 && ModelClass >= 2) {
+            if (!readDirect(reply))
+                return 0;
+        } else {
+            reply = ReadReply();
+            if (OffLine)
+                return 0;
+        }
+    }
+
+    // 4-7: the terminator, the fields and the model.
+    if (IOType == 1)
+        ReplyTerminator = LearnTerminator(reply, ReplyTerminator);
+    IdnFields fields = SplitIdentification(reply);
+    std::optional<SupportedModel> model = LookupModel(fields.Model);
+    if (!model) {
+        ShowWarning(QStringLiteral("The software for ''Tessivar'' !"));
+        GoOffline();
+        return 0;
+    }
+    ModelClass = model->ModelClass;
+    if (model->HighCurrent)
+        HighCurrentModel = 1;
+    ModelName = fields.Model;
+    ApplyModelLayout();
+    MeasurePanel->Repaint();
+
+    // 8-11: header and verbose off, then the firmware.
+    RetryCount = 0;
+    SendCommand(":COMMUNICATE:HEADER 0");
+    if (OffLine)
+        return 0;
+    SendCommand(":COMMUNICATE:VERBOSE 0");
+    if (OffLine)
+        return 0;
+    SendCommand(":SYSTem:FIRMware:DATE?");
+    if (OffLine)
+        return 0;
+    std::string date = ReadReply();
+    if (OffLine)
+        return 0;
+    while (date.empty()) {
+        if (RetryCount >= 3) {
+            ReportConnectionLost();
+            return 0;
+        }
+        ++RetryCount;
+        SendCommand(":SYSTem:FIRMware:DATE?");
+        if (OffLine)
+            return 0;
+        date = ReadReply();
+        if (OffLine)
+            return 0;
+    }
+    double version = FirmwareVersionOf(fields.Firmware);
+    if (!FirmwareAccepted(ModelClass, version, FirmwareDateOf(date))) {
+        ShowWarning(QStringLiteral("The firmware version is wrong !"));
+        GoOffline();
+        return 0;
+    }
+    Manufacturer = fields.Manufacturer;
+    SerialNumber = fields.SerialNumber;
+    FirmwareVersionText = fields.Firmware;
+    FirmwareVersion = version;
+
+    // 12-15: the start-up settings.
+    ListMeasItemScreenSync->SetCaption(ModelClass == 1
+                                           ? QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize")
+                                           : QStringLiteral("List Measure Item1 to Item10 and Screen Synchronize"));
+    SentDisplayPage() = 0;
+    (ModelClass == 1 ? DisplayPage : DisplayPage1)->SetItemIndex(0);
+    std::vector<const char*> startup = {":DISPlAY:PAGE MEAS", ":MEASURE:MHOLD OFF", ":HOLD OFF", ":INTEGRATE:STOP",
+                                        ":INTEGRATE:RESET"};
+    if (ModelClass >= 3)
+        startup.insert(startup.end(),
+                       {":INTEGRATE:ELEMENT 1", ":DISPlAY:NUMERIC:FORMAT VAL10", ":DISPlAY:NUMERIC:PAGE 1"});
+    if (ModelClass >= 2)
+        startup.insert(startup.end(), {":RATE 250ms", ":STORE:STATE OFF"});
+    for (const char* command : startup) {
+        SendCommand(command);
+        if (OffLine)
+            return 0;
+    }
+
+    // 16-20: settings memory, numeric items, calibration and range warning.
+    if (RecallInstrumentSettings() != 1)
+        return 0;
+    int rows = ListItemCount;
+    for (int row = 1; row <= rows; ++row)
+        ListItemToCode(row);
+    IntegItemSetSent = 1;
+    BuildNumericItemList();
+    SaveSentItemList();
+    SetNumericNumber();
+    if (OffLine)
+        return 0;
+    BulkSend = 1;
+    int count = ModelClass == 1 ? NumericItemList[0] : NumericItemList2[0];
+    for (int position = 1; position <= count; ++position) {
+        SendNumericItem(position);
+        if (OffLine)
+            return 0;
+    }
+    BulkSend = 0;
+    VerifyNumericHeader();
+    if (OffLine)
+        return 0;
+    // A position whose name did not come back right is sent again at the next set-up.
+    ForgetUnverifiedPositions();
+    ReadCalRecord();
+    if (OffLine)
+        return 0;
+    QueryRangeWarning();
+    if (OffLine)
+        return 0;
+
+    // 21-22: the analog output option, the integrator lamp and the item boxes.
+    if (ModelClass == 2 && ModelName != "QEL-4201E")
+        QueryDA4Option();
+    else if (ModelClass >= 3)
+        QueryDA12Option();
+    if (OffLine)
+        return 0;
+    ColorIntegStatus();
+    UpdateItemBoxes(0);
+    return 1;
+}

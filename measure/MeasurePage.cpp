@@ -26,6 +26,31 @@ TGroupBox* StatusLightGroup(QWidget* parent, const char* name)
     return group;
 }
 
+// A range readout: group box with the range number, its unit and "Auto".
+TGroupBox* RangeReadout(QWidget* parent, const char* box, const char* number, const char* unitName,
+                        const char* autoName, const QString& caption, const QString& unit, int left, int top,
+                        TLabel*& numberLab, TLabel*& unitLab, TLabel*& autoLab)
+{
+    auto* group = new TGroupBox(parent, box);
+    group->SetBounds(left, top, 160, 50);
+    group->SetCaption(caption);
+    group->SetFontColor(clLime);
+    numberLab = new TLabel(group, number);
+    numberLab->SetBounds(8, 20, 60, 22);
+    numberLab->SetFontColor(clLime);
+    numberLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    unitLab = new TLabel(group, unitName);
+    unitLab->SetBounds(72, 20, 30, 22);
+    unitLab->SetCaption(unit);
+    unitLab->SetFontColor(clLime);
+    autoLab = new TLabel(group, autoName);
+    autoLab->SetBounds(108, 20, 44, 22);
+    autoLab->SetCaption(QStringLiteral("Auto"));
+    autoLab->SetFontColor(clLime);
+    autoLab->SetVisible(false);
+    return group;
+}
+
 TLabel* Lamp(QWidget* parent, const char* name, const QString& caption, int left, int top)
 {
     auto* label = new TLabel(parent, name);
@@ -88,6 +113,7 @@ void TQELForm::BuildMeasurePage()
     EnlargePanel = new TPanel(EnlargeTab, "EnlargePanel");
     EnlargePanel->SetBounds(0, 0, 584, 440);
     EnlargePanel->SetColor(clBlack);
+    BuildEnlargeBoxes();
 
     // MeasureIntegratorPanel
     MeasureIntegratorPanel = new TPanel(IntegratortTab, "MeasureIntegratorPanel");
@@ -139,11 +165,21 @@ void TQELForm::BuildMeasurePage()
     MeasItemStopBtn->SetBounds(170, 30, 120, 34);
     MeasItemStopBtn->SetCaption(QStringLiteral("Stop"));
 
+    MeasVoltRangeGroupBox = RangeReadout(MeasControlPanel, "MeasVoltRangeGroupBox", "MeasVoltRangeLab",
+                                         "MeasVoltRangeUnitLab", "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80,
+                                         MeasVoltRangeLab, MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
+    MeasCurrentRangeGroupBox = RangeReadout(MeasControlPanel, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
+                                            "MeasCurrentRangeUnitLab", "MeasCurrentRangeAutoLab", "I-Range", "A", 186,
+                                            80, MeasCurrentRangeLab, MeasCurrentRangeUnitLab,
+                                            MeasCurrentRangeAutoLab);
+
     MeasStatusLightGroupBox = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox");
     MeasStatusLed = new TVrBlinkLed(MeasStatusLightGroupBox, "MeasStatusLed");
     MeasStatusLed->SetBounds(8, 20, 20, 20);
     MeasVTStatusLab = Lamp(MeasStatusLightGroupBox, "MeasVTStatusLab", "VT", 40, 20);
     MeasSFStatusLab = Lamp(MeasStatusLightGroupBox, "MeasSFStatusLab", "SF", 100, 20);
+    MeasPVStatusLab = Lamp(MeasStatusLightGroupBox, "MeasPVStatusLab", "P_V", 40, 45);
+    MeasPIStatusLab = Lamp(MeasStatusLightGroupBox, "MeasPIStatusLab", "P_I", 100, 45);
     MeasIntegStatusLab = Lamp(MeasStatusLightGroupBox, "MeasIntegStatusLab", "Integrator", 40, 70);
     MeasIntegStatusLab->SetWidth(80);
     MeasIntegStatusLab->SetFontColor(clRed);
@@ -152,6 +188,8 @@ void TQELForm::BuildMeasurePage()
     MeasStatusLed1 = new TVrBlinkLed(MeasStatusLightGroupBox1, "MeasStatusLed1");
     MeasStatusLed1->SetBounds(8, 20, 20, 20);
     MeasCTStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasCTStatusLab1", "CT", 100, 20);
+    MeasPVStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasPVStatusLab1", "P_V", 40, 45);
+    MeasPIStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasPIStatusLab1", "P_I", 100, 45);
     MeasIntegStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasIntegStatusLab1", "Integrator", 40, 70);
     MeasIntegStatusLab1->SetWidth(80);
     MeasIntegStatusLab1->SetFontColor(clRed);
@@ -162,6 +200,14 @@ void TQELForm::BuildMeasurePage()
     MeasStatusLed2->SetBounds(8, 20, 20, 20);
     MeasPVStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPVStatusLab2", "P_V", 40, 20);
     MeasPIStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPIStatusLab2", "P_I", 100, 20);
+    for (int element = 1; element <= 3; ++element) {
+        MeasPVnStatusLab[element] = Lamp(MeasStatusLightGroupBox2, QString("MeasPV%1StatusLab").arg(element).toLatin1().constData(),
+                                         QString::number(element), 40 + 18 * element, 38);
+        MeasPVnStatusLab[element]->SetWidth(16);
+        MeasPInStatusLab[element] = Lamp(MeasStatusLightGroupBox2, QString("MeasPI%1StatusLab").arg(element).toLatin1().constData(),
+                                         QString::number(element), 130 + 18 * element, 38);
+        MeasPInStatusLab[element]->SetWidth(16);
+    }
     MeasIntegStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasIntegStatusLab2", "Integrator", 40, 70);
     MeasIntegStatusLab2->SetWidth(80);
     MeasIntegStatusLab2->SetFontColor(clRed);

@@ -54,7 +54,7 @@ void TStrings::Assign(const QStringList& texts)
 
 // ---------------------------------------------------------------- TPanel
 
-TPanel::TPanel(QWidget* parent, const char* name) : TWinControl<QFrame>(parent), m_caption(new QLabel(this))
+TPanel::TPanel(QWidget* parent, const char* name) : TClickable<QFrame>(parent), m_caption(new QLabel(this))
 {
     NameComponent(this, name);
     setFrameShape(QFrame::StyledPanel);
@@ -80,12 +80,12 @@ void TPanel::resizeEvent(QResizeEvent* event)
 
 // ---------------------------------------------------------------- TGroupBox, TLabel, TButton
 
-TGroupBox::TGroupBox(QWidget* parent, const char* name) : TWinControl<QGroupBox>(parent)
+TGroupBox::TGroupBox(QWidget* parent, const char* name) : TClickable<QGroupBox>(parent)
 {
     NameComponent(this, name);
 }
 
-TLabel::TLabel(QWidget* parent, const char* name) : TWinControl<QLabel>(parent) { NameComponent(this, name); }
+TLabel::TLabel(QWidget* parent, const char* name) : TClickable<QLabel>(parent) { NameComponent(this, name); }
 
 TImage::TImage(QWidget* parent, const char* name) : TWinControl<QLabel>(parent)
 {

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -85,6 +86,28 @@ private:
     TColor m_fontColor = clWindowText;
 };
 
+// A control that takes a click anywhere on it (panels, group boxes, labels).
+template <class Base>
+class TClickable : public TWinControl<Base> {
+public:
+    using TWinControl<Base>::TWinControl;
+    TNotifyEvent OnClick;
+    // As the user would: runs OnClick when the control can be used.
+    void Click()
+    {
+        if (this->isEnabled() && OnClick)
+            OnClick();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        Base::mouseReleaseEvent(event);
+        if (this->rect().contains(event->position().toPoint()) && OnClick)
+            OnClick();
+    }
+};
+
 // A list of texts held by a control (its items).
 class TStrings {
 public:
@@ -100,7 +123,7 @@ public:
     void Assign(const QStringList& texts);
 };
 
-class TPanel : public TWinControl<QFrame> {
+class TPanel : public TClickable<QFrame> {
 public:
     TPanel(QWidget* parent, const char* name);
     QString Caption() const;
@@ -113,14 +136,14 @@ private:
     QLabel* m_caption;
 };
 
-class TGroupBox : public TWinControl<QGroupBox> {
+class TGroupBox : public TClickable<QGroupBox> {
 public:
     TGroupBox(QWidget* parent, const char* name);
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
 };
 
-class TLabel : public TWinControl<QLabel> {
+class TLabel : public TClickable<QLabel> {
 public:
     TLabel(QWidget* parent, const char* name);
     QString Caption() const { return text(); }

@@ -1,6 +1,7 @@
 // Large digits and lamps.
 #include "platform/Indicators.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
 #include "platform/Clock.h"
@@ -72,4 +73,20 @@ void TVrBlinkLed::paintEvent(QPaintEvent*)
     painter.setBrush(light);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawEllipse(lamp);
+}
+
+TVrLabel::TVrLabel(QWidget* parent, const char* name, int pixelSize, TColor color) : TClickable<QLabel>(parent)
+{
+    NameComponent(this, name);
+    QFont digits(QStringLiteral("Arial Narrow"));
+    digits.setBold(true);
+    digits.setPixelSize(pixelSize);
+    setFont(digits);
+    SetFontColor(color);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(pixelSize >= 40 ? 6 : 3, pixelSize >= 40 ? 6 : 3);
+    shadow->setBlurRadius(2);
+    shadow->setColor(QColor(60, 60, 60));
+    setGraphicsEffect(shadow);
 }

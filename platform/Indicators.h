@@ -22,6 +22,14 @@ private:
     QString m_text;
 };
 
+// A label drawn as large shadowed digits.
+class TVrLabel : public TClickable<QLabel> {
+public:
+    TVrLabel(QWidget* parent, const char* name, int pixelSize, TColor color);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+};
+
 // A round lamp in one colour; it can blink between its colour and dark.
 class TVrBlinkLed : public TWinControl<QWidget> {
 public:

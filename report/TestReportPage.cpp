@@ -97,6 +97,15 @@ void TQELForm::BuildTestReportPage()
     ReportMeasSFStatusLab = new TLabel(ReportMeasStatusLightGroupBox, "ReportMeasSFStatusLab");
     ReportMeasSFStatusLab->SetCaption(QStringLiteral("SF"));
     ReportMeasSFStatusLab->SetBounds(60, 20, 40, 16);
+    auto lamp = [](QWidget* parent, const char* name, const char* caption, int left) {
+        auto* label = new TLabel(parent, name);
+        label->SetCaption(QString::fromLatin1(caption));
+        label->SetBounds(left, 50, 40, 16);
+        label->SetFontColor(clGray);
+        return label;
+    };
+    ReportMeasPVStatusLab = lamp(ReportMeasStatusLightGroupBox, "ReportMeasPVStatusLab", "P_V", 10);
+    ReportMeasPIStatusLab = lamp(ReportMeasStatusLightGroupBox, "ReportMeasPIStatusLab", "P_I", 60);
     ReportMeasStatusLightGroupBox1 = new TGroupBox(TestReportGroupBox, "ReportMeasStatusLightGroupBox1");
     ReportMeasStatusLightGroupBox1->SetBounds(910, 60, 270, 100);
     ReportMeasStatusLightGroupBox1->SetCaption(QStringLiteral("Status"));
@@ -107,6 +116,39 @@ void TQELForm::BuildTestReportPage()
     ReportMeasExtStatusLab = new TLabel(ReportMeasStatusLightGroupBox1, "ReportMeasExtStatusLab");
     ReportMeasExtStatusLab->SetCaption(QStringLiteral("Ext"));
     ReportMeasExtStatusLab->SetBounds(60, 20, 40, 16);
+    ReportMeasPVStatusLab1 = lamp(ReportMeasStatusLightGroupBox1, "ReportMeasPVStatusLab1", "P_V", 10);
+    ReportMeasPIStatusLab1 = lamp(ReportMeasStatusLightGroupBox1, "ReportMeasPIStatusLab1", "P_I", 60);
+
+    // Range readouts of the test report
+    auto readout = [this](const char* box, const char* number, const char* unitName, const char* autoName,
+                          const char* caption, const char* unit, int top, TLabel*& numberLab, TLabel*& unitLab,
+                          TLabel*& autoLab) {
+        auto* group = new TGroupBox(TestReportGroupBox, box);
+        group->SetBounds(910, top, 160, 50);
+        group->SetCaption(QString::fromLatin1(caption));
+        group->SetFontColor(clLime);
+        numberLab = new TLabel(group, number);
+        numberLab->SetBounds(8, 20, 60, 22);
+        numberLab->SetFontColor(clLime);
+        unitLab = new TLabel(group, unitName);
+        unitLab->SetBounds(72, 20, 30, 22);
+        unitLab->SetCaption(QString::fromLatin1(unit));
+        unitLab->SetFontColor(clLime);
+        autoLab = new TLabel(group, autoName);
+        autoLab->SetBounds(108, 20, 44, 22);
+        autoLab->SetCaption(QStringLiteral("Auto"));
+        autoLab->SetFontColor(clLime);
+        autoLab->SetVisible(false);
+        return group;
+    };
+    ReportMeasVoltRangeGroupBox =
+        readout("ReportMeasVoltRangeGroupBox", "ReportMeasVoltRangeLab", "ReportMeasVoltRangeUnitLab",
+                "ReportMeasVoltRangeAutoLab", "V-Range", "V", 240, ReportMeasVoltRangeLab, ReportMeasVoltRangeUnitLab,
+                ReportMeasVoltRangeAutoLab);
+    ReportMeasCurrentRangeGroupBox = readout(
+        "ReportMeasCurrentRangeGroupBox", "ReportMeasCurrentRangeLab", "ReportMeasCurrentRangeUnitLab",
+        "ReportMeasCurrentRangeAutoLab", "I-Range", "A", 296, ReportMeasCurrentRangeLab,
+        ReportMeasCurrentRangeUnitLab, ReportMeasCurrentRangeAutoLab);
 
     TestReportStartBtn = new TButton(TestReportGroupBox, "TestReportStartBtn");
     TestReportStartBtn->SetCaption(QStringLiteral("Start"));

@@ -21,3 +21,9 @@ void TQELForm::SetIntegButtons(const std::string& state)
         IntegResetBtn->SetEnabled(false);
     }
 }
+
+void TQELForm::ColorIntegStatus()
+{
+    TLabel* label = ModelClass == 1 ? MeasIntegStatusLab : (ModelClass == 2 ? MeasIntegStatusLab1 : MeasIntegStatusLab2);
+    label->SetFontColor((Integrating || IntegStopping) ? clRed : clGray);
+}

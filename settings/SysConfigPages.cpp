@@ -55,10 +55,25 @@ void TQELForm::BuildSettingsPages()
     DACHGroupBox = new TGroupBox(SysConfigPanel, "DACHGroupBox");
     DACHGroupBox->SetBounds(600, 300, 582, 152);
     DACHGroupBox->SetCaption(QStringLiteral("D/A Output"));
+    const QStringList channelItems = {"V",  "I",  "P",  "VA", "VAR", "PF", "DEG", "VHz", "IHz",
+                                      "Vpk", "Ipk", "WP", "WP+", "WP-", "q",  "q+",  "q-",  "Off"};
+    for (int channel = 1; channel <= 4; ++channel) {
+        auto* combo = new TComboBox(DACHGroupBox, QString("DACH%1").arg(channel).toLatin1().constData());
+        combo->SetBounds(20 + (channel - 1) * 140, 50, 120, 22);
+        combo->Items().Assign(channelItems);
+        combo->SetLabelCaption(QString("CH%1").arg(channel));
+        DACH[channel] = combo;
+    }
 
     // SysConfigPanel1: classes 2-4
     SysConfigPanel1 = new TPanel(SysConfigTab1, "SysConfigPanel1");
     SysConfigPanel1->SetBounds(0, 0, 1196, 634);
+    MeasMode1 = new TRadioGroup(SysConfigPanel1, "MeasMode1");
+    MeasMode1->SetBounds(74, 4, 380, 40);
+    MeasMode1->SetCaption(QStringLiteral("Mode"));
+    MeasMode1->SetColumns(4);
+    MeasMode1->Items().Assign({"DC", "AC", "AC+DC", "V-MEAN"});
+    MeasMode1->SetItemIndex(1);
     VoltRange1 = RangeGroup(SysConfigPanel1, "VoltRange1", QStringLiteral("Voltage Range"), VoltItems, 50, 50);
     CurrentRange1 = RangeGroup(SysConfigPanel1, "CurrentRange1", QStringLiteral("Current Range"), CurrentItems, 104,
                                70);
@@ -136,6 +151,18 @@ void TQELForm::BuildSettingsPages()
     DACHGroupBox1->SetBounds(0, 79, 582, 152);
     DACHGroupBox1->SetCaption(QStringLiteral("D/A Output"));
     DACHGroupBox1->SetVisible(false);
+    for (int channel = 1; channel <= 12; ++channel) {
+        int column = (channel - 1) % 6;
+        int row = (channel - 1) / 6;
+        auto* item = new TComboBox(DACHGroupBox1, QString("DACH%1_1").arg(channel).toLatin1().constData());
+        item->SetBounds(8 + column * 96, 30 + row * 60, 56, 22);
+        item->Items().Assign(channelItems);
+        item->SetLabelCaption(QString("CH%1").arg(channel));
+        auto* element = new TComboBox(DACHGroupBox1, QString("DACH%1_Elem").arg(channel).toLatin1().constData());
+        element->SetBounds(66 + column * 96, 30 + row * 60, 30, 22);
+        element->Items().Assign({"1", "2", "3", "Sigma"});
+        element->setAccessibleName(QString("CH%1 Element").arg(channel));
+    }
 
     VAExtConfigCheckBox = new TCheckBox(SysConfigPanel1, "VAExtConfigCheckBox");
     VAExtConfigCheckBox->SetBounds(74, 240, 420, 20);

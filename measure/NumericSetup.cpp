@@ -1,0 +1,197 @@
+// The list rows' item codes, the numeric item list and its set-up on the
+// instrument with the header name check.
+#include "app/Qel.h"
+
+#include "measure/ItemCodes.h"
+#include "measure/NumericItemList.h"
+
+namespace {
+
+struct ItemLists {
+    std::span<int> List;
+    std::span<int> Sent;
+    std::span<uint8_t> Changed;
+};
+
+} // namespace
+
+// The numeric item list of the connected class.
+static ItemLists ListsOf(TQELForm& form)
+{
+    if (form.ModelClass == 1)
+        return {form.NumericItemList, form.SentNumericItems, form.ItemSlotChanged};
+    return {form.NumericItemList2, form.SentNumericItems2, form.ItemSlotChanged2};
+}
+
+void TQELForm::ListItemToCode(int row)
+{
+    if (row < 1 || row > 200)
+        return;
+    if (ModelClass >= 3) {
+        std::string function = ListMeasGrid1->Cells(1, row).toStdString();
+        std::string element = ListMeasGrid1->Cells(2, row).toStdString();
+        ListRowToCodeMulti(function, element, ListItemCodes[row], ListItemElements[row]);
+        return;
+    }
+    if (auto code = CodeOfListName(ModelClass, ListMeasGrid->Cells(1, row).toStdString()))
+        ListItemCodes[row] = *code;
+}
+
+void TQELForm::BuildNumericItemList()
+{
+    NumericItemRunFlags flags{Measuring != 0, Integrating != 0, IntegStopping != 0, THDGraph->Checked()};
+    std::span<const int> rows(ListItemCodes.data() + 1, static_cast<size_t>(std::clamp(ListItemCount, 0, 200)));
+    ::BuildNumericItemList(ModelClass, flags, rows, IntegItemSetSent, ListsOf(*this).List);
+}
+
+void TQELForm::SaveSentItemList()
+{
+    ItemLists lists = ListsOf(*this);
+    ::SaveSentItemList(lists.List, lists.Sent);
+}
+
+void TQELForm::MarkChangedItems()
+{
+    ItemLists lists = ListsOf(*this);
+    ::MarkChangedItems(lists.List, lists.Sent, lists.Changed);
+}
+
+void TQELForm::SetNumericNumber()
+{
+    RetryCount = 0;
+    std::string count = std::to_string(ListsOf(*this).List[0]);
+    auto exchange = [&] {
+        SendCommand(":NUMERIC:NUMBER " + count);
+        if (OffLine)
+            return false;
+        SendCommand(":NUMERIC:NUMBER?");
+        if (OffLine)
+            return false;
+        ReadReply();
+        return !OffLine;
+    };
+    if (!exchange())
+        return;
+    while (ReplyText != count && RetryCount < 3) {
+        if (!exchange())
+            return;
+        ++RetryCount;
+    }
+}
+
+void TQELForm::SendNumericItem(int position)
+{
+    RetryCount = 0;
+    SendCommand(NumericItemCommand(ModelClass, position, ListsOf(*this).List[position]));
+}
+
+void TQELForm::VerifyNumericHeader()
+{
+    m_unverifiedPositions.clear();
+    SendCommand(":NUMERIC:HEADER?");
+    if (OffLine)
+        return;
+    std::string reply = ReadReply();
+    if (OffLine)
+        return;
+    ItemLists lists = ListsOf(*this);
+    int count = lists.List[0];
+    while (true) {
+        NumericHeaderCheck check = CheckNumericHeader(ReplyText, lists.List, ModelClass, SentMeasureMode());
+        m_unverifiedPositions = check.Unverified;
+        if (check.FieldCount == count) {
+            if (check.AnyMarked()) {
+                BulkSend = 1;
+                for (int position = 1; position <= count; ++position) {
+                    if (position < static_cast<int>(check.Marked.size()) && check.Marked[position]) {
+                        SendNumericItem(position);
+                        if (OffLine)
+                            return;
+                    }
+                }
+                BulkSend = 0;
+            }
+            return;
+        }
+        if (RetryCount >= 3)
+            return;
+        SendCommand(":NUMERIC:HEADER?");
+        if (OffLine)
+            return;
+        ReadReply();
+        if (OffLine)
+            return;
+        ++RetryCount;
+    }
+}
+
+void TQELForm::ForgetUnverifiedPositions()
+{
+    ItemLists lists = ListsOf(*this);
+    ForgetUnverifiedItems(m_unverifiedPositions, lists.Sent, lists.Changed);
+}
+
+void TQELForm::ConfigureNumericItems()
+{
+    BuildNumericItemList();
+    MarkChangedItems();
+    SetNumericNumber();
+    if (OffLine)
+        return;
+    ItemLists lists = ListsOf(*this);
+    BulkSend = 1;
+    for (int position = 1; position <= lists.List[0]; ++position) {
+        if (lists.Changed[position]) {
+            SendNumericItem(position);
+            if (OffLine)
+                return;
+        }
+    }
+    BulkSend = 0;
+    VerifyNumericHeader();
+    if (!OffLine) {
+        SaveSentItemList();
+        // A position whose name did not come back right is sent again next time.
+        ForgetUnverifiedPositions();
+    }
+}
+
+void TQELForm::ClearListMeasResults()
+{
+    FirstReplyPending = 0;
+    const bool multi = ModelClass >= 3;
+    TStringGrid* grid = multi ? ListMeasGrid1 : ListMeasGrid;
+    grid->ClearCells(multi ? 3 : 2, multi ? 5 : 4, 1, ListItemCount);
+    if (!Integrating) {
+        if (ModelClass == 1) {
+            for (auto* texts : {&ItemValueText, &ItemMaxText, &ItemMinText})
+                texts->fill(std::string());
+            for (auto* values : {&ItemValue, &ItemMax, &ItemMin})
+                values->fill(0);
+            for (auto* exps : {&ItemExp, &ItemMaxExp, &ItemMinExp})
+                exps->fill(0);
+            ItemHasValue.fill(0);
+            NumericItemList.fill(0);
+            ReportStats = {};
+        } else {
+            for (auto* texts : {&ItemValueText2, &ItemMaxText2, &ItemMinText2})
+                texts->fill(std::string());
+            for (auto* values : {&ItemValue2, &ItemMax2, &ItemMin2})
+                values->fill(0);
+            for (auto* exps : {&ItemExp2, &ItemMaxExp2, &ItemMinExp2})
+                exps->fill(0);
+            ItemHasValue2.fill(0);
+            NumericItemList2.fill(0);
+            if (ModelClass == 2)
+                ReportStats2 = {};
+        }
+    }
+    for (TEdit* edit : {HarmFreqVEdit, HarmFreqIEdit, HarmTHDVEdit, HarmTHDIEdit, HarmPFEdit})
+        edit->SetText(QString());
+    HarmonicsGrid->ClearCells(1, 4, 1, ModelClass == 1 ? 14 : 51);
+    for (auto& prefixes : HarmPrefix)
+        prefixes.fill(std::string());
+    for (auto* store : {&HarmVoltText, &HarmCurrentText, &HarmVoltPctText, &HarmCurrentPctText})
+        for (auto& element : *store)
+            element.fill(std::string());
+}

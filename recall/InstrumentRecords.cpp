@@ -1,0 +1,90 @@
+// The calibration record and the analog output option, read at connection.
+#include "app/Qel.h"
+
+#include "recall/CalRecord.h"
+
+void TQELForm::ReadCalRecord()
+{
+    for (int element : CalRecordElements(ModelClass)) {
+        CalRecordExchange exchange = CalRecordExchangeFor(ModelClass, element);
+        RetryCount = 0;
+        SendCommand(exchange.Command);
+        if (OffLine)
+            return;
+        WaitSerialTransmit(static_cast<unsigned>(exchange.FirstWait));
+        std::string reply = ReadReply();
+        if (OffLine)
+            return;
+        bool complete = true;
+        while (CountCalFields(reply) != exchange.FieldCount) {
+            if (RetryCount >= 3) {
+                complete = false;
+                break;
+            }
+            SendCommand(exchange.Command);
+            if (OffLine)
+                return;
+            WaitSerialTransmit(static_cast<unsigned>(exchange.ResendWait));
+            reply = ReadReply();
+            if (OffLine)
+                return;
+            ++RetryCount;
+        }
+        if (complete)
+            StoreCalRecord(CalCoefficients, ModelClass, element, reply);
+    }
+}
+
+// "*OPT?" with up to three resends on an empty reply; empty when none came.
+std::string TQELForm::QueryOptions()
+{
+    RetryCount = 0;
+    SendCommand("*OPT?");
+    if (OffLine)
+        return {};
+    std::string reply = ReadReply();
+    if (OffLine)
+        return {};
+    while (reply.empty()) {
+        if (RetryCount >= 3)
+            return {};
+        SendCommand("*OPT?");
+        if (OffLine)
+            return {};
+        reply = ReadReply();
+        if (OffLine)
+            return {};
+        ++RetryCount;
+    }
+    return reply;
+}
+
+void TQELForm::QueryDA4Option()
+{
+    std::string reply = QueryOptions();
+    if (reply.empty())
+        return;
+    bool fitted = reply.size() >= 3 && reply.compare(reply.size() - 3, 3, "DA4") == 0;
+    DAGroupBox->SetEnabled(fitted);
+    DAOptionFitted = fitted ? 1 : 0;
+    for (int channel = 1; channel <= 4; ++channel)
+        DACH[channel]->SetItemIndex(SentSettings2[30 + channel]);
+}
+
+void TQELForm::QueryDA12Option()
+{
+    std::string reply = QueryOptions();
+    if (reply.empty())
+        return;
+    bool fitted = reply.size() >= 4 && reply.compare(reply.size() - 4, 4, "DA12") == 0;
+    DAGroupBox->SetEnabled(fitted);
+    DAOptionFitted = fitted ? 1 : 0;
+    for (int channel = 1; channel <= 12; ++channel) {
+        DAChannelCombo = findChild<TComboBox*>(QString("DACH%1_1").arg(channel));
+        DAElementCombo = findChild<TComboBox*>(QString("DACH%1_Elem").arg(channel));
+        if (DAChannelCombo != nullptr)
+            DAChannelCombo->SetItemIndex(SentSettings34[63 + channel]);
+        if (DAElementCombo != nullptr)
+            DAElementCombo->SetItemIndex(SentSettings34[75 + channel]);
+    }
+}
