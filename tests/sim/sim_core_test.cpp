@@ -1,5 +1,6 @@
 // The simulated instrument's replies, command by command, as tables per model class.
 #include <cmath>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -184,6 +185,8 @@ struct EchoCase {
     const char* reply;
 };
 
+void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.model << " " << c.command; }
+
 class SettingEcho : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(SettingEcho, ReadsBackInTheInstrumentsForm)
@@ -234,6 +237,8 @@ struct RangeCase {
     const char* keyword;   // URAN or IRAN
     const char* field;     // the item's field
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.model << " CF" << c.cf << " " << c.command; }
 
 class RangeTexts : public ::testing::TestWithParam<RangeCase> {};
 
@@ -335,6 +340,8 @@ struct HeaderCase {
     const char* item;     // parameter of ":NUMERIC:ITEM1"
     const char* header;   // what ":NUMERIC:HEADER?" names; "S..." when the item is refused
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.model << " " << c.mode << " " << c.item; }
 
 class HeaderNames : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -632,6 +639,8 @@ struct WaveCase {
     size_t length;
 };
 
+void PrintTo(const WaveCase& c, std::ostream* os) { *os << c.model << " link " << static_cast<int>(c.link) << " " << c.query; }
+
 class WaveLengths : public ::testing::TestWithParam<WaveCase> {};
 
 TEST_P(WaveLengths, BlocksHaveTheExactLengthOfLinkAndClass)
@@ -746,6 +755,8 @@ struct DisplayCase {
     int row;
     const char* readBack;  // "" when the row has no read-back
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.model << " " << c.command; }
 
 class DisplayItems : public ::testing::TestWithParam<DisplayCase> {};
 

@@ -62,6 +62,9 @@ enum class FaultKind {
     Silence,          // from this command on the instrument answers nothing (until SetSilent(false))
 };
 
+// Faults apply in the order they were added, one of each kind per command; after one
+// that ends the exchange (no reply, a link action, a GPIB read or write fault, silence)
+// the others wait for the next matching command.
 struct Fault {
     FaultKind kind = FaultKind::NoReply;
     // Command it applies to: upper-case, compared with the start of the upper-cased

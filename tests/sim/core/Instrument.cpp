@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/Blocks.h"
-#include "core/DumpStandIn.h"
+#include "core/DumpSource.h"
 #include "core/Models.h"
 #include "core/NumberFormat.h"
 #include "platform/Clock.h"
@@ -136,6 +136,23 @@ bool ReplyKind(FaultKind kind)
     case FaultKind::HeaderCount:
     case FaultKind::FieldCount:
     case FaultKind::WaveLength:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Faults after which nothing more happens to the command.
+bool Terminal(FaultKind kind)
+{
+    switch (kind) {
+    case FaultKind::Silence:
+    case FaultKind::CloseConnection:
+    case FaultKind::HangUp:
+    case FaultKind::GpibWriteError:
+    case FaultKind::NoReply:
+    case FaultKind::GpibTimeout:
+    case FaultKind::GpibReadError:
         return true;
     default:
         return false;
@@ -480,11 +497,22 @@ std::vector<Fault> Instrument::TakeFaults(const ScpiCommand& command, bool reply
             ++it;
             continue;
         }
+        // One fault of a kind per command; a fault that ends the exchange leaves the rest for later.
+        bool twice = false;
+        for (const Fault& f : taken)
+            twice = twice || f.kind == it->kind;
+        if (twice) {
+            ++it;
+            continue;
+        }
         taken.push_back(*it);
+        FaultKind kind = it->kind;
         if (it->count > 0 && --it->count == 0)
             it = faults_.erase(it);
         else
             ++it;
+        if (Terminal(kind))
+            break;
     }
     return taken;
 }
@@ -647,11 +675,11 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         return m.ModelClass == 1 ? std::string("No Error") : std::string("0,\"No error\"");
     }
     if (key == ":REC:FRAM?") {
-        std::string dump = dumpSource_ ? dumpSource_(command.upper) : StandInDumpReply(m, mode_, command.upper);
+        std::string dump = dumpSource_ ? dumpSource_(command.upper) : DefaultDumpReply(m, mode_, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
-        std::string record = calSource_ ? calSource_(command.upper) : StandInCalRecordReply(m, command.upper);
+        std::string record = calSource_ ? calSource_(command.upper) : DefaultCalRecordReply(m, command.upper);
         return record.empty() ? std::nullopt : std::optional<std::string>(record);
     }
     if (key == ":REC:WARN?")

@@ -62,7 +62,7 @@ public:
     std::optional<Fault> TakeBusFault(const std::string& call);
 
     // Sources of the settings dump and calibration record replies, given the whole query
-    // upper-cased; an empty result means no reply. Defaults: the stand-in of DumpStandIn.h.
+    // upper-cased; an empty result means no reply. Defaults: those of DumpSource.h.
     using QuerySource = std::function<std::string(const std::string& upperQuery)>;
     void SetDumpSource(QuerySource source);
     void SetCalRecordSource(QuerySource source);

@@ -135,8 +135,8 @@ void TcpSimServer::Serve(int client)
                     return;
                 }
                 if (reply.action == ReplyAction::CloseConnection || reply.action == ReplyAction::HangUp) {
-                    ::shutdown(client, SHUT_RDWR);
                     ++closedByServer_;
+                    ::shutdown(client, SHUT_RDWR);
                     return;
                 }
             }

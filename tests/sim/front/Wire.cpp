@@ -83,7 +83,7 @@ WriteFn DescriptorWriter(int fd, int stopFd, bool socket)
             if (waits >= 20)
                 return static_cast<long>(size);  // nobody reads: the bytes are lost
             pollfd fds[2] = {{fd, POLLOUT, 0}, {stopFd, POLLIN, 0}};
-            if (::poll(fds, 2, 100) > 0 && fds[1].revents != 0) {
+            if (::poll(fds, 2, std::max(1, ScaledMs(100))) > 0 && fds[1].revents != 0) {
                 errno = ECANCELED;
                 return -1;
             }

@@ -30,7 +30,7 @@ bool WriteReply(const WriteFn& write, const Reply& reply, int baud);
 // Writes all bytes, retrying short writes; false on failure.
 bool WriteAll(const WriteFn& write, const std::string& bytes, int baud);
 
-// A writer for a descriptor that never blocks for long: it waits up to a while for room
+// A writer for a descriptor that never blocks for long: it waits up to 2 s (program time) for room
 // and gives the rest of a reply up when nobody reads the other end (as bytes on a serial
 // line without a listener are lost). A byte on stopFd ends the wait with failure.
 WriteFn DescriptorWriter(int fd, int stopFd, bool socket);
