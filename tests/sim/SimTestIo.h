@@ -1,0 +1,87 @@
+// Helpers of the simulator tests: one exchange with the core, and plain socket and
+// terminal I/O with deadlines in real milliseconds.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "core/Instrument.h"
+
+namespace simtest {
+
+// The bytes the instrument writes for a line (all replies joined).
+inline std::string Ask(sim::Instrument& instrument, const std::string& line, sim::Link link = sim::Link::Tcp)
+{
+    std::string bytes;
+    for (const sim::Reply& reply : instrument.Handle(line, link))
+        bytes += reply.Bytes();
+    return bytes;
+}
+
+// The reply text without its CR LF (TCP replies end CR LF).
+inline std::string AskText(sim::Instrument& instrument, const std::string& line)
+{
+    std::string bytes = Ask(instrument, line);
+    if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0)
+        bytes.resize(bytes.size() - 2);
+    return bytes;
+}
+
+inline std::vector<std::string> Fields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return fields;
+        start = comma + 1;
+    }
+}
+
+// Reads from fd until `done` says the text is complete or the time runs out.
+template <typename Done>
+std::string ReadUntil(int fd, int timeoutMs, Done done)
+{
+    std::string text;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done(text)) {
+        int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, left) <= 0)
+            break;
+        char buffer[8192];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+inline std::string ReadBytes(int fd, size_t count, int timeoutMs)
+{
+    return ReadUntil(fd, timeoutMs, [count](const std::string& t) { return t.size() >= count; });
+}
+
+inline std::string ReadLine(int fd, int timeoutMs, const std::string& terminator = "\r\n")
+{
+    return ReadUntil(fd, timeoutMs, [&terminator](const std::string& t) {
+        return t.size() >= terminator.size() && t.compare(t.size() - terminator.size(), terminator.size(), terminator) == 0;
+    });
+}
+
+inline bool WriteText(int fd, const std::string& text)
+{
+    return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+} // namespace simtest

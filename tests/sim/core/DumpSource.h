@@ -1,0 +1,14 @@
+// Where the settings dump and calibration record replies come from by default. For now
+// the stand-in of DumpStandIn.h; the generators of dump/ replace it here, in one place.
+#pragma once
+
+#include <string>
+
+#include "core/ModelInfo.h"
+
+namespace sim {
+
+std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std::string& upperQuery);
+std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery);
+
+} // namespace sim

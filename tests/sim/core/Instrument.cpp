@@ -1,0 +1,1217 @@
+// Command handling of the simulated power meter.
+#include "core/Instrument.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/Blocks.h"
+#include "core/DumpSource.h"
+#include "core/Models.h"
+#include "core/NumberFormat.h"
+#include "platform/Clock.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kMaxItems = 200;
+constexpr double kPi = 3.14159265358979323846;
+
+// Functions of the basic family's 29 items, in its own order.
+const int kClass1Functions[] = {FnU,    FnUPP,  FnUMP,  FnI,   FnIPP,  FnIMP,  FnP,   FnPPP,  FnPMP,  FnS,
+                                FnQ,    FnLAMB, FnCFU,  FnCFI, FnPHI,  FnFU,   FnFI,  FnUTHD, FnITHD, FnTIME,
+                                FnWH,   FnWHP,  FnWHM,  FnAH,  FnAHP,  FnAHM,  FnURAN, FnIRAN, FnWARN};
+
+bool ParseInt(const std::string& text, int& value)
+{
+    std::string t = Trim(text);
+    if (t.empty() || t.size() > 9)
+        return false;
+    for (char c : t)
+        if (c < '0' || c > '9')
+            return false;
+    value = std::atoi(t.c_str());
+    return true;
+}
+
+bool OnText(const std::string& upper) { return upper == "1" || upper == "ON"; }
+
+// How a remembered setting reads back.
+enum class Echo { Same, RangeList, Rate, NoUnit, LastField, IntegMode, DisplayPage, Channel };
+
+// Settings the instrument takes and reads back as they were sent (or in the form noted).
+const std::map<std::string, Echo>& KnownSettings()
+{
+    static const std::map<std::string, Echo> known = [] {
+        std::map<std::string, Echo> m;
+        auto add = [&m](const std::string& header, Echo echo) { m[ShortHeader(header)] = echo; };
+        for (const char* h : {":COMMUNICATE:HEADER", ":COMMUNICATE:VERBOSE", ":MEASURE:AVERAGING:COUNT",
+                              ":MEASURE:AVERAGING:STATE", ":MEASURE:AVERAGING:TYPE", ":MEASURE:MHOLD", ":HOLD",
+                              ":DISPLAY:NUMERIC:FORMAT", ":DISPLAY:NUMERIC:PAGE", ":INTEGRATE:ELEMENT",
+                              ":STORE:STATE", ":RCONFIG", ":SYNCHRONIZE", ":FILTER", ":FILTER:LINE",
+                              ":FILTER:FREQUENCY", ":ZERO", ":HARMONICS:THD", ":HARMONICS:PLLSOURCE",
+                              ":RATE:AUTO:SYNCHRONIZE", ":SCALING:PT:STATE", ":SCALING:CT:STATE",
+                              ":SCALING:PT:RATIO", ":SCALING:CT:RATIO", ":SCALING:STATE1", ":SCALING:STATE2",
+                              ":SCALING:STATE3", ":INPUT:CURRENT:SRATIO1", ":INPUT:CURRENT:SRATIO2",
+                              ":AOUTPUT:IRTIME", ":AOUTPUT:PRESET", ":SYSTEM:LCD", ":INTEGRATE:FUNCTION",
+                              ":INTEGRATE:TIMER", ":COMMUNICATE:REMOTE"})
+            add(h, Echo::Same);
+        for (int e = 1; e <= 3; ++e)
+            for (const char* kind : {"VT", "CT", "SFACTOR"})
+                add(std::string(":INPUT:SCALING:") + kind + ":ELEMENT" + std::to_string(e), Echo::Same);
+        for (const char* h : {":VOLT:CONF", ":CURR:CONF", ":CURR:EXTS:CONF1", ":CURR:EXTS:CONF2", ":VOLT:POJ",
+                              ":CURR:POJ", ":CURR:EXTS:POJ1", ":CURR:EXTS:POJ2"})
+            add(h, Echo::RangeList);
+        add(":RATE", Echo::Rate);
+        add(":RATE:AUTO:TIMEOUT", Echo::NoUnit);
+        add(":HARMONICS:ORDER", Echo::LastField);
+        add(":INTEGRATE:MODE", Echo::IntegMode);
+        add(":DISPLAY:PAGE", Echo::DisplayPage);
+        for (int n = 1; n <= 12; ++n)
+            add(":AOUTPUT:NORMAL:CHANNEL" + std::to_string(n), Echo::Channel);
+        return m;
+    }();
+    return known;
+}
+
+std::string RateReply(const std::string& upper)
+{
+    static const std::pair<const char*, const char*> rates[] = {
+        {"0.1S", "100.0E-03"}, {"100MS", "100.0E-03"}, {"0.25S", "250.0E-03"}, {"250MS", "250.0E-03"},
+        {"0.5S", "500.0E-03"}, {"500MS", "500.0E-03"}, {"1S", "1.00E+00"},     {"2S", "2.00E+00"},
+        {"5S", "5.00E+00"},    {"10S", "10.00E+00"},   {"20S", "20.00E+00"},   {"AUTO", "AUTO"}};
+    for (const auto& [sent, reply] : rates)
+        if (upper == sent)
+            return reply;
+    return upper;
+}
+
+std::string PageReply(const std::string& upper)
+{
+    if (upper == "SETU")
+        return "SETUP";
+    if (upper == "SETUP_1")
+        return "SETUP1";
+    if (upper == "OPTION_DA")
+        return "OPTION_D/A";
+    if (upper == "GRAPH")
+        return "V_I_P_GRAPH";
+    return upper;
+}
+
+// Adds (amount > 0) or drops (amount < 0) fields behind the first, keeping the first and last.
+std::string ChangeFieldCount(const std::string& text, int amount)
+{
+    std::vector<std::string> fields = SplitFields(text);
+    if (amount > 0) {
+        std::string copy = fields.size() > 1 ? fields[1] : fields[0];
+        fields.insert(fields.begin() + (fields.size() > 1 ? 1 : 0), static_cast<size_t>(amount), copy);
+    } else {
+        for (int i = 0; i < -amount && !fields.empty(); ++i) {
+            if (fields.size() > 2)
+                fields.erase(fields.begin() + 1);
+            else
+                fields.pop_back();
+        }
+        if (fields.empty())
+            return {};
+    }
+    return JoinFields(fields);
+}
+
+bool ReplyKind(FaultKind kind)
+{
+    switch (kind) {
+    case FaultKind::NoReply:
+    case FaultKind::SplitReply:
+    case FaultKind::NoTerminator:
+    case FaultKind::Delay:
+    case FaultKind::GpibTimeout:
+    case FaultKind::GpibReadError:
+    case FaultKind::ReplaceReply:
+    case FaultKind::DumpLength:
+    case FaultKind::HeaderName:
+    case FaultKind::HeaderCount:
+    case FaultKind::FieldCount:
+    case FaultKind::WaveLength:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Faults after which nothing more happens to the command.
+bool Terminal(FaultKind kind)
+{
+    switch (kind) {
+    case FaultKind::Silence:
+    case FaultKind::CloseConnection:
+    case FaultKind::HangUp:
+    case FaultKind::GpibWriteError:
+    case FaultKind::NoReply:
+    case FaultKind::GpibTimeout:
+    case FaultKind::GpibReadError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Instrument::Instrument(ModelInfo model, uint64_t seed) : model_(std::move(model)), load_(seed)
+{
+    clock_ = [] { return GetTickCount(); };
+    ResetState();
+}
+
+void Instrument::ResetState()
+{
+    mode_ = ModeACDC;
+    crestFactor_ = CF3;
+    voltAuto_ = true;
+    currentAuto_ = true;
+    RangeContext context = Context();
+    voltRange_ = RangeCount(context, RangeKind::Volt) - 1;
+    currentRange_ = RangeCount(context, RangeKind::Current) - 1;
+    ext1Range_ = std::max(0, RangeCount(context, RangeKind::Ext1) - 1);
+    ext2Range_ = std::max(0, RangeCount(context, RangeKind::Ext2) - 1);
+    currentInput_ = 0;
+    thdOff_ = false;
+    remote_ = false;
+    warn_ = model_.ModelClass >= 3 ? "00000000" : "0000";
+    errors_.clear();
+    numericCount_ = 15;
+    items_.assign(kMaxItems, NumericItem{});
+    for (int i = 0; i < kMaxItems; ++i) {
+        if (model_.ModelClass == 1)
+            items_[i].function = kClass1Functions[i % 29];
+        else
+            items_[i].function = i % (model_.ModelClass == 2 ? 41 : 42);
+    }
+    // The front panel starts with the items the program also lists first.
+    static const char* rows1[] = {"U", "I", "P", "S", "FU", "LAMB", "Q", "FI"};
+    static const char* rows2[] = {"U", "I", "P", "S", "FU", "UTHD", "LAMB", "Q", "FI", "ITHD"};
+    display_.fill({});
+    for (int row = 1; row <= DisplayRows(model_.ModelClass); ++row)
+        display_[row] = model_.ModelClass == 1 ? rows1[row - 1] : std::string(rows2[row - 1]) + ",1";
+    integ_ = IntegratorState{};
+    settings_.clear();
+    sample_ = 0;
+}
+
+void Instrument::SetModel(const ModelInfo& model)
+{
+    std::lock_guard lock(mutex_);
+    model_ = model;
+    ResetState();
+}
+
+ModelInfo Instrument::Model() const
+{
+    std::lock_guard lock(mutex_);
+    return model_;
+}
+
+void Instrument::SetSerialTerminator(Terminator terminator)
+{
+    std::lock_guard lock(mutex_);
+    terminator_ = terminator;
+}
+
+Terminator Instrument::SerialTerminator() const
+{
+    std::lock_guard lock(mutex_);
+    return terminator_;
+}
+
+void Instrument::SetSeed(uint64_t seed)
+{
+    std::lock_guard lock(mutex_);
+    load_.SetSeed(seed);
+}
+
+void Instrument::SetMeasureMode(int mode)
+{
+    std::lock_guard lock(mutex_);
+    if (mode >= ModeDC && mode <= (model_.ModelClass == 1 ? ModeACDC : ModeVMean))
+        mode_ = mode;
+}
+
+int Instrument::MeasureMode() const
+{
+    std::lock_guard lock(mutex_);
+    return mode_;
+}
+
+void Instrument::SetCrestFactor(int crestFactor)
+{
+    std::lock_guard lock(mutex_);
+    if (crestFactor >= CF3 && crestFactor <= (model_.ModelClass == 1 ? CF6 : CF6A))
+        crestFactor_ = crestFactor;
+}
+
+void Instrument::SetWarnFlags(const std::string& flags)
+{
+    std::lock_guard lock(mutex_);
+    warn_ = flags;
+}
+
+std::string Instrument::WarnFlags() const
+{
+    std::lock_guard lock(mutex_);
+    return warn_;
+}
+
+void Instrument::SetItemField(const std::string& keyword, int elementPart, const std::string& field)
+{
+    std::lock_guard lock(mutex_);
+    int function = FunctionOfKeyword(4, Upper(keyword));
+    if (function >= 0)
+        itemFields_[{function, elementPart}] = field;
+}
+
+void Instrument::ClearItemFields()
+{
+    std::lock_guard lock(mutex_);
+    itemFields_.clear();
+}
+
+void Instrument::PushError(const std::string& entry)
+{
+    std::lock_guard lock(mutex_);
+    errors_.push_back(entry);
+}
+
+size_t Instrument::ErrorCount() const
+{
+    std::lock_guard lock(mutex_);
+    return errors_.size();
+}
+
+void Instrument::SetSilent(bool silent)
+{
+    std::lock_guard lock(mutex_);
+    silent_ = silent;
+}
+
+bool Instrument::Silent() const
+{
+    std::lock_guard lock(mutex_);
+    return silent_;
+}
+
+void Instrument::AddFault(const Fault& fault)
+{
+    std::lock_guard lock(mutex_);
+    if (fault.count != 0)
+        faults_.push_back(fault);
+}
+
+void Instrument::ClearFaults()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+size_t Instrument::PendingFaults() const
+{
+    std::lock_guard lock(mutex_);
+    return faults_.size();
+}
+
+std::optional<Fault> Instrument::TakeBusFault(const std::string& call)
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->kind != FaultKind::GpibBusStatus || Upper(it->match) != Upper(call))
+            continue;
+        Fault fault = *it;
+        if (it->count > 0 && --it->count == 0)
+            faults_.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+void Instrument::SetDumpSource(QuerySource source)
+{
+    std::lock_guard lock(mutex_);
+    dumpSource_ = std::move(source);
+}
+
+void Instrument::SetCalRecordSource(QuerySource source)
+{
+    std::lock_guard lock(mutex_);
+    calSource_ = std::move(source);
+}
+
+void Instrument::SetClock(std::function<uint32_t()> nowMs)
+{
+    std::lock_guard lock(mutex_);
+    clock_ = nowMs ? std::move(nowMs) : std::function<uint32_t()>([] { return GetTickCount(); });
+}
+
+void Instrument::AddCommandHandler(CommandHandler handler)
+{
+    std::lock_guard lock(mutex_);
+    handlers_.push_back(std::move(handler));
+}
+
+void Instrument::DeviceClear() {}
+
+// --- transcript ---
+
+void Instrument::AppendLog(const std::string& line)
+{
+    std::function<void(const std::string&)> listener;
+    {
+        std::lock_guard lock(logMutex_);
+        log_.push_back(line);
+        listener = logListener_;
+    }
+    logChanged_.notify_all();
+    if (listener)
+        listener(line);
+}
+
+std::vector<std::string> Instrument::Log() const
+{
+    std::lock_guard lock(logMutex_);
+    return log_;
+}
+
+void Instrument::ClearLog()
+{
+    std::lock_guard lock(logMutex_);
+    log_.clear();
+}
+
+size_t Instrument::LogSize() const
+{
+    std::lock_guard lock(logMutex_);
+    return log_.size();
+}
+
+bool Instrument::WaitForLog(size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(logMutex_);
+    return logChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return log_.size() >= count; });
+}
+
+void Instrument::SetLogListener(std::function<void(const std::string&)> listener)
+{
+    std::lock_guard lock(logMutex_);
+    logListener_ = std::move(listener);
+}
+
+// --- state read-back ---
+
+int Instrument::NumericCount() const
+{
+    std::lock_guard lock(mutex_);
+    return numericCount_;
+}
+
+NumericItem Instrument::NumericItemAt(int position) const
+{
+    std::lock_guard lock(mutex_);
+    return position >= 1 && position <= kMaxItems ? items_[position - 1] : NumericItem{-1, 0};
+}
+
+std::string Instrument::DisplayItem(int row) const
+{
+    std::lock_guard lock(mutex_);
+    return row >= 1 && row <= 10 ? display_[row] : std::string();
+}
+
+bool Instrument::Integrating() const
+{
+    std::lock_guard lock(mutex_);
+    return integ_.running;
+}
+
+int Instrument::IntegratorSeconds() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(integ_.seconds);
+}
+
+bool Instrument::Remote() const
+{
+    std::lock_guard lock(mutex_);
+    return remote_;
+}
+
+std::string Instrument::Setting(const std::string& header) const
+{
+    std::lock_guard lock(mutex_);
+    std::string upper = Upper(Trim(header));
+    if (!upper.empty() && upper.back() == '?')
+        upper.pop_back();
+    auto it = settings_.find(ShortHeader(upper));
+    return it == settings_.end() ? std::string() : it->second;
+}
+
+uint64_t Instrument::Sample() const
+{
+    std::lock_guard lock(mutex_);
+    return sample_;
+}
+
+// --- the exchange ---
+
+bool Instrument::Matches(const Fault& fault, const ScpiCommand& command) const
+{
+    if (!fault.match.empty()) {
+        std::string match = Upper(fault.match);
+        return fault.exact ? command.upper == match : command.upper.rfind(match, 0) == 0;
+    }
+    const std::string& key = command.key;
+    switch (fault.kind) {
+    case FaultKind::DumpLength:
+        return key == ":REC:FRAM?";
+    case FaultKind::HeaderName:
+    case FaultKind::HeaderCount:
+        return key == ":NUM:HEAD?";
+    case FaultKind::FieldCount:
+        return key == ":NUM:VAL?" || key == ":REC:THD:ALL?";
+    case FaultKind::WaveLength:
+        return key.rfind(":REC:PROC:AD:", 0) == 0;
+    default:
+        return true;
+    }
+}
+
+std::vector<Fault> Instrument::TakeFaults(const ScpiCommand& command, bool replyPhase, bool hasReply)
+{
+    std::vector<Fault> taken;
+    for (auto it = faults_.begin(); it != faults_.end();) {
+        bool phase = ReplyKind(it->kind) == replyPhase && it->kind != FaultKind::GpibBusStatus;
+        // Refusing concerns settings only; a query passes it by.
+        bool applies = phase && Matches(*it, command) && (!replyPhase || hasReply) &&
+                       !(it->kind == FaultKind::Refuse && command.query);
+        if (!applies) {
+            ++it;
+            continue;
+        }
+        // One fault of a kind per command; a fault that ends the exchange leaves the rest for later.
+        bool twice = false;
+        for (const Fault& f : taken)
+            twice = twice || f.kind == it->kind;
+        if (twice) {
+            ++it;
+            continue;
+        }
+        taken.push_back(*it);
+        FaultKind kind = it->kind;
+        if (it->count > 0 && --it->count == 0)
+            it = faults_.erase(it);
+        else
+            ++it;
+        if (Terminal(kind))
+            break;
+    }
+    return taken;
+}
+
+std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
+{
+    ScpiCommand command = ParseCommand(line);
+    if (command.upper.empty())
+        return {};
+    AppendLog(command.text);
+
+    std::lock_guard lock(mutex_);
+    if (silent_)
+        return {};
+
+    bool refused = false;
+    for (const Fault& fault : TakeFaults(command, false, false)) {
+        switch (fault.kind) {
+        case FaultKind::Silence:
+            silent_ = true;
+            return {};
+        case FaultKind::CloseConnection:
+        case FaultKind::HangUp: {
+            Reply reply;
+            reply.action = fault.kind == FaultKind::HangUp ? ReplyAction::HangUp : ReplyAction::CloseConnection;
+            return {reply};
+        }
+        case FaultKind::GpibWriteError: {
+            Reply reply;
+            reply.action = ReplyAction::GpibWriteError;
+            reply.gpibError = fault.gpibError;
+            return {reply};
+        }
+        case FaultKind::Refuse:
+            refused = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (refused)
+        return {};
+
+    remote_ = true;
+    bool binary = false;
+    std::optional<std::string> text;
+    bool taken = false;
+    for (const CommandHandler& handler : handlers_) {
+        if (handler(command, text)) {
+            taken = true;
+            break;
+        }
+    }
+    if (!taken)
+        text = Execute(command, link, binary);
+    if (!text)
+        return {};
+
+    Reply reply;
+    bool terminator = true;
+    int parts = 1;
+    int splitDelay = 0;
+    int delay = 0;
+    for (const Fault& fault : TakeFaults(command, true, true)) {
+        switch (fault.kind) {
+        case FaultKind::NoReply:
+            return {};
+        case FaultKind::ReplaceReply:
+            *text = fault.text;
+            break;
+        case FaultKind::DumpLength:
+            if (fault.amount > 0)
+                text->append(static_cast<size_t>(fault.amount), '0');
+            else
+                text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount : 0);
+            break;
+        case FaultKind::HeaderName: {
+            std::vector<std::string> names = SplitFields(*text);
+            if (fault.position >= 1 && fault.position <= static_cast<int>(names.size())) {
+                std::string& name = names[fault.position - 1];
+                name = fault.text.empty() ? name + "x" : fault.text;
+                *text = JoinFields(names);
+            }
+            break;
+        }
+        case FaultKind::HeaderCount:
+        case FaultKind::FieldCount:
+            *text = ChangeFieldCount(*text, fault.amount);
+            break;
+        case FaultKind::WaveLength:
+            if (fault.amount > 0)
+                text->append(static_cast<size_t>(fault.amount), 'U');
+            else
+                text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount : 0);
+            break;
+        case FaultKind::NoTerminator:
+            terminator = false;
+            break;
+        case FaultKind::SplitReply:
+            parts = std::max(1, fault.parts);
+            splitDelay = fault.delayMs;
+            break;
+        case FaultKind::Delay:
+            delay += fault.delayMs;
+            break;
+        case FaultKind::GpibTimeout:
+            reply.action = ReplyAction::GpibTimeout;
+            return {reply};
+        case FaultKind::GpibReadError:
+            reply.action = ReplyAction::GpibReadError;
+            reply.gpibError = fault.gpibError;
+            return {reply};
+        default:
+            break;
+        }
+    }
+
+    std::string bytes = *text;
+    if (terminator)
+        bytes += binary || link != Link::Serial ? std::string("\r\n") : TerminatorText(terminator_);
+    size_t size = bytes.size();
+    size_t step = std::max<size_t>(1, (size + parts - 1) / parts);
+    for (size_t at = 0; at < size || reply.pieces.empty(); at += step) {
+        ReplyPiece piece;
+        piece.bytes = at < size ? bytes.substr(at, step) : std::string();
+        piece.delayMs = reply.pieces.empty() ? delay : splitDelay;
+        reply.pieces.push_back(std::move(piece));
+        if (at >= size)
+            break;
+    }
+    return {reply};
+}
+
+std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link link, bool& binary)
+{
+    const std::string& key = command.key;
+    const ModelInfo& m = model_;
+
+    if (key == "*IDN?")
+        return m.Manufacturer + "," + m.Model + "," + m.SerialNumber + "," + m.Firmware;
+    if (key == "*CLS") {
+        errors_.clear();
+        return std::nullopt;
+    }
+    if (key == "*OPT?") {
+        if (m.DAOption && m.ModelClass == 2 && !m.EEdition)
+            return std::string("DA4");
+        if (m.DAOption && m.ModelClass >= 3)
+            return std::string("DA12");
+        return std::string("NONE");
+    }
+    if (key == ":SYST:FIRM:DATE?")
+        return m.FirmwareDate;
+    if (key == ":STAT:ERR?") {
+        if (!errors_.empty()) {
+            std::string entry = errors_.front();
+            errors_.pop_front();
+            return entry;
+        }
+        return m.ModelClass == 1 ? std::string("No Error") : std::string("0,\"No error\"");
+    }
+    if (key == ":REC:FRAM?") {
+        std::string dump = dumpSource_ ? dumpSource_(command.upper) : DefaultDumpReply(m, mode_, command.upper);
+        return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
+    }
+    if (key == ":CAL:REC?") {
+        std::string record = calSource_ ? calSource_(command.upper) : DefaultCalRecordReply(m, command.upper);
+        return record.empty() ? std::nullopt : std::optional<std::string>(record);
+    }
+    if (key == ":REC:WARN?")
+        return command.params.empty() ? std::optional<std::string>(warn_) : std::nullopt;
+    if (key == ":NUM:NUMB") {
+        int count = 0;
+        if (ParseInt(command.params, count) && count >= 1 && count <= kMaxItems)
+            numericCount_ = count;
+        return std::nullopt;
+    }
+    if (key == ":NUM:NUMB?")
+        return std::to_string(numericCount_);
+    if (key == ":NUM:ITEM" || key == ":NUM:ITEM?")
+        return ItemCommand(command);
+    if (key == ":NUM:HEAD?")
+        return NumericHeader();
+    if (key == ":NUM:VAL?")
+        return command.params.empty() ? std::optional<std::string>(NumericValues()) : std::nullopt;
+    if (key == ":DISP:ITEM" || key == ":DISP:ITEM?")
+        return DisplayCommand(command);
+    if (key == ":REC:THD:ALL?")
+        return Harmonics(command);
+    if (key == ":REC:PROC:AD:ALL?" || key == ":REC:PROC:AD:VOLT?" || key == ":REC:PROC:AD:CURR?") {
+        std::optional<std::string> block = Waveform(command, link);
+        binary = block.has_value();
+        return block;
+    }
+    if (std::optional<std::string> reply = Ranges(command); reply || command.key == ":MODE" ||
+        command.key == ":VOLT:RANG" || command.key == ":CURR:RANG" || command.key == ":VOLT:AUTO" ||
+        command.key == ":CURR:AUTO" || command.key == ":CFAC")
+        return reply;
+    if (key.rfind(":INT:", 0) == 0) {
+        if (std::optional<std::string> reply = Integrator(command))
+            return reply;
+    }
+    if (key == ":HARM:THD")
+        thdOff_ = Upper(command.params) == "OFF";
+    if (key == ":COMM:REM")
+        remote_ = OnText(Upper(command.params));
+    return Generic(command);
+}
+
+// --- remembered settings ---
+
+std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
+{
+    std::string header = command.header;
+    if (command.query)
+        header.pop_back();
+    std::string shortHeader = ShortHeader(header);
+    std::string upperParams = Upper(command.params);
+
+    // Element-wise scaling states and sensor ratios of the multi-element families.
+    if (model_.ModelClass >= 3) {
+        if (shortHeader == ":SCAL:STAT") {
+            std::vector<std::string> args = SplitFields(upperParams);
+            for (std::string& a : args)
+                a = Trim(a);
+            auto stateKey = [](const std::string& kind, int e) { return ":SCAL:STAT " + kind + "," + std::to_string(e); };
+            auto stateOf = [&](const std::string& kind, int e) {
+                auto it = settings_.find(stateKey(kind, e));
+                return it == settings_.end() ? std::string("0") : it->second;
+            };
+            int element = 0;
+            if (args.size() < 2 || !ParseInt(args[1], element) || element > 3 ||
+                (args[0] != "VT" && args[0] != "CT" && args[0] != "SFAC"))
+                return std::nullopt;
+            if (command.query) {
+                if (args.size() != 2)
+                    return std::nullopt;
+                if (element >= 1)
+                    return args[0] + "," + args[1] + "," + stateOf(args[0], element);
+                return args[0] + ",0," + stateOf(args[0], 1) + "," + stateOf(args[0], 2) + "," + stateOf(args[0], 3);
+            }
+            if (args.size() != 3 || (args[2] != "0" && args[2] != "1"))
+                return std::nullopt;
+            for (int e = 1; e <= 3; ++e)
+                if (element == 0 || element == e)
+                    settings_[stateKey(args[0], e)] = args[2];
+            return std::nullopt;
+        }
+        for (const char* kind : {"VT", "CT", "SFAC"}) {
+            std::string all = std::string(":INP:SCAL:") + kind + ":ALL";
+            if (shortHeader == all && !command.query) {
+                for (int e = 1; e <= 3; ++e)
+                    settings_[std::string(":INP:SCAL:") + kind + ":ELEM" + std::to_string(e)] = upperParams;
+                return std::nullopt;
+            }
+        }
+        if (command.key == ":INP:CURR:SRAT:ELEM" || command.key == ":INP:CURR:SRAT:ELEM?") {
+            int e = command.suffix;
+            if (e < 1 || e > 3)
+                return std::nullopt;
+            auto ratioKey = [&](const std::string& ext) { return ":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext; };
+            if (command.query) {
+                std::string ext = Trim(upperParams);
+                if (ext != "EXT1" && ext != "EXT2")
+                    return std::nullopt;
+                auto it = settings_.find(ratioKey(ext));
+                return it != settings_.end() ? it->second : std::string(ext == "EXT1" ? "1.000" : "10.000");
+            }
+            std::vector<std::string> args = SplitFields(upperParams);
+            if (args.size() != 2 || (Trim(args[1]) != "EXT1" && Trim(args[1]) != "EXT2"))
+                return std::nullopt;
+            settings_[ratioKey(Trim(args[1]))] = Trim(args[0]);
+            return std::nullopt;
+        }
+        if ((shortHeader == ":INP:CURR:SRAT:ALL1" || shortHeader == ":INP:CURR:SRAT:ALL2") && !command.query) {
+            std::string ext = shortHeader.back() == '1' ? "EXT1" : "EXT2";
+            for (int e = 1; e <= 3; ++e)
+                settings_[":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext] = upperParams;
+            return std::nullopt;
+        }
+    }
+
+    auto known = KnownSettings().find(shortHeader);
+    if (known == KnownSettings().end())
+        return std::nullopt;  // unknown: logged, no reply
+    if (!command.query) {
+        settings_[shortHeader] = command.params;
+        return std::nullopt;
+    }
+    if (!command.params.empty())
+        return std::nullopt;
+    auto it = settings_.find(shortHeader);
+    if (it == settings_.end())
+        return std::nullopt;
+    std::string value = Upper(Trim(it->second));
+    switch (known->second) {
+    case Echo::Same:
+        return value;
+    case Echo::RangeList:
+        return RangeListReply(value);
+    case Echo::Rate:
+        return RateReply(value);
+    case Echo::NoUnit:
+        if (!value.empty() && value.back() == 'S')
+            value.pop_back();
+        return value;
+    case Echo::LastField:
+        return Trim(SplitFields(value).back());
+    case Echo::IntegMode:
+        return model_.ModelClass >= 2 && value == "STAN" ? std::string("NORM") : value;
+    case Echo::DisplayPage:
+        return PageReply(value);
+    case Echo::Channel:
+        return model_.ModelClass == 2 ? value + ",1" : value;
+    }
+    return value;
+}
+
+// --- ranges, crest factor and mode ---
+
+RangeContext Instrument::Context() const
+{
+    RangeContext context;
+    context.modelClass = model_.ModelClass;
+    context.highCurrent = model_.HighCurrent;
+    context.firmware = FirmwareNumber(model_.Firmware);
+    context.crestFactor = crestFactor_;
+    return context;
+}
+
+std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
+{
+    const std::string& key = command.key;
+    std::string upper = Upper(command.params);
+    RangeContext context = Context();
+    int cls = model_.ModelClass;
+
+    if (key == ":MODE") {
+        int mode = ModeOfToken(cls, upper);
+        if (mode >= 0)
+            mode_ = mode;
+        return std::nullopt;
+    }
+    if (key == ":MODE?")
+        return ModeToken(cls, mode_);
+    if (key == ":VOLT:AUTO" || key == ":CURR:AUTO") {
+        if (upper == "1" || upper == "0" || upper == "ON" || upper == "OFF")
+            (key == ":VOLT:AUTO" ? voltAuto_ : currentAuto_) = OnText(upper);
+        return std::nullopt;
+    }
+    if (key == ":VOLT:AUTO?")
+        return std::string(voltAuto_ ? "1" : "0");
+    if (key == ":CURR:AUTO?")
+        return std::string(currentAuto_ ? "1" : "0");
+    if (key == ":CFAC") {
+        int cf = upper == "3" ? CF3 : upper == "6" ? CF6 : (upper == "A6" && cls >= 2) ? CF6A : -1;
+        if (cf < 0)
+            return std::nullopt;
+        if (cf != crestFactor_) {
+            crestFactor_ = cf;
+            // A new crest factor leaves the manual ranges on the highest range; the early
+            // single-element firmware also drops auto ranging.
+            RangeContext changed = Context();
+            voltRange_ = RangeCount(changed, RangeKind::Volt) - 1;
+            currentRange_ = RangeCount(changed, RangeKind::Current) - 1;
+            ext1Range_ = std::max(0, RangeCount(changed, RangeKind::Ext1) - 1);
+            ext2Range_ = std::max(0, RangeCount(changed, RangeKind::Ext2) - 1);
+            if (cls == 2 && changed.firmware < 1.08) {
+                voltAuto_ = false;
+                currentAuto_ = false;
+            }
+        }
+        return std::nullopt;
+    }
+    if (key == ":CFAC?") {
+        static const char* forms[] = {"3", "6", "A6"};
+        return std::string(forms[crestFactor_]);
+    }
+    ElementReading reading = ReadingOf(0);
+    if (key == ":VOLT:RANG") {
+        int index = RangeOfEcho(context, RangeKind::Volt, command.params);
+        if (index >= 0) {
+            voltRange_ = index;
+            voltAuto_ = false;
+        }
+        return std::nullopt;
+    }
+    if (key == ":VOLT:RANG?")
+        return RangeQueryReply(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, reading));
+    if (key == ":CURR:RANG") {
+        std::string parameter = command.params;
+        int input = 0;
+        if (upper.rfind("EXTERNAL1,", 0) == 0 || upper.rfind("EXTERNAL2,", 0) == 0) {
+            if (cls < 2 || model_.EEdition)
+                return std::nullopt;
+            input = upper[8] == '1' ? 1 : 2;
+            parameter = parameter.substr(10);
+        }
+        RangeKind kind = input == 0 ? RangeKind::Current : input == 1 ? RangeKind::Ext1 : RangeKind::Ext2;
+        int index = RangeOfEcho(context, kind, parameter);
+        if (index < 0)
+            return std::nullopt;
+        currentInput_ = input;
+        (input == 0 ? currentRange_ : input == 1 ? ext1Range_ : ext2Range_) = index;
+        currentAuto_ = false;
+        return std::nullopt;
+    }
+    if (key == ":CURR:RANG?") {
+        RangeKind kind = currentInput_ == 0 ? RangeKind::Current
+                                            : currentInput_ == 1 ? RangeKind::Ext1 : RangeKind::Ext2;
+        return RangeQueryReply(context, kind, EffectiveRange(kind, reading));
+    }
+    return std::nullopt;
+}
+
+int Instrument::EffectiveRange(RangeKind kind, const ElementReading& reading) const
+{
+    RangeContext context = Context();
+    switch (kind) {
+    case RangeKind::Volt:
+        return voltAuto_ ? AutoRange(context, kind, reading.urms) : voltRange_;
+    case RangeKind::Current:
+        return currentAuto_ ? AutoRange(context, kind, reading.irms) : currentRange_;
+    case RangeKind::Ext1:
+        // A sensor giving 100 mV per ampere.
+        return currentAuto_ ? AutoRange(context, kind, reading.irms * 0.1) : ext1Range_;
+    case RangeKind::Ext2:
+    default:
+        return currentAuto_ ? AutoRange(context, kind, reading.irms * 0.1) : ext2Range_;
+    }
+}
+
+// --- integrator ---
+
+std::optional<std::string> Instrument::Integrator(const ScpiCommand& command)
+{
+    const std::string& key = command.key;
+    if (key == ":INT:STAR") {
+        AdvanceIntegrator();
+        integ_.running = true;
+        integ_.lastMs = clock_();
+        return std::nullopt;
+    }
+    if (key == ":INT:STOP") {
+        AdvanceIntegrator();
+        integ_.running = false;
+        return std::nullopt;
+    }
+    if (key == ":INT:RES") {
+        if (!integ_.running)
+            integ_ = IntegratorState{};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void Instrument::AdvanceIntegrator()
+{
+    if (!integ_.running)
+        return;
+    uint32_t now = clock_();
+    double dt = static_cast<uint32_t>(now - integ_.lastMs) / 1000.0;
+    integ_.lastMs = now;
+    // Standard mode stops by itself at the set time.
+    double limit = -1;
+    auto mode = settings_.find(ShortHeader(":INTEGRATE:MODE"));
+    auto timer = settings_.find(ShortHeader(":INTEGRATE:TIMER"));
+    if (mode != settings_.end() && timer != settings_.end() && Upper(Trim(mode->second)) == "STAN") {
+        std::vector<std::string> hms = SplitFields(timer->second);
+        int h = 0, mi = 0, s = 0;
+        if (hms.size() == 3 && ParseInt(hms[0], h) && ParseInt(hms[1], mi) && ParseInt(hms[2], s) &&
+            h * 3600 + mi * 60 + s > 0)
+            limit = h * 3600.0 + mi * 60.0 + s;
+    }
+    if (limit >= 0 && integ_.seconds + dt >= limit) {
+        dt = std::max(0.0, limit - integ_.seconds);
+        integ_.running = false;
+    }
+    integ_.seconds += dt;
+    for (int part = 0; part < 4; ++part) {
+        ElementReading r = ReadingOf(part);
+        integ_.wattHours[part] += r.p * dt / 3600.0;
+        integ_.ampereHours[part] += r.irms * dt / 3600.0;
+    }
+}
+
+// --- numeric items ---
+
+ElementReading Instrument::ReadingOf(int elementPart) const
+{
+    int cls = model_.ModelClass;
+    if (elementPart == 3 && cls >= 3) {
+        ElementReading parts[3];
+        for (int e = 0; e < 3; ++e)
+            parts[e] = load_.Element(e, sample_, ElementExists(cls, e));
+        return SumOf(parts, 3);
+    }
+    return load_.Element(elementPart, sample_, ElementExists(cls, elementPart));
+}
+
+std::string Instrument::Field(const NumericItem& item)
+{
+    auto fixed = itemFields_.find({item.function, item.element});
+    if (fixed != itemFields_.end())
+        return fixed->second;
+    ElementReading r = ReadingOf(item.element);
+    RangeContext context = Context();
+    switch (item.function) {
+    case FnU:
+        return FormatEngineering(mode_ == ModeDC ? r.udc : mode_ == ModeAC ? r.uac : mode_ == ModeVMean ? r.umn : r.urms);
+    case FnUPP: return FormatEngineering(r.upk);
+    case FnUMP: return FormatEngineering(r.umk);
+    case FnUDC: return FormatEngineering(r.udc);
+    case FnUAC: return FormatEngineering(r.uac);
+    case FnURMS: return FormatEngineering(r.urms);
+    case FnUMN: return FormatEngineering(r.umn);
+    case FnURMN: return FormatEngineering(r.urmn);
+    case FnI:
+        return FormatEngineering(mode_ == ModeDC ? r.idc : mode_ == ModeAC ? r.iac : r.irms);
+    case FnIPP: return FormatEngineering(r.ipk);
+    case FnIMP: return FormatEngineering(r.imk);
+    case FnIDC: return FormatEngineering(r.idc);
+    case FnIAC: return FormatEngineering(r.iac);
+    case FnIRMS: return FormatEngineering(r.irms);
+    case FnIMN: return FormatEngineering(r.imn);
+    case FnIRMN: return FormatEngineering(r.irmn);
+    case FnP: return FormatEngineering(r.p);
+    case FnPPP: return FormatEngineering(r.ppk);
+    case FnPMP: return FormatEngineering(r.pmk);
+    case FnS: return FormatEngineering(r.s);
+    case FnQ: return FormatEngineering(r.q);
+    case FnLAMB: return FormatRatio(r.pf);
+    case FnCFU: return FormatRatio(r.cfu);
+    case FnCFI: return FormatRatio(r.cfi);
+    case FnPHI: return FormatEngineering(r.phi);
+    case FnFU: return FormatEngineering(r.fu);
+    case FnFI: return FormatEngineering(r.fi);
+    case FnUTHD: return thdOff_ ? std::string("NAN") : FormatEngineering(r.uthd);
+    case FnITHD: return thdOff_ ? std::string("NAN") : FormatEngineering(r.ithd);
+    case FnMCR: return FormatRatio(r.mcr);
+    case FnMATH: return FormatEngineering(r.math);
+    case FnTIME: return std::to_string(static_cast<long long>(integ_.seconds));
+    case FnWH:
+    case FnWHP: return FormatEngineering(integ_.wattHours[item.element & 3]);
+    case FnWHM: return FormatEngineering(0);
+    case FnAH:
+    case FnAHP: return FormatEngineering(integ_.ampereHours[item.element & 3]);
+    case FnAHM: return FormatEngineering(0);
+    case FnURAN: return RangeItemField(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r));
+    case FnIRAN: {
+        RangeKind kind = currentInput_ == 0 ? RangeKind::Current
+                                            : currentInput_ == 1 ? RangeKind::Ext1 : RangeKind::Ext2;
+        return RangeItemField(context, kind, EffectiveRange(kind, ReadingOf(0)));
+    }
+    case FnWARN: return warn_;
+    case FnEFFI: return FormatEngineering(r.effi);
+    default: return "NAN";
+    }
+}
+
+std::string Instrument::NumericValues()
+{
+    AdvanceIntegrator();
+    std::string text;
+    for (int position = 1; position <= numericCount_; ++position) {
+        if (position > 1)
+            text += ',';
+        text += Field(items_[position - 1]);
+    }
+    ++sample_;
+    return text;
+}
+
+std::string Instrument::NumericHeader() const
+{
+    std::string text;
+    for (int position = 1; position <= numericCount_; ++position) {
+        if (position > 1)
+            text += ',';
+        text += HeaderName(model_.ModelClass, mode_, items_[position - 1]);
+    }
+    return text;
+}
+
+std::optional<std::string> Instrument::ItemCommand(const ScpiCommand& command)
+{
+    int position = command.suffix;
+    if (position < 1 || position > kMaxItems)
+        return std::nullopt;
+    int cls = model_.ModelClass;
+    if (command.query) {
+        const NumericItem& item = items_[position - 1];
+        std::string keyword = KeywordOfFunction(item.function);
+        return cls >= 3 ? keyword + "," + ElementText(item.element) : keyword;
+    }
+    std::vector<std::string> args = SplitFields(Upper(command.params));
+    for (std::string& a : args)
+        a = Trim(a);
+    if (args.empty() || args.size() > 2)
+        return std::nullopt;
+    int function = FunctionOfKeyword(cls, args[0]);
+    if (function < 0)
+        return std::nullopt;
+    int element = 0;
+    if (args.size() == 2) {
+        element = ElementOfText(args[1]);
+        // The single-element families take no element but "1" on class 2.
+        if (cls == 1 || element < 0 || (cls == 2 && element != 0) || !ElementExists(cls, element))
+            return std::nullopt;
+    }
+    if (function == FnWARN)
+        element = 0;
+    items_[position - 1] = NumericItem{function, element};
+    return std::nullopt;
+}
+
+// --- display items ---
+
+std::optional<std::string> Instrument::DisplayCommand(const ScpiCommand& command)
+{
+    int cls = model_.ModelClass;
+    int row = command.suffix;
+    if (row < 1 || row > DisplayRows(cls))
+        return std::nullopt;
+    if (command.query)
+        return command.params.empty() ? std::optional<std::string>(display_[row]) : std::nullopt;
+    std::vector<std::string> args = SplitFields(Upper(command.params));
+    for (std::string& a : args)
+        a = Trim(a);
+    if (!IsDisplayKeyword(cls, args[0]))
+        return std::nullopt;
+    if (cls == 1) {
+        if (args.size() != 1)
+            return std::nullopt;
+        display_[row] = args[0];
+        return std::nullopt;
+    }
+    if (args.size() != 2)
+        return std::nullopt;
+    std::string element = DisplayElementText(args[1]);
+    if (element.empty() || (cls == 2 && element != "1") || (cls == 4 && element == "2"))
+        return std::nullopt;
+    display_[row] = args[0] + "," + element;
+    return std::nullopt;
+}
+
+// --- harmonics and waveform ---
+
+int Instrument::ElementArgument(const ScpiCommand& command) const
+{
+    std::string argument = Trim(command.params);
+    if (model_.ModelClass <= 2)
+        return argument.empty() ? 0 : -1;
+    if (argument == "1" || argument == "2" || argument == "3")
+        return argument[0] - '1';
+    return -1;
+}
+
+std::optional<std::string> Instrument::Harmonics(const ScpiCommand& command)
+{
+    int element = ElementArgument(command);
+    if (element < 0)
+        return std::nullopt;
+    // The two-element family answers for its missing element 2 with an empty spectrum.
+    return HarmonicsReply(model_.ModelClass, element, ReadingOf(element), load_, sample_);
+}
+
+std::optional<std::string> Instrument::Waveform(const ScpiCommand& command, Link link)
+{
+    int element = ElementArgument(command);
+    if (element < 0)
+        return std::nullopt;
+    int cls = model_.ModelClass;
+    ElementReading r = ReadingOf(element);
+    RangeContext context = Context();
+    // Converter codes from the full scale of the range in use: 3 x full scale spans 32768
+    // codes, and the basic family's converter runs 1.414 times coarser.
+    double coarse = cls == 1 ? 1.414 : 1.0;
+    double voltsPerCode = RangeFullScale(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r)) * 3.0 /
+                          32768.0 * coarse;
+    double voltAmplitude = voltsPerCode > 0 ? r.urms * std::sqrt(2.0) / voltsPerCode : 0;
+    double currentAmplitude = 0;
+    if (currentInput_ == 0) {
+        double ampsPerCode = RangeFullScale(context, RangeKind::Current, EffectiveRange(RangeKind::Current, r)) *
+                             3.0 / 32768.0 * coarse;
+        currentAmplitude = ampsPerCode > 0 ? r.irms * std::sqrt(2.0) / ampsPerCode : 0;
+    } else if (r.live) {
+        currentAmplitude = 3000;
+    }
+    double phase = 0.1 * static_cast<double>(sample_);
+    int samples = WaveSamples(cls);
+    std::string volts = WaveBlock(cls, element, true, WaveCodes(samples, voltAmplitude, phase), link);
+    std::string amps = WaveBlock(cls, element, false, WaveCodes(samples, currentAmplitude, phase - r.phi * kPi / 180.0),
+                                 link);
+    if (command.key == ":REC:PROC:AD:VOLT?")
+        return volts;
+    if (command.key == ":REC:PROC:AD:CURR?")
+        return amps;
+    return volts + amps;
+}
+
+} // namespace sim

@@ -1,0 +1,172 @@
+// The simulated power meter: its state and the handling of one received command
+// line. No I/O here; the front-ends (TCP, pseudo-terminal, GPIB) carry the bytes.
+// Every method may be called from any thread.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Exchange.h"
+#include "core/ItemTable.h"
+#include "core/LoadModel.h"
+#include "core/ModelInfo.h"
+#include "core/Ranges.h"
+#include "core/Scpi.h"
+
+namespace sim {
+
+class Instrument {
+public:
+    explicit Instrument(ModelInfo model = ModelInfo{}, uint64_t seed = 1);
+
+    // What the instrument is. Setting the model puts every setting back to its power-on state.
+    void SetModel(const ModelInfo& model);
+    ModelInfo Model() const;
+
+    void SetSerialTerminator(Terminator terminator);
+    Terminator SerialTerminator() const;
+    void SetSeed(uint64_t seed);
+
+    // Settings a test may preset (the same as the commands set).
+    void SetMeasureMode(int mode);
+    int MeasureMode() const;
+    void SetCrestFactor(int crestFactor);  // CF3, CF6, CF6A
+    // Range and peak-over flags of ":RECALL:WARN?" and the WARN item: 4 digits on
+    // classes 1-2, 8 on classes 3-4 (any text is taken as given).
+    void SetWarnFlags(const std::string& flags);
+    std::string WarnFlags() const;
+    // Fixed field text for an item (keyword as ":NUMERIC:ITEM" takes it, element part 0..3),
+    // e.g. "NAN", "INF" or "5.0000E-06".
+    void SetItemField(const std::string& keyword, int elementPart, const std::string& field);
+    void ClearItemFields();
+    // Error queue entries as ":STATUS:ERROR?" returns them, oldest first.
+    void PushError(const std::string& entry);
+    size_t ErrorCount() const;
+    // A silent instrument logs what it receives and answers nothing.
+    void SetSilent(bool silent);
+    bool Silent() const;
+
+    // Fault injection (see FaultKind).
+    void AddFault(const Fault& fault);
+    void ClearFaults();
+    size_t PendingFaults() const;
+    // Front-ends ask for the bus faults of the GPIB calls by name ("IBLOC", "IBCLR", ...).
+    std::optional<Fault> TakeBusFault(const std::string& call);
+
+    // Sources of the settings dump and calibration record replies, given the whole query
+    // upper-cased; an empty result means no reply. Defaults: those of DumpSource.h.
+    using QuerySource = std::function<std::string(const std::string& upperQuery)>;
+    void SetDumpSource(QuerySource source);
+    void SetCalRecordSource(QuerySource source);
+
+    // Clock of the integrator in program milliseconds (default: the scaled program clock).
+    void SetClock(std::function<uint32_t()> nowMs);
+
+    // Extra command handling a test may add: return true when the command was taken;
+    // `reply` set means the instrument answers it. Consulted before the built-in commands.
+    using CommandHandler = std::function<bool(const ScpiCommand& command, std::optional<std::string>& reply)>;
+    void AddCommandHandler(CommandHandler handler);
+
+    // The exchange: one received line (terminator optional). Empty lines are ignored.
+    // Returns the replies to write (none for a setting or an unknown command).
+    std::vector<Reply> Handle(const std::string& line, Link link);
+    // GPIB device clear: nothing of the instrument's settings changes.
+    void DeviceClear();
+
+    // Transcript of every received command, as received without its terminator.
+    std::vector<std::string> Log() const;
+    void ClearLog();
+    size_t LogSize() const;
+    // Waits until the transcript holds at least `count` lines (real milliseconds); true when it does.
+    bool WaitForLog(size_t count, int timeoutMs) const;
+    // Called with every line as it is logged (for the program's --verbose).
+    void SetLogListener(std::function<void(const std::string&)> listener);
+
+    // State a test may read back.
+    int NumericCount() const;
+    NumericItem NumericItemAt(int position) const;
+    std::string DisplayItem(int row) const;
+    bool Integrating() const;
+    int IntegratorSeconds() const;
+    bool Remote() const;
+    // A remembered setting by its header (long or short form, "?" optional), or empty.
+    std::string Setting(const std::string& header) const;
+    uint64_t Sample() const;
+
+private:
+    struct IntegratorState {
+        bool running = false;
+        double seconds = 0;
+        uint32_t lastMs = 0;
+        std::array<double, 4> wattHours{};
+        std::array<double, 4> ampereHours{};
+    };
+
+    void ResetState();
+    std::vector<Fault> TakeFaults(const ScpiCommand& command, bool replyPhase, bool hasReply);
+    bool Matches(const Fault& fault, const ScpiCommand& command) const;
+    std::optional<std::string> Execute(const ScpiCommand& command, Link link, bool& binary);
+    std::optional<std::string> Generic(const ScpiCommand& command);
+    std::optional<std::string> Ranges(const ScpiCommand& command);
+    std::optional<std::string> Integrator(const ScpiCommand& command);
+
+    RangeContext Context() const;
+    int EffectiveRange(RangeKind kind, const ElementReading& reading) const;
+    ElementReading ReadingOf(int elementPart) const;
+    std::string Field(const NumericItem& item);
+    std::string NumericValues();
+    std::string NumericHeader() const;
+    std::optional<std::string> DisplayCommand(const ScpiCommand& command);
+    std::optional<std::string> ItemCommand(const ScpiCommand& command);
+    std::optional<std::string> Harmonics(const ScpiCommand& command);
+    std::optional<std::string> Waveform(const ScpiCommand& command, Link link);
+    int ElementArgument(const ScpiCommand& command) const;
+    void AdvanceIntegrator();
+    void AppendLog(const std::string& line);
+
+    mutable std::mutex mutex_;
+    ModelInfo model_;
+    Terminator terminator_ = Terminator::CRLF;
+    LoadModel load_;
+    int mode_ = ModeACDC;
+    int crestFactor_ = CF3;
+    bool voltAuto_ = true;
+    bool currentAuto_ = true;
+    int voltRange_ = 0;
+    int currentRange_ = 0;
+    int ext1Range_ = 0;
+    int ext2Range_ = 0;
+    int currentInput_ = 0;  // 0 shunt, 1 Ext1, 2 Ext2
+    bool thdOff_ = false;
+    bool remote_ = false;
+    std::string warn_;
+    std::map<std::pair<int, int>, std::string> itemFields_;
+    std::deque<std::string> errors_;
+    bool silent_ = false;
+    std::vector<Fault> faults_;
+    QuerySource dumpSource_;
+    QuerySource calSource_;
+    std::function<uint32_t()> clock_;
+    std::vector<CommandHandler> handlers_;
+    int numericCount_ = 15;
+    std::vector<NumericItem> items_;       // positions 1..200 at index 0..199
+    std::array<std::string, 11> display_;  // rows 1..10
+    IntegratorState integ_;
+    std::map<std::string, std::string> settings_;  // short header -> parameter as sent
+    uint64_t sample_ = 0;
+
+    mutable std::mutex logMutex_;
+    mutable std::condition_variable logChanged_;
+    std::vector<std::string> log_;
+    std::function<void(const std::string&)> logListener_;
+};
+
+} // namespace sim
