@@ -157,6 +157,8 @@ void TQELForm::InitializeForm()
     BaudRate->SetItemIndex(4);
     GPIBAddress->SetItemIndex(14);
 
+    SentDisplayItems.fill(kDisplayItemUnknown);
+
     // 18: the class 1 list rows, until an instrument is identified.
     ListItemCount = 8;
     ListMeasGrid->SetRowCount(9);
@@ -258,8 +260,9 @@ void TQELForm::ResetRunState()
     RetryCount = 0;
     ListItemCodes.fill(0);
     ListItemElements.fill(0);
+    // What the instrument's display shows is not known until a copy has been read back.
     for (int row = 1; row <= ListItemCount && row <= 10; ++row)
-        SentDisplayItems[row] = 0;
+        SentDisplayItems[row] = kDisplayItemUnknown;
 
     NumericItemList.fill(0);
     NumericItemList[0] = 8;

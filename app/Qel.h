@@ -344,6 +344,91 @@ public:
     void ShowRangeWarning(const std::string& flags);
     void ShowRangeWarningMulti(const std::string& flags);
 
+    // List grid, enlarge choosers, display sync, control states
+    // (measure/ListGrid.cpp, EnlargeChooser.cpp, DisplaySync.cpp, ControlStates.cpp).
+    // A `SentDisplayItems` entry whose display item is not known to show any code.
+    static constexpr int kDisplayItemUnknown = -1;
+    TLabel* Label6 = nullptr;  // chooser titles: class 1, class 2, classes 3-4
+    TLabel* Label5 = nullptr;
+    TLabel* Label4 = nullptr;
+    TRadioGroup* EnlargeFunRadioGroup = nullptr;
+    TRadioGroup* EnlargeFunRadioGroup1 = nullptr;
+    TRadioGroup* EnlargeFunRadioGroup2 = nullptr;
+    TRadioGroup* EnlargeElemRadioGroup = nullptr;
+    TButton* EnlargeFunOkBtn = nullptr;
+    TButton* EnlargeFunCancelBtn = nullptr;
+    TButton* VrShadowButton5 = nullptr;  // class 2 OK
+    TButton* VrShadowButton4 = nullptr;  // class 2 Cancel
+    TButton* VrShadowButton6 = nullptr;  // classes 3-4 OK
+    TButton* VrShadowButton3 = nullptr;  // classes 3-4 Cancel
+
+    void ConnectListGridEvents();
+    void BuildEnlargeChoosers();
+    // List grid handlers; the ListMeasGrid1 twins act on ListMeasGrid1.
+    void InsertItemBtnClick();
+    void DelItemBtnClick();
+    void ListMeasGridKeyDown(int& Key);
+    void ListMeasGrid1KeyDown(int& Key);
+    void ListMeasGridAutoInsertRow(int ARow);
+    void ListMeasGrid1AutoInsertRow(int ARow);
+    void ListMeasGridAutoAddRow(int ARow);
+    void ListMeasGrid1AutoAddRow(int ARow);
+    void ListMeasGridCanDeleteRow(int ARow, bool& CanDelete);
+    void ListMeasGrid1CanDeleteRow(int ARow, bool& CanDelete);
+    void ListMeasGridAutoDeleteRow(int ARow);
+    void ListMeasGrid1AutoDeleteRow(int ARow);
+    void ListMeasGridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void ListMeasGrid1CanEditCell(int ARow, int ACol, bool& CanEdit);
+    void ListMeasGridGetEditorType(int ACol, TEditorType& AEditor);
+    void ListMeasGrid1GetEditorType(int ACol, TEditorType& AEditor);
+    void ListMeasGridComboChange(int ACol, int ARow, int AItemIndex, const QString& ASelection);
+    void ListMeasGrid1ComboChange(int ACol, int ARow, int AItemIndex, const QString& ASelection);
+    void ListMeasGridExit();
+    void ListMeasGrid1Exit();
+    void ListMeasGridGetAlignment(int ARow, int ACol, Qt::Alignment& HAlign);
+    void ListMeasGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    // The list grid of the connected model class, its row limit and the names of a new row.
+    TStringGrid* ListGridOfClass() const;
+    int ListRowLimit(const TStringGrid* grid) const;
+    void SetDefaultRowNames(TStringGrid* grid, int row);
+    // Asks for a number of rows (1 to 10); 0 when the user gave none.
+    int AskItemCount(const TStringGrid* grid, const QString& caption);
+    // Add Item steps 1 to 5 on a grid; false when nothing was added.
+    bool AddListRows(TStringGrid* grid, int& first, int& last);
+
+    // Enlarge choosers.
+    void FillEnlargeItems();
+    void FillEnlargeItemsClass2();
+    void FillEnlargeItemsMulti();
+    void SelectEnlargeItem();
+    void ApplyEnlargeItem();
+    void Item1BoxClick();
+    void Item2BoxClick();
+    void Item3BoxClick();
+    void Item4BoxClick();
+    void OpenEnlargeChooser(int box);
+    void EnlargeFunOkBtnClick();
+    void EnlargeFunCancelBtnClick();
+    void EnlargeElemRadioGroupIsEnabled(int Index, bool& Enabled);
+    void MeasResultPageChange();
+    TPanel* EnlargeChooserPanel() const;
+    TRadioGroup* EnlargeFunctionGroup() const;
+    void CloseEnlargeChooser();
+
+    // Instrument display items. SetDisplayItem is true when the read-back matched.
+    bool SetDisplayItem(int row, int code);
+    bool IsDisplayableItem(int code);
+    void SyncDisplayRow(int row);
+    // The range-poll pause around a display copy: true when this copy set it.
+    bool PauseRangePoll();
+    void ResumeRangePoll(bool pausedHere);
+    void ListMeasItemScreenSyncClick();
+
+    // Control states while measuring.
+    void SetMeasureControlsEnabled();
+    void ColorSettingControls(const std::string& state);
+    void SetMeasureLed(const std::string& color);
+
     // ==================================================================== ranges/
     TPanel* SysConfigPanel = nullptr;
     TPanel* SysConfigPanel1 = nullptr;

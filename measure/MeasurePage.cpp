@@ -4,18 +4,35 @@
 
 namespace {
 
-void StyleListGrid(TStringGrid* grid)
+// The look and editing options shared by the two list grids.
+void StyleListGrid(TStringGrid* grid, int headerHeight)
 {
-    grid->SetCellColors(clBlack, clWhite);
-    grid->SetEditing(true);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setBold(true);
-    font.setPixelSize(11);
-    grid->setFont(font);
+    QFont cells(QStringLiteral("MS Sans Serif"));
+    cells.setBold(true);
+    cells.setPixelSize(11);
+    grid->setFont(cells);
+    QFont headers = cells;
+    headers.setPixelSize(13);
+    grid->SetFixedFont(headers);
+    grid->SetCurrentCellFont(headers);
     grid->setShowGrid(true);
     grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: white; background: black; }"));
     grid->SetCellColors(clBlack, clLime);
-    grid->OnGetAlignment = [](int, int, Qt::Alignment& align) { align = Qt::AlignHCenter; };
+    grid->SetFixedColor(clBlack);
+    grid->SetSelectionColors(clYellow, clBlack);
+    grid->SetDefaultRowHeight(24);
+    grid->SetRowHeight(0, headerHeight);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Skipped by the Tab key.
+    grid->setFocusPolicy(Qt::ClickFocus);
+    grid->setTabKeyNavigation(false);
+    grid->SetAutoNumbering(true, 0);
+    grid->SetEditing(true);
+    TGridNavigation navigation;
+    navigation.AllowInsertRow = navigation.AllowDeleteRow = navigation.AdvanceInsert = true;
+    navigation.AlwaysEdit = navigation.AdvanceOnEnter = navigation.AdvanceAuto = true;
+    grid->SetNavigation(navigation);
 }
 
 TGroupBox* StatusLightGroup(QWidget* parent, const char* name)
@@ -83,6 +100,11 @@ void TQELForm::BuildMeasurePage()
     ListMeasItemScreenSync->SetBounds(17, 12, 396, 20);
     ListMeasItemScreenSync->SetCaption(QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize"));
     ListMeasItemScreenSync->SetFontColor(clLime);
+    ListMeasItemScreenSync->SetColor(clBlack);
+    QFont syncFont(QStringLiteral("Arial"));
+    syncFont.setBold(true);
+    syncFont.setPixelSize(13);
+    ListMeasItemScreenSync->setFont(syncFont);
     ListMeasGrid = new TStringGrid(ListMeasureDataPanel, "ListMeasGrid");
     ListMeasGrid->SetBounds(6, 41, 560, 316);
     ListMeasGrid->SetColCount(5);
@@ -91,7 +113,7 @@ void TQELForm::BuildMeasurePage()
         ListMeasGrid->SetCells(column, 0, QStringList{"Item", "Function", "Measure", "Max", "Min"}[column]);
     for (int column = 0; column < 5; ++column)
         ListMeasGrid->SetColWidth(column, QList<int>{43, 123, 124, 124, 124}[column]);
-    StyleListGrid(ListMeasGrid);
+    StyleListGrid(ListMeasGrid, 26);
     ListMeasGrid1 = new TStringGrid(ListMeasureDataPanel, "ListMeasGrid1");
     ListMeasGrid1->SetBounds(6, 41, 560, 316);
     ListMeasGrid1->SetColCount(6);
@@ -100,7 +122,7 @@ void TQELForm::BuildMeasurePage()
         ListMeasGrid1->SetCells(column, 0, QStringList{"Item", "Function", "Element", "Measure", "Max", "Min"}[column]);
     for (int column = 0; column < 6; ++column)
         ListMeasGrid1->SetColWidth(column, QList<int>{43, 79, 68, 116, 116, 116}[column]);
-    StyleListGrid(ListMeasGrid1);
+    StyleListGrid(ListMeasGrid1, 24);
     ListMeasGrid1->SetVisible(false);
     InsertItemBtn = new TButton(ListMeasureDataPanel, "InsertItemBtn");
     InsertItemBtn->SetBounds(293, 368, 120, 30);
@@ -108,6 +130,13 @@ void TQELForm::BuildMeasurePage()
     DelItemBtn = new TButton(ListMeasureDataPanel, "DelItemBtn");
     DelItemBtn->SetBounds(439, 368, 120, 30);
     DelItemBtn->SetCaption(QStringLiteral("Delete Item"));
+    QFont buttonFont(QStringLiteral("MS Sans Serif"));
+    buttonFont.setBold(true);
+    buttonFont.setPixelSize(13);
+    InsertItemBtn->setFont(buttonFont);
+    InsertItemBtn->SetColor(clWhite);
+    DelItemBtn->setFont(buttonFont);
+    DelItemBtn->SetColor(clRed);
 
     // EnlargePanel
     EnlargePanel = new TPanel(EnlargeTab, "EnlargePanel");
@@ -228,4 +257,7 @@ void TQELForm::BuildMeasurePage()
     SetEnlargeItemPanel2->SetBounds(152, 225, 350, 394);
     for (TPanel* panel : {SetEnlargeItemPanel, SetEnlargeItemPanel1, SetEnlargeItemPanel2})
         panel->setVisible(false);
+    BuildEnlargeChoosers();
+
+    ConnectListGridEvents();
 }

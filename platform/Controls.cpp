@@ -435,12 +435,30 @@ void TRadioGroup::Rebuild()
         m_buttons.push_back(button);
     }
     Arrange();
+    RefreshItemStates();
+}
+
+void TRadioGroup::RefreshItemStates()
+{
+    if (!OnIsEnabled)
+        return;
+    for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
+        bool enabled = true;
+        OnIsEnabled(i, enabled);
+        m_buttons[i]->setEnabled(enabled);
+    }
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
     Arrange();
+}
+
+void TRadioGroup::showEvent(QShowEvent* event)
+{
+    QGroupBox::showEvent(event);
+    RefreshItemStates();
 }
 
 // Items fill the columns top to bottom, then left to right.

@@ -103,8 +103,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         Base::mouseReleaseEvent(event);
-        if (this->rect().contains(event->position().toPoint()) && OnClick)
+        if (this->rect().contains(event->position().toPoint()) && OnClick) {
             OnClick();
+            // Taken here: the control's parent does not see the click as well.
+            event->accept();
+        }
     }
 };
 
@@ -274,6 +277,11 @@ public:
     QRadioButton* Button(int index) const;
 
     TNotifyEvent OnClick;
+    // Asked for every item whenever the items are built or the group is shown: the
+    // handler may clear Enabled to make the item unusable.
+    std::function<void(int Index, bool& Enabled)> OnIsEnabled;
+    // Asks OnIsEnabled again for every item.
+    void RefreshItemStates();
     // As the user would: choose an item (runs OnClick when it can be used).
     void UserSelect(int index);
 
@@ -281,6 +289,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class RadioItems;

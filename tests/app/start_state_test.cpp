@@ -240,7 +240,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
 
     // Only the display items of the present rows are forgotten.
     for (int row = 1; row <= 8; ++row)
-        EXPECT_EQ(f.SentDisplayItems[row], 0) << row;
+        EXPECT_EQ(f.SentDisplayItems[row], TQELForm::kDisplayItemUnknown) << row;
     EXPECT_EQ(f.SentDisplayItems[9], 109);
     EXPECT_EQ(f.SentDisplayItems[10], 110);
 }
