@@ -48,6 +48,14 @@ protected:
         form->SetMeasureControlsEnabled();
         MessageBoxes::Clear();
     }
+    // Ticks or unticks "Screen Synchronize" without its copy (there is no link here).
+    void SetScreenSyncQuietly(bool checked)
+    {
+        TNotifyEvent click = std::move(form->ListMeasItemScreenSync->OnClick);
+        form->ListMeasItemScreenSync->OnClick = nullptr;
+        form->ListMeasItemScreenSync->SetChecked(checked);
+        form->ListMeasItemScreenSync->OnClick = std::move(click);
+    }
     TStringGrid* Grid() const { return form->ModelClass > 2 ? form->ListMeasGrid1 : form->ListMeasGrid; }
     QString Cell(int column, int row) const { return Grid()->Cells(column, row); }
 };

@@ -175,6 +175,37 @@ TEST_F(DisplaySyncTest, AGarbledReadBackIsRepeatedUntilItMatches)
     EXPECT_EQ(sim->Instrument().DisplayItem(2), "IPP");
 }
 
+TEST_F(DisplaySyncTest, TheChooserCopiesItsRowWhenScreenSyncIsTicked)
+{
+    ConnectTo("QEL-4203");
+    form->ListMeasItemScreenSync->Click();
+    sim->Instrument().ClearLog();
+    form->MeasResultPage->UserSelectPage(form->EnlargeTab);
+    form->ItemBoxes[3].MainLab->Click();
+    ASSERT_TRUE(form->SetEnlargeItemPanel2->Visible());
+    TRadioGroup* functions = form->EnlargeFunRadioGroup2;
+    functions->UserSelect(functions->Items().IndexOf(QStringLiteral("P")));
+    form->EnlargeElemRadioGroup->UserSelect(3);
+    form->VrShadowButton6->Click();
+    const std::vector<std::string> expected = {":DISPLAY:ITEM3 P,SIGM", ":DISPLAY:ITEM3?"};
+    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(form->SentDisplayItems[3], 3016);
+    EXPECT_FALSE(form->SetEnlargeItemPanel2->Visible());
+
+    // The same item again: the display already shows it.
+    sim->Instrument().ClearLog();
+    form->ItemBoxes[3].Box->Click();
+    form->VrShadowButton6->Click();
+    EXPECT_TRUE(Sent().empty());
+    // Unticked, a chosen item stays on the PC.
+    form->ListMeasItemScreenSync->Click();
+    form->ItemBoxes[2].Box->Click();
+    functions->UserSelect(functions->Items().IndexOf(QStringLiteral("VAR")));
+    form->VrShadowButton6->Click();
+    EXPECT_EQ(form->ListItemCodes[2], 20);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(DisplaySyncTest, LeavingTheGridDuringARunSendsNothing)
 {
     ConnectTo("QEL-4201");
