@@ -1,0 +1,290 @@
+// Controls locked, freed and painted by the run state, and the measuring lamp.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ListFormFixture.h"
+
+namespace {
+
+// The control's own Enabled flag (its page may be disabled while not connected).
+bool OwnEnabled(const QWidget* control) { return !control->testAttribute(Qt::WA_ForceDisabled); }
+
+enum class Expect { Disabled, Enabled, Unchanged };
+
+struct StateCase {
+    const char* Name;
+    byte Measuring, Integrating, IntegStopping, StoppedWhileIntegrating;
+    Expect IntegMode, ScreenSync, ListControls, Graph, Log;
+};
+
+class ControlStates : public ListFormTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(ControlStates, FollowTheRunState)
+{
+    const StateCase& c = GetParam();
+    UseClass(1, "QEL-4102", 4);
+    form->IntegMode->SetItemIndex(1);
+    form->LogCheck->SetChecked(true);
+    // From each starting point: locked and free.
+    for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "from enabled" : "from disabled");
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 form->IntegMode, form->IntegSetTimeBox, form->ListMeasItemScreenSync, form->EnlargePanel,
+                 form->InsertItemBtn, form->DelItemBtn, form->GraphGroupBox, form->LogGroupBox})
+            control->setEnabled(before);
+        form->Measuring = c.Measuring;
+        form->Integrating = c.Integrating;
+        form->IntegStopping = c.IntegStopping;
+        form->StoppedWhileIntegrating = c.StoppedWhileIntegrating;
+        form->SetMeasureControlsEnabled();
+
+        auto check = [before](QWidget* control, Expect expect, const char* what) {
+            bool wanted = expect == Expect::Unchanged ? before : expect == Expect::Enabled;
+            EXPECT_EQ(OwnEnabled(control), wanted) << what;
+        };
+        check(form->IntegMode, c.IntegMode, "IntegMode");
+        check(form->IntegSetTimeBox, c.IntegMode, "IntegSetTimeBox");
+        check(form->ListMeasItemScreenSync, c.ScreenSync, "ListMeasItemScreenSync");
+        check(form->EnlargePanel, c.ListControls, "EnlargePanel");
+        check(form->InsertItemBtn, c.ListControls, "InsertItemBtn");
+        check(form->DelItemBtn, c.ListControls, "DelItemBtn");
+        check(form->GraphGroupBox, c.Graph, "GraphGroupBox");
+        check(form->LogGroupBox, c.Log, "LogGroupBox");
+        bool listFree = c.ListControls == Expect::Enabled;
+        EXPECT_EQ(form->ListMeasGrid->Editing(), listFree);
+        const TGridNavigation& navigation = form->ListMeasGrid->Navigation();
+        for (bool option : {navigation.AdvanceAuto, navigation.AdvanceAutoEdit, navigation.AdvanceInsert,
+                            navigation.AdvanceOnEnter, navigation.AllowInsertRow, navigation.AllowDeleteRow,
+                            navigation.AlwaysEdit})
+            EXPECT_EQ(option, listFree);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlStates,
+    ::testing::Values(
+        StateCase{"Idle", 0, 0, 0, 0, Expect::Enabled, Expect::Enabled, Expect::Enabled, Expect::Enabled,
+                  Expect::Enabled},
+        StateCase{"Measuring", 1, 0, 0, 0, Expect::Disabled, Expect::Disabled, Expect::Disabled, Expect::Disabled,
+                  Expect::Disabled},
+        StateCase{"Integrating", 0, 1, 0, 0, Expect::Disabled, Expect::Disabled, Expect::Enabled, Expect::Unchanged,
+                  Expect::Disabled},
+        StateCase{"MeasuringAndIntegrating", 1, 1, 0, 0, Expect::Disabled, Expect::Disabled, Expect::Disabled,
+                  Expect::Disabled, Expect::Disabled},
+        StateCase{"StoppedWhileIntegrating", 0, 1, 0, 1, Expect::Disabled, Expect::Disabled, Expect::Disabled,
+                  Expect::Unchanged, Expect::Disabled},
+        StateCase{"IntegratorStoppingStillPolled", 0, 0, 1, 0, Expect::Unchanged, Expect::Disabled, Expect::Enabled,
+                  Expect::Unchanged, Expect::Unchanged},
+        StateCase{"IntegratingWhileStopping", 0, 1, 1, 0, Expect::Unchanged, Expect::Disabled, Expect::Enabled,
+                  Expect::Unchanged, Expect::Unchanged}),
+    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(ListFormTest, TheLogGroupStaysFreeWhenNothingIsLogged)
+{
+    UseClass(1, "QEL-4102", 4);
+    form->LogCheck->SetChecked(false);
+    form->LogGroupBox->setEnabled(true);
+    form->Measuring = 1;
+    form->SetMeasureControlsEnabled();
+    EXPECT_TRUE(OwnEnabled(form->LogGroupBox));
+}
+
+// ---------------------------------------------------------------- colours
+
+TColor FontOf(QWidget* control)
+{
+    if (auto* edit = dynamic_cast<TEdit*>(control))
+        return edit->FontColor();
+    if (auto* combo = dynamic_cast<TComboBox*>(control))
+        return combo->FontColor();
+    if (auto* check = dynamic_cast<TCheckBox*>(control))
+        return check->FontColor();
+    if (auto* radio = dynamic_cast<TRadioGroup*>(control))
+        return radio->FontColor();
+    if (auto* group = dynamic_cast<TGroupBox*>(control))
+        return group->FontColor();
+    return -1;
+}
+
+class PaintTest : public ListFormTest {
+protected:
+    // Stand-ins, under the names the settings pages use, for controls not built yet.
+    template <class T>
+    T* Make(QWidget* page, const char* name)
+    {
+        auto* control = new T(page, name);
+        made.push_back(control);
+        return control;
+    }
+    void Run(bool measuring)
+    {
+        form->Measuring = measuring ? 1 : 0;
+        form->SetMeasureControlsEnabled();
+    }
+    std::vector<QWidget*> made;
+};
+
+TEST_F(PaintTest, ClassOneTurnsRedWhileMeasuringAndBackAfterwards)
+{
+    UseClass(1, "QEL-4102", 4);
+    QWidget* page = form->SysConfigPanel;
+    auto* groupBox = Make<TGroupBox>(page, "TempSysConfigGroupBox");
+    auto* skipping = Make<TCheckBox>(page, "VAConfigCheckBox");
+    auto* voltAuto = Make<TCheckBox>(page, "VoltAutoCheckBox");
+    auto* ptCheck = Make<TCheckBox>(page, "PTCheck");
+    auto* ptEdit = Make<TEdit>(page, "PTEdit");
+    ptEdit->SetLabelCaption(QStringLiteral("PT"));
+    auto* ctCheck = Make<TCheckBox>(page, "CTCheck");
+    auto* ctEdit = Make<TEdit>(page, "CTEdit");
+    ctCheck->SetChecked(true);
+    voltAuto->SetChecked(true);
+    form->VoltRange->SetFontColor(clBlue);
+    form->SentDisplayPage() = 3;
+    form->DisplayPage->SetItemIndex(5);
+
+    Run(true);
+    EXPECT_FALSE(OwnEnabled(groupBox));
+    for (QWidget* control : std::initializer_list<QWidget*>{form->MeasMode, form->CurrentRange, voltAuto, ptCheck,
+                                                            ptEdit, ctEdit, form->DisplayPage})
+        EXPECT_EQ(FontOf(control), clRed) << control->objectName().toStdString();
+    EXPECT_EQ(ptEdit->LabelFontColor(), clRed);
+    EXPECT_EQ(FontOf(skipping), clRed);
+    EXPECT_EQ(FontOf(form->VoltRange), clBlue) << "auto range on: the range group is left alone";
+    EXPECT_EQ(form->DisplayPage->Color(), clBlack);
+    EXPECT_EQ(form->DisplayPage->ItemIndex(), 3) << "the refilled combo shows the page last sent";
+    EXPECT_EQ(form->DisplayPage->Items().Count(), 7);
+
+    Run(false);
+    EXPECT_TRUE(OwnEnabled(groupBox));
+    EXPECT_EQ(FontOf(form->MeasMode), clLime);
+    EXPECT_EQ(FontOf(ptEdit), clGray) << "its check box is off";
+    EXPECT_EQ(ptEdit->LabelFontColor(), clGray);
+    EXPECT_EQ(FontOf(ctEdit), clLime);
+    EXPECT_EQ(FontOf(skipping), clRed) << "the skipping box is red in both states";
+    EXPECT_EQ(form->DisplayPage->ItemIndex(), 3);
+}
+
+TEST_F(PaintTest, TheAnalogOutputGroupShowsTheOptionWhateverTheState)
+{
+    UseClass(2, "QEL-4201", 4);
+    for (int n = 1; n <= 4; ++n)
+        form->SentSettings2[30 + n] = n;
+    for (bool fitted : {false, true}) {
+        SCOPED_TRACE(fitted ? "fitted" : "not fitted");
+        form->DAOptionFitted = fitted ? 1 : 0;
+        for (bool measuring : {true, false}) {
+            Run(measuring);
+            TColor state = measuring ? clRed : clLime;
+            EXPECT_EQ(FontOf(form->DAGroupBox), fitted ? clLime : clGray);
+            EXPECT_EQ(FontOf(form->DACH[2]), fitted ? clLime : clGray);
+            EXPECT_EQ(form->DACH[2]->Color(), clBlack);
+            EXPECT_EQ(form->DACH[3]->ItemIndex(), 3);
+            EXPECT_EQ(FontOf(form->MeasMode1), state);
+            EXPECT_EQ(FontOf(form->RatioGroupBox), state);
+        }
+    }
+}
+
+TEST_F(PaintTest, TheEEditionPaintsNoRatioExternalOrAnalogOutputControls)
+{
+    UseClass(2, "QEL-4201E", 4);
+    form->RatioGroupBox->SetFontColor(clBlue);
+    form->Ext1Edit->SetFontColor(clBlue);
+    form->DAGroupBox->SetFontColor(clBlue);
+    form->DACH[1]->SetItemIndex(2);
+    form->SentSettings2[31] = 5;
+    Run(true);
+    EXPECT_EQ(FontOf(form->MeasMode1), clRed);
+    EXPECT_EQ(FontOf(form->RatioGroupBox), clBlue);
+    EXPECT_EQ(FontOf(form->Ext1Edit), clBlue);
+    EXPECT_EQ(FontOf(form->DAGroupBox), clBlue);
+    EXPECT_EQ(form->DACH[1]->ItemIndex(), 2);
+}
+
+TEST_F(PaintTest, MultiElementClassesPaintByTheirSwitchesAndRestoreTheChannels)
+{
+    UseClass(3, "QEL-4203", 4);
+    QWidget* page = form->SysConfigPanel1;
+    auto* thd = Make<TRadioGroup>(page, "THDSetup1");
+    thd->Items().Assign({"ON", "OFF"});
+    thd->SetItemIndex(1);
+    auto* update = Make<TRadioGroup>(page, "UpdateSetup");
+    update->Items().Assign({"0", "1", "2", "3", "4", "5", "6", "7", "8"});
+    update->SetItemIndex(3);
+    auto* extState = Make<TRadioGroup>(page, "ExtState");
+    extState->Items().Assign({"Shunt", "Ext1", "Ext2"});
+    extState->SetItemIndex(1);
+    form->UpdateTimeOutSyncSetupComboBox->Items().Assign({"a", "b", "c"});
+    form->SentSettings34[16] = 2;
+    form->UpdateTimeOutSetup->SetFontColor(clBlue);
+    form->CurrentRange2->SetFontColor(clBlue);
+    form->DAOptionFitted = 1;
+    for (int n = 1; n <= 12; ++n) {
+        form->SentSettings34[63 + n] = n % 5;
+        form->SentSettings34[75 + n] = n % 4;
+    }
+
+    Run(true);
+    EXPECT_EQ(FontOf(form->HarmOrderSetupEdit), clGray) << "harmonics off";
+    EXPECT_EQ(FontOf(form->HarmSyncStepComboBox), clGray);
+    EXPECT_EQ(form->HarmSyncStepComboBox->Color(), clBlack);
+    EXPECT_EQ(FontOf(form->UpdateTimeOutSetup), clBlue) << "only with update item 8";
+    EXPECT_EQ(form->UpdateTimeOutSyncSetupComboBox->ItemIndex(), 2);
+    EXPECT_EQ(FontOf(form->Ext1Range), clRed) << "the range of the external input in use";
+    EXPECT_EQ(FontOf(form->CurrentRange2), clBlue);
+    EXPECT_EQ(FontOf(form->RatioElementRadioGroup), clRed);
+    auto* channel7 = form->findChild<TComboBox*>(QStringLiteral("DACH7_1"));
+    auto* element7 = form->findChild<TComboBox*>(QStringLiteral("DACH7_Elem"));
+    ASSERT_NE(channel7, nullptr);
+    EXPECT_EQ(channel7->ItemIndex(), 2);
+    EXPECT_EQ(element7->ItemIndex(), 3);
+    EXPECT_EQ(FontOf(channel7), clLime) << "the option colour";
+    EXPECT_EQ(form->DAChannelCombo->objectName(), QStringLiteral("DACH12_1"));
+    EXPECT_EQ(form->DAElementCombo->objectName(), QStringLiteral("DACH12_Elem"));
+
+    update->SetItemIndex(8);
+    thd->SetItemIndex(0);
+    Run(false);
+    EXPECT_EQ(FontOf(form->UpdateTimeOutSetup), clLime);
+    EXPECT_EQ(FontOf(form->HarmOrderSetupEdit), clLime);
+}
+
+TEST_F(PaintTest, TheTestReportPaintsItsOwnTwins)
+{
+    UseClass(1, "QEL-4102", 4);
+    QWidget* page = form->TestReportConfigSysPanel;
+    auto* reportMode = Make<TRadioGroup>(page, "TestReportMeasMode");
+    auto* reportPt = Make<TEdit>(page, "TestReportPTEdit");
+    form->MeasMode->SetFontColor(clBlue);
+    form->TestReportMode = 1;
+    Run(true);
+    EXPECT_EQ(FontOf(reportMode), clRed);
+    EXPECT_EQ(FontOf(reportPt), clRed);
+    EXPECT_EQ(FontOf(form->MeasMode), clBlue);
+    Run(false);
+    EXPECT_EQ(FontOf(reportPt), clGray);
+}
+
+TEST_F(ListFormTest, TheMeasuringLampOfTheClassLightsLimeOrRed)
+{
+    struct Case {
+        int ModelClass;
+        const char* Model;
+    };
+    for (const Case& c : {Case{1, "QEL-4102"}, Case{2, "QEL-4201"}, Case{3, "QEL-4203"}, Case{4, "QEL-4202"}}) {
+        UseClass(c.ModelClass, c.Model, 4);
+        TVrBlinkLed* led = c.ModelClass == 1 ? form->MeasStatusLed
+                                             : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
+        form->SetMeasureLed("Lime");
+        EXPECT_EQ(led->Color(), clLime);
+        form->SetMeasureLed("Red");
+        EXPECT_EQ(led->Color(), clRed);
+        form->SetMeasureLed("Lime");
+        form->SetMeasureLed("Green");
+        EXPECT_EQ(led->Color(), clRed) << "any other text lights red";
+    }
+}
+
+} // namespace
