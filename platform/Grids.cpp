@@ -553,6 +553,10 @@ void TStringGrid::AdvanceCell()
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
     int key = VirtualKeyOf(event->key());
+    // A key that the editor left unused comes on here; the program has seen it already.
+    if (event == m_editorKey)
+        key = 0;
+    m_editorKey = nullptr;
     if (key != 0) {
         if (OnKeyDown)
             OnKeyDown(key);
@@ -576,6 +580,7 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event)
             OnKeyDown(key);
         if (key == 0 || GridKey(key))
             return true;
+        m_editorKey = press;
     }
     return QTableView::eventFilter(watched, event);
 }

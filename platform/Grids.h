@@ -189,6 +189,7 @@ private:
     QStringList m_comboItems;
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editIndex;
+    const QEvent* m_editorKey = nullptr;
     std::map<int, int> m_rowHeights;
     QFont m_fixedFont;
     QFont m_currentFont;
