@@ -25,6 +25,7 @@ void BuildChooser(TPanel* panel, TLabel*& title, const char* titleName, TRadioGr
 {
     const int width = panel->Width();
     const int height = panel->Height();
+    panel->SetColor(clBtnFace);
     title = new TLabel(panel, titleName);
     title->SetBounds(0, 0, width, 24);
     title->SetCaption(QStringLiteral("Function"));

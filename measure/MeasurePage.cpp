@@ -97,7 +97,8 @@ void TQELForm::BuildMeasurePage()
     ListMeasureDataPanel->SetBounds(0, 0, 584, 440);
     ListMeasureDataPanel->SetColor(clBlack);
     ListMeasItemScreenSync = new TCheckBox(ListMeasureDataPanel, "ListMeasItemScreenSync");
-    ListMeasItemScreenSync->SetBounds(17, 12, 396, 20);
+    // Wider than designed: the caption's font is wider here than on the original system.
+    ListMeasItemScreenSync->SetBounds(17, 12, 540, 20);
     ListMeasItemScreenSync->SetCaption(QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize"));
     ListMeasItemScreenSync->SetFontColor(clLime);
     ListMeasItemScreenSync->SetColor(clBlack);

@@ -75,10 +75,13 @@ void TVrBlinkLed::paintEvent(QPaintEvent*)
     painter.drawEllipse(lamp);
 }
 
-TVrLabel::TVrLabel(QWidget* parent, const char* name, int pixelSize, TColor color) : TClickable<QLabel>(parent)
+TVrLabel::TVrLabel(QWidget* parent, const char* name, int pixelSize, TColor color)
+    : TClickable<QLabel>(parent), m_pixelSize(pixelSize)
 {
     NameComponent(this, name);
     QFont digits(QStringLiteral("Arial Narrow"));
+    // Where the narrow face is missing a condensed one stands in.
+    digits.setStretch(QFont::Condensed);
     digits.setBold(true);
     digits.setPixelSize(pixelSize);
     setFont(digits);
@@ -89,4 +92,29 @@ TVrLabel::TVrLabel(QWidget* parent, const char* name, int pixelSize, TColor colo
     shadow->setBlurRadius(2);
     shadow->setColor(QColor(60, 60, 60));
     setGraphicsEffect(shadow);
+}
+
+void TVrLabel::SetCaption(const QString& caption)
+{
+    setText(caption);
+    FitText();
+}
+
+void TVrLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    FitText();
+}
+
+void TVrLabel::FitText()
+{
+    QFont digits = font();
+    int size = m_pixelSize;
+    digits.setPixelSize(size);
+    const int room = width() - 8;
+    while (size > m_pixelSize / 3 && QFontMetrics(digits).horizontalAdvance(text()) > room) {
+        --size;
+        digits.setPixelSize(size);
+    }
+    setFont(digits);
 }

@@ -22,12 +22,20 @@ private:
     QString m_text;
 };
 
-// A label drawn as large shadowed digits.
+// A label drawn as large shadowed digits. A text wider than the label is drawn
+// smaller, so every digit stays in view.
 class TVrLabel : public TClickable<QLabel> {
 public:
     TVrLabel(QWidget* parent, const char* name, int pixelSize, TColor color);
     QString Caption() const { return text(); }
-    void SetCaption(const QString& caption) { setText(caption); }
+    void SetCaption(const QString& caption);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FitText();
+    int m_pixelSize;
 };
 
 // A round lamp in one colour; it can blink between its colour and dark.
