@@ -38,7 +38,7 @@ const char* kHelp =
     "  --firmware-date TEXT  reply to :SYSTem:FIRMware:DATE?\n"
     "  --da-option           the analog output option is fitted\n"
     "  --terminator T        serial reply terminator: cr, lf or crlf (default crlf)\n"
-    "  --baud N              pace replies at N baud (default: no pacing)\n"
+    "  --baud N              pace the pseudo-terminal's replies at N baud (default: no pacing)\n"
     "  --seed N              seed of the measured values (default 1)\n"
     "  --warn FLAGS          range warning flags, e.g. 0100\n"
     "  --verbose             print every command received\n"
@@ -171,7 +171,6 @@ int main(int argc, char** argv)
                 info.SerialNumber.c_str(), info.Firmware.c_str(), info.ModelClass);
     if (tcpPort >= 0) {
         auto server = std::make_unique<sim::TcpSimServer>(instrument, tcpPort);
-        server->SetBaud(baud);
         if (!server->Start()) {
             std::fprintf(stderr, "tessivar-sim: cannot listen on TCP port %d\n", tcpPort);
             return 1;

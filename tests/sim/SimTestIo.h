@@ -31,6 +31,39 @@ inline std::string AskText(sim::Instrument& instrument, const std::string& line)
     return bytes;
 }
 
+// Number forms of the replies: "-230.12E+00" (engineering), "0.9876E+00" (ratio), "229.87" (plain).
+inline bool DigitsAt(const std::string& t, size_t& at, size_t least, size_t most)
+{
+    size_t start = at;
+    while (at < t.size() && at - start < most && t[at] >= '0' && t[at] <= '9')
+        ++at;
+    return at - start >= least;
+}
+
+inline bool IsEngineering(const std::string& t)
+{
+    size_t at = t.size() > 0 && t[0] == '-' ? 1 : 0;
+    if (!DigitsAt(t, at, 1, 3) || at >= t.size() || t[at++] != '.' || !DigitsAt(t, at, 2, 4))
+        return false;
+    if (at + 4 != t.size() || t[at] != 'E' || (t[at + 1] != '+' && t[at + 1] != '-'))
+        return false;
+    at += 2;
+    return DigitsAt(t, at, 2, 2);
+}
+
+inline bool IsRatio(const std::string& t)
+{
+    size_t at = t.size() > 0 && t[0] == '-' ? 1 : 0;
+    return DigitsAt(t, at, 1, 1) && at < t.size() && t[at++] == '.' && DigitsAt(t, at, 4, 4) &&
+           t.substr(at) == "E+00";
+}
+
+inline bool IsPlain(const std::string& t)
+{
+    size_t at = 0;
+    return DigitsAt(t, at, 1, 6) && at < t.size() && t[at++] == '.' && DigitsAt(t, at, 1, 6) && at == t.size();
+}
+
 inline std::vector<std::string> Fields(const std::string& text)
 {
     std::vector<std::string> fields;

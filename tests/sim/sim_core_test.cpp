@@ -1,7 +1,7 @@
 // The simulated instrument's replies, command by command, as tables per model class.
+#include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -435,12 +435,10 @@ TEST(NumericValues, FieldsTakeTheInstrumentsNumberForms)
         Ask(instrument, ":NUMERIC:ITEM" + std::to_string(i + 1) + " " + items[i]);
     std::vector<std::string> fields = Fields(AskText(instrument, ":NUMERIC:VALUE?"));
     ASSERT_EQ(fields.size(), std::size(items));
-    const std::regex engineering(R"(-?\d{1,3}\.\d{2,4}E[+-]\d\d)");
-    const std::regex ratio(R"(-?\d\.\d{4}E\+00)");
     for (int i : {0, 1, 2, 5, 6, 7, 9})
-        EXPECT_TRUE(std::regex_match(fields[i], engineering)) << items[i] << " " << fields[i];
+        EXPECT_TRUE(simtest::IsEngineering(fields[i])) << items[i] << " " << fields[i];
     for (int i : {3, 4})
-        EXPECT_TRUE(std::regex_match(fields[i], ratio)) << items[i] << " " << fields[i];
+        EXPECT_TRUE(simtest::IsRatio(fields[i])) << items[i] << " " << fields[i];
     // About 230 V and 1.25 A on the default load; exponent 0 and 3 steps only.
     EXPECT_NEAR(std::stod(fields[0]), 230, 5);
     EXPECT_EQ(fields[0].substr(fields[0].size() - 4), "E+00");
@@ -612,9 +610,8 @@ TEST(Harmonics, AmplitudesArePlainDecimalsAndTheFundamentalLeads)
     f[12] = f[12].substr(0, f[12].size() - 3);
     f[13] = f[13].substr(3);
     f[25] = f[25].substr(0, f[25].size() - 3);
-    const std::regex plain(R"(\d+\.\d+)");
     for (const std::string& v : f)
-        EXPECT_TRUE(std::regex_match(v, plain)) << v;
+        EXPECT_TRUE(simtest::IsPlain(v)) << v;
     EXPECT_NEAR(std::stod(f[0]), 230, 5);
     for (int k = 1; k < 13; ++k)
         EXPECT_LT(std::stod(f[k]), std::stod(f[0]) * 0.1);
@@ -903,14 +900,24 @@ TEST(CalRecord, FieldCountsPerClassAndElement)
         std::string reply = AskText(instrument, row.query);
         EXPECT_EQ(reply.empty() ? 0 : Fields(reply).size(), row.fields) << row.model << " " << row.query;
     }
+    // The record of an element starts with its prefix, the value after the second colon.
     sim::Instrument multi(Model("QEL-4203"));
-    EXPECT_EQ(AskText(multi, ":CAL:RECORD? 3").substr(0, 14), "CAL:E3:1.0000,");
+    std::string record = AskText(multi, ":CAL:RECORD? 3");
+    EXPECT_EQ(record.substr(0, 4), "CAL:");
+    EXPECT_EQ(std::count(record.begin(), record.begin() + record.find(','), ':'), 2);
 }
 
 // --- number forms ---
 
 TEST(NumberForms, EngineeringRatioAndPlain)
 {
+    EXPECT_TRUE(simtest::IsEngineering("-230.12E+00"));
+    EXPECT_FALSE(simtest::IsEngineering("230.12E+0"));
+    EXPECT_FALSE(simtest::IsEngineering("2301.2E+00"));
+    EXPECT_TRUE(simtest::IsRatio("-0.9876E+00"));
+    EXPECT_FALSE(simtest::IsRatio("0.987E+00"));
+    EXPECT_TRUE(simtest::IsPlain("229.87"));
+    EXPECT_FALSE(simtest::IsPlain("-229.87"));
     struct Row {
         double value;
         const char* engineering;

@@ -1,7 +1,6 @@
 // The tessivar-sim program: it tells where it listens and answers there.
 #include <csignal>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,11 +89,16 @@ TEST(SimProgram, PrintsWhereItListensAndAnswersThere)
         return t.find("TCP:") != std::string::npos && t.find("PTY:") != std::string::npos &&
                t.find('\n', t.find("PTY:")) != std::string::npos;
     });
-    std::smatch tcp, pty;
-    ASSERT_TRUE(std::regex_search(banner, tcp, std::regex(R"(TCP: 127\.0\.0\.1 port (\d+))"))) << banner;
-    ASSERT_TRUE(std::regex_search(banner, pty, std::regex(R"(PTY: (/dev/\S+))"))) << banner;
+    const std::string tcpMark = "TCP: 127.0.0.1 port ";
+    const std::string ptyMark = "PTY: /dev/";
+    size_t tcp = banner.find(tcpMark);
+    size_t pty = banner.find(ptyMark);
+    ASSERT_NE(tcp, std::string::npos) << banner;
+    ASSERT_NE(pty, std::string::npos) << banner;
+    int tcpPort = std::atoi(banner.c_str() + tcp + tcpMark.size());
+    std::string ptyPath = banner.substr(pty + 5, banner.find_first_of(" \n", pty + 5) - pty - 5);
 
-    int fd = Connect(std::stoi(tcp[1]));
+    int fd = Connect(tcpPort);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(simtest::WriteText(fd, "*IDN?\r\n\r\n"));
     EXPECT_EQ(simtest::ReadLine(fd, 5000), "QEL,QEL-4203,,T1.10\r\n");
@@ -102,7 +106,7 @@ TEST(SimProgram, PrintsWhereItListensAndAnswersThere)
     EXPECT_EQ(simtest::ReadLine(fd, 5000), "DA12\r\n");
     ::close(fd);
 
-    int port = ::open(pty[1].str().c_str(), O_RDWR | O_NOCTTY);
+    int port = ::open(ptyPath.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(port, 0);
     termios attributes{};
     ::tcgetattr(port, &attributes);

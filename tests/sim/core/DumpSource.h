@@ -1,5 +1,5 @@
-// Where the settings dump and calibration record replies come from by default. For now
-// the stand-in of DumpStandIn.h; the generators of dump/ replace it here, in one place.
+// Where the settings dump and calibration record replies come from by default: the
+// generators of dump/.
 #pragma once
 
 #include <string>

@@ -707,13 +707,15 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         binary = block.has_value();
         return block;
     }
-    if (std::optional<std::string> reply = Ranges(command); reply || command.key == ":MODE" ||
-        command.key == ":VOLT:RANG" || command.key == ":CURR:RANG" || command.key == ":VOLT:AUTO" ||
-        command.key == ":CURR:AUTO" || command.key == ":CFAC")
-        return reply;
-    if (key.rfind(":INT:", 0) == 0) {
-        if (std::optional<std::string> reply = Integrator(command))
-            return reply;
+    static const char* rangeKeys[] = {":MODE",      ":MODE?",      ":VOLT:RANG", ":VOLT:RANG?", ":CURR:RANG",
+                                      ":CURR:RANG?", ":VOLT:AUTO", ":VOLT:AUTO?", ":CURR:AUTO", ":CURR:AUTO?",
+                                      ":CFAC",       ":CFAC?"};
+    for (const char* rangeKey : rangeKeys)
+        if (key == rangeKey)
+            return Ranges(command);
+    if (key == ":INT:STAR" || key == ":INT:STOP" || key == ":INT:RES") {
+        Integrator(command);
+        return std::nullopt;
     }
     if (key == ":HARM:THD")
         thdOff_ = Upper(command.params) == "OFF";
@@ -947,26 +949,20 @@ int Instrument::EffectiveRange(RangeKind kind, const ElementReading& reading) co
 
 // --- integrator ---
 
-std::optional<std::string> Instrument::Integrator(const ScpiCommand& command)
+void Instrument::Integrator(const ScpiCommand& command)
 {
     const std::string& key = command.key;
     if (key == ":INT:STAR") {
         AdvanceIntegrator();
         integ_.running = true;
         integ_.lastMs = clock_();
-        return std::nullopt;
-    }
-    if (key == ":INT:STOP") {
+    } else if (key == ":INT:STOP") {
         AdvanceIntegrator();
         integ_.running = false;
-        return std::nullopt;
+    } else if (key == ":INT:RES" && !integ_.running) {
+        // A running integrator is not reset; it has to be stopped first.
+        integ_ = IntegratorState{};
     }
-    if (key == ":INT:RES") {
-        if (!integ_.running)
-            integ_ = IntegratorState{};
-        return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 void Instrument::AdvanceIntegrator()

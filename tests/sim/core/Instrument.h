@@ -63,6 +63,7 @@ public:
 
     // Sources of the settings dump and calibration record replies, given the whole query
     // upper-cased; an empty result means no reply. Defaults: those of DumpSource.h.
+    // Sources and handlers run inside the instrument's lock and must not call it back.
     using QuerySource = std::function<std::string(const std::string& upperQuery)>;
     void SetDumpSource(QuerySource source);
     void SetCalRecordSource(QuerySource source);
@@ -116,7 +117,7 @@ private:
     std::optional<std::string> Execute(const ScpiCommand& command, Link link, bool& binary);
     std::optional<std::string> Generic(const ScpiCommand& command);
     std::optional<std::string> Ranges(const ScpiCommand& command);
-    std::optional<std::string> Integrator(const ScpiCommand& command);
+    void Integrator(const ScpiCommand& command);
 
     RangeContext Context() const;
     int EffectiveRange(RangeKind kind, const ElementReading& reading) const;

@@ -130,7 +130,7 @@ void TcpSimServer::Serve(int client)
         }
         for (const std::string& line : splitter.Feed(buffer, static_cast<size_t>(n))) {
             for (const Reply& reply : instrument_.Handle(line, Link::Tcp)) {
-                if (!WriteReply(write, reply, baud_)) {
+                if (!WriteReply(write, reply, 0)) {
                     ++closedByPeer_;
                     return;
                 }

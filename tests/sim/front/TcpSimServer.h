@@ -23,9 +23,6 @@ public:
     std::string Where() const override;
     int Port() const { return port_; }
 
-    // Pacing of the reply bytes (0: as fast as the socket takes them).
-    void SetBaud(int baud) { baud_ = baud; }
-
     bool ClientConnected() const { return connected_; }
     int Accepted() const { return accepted_; }
     int ClosedByPeer() const { return closedByPeer_; }
@@ -45,7 +42,6 @@ private:
     int listenFd_ = -1;
     int stopPipe_[2] = {-1, -1};
     std::thread thread_;
-    std::atomic<int> baud_{0};
     std::atomic<bool> connected_{false};
     std::atomic<int> accepted_{0};
     std::atomic<int> closedByPeer_{0};

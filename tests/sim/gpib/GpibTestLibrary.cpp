@@ -50,9 +50,11 @@ int SetStatus(int sta, int err, int cnt)
     tSta = sta;
     tErr = err;
     tCnt = cnt;
-    ibsta = sta;
-    iberr = err;
-    ibcnt = cnt;
+    // The process-wide copies are shared by every thread: they show the last call of any
+    // thread, so they are stored atomically; a thread reads its own through ThreadIbsta().
+    __atomic_store_n(&ibsta, sta, __ATOMIC_RELAXED);
+    __atomic_store_n(&iberr, err, __ATOMIC_RELAXED);
+    __atomic_store_n(&ibcnt, cnt, __ATOMIC_RELAXED);
     return sta;
 }
 

@@ -1,0 +1,125 @@
+// Simulated instrument sessions for end-to-end tests.
+#include "support/SimFixture.h"
+
+#include <cstdlib>
+
+#include "link/Identification.h"
+#include "platform/Clock.h"
+
+const char* LinkName(TestLink link)
+{
+    switch (link) {
+    case TestLink::RS232:
+        return "RS232";
+    case TestLink::USB:
+        return "USB";
+    case TestLink::LAN:
+        return "LAN";
+    case TestLink::GPIB:
+        return "GPIB";
+    }
+    return "";
+}
+
+sim::ModelInfo SimModel(const std::string& name)
+{
+    sim::ModelInfo model;
+    model.Model = name;
+    std::optional<SupportedModel> supported = LookupModel(name);
+    model.ModelClass = supported ? supported->ModelClass : 1;
+    model.HighCurrent = supported && supported->HighCurrent;
+    model.EEdition = name == "QEL-4201E";
+    switch (model.ModelClass) {
+    case 1:
+        model.Firmware = "V1.05";
+        model.FirmwareDate = "20181009";
+        break;
+    case 2:
+        model.Firmware = "V1.02";
+        model.FirmwareDate = "20200814";
+        break;
+    default:
+        model.Firmware = "V1.12";
+        model.FirmwareDate = "20230426";
+        break;
+    }
+    return model;
+}
+
+SimSession::SimSession(TestLink link, sim::ModelInfo model) : Instrument(model), Link(link)
+{
+    switch (link) {
+    case TestLink::RS232:
+    case TestLink::USB:
+        Pty = std::make_unique<sim::PtySimServer>(Instrument);
+        EXPECT_TRUE(Pty->Start());
+        Pty->ExportAsComPort(ComPort);
+        break;
+    case TestLink::LAN:
+        Tcp = std::make_unique<sim::TcpSimServer>(Instrument);
+        EXPECT_TRUE(Tcp->Start());
+        break;
+    case TestLink::GPIB:
+        Gpib = std::make_unique<sim::GpibSimServer>(Instrument, std::string(), GpibAddress);
+        EXPECT_TRUE(Gpib->Start());
+        Gpib->ExportEnvironment();
+        break;
+    }
+}
+
+SimSession::~SimSession()
+{
+    if (Tcp)
+        Tcp->Stop();
+    if (Pty)
+        Pty->Stop();
+    if (Gpib)
+        Gpib->Stop();
+}
+
+void SimSession::Connect(TQELForm& form)
+{
+    form.SerialPort->Click();
+    form.IOType_RG->UserSelect(static_cast<int>(Link));
+    switch (Link) {
+    case TestLink::RS232:
+    case TestLink::USB:
+        form.SetComPort->SetItemIndex(ComPort - 1);
+        break;
+    case TestLink::LAN:
+        form.LANIPAddressEdit->SetText("127.0.0.1");
+        form.LANIPPortEdit->SetText(QString::number(Tcp->Port()));
+        break;
+    case TestLink::GPIB:
+        form.GPIBAddress->SetItemIndex(GpibAddress - 1);
+        break;
+    }
+    form.SetConnectionOkBtn->Click();
+}
+
+void SimFormTest::SetUp()
+{
+    MessageBoxes::Clear();
+    savedScale = TimeScale();
+    SetTimeScale(0.05);
+}
+
+void SimFormTest::TearDown()
+{
+    form.reset();
+    session.reset();
+    SetTimeScale(savedScale);
+    MessageBoxes::Clear();
+}
+
+void SimFormTest::Start(TestLink link, const std::string& model)
+{
+    session = std::make_unique<SimSession>(link, SimModel(model));
+    form = std::make_unique<TQELForm>();
+}
+
+void SimFormTest::StartConnected(TestLink link, const std::string& model)
+{
+    Start(link, model);
+    session->Connect(*form);
+}
