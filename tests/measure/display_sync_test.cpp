@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "support/FormFixture.h"
 #include "support/InputBoxes.h"
-#include "support/SimConnection.h"
+#include "support/SimFixture.h"
 
 namespace {
 
@@ -46,14 +46,15 @@ protected:
     // Connects to a simulated instrument of the model; the transcript then starts empty.
     void ConnectTo(const std::string& model)
     {
-        sim = std::make_unique<SimConnection>(model);
-        ASSERT_TRUE(sim->Start());
-        ASSERT_TRUE(sim->Connect(*form));
-        sim->Instrument().ClearLog();
+        sim = std::make_unique<SimSession>(TestLink::LAN, SimModel(model));
+        sim->Connect(*form);
+        ASSERT_EQ(form->Connected, 1);
+        ASSERT_EQ(form->OffLine, 0);
+        sim->Instrument.ClearLog();
     }
-    std::vector<std::string> Sent() { return DisplayCommands(sim->Instrument().Log()); }
+    std::vector<std::string> Sent() { return DisplayCommands(sim->Instrument.Log()); }
 
-    std::unique_ptr<SimConnection> sim;
+    std::unique_ptr<SimSession> sim;
     double m_scale = 1;
 };
 
@@ -94,15 +95,15 @@ TEST_F(DisplaySyncTest, ClassThreeCopiesRowsOneToTenWithReadBackAndSkipsWhatTheD
         ":DISPLAY:ITEM3 P,SIGM", ":DISPLAY:ITEM3?", ":DISPLAY:ITEM8 U,1",      ":DISPLAY:ITEM8?",
         ":DISPLAY:ITEM10 EFFI,2", ":DISPLAY:ITEM10?"};
     EXPECT_EQ(Sent(), expected);
-    EXPECT_EQ(sim->Instrument().DisplayItem(3), "P,SIGM");
-    EXPECT_EQ(sim->Instrument().DisplayItem(10), "EFFI,2");
+    EXPECT_EQ(sim->Instrument.DisplayItem(3), "P,SIGM");
+    EXPECT_EQ(sim->Instrument.DisplayItem(10), "EFFI,2");
     EXPECT_EQ(form->SentDisplayItems[3], 3016);
     EXPECT_EQ(form->SentDisplayItems[10], 1041);
     EXPECT_EQ(form->RetryCount, 0);
     EXPECT_EQ(form->OffLine, 0);
 
     // Ticked again: every row already shows its item, nothing goes out.
-    sim->Instrument().ClearLog();
+    sim->Instrument.ClearLog();
     form->ListMeasItemScreenSync->Click();
     form->ListMeasItemScreenSync->Click();
     EXPECT_TRUE(Sent().empty());
@@ -129,9 +130,9 @@ TEST_F(DisplaySyncTest, ARefusedItemIsTriedFourTimesAndSentAgainAtTheNextCopy)
 {
     ConnectTo("QEL-4201");
     form->ListMeasItemScreenSync->Click();
-    sim->Instrument().ClearLog();
+    sim->Instrument.ClearLog();
     sim::Fault refuse = sim::Fault::Make(sim::FaultKind::Refuse, ":DISPLAY:ITEM4 ", -1);
-    sim->Instrument().AddFault(refuse);
+    sim->Instrument.AddFault(refuse);
 
     // Row 4 becomes "P" through the list grid: the instrument keeps showing "S".
     ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 4, 16));
@@ -147,15 +148,15 @@ TEST_F(DisplaySyncTest, ARefusedItemIsTriedFourTimesAndSentAgainAtTheNextCopy)
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 
     // The instrument takes it now: the next copy sends the row again and it verifies.
-    sim->Instrument().ClearFaults();
-    sim->Instrument().ClearLog();
+    sim->Instrument.ClearFaults();
+    sim->Instrument.ClearLog();
     form->ListMeasItemScreenSync->Click();
     form->ListMeasItemScreenSync->Click();
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], ":DISPLAY:ITEM4 P,1");
     EXPECT_EQ(form->SentDisplayItems[4], 16);
-    EXPECT_EQ(sim->Instrument().DisplayItem(4), "P,1");
+    EXPECT_EQ(sim->Instrument.DisplayItem(4), "P,1");
 }
 
 TEST_F(DisplaySyncTest, AGarbledReadBackIsRepeatedUntilItMatches)
@@ -165,21 +166,21 @@ TEST_F(DisplaySyncTest, AGarbledReadBackIsRepeatedUntilItMatches)
     ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 7, 19)); // "Time"
     sim::Fault garble = sim::Fault::Make(sim::FaultKind::ReplaceReply, ":DISPLAY:ITEM2?", 2);
     garble.text = "UPP";
-    sim->Instrument().AddFault(garble);
+    sim->Instrument.AddFault(garble);
     form->ListMeasItemScreenSync->Click();
     const std::vector<std::string> expected = {":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?", ":DISPLAY:ITEM2 IPP",
                                                ":DISPLAY:ITEM2?", ":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?"};
     EXPECT_EQ(Sent(), expected);
     EXPECT_EQ(form->SentDisplayItems[2], 4);
     EXPECT_EQ(form->RetryCount, 2);
-    EXPECT_EQ(sim->Instrument().DisplayItem(2), "IPP");
+    EXPECT_EQ(sim->Instrument.DisplayItem(2), "IPP");
 }
 
 TEST_F(DisplaySyncTest, TheChooserCopiesItsRowWhenScreenSyncIsTicked)
 {
     ConnectTo("QEL-4203");
     form->ListMeasItemScreenSync->Click();
-    sim->Instrument().ClearLog();
+    sim->Instrument.ClearLog();
     form->MeasResultPage->UserSelectPage(form->EnlargeTab);
     form->ItemBoxes[3].MainLab->Click();
     ASSERT_TRUE(form->SetEnlargeItemPanel2->Visible());
@@ -193,7 +194,7 @@ TEST_F(DisplaySyncTest, TheChooserCopiesItsRowWhenScreenSyncIsTicked)
     EXPECT_FALSE(form->SetEnlargeItemPanel2->Visible());
 
     // The same item again: the display already shows it.
-    sim->Instrument().ClearLog();
+    sim->Instrument.ClearLog();
     form->ItemBoxes[3].Box->Click();
     form->VrShadowButton6->Click();
     EXPECT_TRUE(Sent().empty());
@@ -210,7 +211,7 @@ TEST_F(DisplaySyncTest, LeavingTheGridDuringARunSendsNothing)
 {
     ConnectTo("QEL-4201");
     form->ListMeasItemScreenSync->Click();
-    sim->Instrument().ClearLog();
+    sim->Instrument.ClearLog();
     form->ListItemCodes[2] = 16;
     form->ListMeasGrid->UserSelectCell(1, 2);
     form->Measuring = 1;
