@@ -385,8 +385,9 @@ TEST_F(LinkTest, IpAddressChecks)
         MessageBoxes::Clear();
         EXPECT_EQ(form->CheckIPAddress(c.Text), c.Valid) << c.Text;
         EXPECT_EQ(MessageBoxes::Texts().size(), c.Valid ? 0u : 1u) << c.Text;
-        if (!c.Valid)
+        if (!c.Valid) {
             EXPECT_EQ(MessageBoxes::Texts().front(), "''IP Address'' Error!");
+        }
     }
     MessageBoxes::Clear();
     form->LANIPAddressEdit->SetText("1.2");
