@@ -272,20 +272,8 @@ void TQELForm::ResetRunState()
     NumericItemList2[0] = 10;
     SentNumericItems2 = NumericItemList2;
     ItemSlotChanged2.fill(0);
-    for (auto* texts : {&ItemValueText, &ItemMaxText, &ItemMinText})
-        texts->fill(std::string());
-    for (auto* values : {&ItemValue, &ItemMax, &ItemMin})
-        values->fill(0);
-    for (auto* exps : {&ItemExp, &ItemMaxExp, &ItemMinExp})
-        exps->fill(0);
-    for (auto* texts : {&ItemValueText2, &ItemMaxText2, &ItemMinText2})
-        texts->fill(std::string());
-    for (auto* values : {&ItemValue2, &ItemMax2, &ItemMin2})
-        values->fill(0);
-    for (auto* exps : {&ItemExp2, &ItemMaxExp2, &ItemMinExp2})
-        exps->fill(0);
-    ItemHasValue.fill(0);
-    ItemHasValue2.fill(0);
+    ClearItemStore1();
+    ClearItemStore2();
     ReportStats = {};
     ReportStats2 = {};
 
@@ -334,11 +322,7 @@ void TQELForm::ResetRunState()
         element[2] = "(W)";
     }
     WaveElement = 0;
-    for (auto& prefixes : HarmPrefix)
-        prefixes.fill(std::string());
-    for (auto* store : {&HarmVoltText, &HarmCurrentText, &HarmVoltPctText, &HarmCurrentPctText})
-        for (auto& element : *store)
-            element.fill(std::string());
+    ClearHarmonicsTexts();
 
     Integrating = IntegStopping = IntegItemSetSent = IntegFinished = 0;
     PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;

@@ -336,6 +336,10 @@ public:
     void ForgetUnverifiedPositions();
     std::vector<uint8_t> m_unverifiedPositions;
     void ClearListMeasResults();
+    // The value stores of class 1 and of classes 2-4, and the harmonics texts.
+    void ClearItemStore1();
+    void ClearItemStore2();
+    void ClearHarmonicsTexts();
     // Enlarge view.
     void BuildEnlargeBoxes();
     void UpdateItemBoxes(int box);

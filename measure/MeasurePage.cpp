@@ -2,6 +2,8 @@
 // run buttons and status lamps, the graph pages and the log group.
 #include "app/Qel.h"
 
+#include "measure/PageParts.h"
+
 namespace {
 
 // The look and editing options shared by the two list grids.
@@ -43,8 +45,20 @@ TGroupBox* StatusLightGroup(QWidget* parent, const char* name)
     return group;
 }
 
+
+TLabel* Lamp(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* label = new TLabel(parent, name);
+    label->SetCaption(caption);
+    label->SetBounds(left, top, 52, 16);
+    label->SetFontColor(clGray);
+    return label;
+}
+
+} // namespace
+
 // A range readout: group box with the range number, its unit and "Auto".
-TGroupBox* RangeReadout(QWidget* parent, const char* box, const char* number, const char* unitName,
+TGroupBox* BuildRangeReadout(QWidget* parent, const char* box, const char* number, const char* unitName,
                         const char* autoName, const QString& caption, const QString& unit, int left, int top,
                         TLabel*& numberLab, TLabel*& unitLab, TLabel*& autoLab)
 {
@@ -67,17 +81,6 @@ TGroupBox* RangeReadout(QWidget* parent, const char* box, const char* number, co
     autoLab->SetVisible(false);
     return group;
 }
-
-TLabel* Lamp(QWidget* parent, const char* name, const QString& caption, int left, int top)
-{
-    auto* label = new TLabel(parent, name);
-    label->SetCaption(caption);
-    label->SetBounds(left, top, 52, 16);
-    label->SetFontColor(clGray);
-    return label;
-}
-
-} // namespace
 
 void TQELForm::BuildMeasurePage()
 {
@@ -195,10 +198,10 @@ void TQELForm::BuildMeasurePage()
     MeasItemStopBtn->SetBounds(170, 30, 120, 34);
     MeasItemStopBtn->SetCaption(QStringLiteral("Stop"));
 
-    MeasVoltRangeGroupBox = RangeReadout(MeasControlPanel, "MeasVoltRangeGroupBox", "MeasVoltRangeLab",
+    MeasVoltRangeGroupBox = BuildRangeReadout(MeasControlPanel, "MeasVoltRangeGroupBox", "MeasVoltRangeLab",
                                          "MeasVoltRangeUnitLab", "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80,
                                          MeasVoltRangeLab, MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
-    MeasCurrentRangeGroupBox = RangeReadout(MeasControlPanel, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
+    MeasCurrentRangeGroupBox = BuildRangeReadout(MeasControlPanel, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
                                             "MeasCurrentRangeUnitLab", "MeasCurrentRangeAutoLab", "I-Range", "A", 186,
                                             80, MeasCurrentRangeLab, MeasCurrentRangeUnitLab,
                                             MeasCurrentRangeAutoLab);

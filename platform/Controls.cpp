@@ -337,41 +337,38 @@ void TCheckBox::Click()
 
 // ---------------------------------------------------------------- TRadioGroup
 
-class RadioItems : public TStrings {
+// The items of a radio or check group: a list of texts; every change rebuilds the
+// group's buttons.
+template <class Group>
+class GroupItems : public TStrings {
 public:
-    explicit RadioItems(TRadioGroup* group) : m_group(group) {}
+    explicit GroupItems(Group* group) : m_group(group) {}
     int Count() const override { return m_group->m_texts.size(); }
     QString Strings(int index) const override { return m_group->m_texts.value(index); }
-    void Add(const QString& text) override
-    {
-        m_group->m_texts.append(text);
-        m_group->Rebuild();
-    }
-    void Insert(int index, const QString& text) override
-    {
-        m_group->m_texts.insert(index, text);
-        m_group->Rebuild();
-    }
-    void Delete(int index) override
-    {
-        m_group->m_texts.removeAt(index);
-        if (m_group->m_index >= m_group->m_texts.size())
-            m_group->m_index = -1;
-        m_group->Rebuild();
-    }
-    void Clear() override
-    {
-        m_group->m_texts.clear();
-        m_group->m_index = -1;
-        m_group->Rebuild();
-    }
+    void Add(const QString& text) override { Change([&] { m_group->m_texts.append(text); }); }
+    void Insert(int index, const QString& text) override { Change([&] { m_group->m_texts.insert(index, text); }); }
+    void Delete(int index) override { Change([&] { m_group->m_texts.removeAt(index); }); }
+    void Clear() override { Change([&] { m_group->m_texts.clear(); }); }
 
 private:
-    TRadioGroup* m_group;
+    template <class Edit>
+    void Change(Edit edit)
+    {
+        edit();
+        m_group->ItemsChanged();
+    }
+    Group* m_group;
 };
 
+void TRadioGroup::ItemsChanged()
+{
+    if (m_index >= m_texts.size())
+        m_index = -1;
+    Rebuild();
+}
+
 TRadioGroup::TRadioGroup(QWidget* parent, const char* name)
-    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<RadioItems>(this))
+    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TRadioGroup>>(this))
 {
     NameComponent(this, name);
 }
@@ -485,38 +482,10 @@ void TRadioGroup::Arrange() { ArrangeItems(this, m_buttons, m_columns); }
 
 // ---------------------------------------------------------------- TCheckGroup
 
-class CheckItems : public TStrings {
-public:
-    explicit CheckItems(TCheckGroup* group) : m_group(group) {}
-    int Count() const override { return m_group->m_texts.size(); }
-    QString Strings(int index) const override { return m_group->m_texts.value(index); }
-    void Add(const QString& text) override
-    {
-        m_group->m_texts.append(text);
-        m_group->Rebuild();
-    }
-    void Insert(int index, const QString& text) override
-    {
-        m_group->m_texts.insert(index, text);
-        m_group->Rebuild();
-    }
-    void Delete(int index) override
-    {
-        m_group->m_texts.removeAt(index);
-        m_group->Rebuild();
-    }
-    void Clear() override
-    {
-        m_group->m_texts.clear();
-        m_group->Rebuild();
-    }
-
-private:
-    TCheckGroup* m_group;
-};
+void TCheckGroup::ItemsChanged() { Rebuild(); }
 
 TCheckGroup::TCheckGroup(QWidget* parent, const char* name)
-    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<CheckItems>(this))
+    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TCheckGroup>>(this))
 {
     NameComponent(this, name);
 }

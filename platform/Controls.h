@@ -292,7 +292,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    friend class RadioItems;
+    template <class>
+    friend class GroupItems;
+    void ItemsChanged();
     void Arrange();
     QStringList m_texts;
     std::vector<QRadioButton*> m_buttons;
@@ -326,7 +328,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class CheckItems;
+    template <class>
+    friend class GroupItems;
+    void ItemsChanged();
     void Arrange();
     QStringList m_texts;
     std::vector<QCheckBox*> m_boxes;

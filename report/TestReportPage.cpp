@@ -2,6 +2,8 @@
 // pages with their grids, and the test report twins of the settings.
 #include "app/Qel.h"
 
+#include "measure/PageParts.h"
+
 namespace {
 
 TStringGrid* ReportGrid(QWidget* parent, const char* name, int columns, int rows, int fixedRows, int fixedCols,
@@ -120,35 +122,14 @@ void TQELForm::BuildTestReportPage()
     ReportMeasPIStatusLab1 = lamp(ReportMeasStatusLightGroupBox1, "ReportMeasPIStatusLab1", "P_I", 60);
 
     // Range readouts of the test report
-    auto readout = [this](const char* box, const char* number, const char* unitName, const char* autoName,
-                          const char* caption, const char* unit, int top, TLabel*& numberLab, TLabel*& unitLab,
-                          TLabel*& autoLab) {
-        auto* group = new TGroupBox(TestReportGroupBox, box);
-        group->SetBounds(910, top, 160, 50);
-        group->SetCaption(QString::fromLatin1(caption));
-        group->SetFontColor(clLime);
-        numberLab = new TLabel(group, number);
-        numberLab->SetBounds(8, 20, 60, 22);
-        numberLab->SetFontColor(clLime);
-        unitLab = new TLabel(group, unitName);
-        unitLab->SetBounds(72, 20, 30, 22);
-        unitLab->SetCaption(QString::fromLatin1(unit));
-        unitLab->SetFontColor(clLime);
-        autoLab = new TLabel(group, autoName);
-        autoLab->SetBounds(108, 20, 44, 22);
-        autoLab->SetCaption(QStringLiteral("Auto"));
-        autoLab->SetFontColor(clLime);
-        autoLab->SetVisible(false);
-        return group;
-    };
-    ReportMeasVoltRangeGroupBox =
-        readout("ReportMeasVoltRangeGroupBox", "ReportMeasVoltRangeLab", "ReportMeasVoltRangeUnitLab",
-                "ReportMeasVoltRangeAutoLab", "V-Range", "V", 240, ReportMeasVoltRangeLab, ReportMeasVoltRangeUnitLab,
-                ReportMeasVoltRangeAutoLab);
-    ReportMeasCurrentRangeGroupBox = readout(
-        "ReportMeasCurrentRangeGroupBox", "ReportMeasCurrentRangeLab", "ReportMeasCurrentRangeUnitLab",
-        "ReportMeasCurrentRangeAutoLab", "I-Range", "A", 296, ReportMeasCurrentRangeLab,
-        ReportMeasCurrentRangeUnitLab, ReportMeasCurrentRangeAutoLab);
+    ReportMeasVoltRangeGroupBox = BuildRangeReadout(
+        TestReportGroupBox, "ReportMeasVoltRangeGroupBox", "ReportMeasVoltRangeLab", "ReportMeasVoltRangeUnitLab",
+        "ReportMeasVoltRangeAutoLab", "V-Range", "V", 910, 240, ReportMeasVoltRangeLab, ReportMeasVoltRangeUnitLab,
+        ReportMeasVoltRangeAutoLab);
+    ReportMeasCurrentRangeGroupBox = BuildRangeReadout(
+        TestReportGroupBox, "ReportMeasCurrentRangeGroupBox", "ReportMeasCurrentRangeLab",
+        "ReportMeasCurrentRangeUnitLab", "ReportMeasCurrentRangeAutoLab", "I-Range", "A", 910, 296,
+        ReportMeasCurrentRangeLab, ReportMeasCurrentRangeUnitLab, ReportMeasCurrentRangeAutoLab);
 
     TestReportStartBtn = new TButton(TestReportGroupBox, "TestReportStartBtn");
     TestReportStartBtn->SetCaption(QStringLiteral("Start"));
