@@ -14,6 +14,12 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifdef TESSIVAR_TEST_GPIB_LIBRARY
+    setenv("TESSIVAR_GPIB_LIBRARY", TESSIVAR_TEST_GPIB_LIBRARY, 0);
+#endif
+#ifdef TESSIVAR_TEST_SIM_PROGRAM
+    setenv("TESSIVAR_SIM_PROGRAM", TESSIVAR_TEST_SIM_PROGRAM, 0);
+#endif
 
     QTemporaryDir home;
     if (std::getenv("TESSIVAR_HOME") == nullptr)
