@@ -36,11 +36,16 @@ inline bool IsPollLine(const std::string& line)
 class RunTest : public SimFormTest {
 protected:
     // Connects, counts the poll ticks, and leaves logging off (the question is answered Cancel).
-    void Connect(TestLink link, const std::string& model)
+    // `prepare` sets the instrument up before the window connects.
+    void Connect(TestLink link, const std::string& model,
+                 const std::function<void(sim::Instrument&)>& prepare = {})
     {
         // The test driver library scales its GPIB time-outs by the setting, as the program does.
         setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
-        StartConnected(link, model);
+        Start(link, model);
+        if (prepare)
+            prepare(session->Instrument);
+        session->Connect(*form);
         ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
         form->MeasTimer->OnTimer = [this] {
             ++ticks;
