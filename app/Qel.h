@@ -186,8 +186,9 @@ public:
     int ReplyTerminator = 0;
     std::string ReplyText;
     std::string LastCommand;
-    int RetryCount = 0;
-    byte OffLine = 0;
+    // Shared with the reader threads, which run the error-queue drain and meet lost links.
+    std::atomic<int> RetryCount{0};
+    std::atomic<byte> OffLine{0};
     byte BulkSend = 0;
     std::array<unsigned char, 10240> ReplyBuffer{};
     int ReplyLength = 0;
@@ -288,16 +289,17 @@ public:
     byte StoppedWhileIntegrating = 0;
     byte ReplyRejected = 0;
     std::atomic<byte> ReplyHandled{0};
-    int ReplyMode = 0;
-    int TimeoutCount = 0;
-    int PendingWaitTicks = 0;
-    int TimeoutRounds = 0;
-    byte PollSending = 0;
-    byte ReplyInProgress = 0;
-    byte IntegActionPending = 0;
+    // The flags and counters shared with a reader thread are atomic.
+    std::atomic<int> ReplyMode{0};
+    std::atomic<int> TimeoutCount{0};
+    std::atomic<int> PendingWaitTicks{0};
+    std::atomic<int> TimeoutRounds{0};
+    std::atomic<byte> PollSending{0};
+    std::atomic<byte> ReplyInProgress{0};
+    std::atomic<byte> IntegActionPending{0};
     byte IntegBtnTimerArmed = 0;
     byte RangePollPaused = 0;
-    int WaveElement = 0;
+    std::atomic<int> WaveElement{0};
     int EnlargeItemIndex = 0;
 
     // List rows and the instrument's numeric item lists.
@@ -433,6 +435,32 @@ public:
     void ColorSettingControls(const std::string& state);
     void SetMeasureLed(const std::string& color);
 
+    // Measuring run, poll cycle and reply reception.
+    // A reader pass is past its entry test and may be using the link; a deferred action waits for it.
+    std::atomic<byte> ReaderInPass{0};
+    // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
+    std::atomic<byte> ReplyOverrun{0};
+    void MeasItemStartBtnClick();
+    void MeasItemStopBtnClick();
+    void MeasTimerTimer();
+    void SendPollQuery();
+    // The serial receiver zeroes 3072 bytes of the data area when it moves on to the waveform.
+    void NextReplyMode(int zeroBytes = 5120);
+    void ClearErrorQueue();
+    void QELComRxChar(int count);
+    void GpibThreadRun();
+    void LanThreadRun();
+    void ProcessNumericReply();
+    void SyncProcessNumericReply();
+    void ShowAutoRange(const std::string& kind);
+    void ShowIntegValues();
+    // Stops the reader of the link in use; with wait, also lets its pass end and the thread go
+    // (not from inside one of its own hand-overs, where it is parked and touches nothing).
+    void StopReaderThread(bool wait);
+    // Lets a stopped reader finish the pass it was in before the main thread uses the link.
+    void WaitForReaderIdle();
+    void ConnectPollEvents();
+
     // ==================================================================== ranges/
     TPanel* SysConfigPanel = nullptr;
     TPanel* SysConfigPanel1 = nullptr;
@@ -464,6 +492,10 @@ public:
     void QueryRangeWarningMulti();
     // The query with its resends, for 4 or 8 flags.
     void QueryRangeWarningFlags(size_t count);
+
+    // Range positions and waveform scale factors the range readout uses.
+    int ItemIndexOfRange(const std::string& kind, int rangeIndex);
+    void UpdateWaveScaleFactors(const std::string& kind);
 
     std::array<int, 4> RangeIndex{};
     std::array<int, 156> RangeSkipFlags{};
@@ -550,8 +582,9 @@ public:
     int& SentMeasureMode() { return SentMeasureModes[ClassGroup()]; }
     int& CurrentInput() { return CurrentInputs[ClassGroup()]; }
     byte ExtInputSwitched = 0;
-    byte Integrating = 0;
-    byte IntegStopping = 0;
+    // Read by the reader threads' entry test.
+    std::atomic<byte> Integrating{0};
+    std::atomic<byte> IntegStopping{0};
     byte IntegItemSetSent = 0;
     byte IntegFinished = 0;
     byte PendingIntegStart = 0;
@@ -568,6 +601,23 @@ public:
     void FillAllDisplayPageItems();
     // The display page index last sent or recalled, of the connected class group.
     int& SentDisplayPage();
+
+    // Settings controls the measuring run reads: harmonics formula, crest factor, auto range.
+    TRadioGroup* THDSetup = nullptr;
+    TRadioGroup* THDSetup1 = nullptr;
+    TRadioGroup* CFSetup = nullptr;
+    TRadioGroup* CFSetup1 = nullptr;
+    TCheckBox* VoltAutoCheckBox = nullptr;
+    TCheckBox* CurrentAutoCheckBox = nullptr;
+    TCheckBox* VoltAutoCheckBox1 = nullptr;
+    TCheckBox* CurrentAutoCheckBox1 = nullptr;
+    void BuildRunSettingsControls();
+    // Integrator: the deferred action, the set time, the time-out and the elapsed time.
+    void IntegBtnTimerTimer();
+    bool CheckIntegSetTime();
+    void CheckIntegTimeout();
+    std::string FormatIntegElapsed();
+    void SendIntegControl(const std::string& word);
 
     // ==================================================================== recall/
     CalCoefficientTables CalCoefficients;
@@ -635,6 +685,14 @@ public:
     std::array<std::array<std::string, 51>, 3> HarmVoltPctText;
     std::array<std::array<std::string, 51>, 3> HarmCurrentPctText;
 
+    // Harmonics and waveform poll replies: checks, decoding and the stores.
+    void ProcessHarmonicsReply();
+    void SyncProcessHarmonicsReply();
+    void ProcessWaveformReply();
+    void SyncProcessWaveformReplyLan();
+    void SyncProcessWaveformReplyGpib();
+    void UpdateWaveUnits(int element);
+
     // ==================================================================== logging/
     TGroupBox* LogGroupBox = nullptr;
     TCheckBox* LogCheck = nullptr;
@@ -654,6 +712,10 @@ public:
     void CloseLogFile(const std::string& selector);
     void WriteLogEndMark(const std::string& selector);
     void WriteLogOffLineMark();
+
+    // Validation of the log name and log time.
+    void LogFileNameEditExit();
+    void LogTimeEditExit();
 
     // ==================================================================== config/
     // (configuration page components join here with the configuration files)

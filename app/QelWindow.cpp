@@ -44,6 +44,7 @@ void TQELForm::BuildWindow()
 
     BuildMeasurePage();
     BuildSettingsPages();
+    BuildRunSettingsControls();
     BuildTestReportPage();
 
     // Pop-up panels lie over the pages.
@@ -78,4 +79,5 @@ void TQELForm::BuildWindow()
 
     OnResize = [this] { FormResize(); };
     ConnectLinkEvents();
+    ConnectPollEvents();
 }

@@ -66,6 +66,8 @@ void TQELForm::GoOffline()
         control->setEnabled(false);
     TestReportToMainTestBtn->SetEnabled(true);
     SetCaption(QStringLiteral("Tessivar"));
+    // The reader leaves the link before the exchange state goes and the device is released.
+    StopReaderThread(true);
     LastCommand.clear();
     ReplyText.clear();
     switch (IOType) {
@@ -75,15 +77,11 @@ void TQELForm::GoOffline()
         break;
     case 4:
         StatusBar->SetSimpleText(QStringLiteral(" GPIB Off-Line "));
-        if (GpibThread->Active())
-            GpibThread->Stop();
         Gpib.ibclr(GpibDevice);
         Gpib.ibloc(GpibDevice);
         Gpib.ibonl(GpibDevice, 0);
         break;
     case 3:
-        if (LanThread->Active())
-            LanThread->Stop();
         StatusBar->SetSimpleText(QStringLiteral(" LAN Off-Line "));
         break;
     }

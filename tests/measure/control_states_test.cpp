@@ -114,6 +114,9 @@ protected:
     template <class T>
     T* Make(QWidget* page, const char* name)
     {
+        // A control the window has built already is used as it is.
+        if (auto* existing = form->findChild<T*>(QString::fromLatin1(name)))
+            return existing;
         auto* control = new T(page, name);
         made.push_back(control);
         return control;

@@ -1,0 +1,130 @@
+// The harmonics and waveform poll replies: the harmonics check and store, the waveform
+// units, and the decoding of a waveform block into the waveform store.
+#include "app/Qel.h"
+
+#include <algorithm>
+#include <span>
+
+#include "charts/HarmonicsReply.h"
+#include "charts/WaveformBlock.h"
+#include "measure/PollReply.h"
+
+namespace {
+
+WaveCoefficients CoefficientsOf(const CalEntry& entry)
+{
+    return {entry.PositiveGain, entry.NegativeGain, entry.ZeroCode};
+}
+
+// Scaling of one element row from the settings caches: state, ratio x 1000, external sensor.
+struct ElementScaling {
+    bool VoltOn = false;
+    int VoltRatio = 1000;
+    bool CurrentOn = false;
+    int CurrentRatio = 1000;
+    int Ext1Ratio = 1000;
+    int Ext2Ratio = 1000;
+};
+
+ElementScaling ScalingOf(const TQELForm& f, int element)
+{
+    ElementScaling s;
+    switch (f.ModelClass) {
+    case 1:
+        s.VoltOn = f.SentSettings1[12] == 1;
+        s.CurrentOn = f.SentSettings1[13] == 1;
+        s.VoltRatio = f.SentSettings1[18];
+        s.CurrentRatio = f.SentSettings1[19];
+        break;
+    case 2:
+        s.VoltOn = f.SentSettings2[20] == 1;
+        s.VoltRatio = f.SentSettings2[21];
+        s.CurrentOn = f.SentSettings2[22] == 1;
+        s.CurrentRatio = f.SentSettings2[23];
+        s.Ext1Ratio = f.SentSettings2[27];
+        s.Ext2Ratio = f.SentSettings2[28];
+        break;
+    default: {
+        // Six scaling slots per element from 32 (element 0 = all, then 1 to 3); Ext ratios from 56.
+        size_t base = 32 + 6 * static_cast<size_t>(element + 1);
+        s.VoltOn = f.SentSettings34[base] == 1;
+        s.VoltRatio = f.SentSettings34[base + 1];
+        s.CurrentOn = f.SentSettings34[base + 2] == 1;
+        s.CurrentRatio = f.SentSettings34[base + 3];
+        size_t ext = 56 + 2 * static_cast<size_t>(element + 1);
+        s.Ext1Ratio = f.SentSettings34[ext];
+        s.Ext2Ratio = f.SentSettings34[ext + 1];
+        break;
+    }
+    }
+    return s;
+}
+
+void DecodeWaveform(TQELForm& f, bool gpib)
+{
+    const int element = f.ModelClass >= 3 ? std::clamp(f.WaveElement.load(), 0, 2) : 0;
+    f.UpdateWaveUnits(element);
+    ElementScaling scaling = ScalingOf(f, element);
+    const int input = f.ModelClass == 1 ? 0 : f.CurrentInput();
+
+    WaveChannelScaling volt;
+    volt.Coefficients = CoefficientsOf(CalEntryOrDefault(f.CalCoefficients, element, CalInputKind::Volt, f.RangeIndex[0]));
+    volt.AdScale = f.AdVoltScale;
+    volt.ScalingOn = scaling.VoltOn;
+    volt.Ratio = scaling.VoltRatio;
+    volt.Divisor = f.WaveVoltScale[static_cast<size_t>(element)];
+
+    WaveChannelScaling current;
+    CalInputKind kind = input == 1 ? CalInputKind::Ext1 : (input == 2 ? CalInputKind::Ext2 : CalInputKind::Current);
+    int range = input == 1 ? f.RangeIndex[2] : (input == 2 ? f.RangeIndex[3] : f.RangeIndex[1]);
+    current.Coefficients = CoefficientsOf(CalEntryOrDefault(f.CalCoefficients, element, kind, range));
+    current.AdScale = f.AdCurrentScale;
+    current.ScalingOn = scaling.CurrentOn;
+    current.Ratio = scaling.CurrentRatio;
+    current.ExtInput = input;
+    current.ExtRatio = input == 1 ? scaling.Ext1Ratio : scaling.Ext2Ratio;
+    current.Divisor = f.WaveCurrentScale[static_cast<size_t>(element)];
+
+    std::span<const std::uint8_t> area(f.ReplyBuffer.data(), kReplyDataAreaSize);
+    DecodeWaveformBlock(area, f.ReplyLength, f.ModelClass, gpib, volt, current, f.WaveVolt[static_cast<size_t>(element)],
+                        f.WaveCurrent[static_cast<size_t>(element)]);
+    // (The waveform charts are drawn from the store by the waveform view.)
+}
+
+} // namespace
+
+void TQELForm::ProcessHarmonicsReply()
+{
+    HarmonicsStoreView store;
+    for (int e = 0; e < kHarmElementCount; ++e) {
+        store.VoltText[e] = HarmVoltText[static_cast<size_t>(e)];
+        store.CurrentText[e] = HarmCurrentText[static_cast<size_t>(e)];
+    }
+    if (StoreHarmonicsReply(ReplyText, ModelClass, WaveElement, store) == HarmonicsCheck::Rejected)
+        ReplyRejected = 1;
+    // (An accepted reply is shown by the harmonics display.)
+}
+
+void TQELForm::SyncProcessHarmonicsReply() { ProcessHarmonicsReply(); }
+
+void TQELForm::UpdateWaveUnits(int element)
+{
+    if (element < 0 || element > 2)
+        return;
+    const std::string& voltText = ModelClass == 1 ? ItemValueText[0 + 1] : ItemValueText2[50 * element + 0 + 1];
+    const std::string& currentText = ModelClass == 1 ? ItemValueText[3 + 1] : ItemValueText2[50 * element + 8 + 1];
+    WaveUnitUpdate volt = WaveVoltUnitOf(voltText);
+    WaveVoltUnit[static_cast<size_t>(element)] = volt.Unit;
+    if (volt.Divisor)
+        WaveVoltScale[static_cast<size_t>(element)] = *volt.Divisor;
+    WaveUnitUpdate current = WaveCurrentUnitOf(currentText);
+    WaveCurrentUnit[static_cast<size_t>(element)] = current.Unit;
+    if (current.Divisor)
+        WaveCurrentScale[static_cast<size_t>(element)] = *current.Divisor;
+}
+
+void TQELForm::ProcessWaveformReply() { DecodeWaveform(*this, false); }
+
+void TQELForm::SyncProcessWaveformReplyLan() { DecodeWaveform(*this, false); }
+
+void TQELForm::SyncProcessWaveformReplyGpib() { DecodeWaveform(*this, true); }

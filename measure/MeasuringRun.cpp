@@ -1,0 +1,418 @@
+// The measuring run: Start and Stop, the one-second poll tick, the poll query of
+// each reply kind and their order, and the instrument error-queue drain.
+#include "app/Qel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "measure/ErrorQueueAnswer.h"
+#include "measure/PollReply.h"
+#include "platform/Clock.h"
+#include "platform/GpibLibrary.h"
+#include "platform/SerialPort.h"
+#include "platform/TcpClient.h"
+#include "platform/ThreadComponent.h"
+
+namespace {
+
+void ClearFirstSeries(std::initializer_list<TChart*> charts)
+{
+    for (TChart* chart : charts)
+        chart->Series(0)->Clear();
+}
+
+// The element chosen for the charts of classes 3-4. The chooser itself comes with the chart
+// element selection; until then the first element is polled first.
+int ChartElementIndex(const TQELForm&) { return 0; }
+
+} // namespace
+
+void TQELForm::ConnectPollEvents()
+{
+    MeasItemStartBtn->OnClick = [this] { MeasItemStartBtnClick(); };
+    MeasItemStopBtn->OnClick = [this] { MeasItemStopBtnClick(); };
+    MeasTimer->OnTimer = [this] { MeasTimerTimer(); };
+    IntegBtnTimer->OnTimer = [this] { IntegBtnTimerTimer(); };
+    QELCom->OnRxChar = [this](int count) { QELComRxChar(count); };
+    GpibThread->OnRun = [this] { GpibThreadRun(); };
+    LanThread->OnRun = [this] { LanThreadRun(); };
+    LogFileNameEdit->OnExit = [this] { LogFileNameEditExit(); };
+    LogTimeEdit->OnExit = [this] { LogTimeEditExit(); };
+}
+
+void TQELForm::StopReaderThread(bool wait)
+{
+    TIdThreadComponent* reader = ReaderThread();
+    if (reader == nullptr)
+        return;
+    // Joining is safe: a stopped reader's hand-overs are called off, so it never waits for the
+    // main thread; from inside one of its own hand-overs the reader is only stopped (it is
+    // parked there and ends its pass once the step returns).
+    if (wait)
+        reader->WaitFor();
+    else if (reader->Active())
+        reader->Stop();
+}
+
+void TQELForm::WaitForReaderIdle()
+{
+    TIdThreadComponent* reader = ReaderThread();
+    // A pass ends within one read time-out (3 s on GPIB, 1 s on LAN); the next Start makes a
+    // fresh thread.
+    if (reader != nullptr && reader->Stopped())
+        reader->WaitFor();
+}
+
+void TQELForm::MeasItemStartBtnClick()
+{
+    if (RetryCount >= 3) {
+        ReportConnectionLost();
+        return;
+    }
+    if (!Measuring && !Integrating && !IntegStopping) {
+        if (InputInvalid) {
+            InputInvalid = 0;
+            return;
+        }
+        LogFileNameEditExit();
+        if (InputInvalid) {
+            InputInvalid = 0;
+            return;
+        }
+        LogTimeEditExit();
+        if (InputInvalid) {
+            InputInvalid = 0;
+            return;
+        }
+        if (!CheckIntegSetTime())
+            return;
+    }
+    if (!LogCheck->Checked() &&
+        MessageBox(QStringLiteral("Will the parameters be recorded ?"), MB_OKCANCEL) == IDOK)
+        LogCheck->SetChecked(true);
+    if (!Measuring && !Integrating)
+        TestReportItem2->SetEnabled(false);
+    WarnRangeTimer->SetEnabled(false);
+
+    ClearFirstSeries({VoltChart, CurrentChart, HarmonicsVChart, HarmonicsIChart});
+    if (ModelClass >= 3) {
+        ClearFirstSeries({VoltChart1, CurrentChart1, HarmonicsVChart1, HarmonicsIChart1});
+        if (VoltCurrentGraph->Checked())
+            WaveElement = ChartElementIndex(*this);
+    }
+
+    // A poll that runs for the integrator alone (also its closing polls after a stop) is
+    // handed over between two polls, so the item set-up never meets a poll reply.
+    if (!Measuring && (Integrating || (IntegStopping && MeasTimer->Enabled()))) {
+        ReplyHandled = 0;
+        IntegActionPending = 1;
+        IntegBtnTimerArmed = 0;
+    }
+    Measuring = 1;
+    StoppedWhileIntegrating = 0;
+    if (!IntegActionPending) {
+        // A reader stopped a moment ago may still be finishing its pass on the link.
+        WaitForReaderIdle();
+        ClearListMeasResults();
+        UpdateItemBoxes(0);
+        ConfigureNumericItems();
+        if (OffLine)
+            return;
+        FirstReplyPending = 1;
+        ReplyHandled = 1;
+        TimeoutCount = 0;
+    }
+    ReplyMode = 0;
+    if (!MeasTimer->Enabled()) {
+        TimeoutRounds = 0;
+        ReplyInProgress = 0;
+        PendingWaitTicks = 0;
+        if (IOType == kIoGpib)
+            GpibThread->Start();
+        else if (IOType == kIoLan)
+            LanThread->Start();
+        LedPhase = 1;
+        MeasTimer->SetEnabled(true);
+        PollSending = 0;
+    }
+    MeasItemStartBtn->SetEnabled(false);
+    MeasItemStopBtn->SetEnabled(true);
+    SetMeasureControlsEnabled();
+
+    if (LogCheck->Checked()) {
+        LogState.ListLog = TLogCounters{};
+        LogState.ListLogFirstRecord = 1;
+        LogState.ListLogFinalSnapshot = 0;
+        LogState.ListLogTickSkip = 0;
+        LogState.LogFileKind = 1;
+        if (Integrating && !LogState.IntegLogging) {
+            LogState.IntegLogStop = 0;
+            LogState.IntegLogEndWritten = 0;
+            LogState.IntegLogFirstRecord = 1;
+            int part = LogState.IntegLog.PartNumber;
+            LogState.IntegLog = TLogCounters{};
+            LogState.IntegLog.PartNumber = part;
+            LogState.IntegLogging = 1;
+        }
+        if (!Integrating && !IntegStopping) {
+            LogState.LogNamesMade = 0;
+            if (!LogState.IntegLogNewPart)
+                LogState.IntegLog.PartNumber = 1;
+        }
+        if (!LogTimer->Enabled()) {
+            LogState.LogStopRequested = 0;
+            LogState.LogInterval = LogTimeEdit->IntValue();
+            LogTimer->SetEnabled(true);
+        }
+    }
+}
+
+void TQELForm::MeasItemStopBtnClick()
+{
+    if (Integrating) {
+        ReplyHandled = 0;
+        IntegActionPending = 1;
+        IntegBtnTimerArmed = 0;
+    }
+    Measuring = 0;
+    if (!Integrating) {
+        StopReaderThread(false);
+        ReplyInProgress = 0;
+        PendingWaitTicks = 0;
+        IntegActionPending = 0;
+        IntegBtnTimerArmed = 0;
+        LedPhase = 0;
+        MeasTimer->SetEnabled(false);
+        SetMeasureLed("Red");
+        ReplyHandled = 0;
+        TimeoutCount = 0;
+        TimeoutRounds = 0;
+    }
+    if (LogCheck->Checked()) {
+        if (!Integrating)
+            LogState.LogStopRequested = 1;
+        LogState.ListLogFinalSnapshot = 1;
+    }
+    if (Integrating || IntegStopping) {
+        MeasItemStartBtn->SetEnabled(false);
+        StoppedWhileIntegrating = 1;
+    } else {
+        TestReportItem2->SetEnabled(true);
+        MeasItemStartBtn->SetEnabled(true);
+    }
+    MeasItemStopBtn->SetEnabled(false);
+    if (!Integrating) {
+        LogState.IntegLogNewPart = 0;
+        WarnRangeTimer->SetEnabled(true);
+        RangePollPaused = 0;
+    }
+    if (IntegStopping && IntegItemSetSent)
+        IntegItemSetSent = 0;
+    SetMeasureControlsEnabled();
+}
+
+void TQELForm::MeasTimerTimer()
+{
+    if (LedPhase == 1) {
+        SetMeasureLed("Lime");
+        LedPhase = 0;
+    } else {
+        SetMeasureLed("Red");
+        LedPhase = 1;
+    }
+
+    if (ReplyHandled == 1) {
+        TimeoutCount = 0;
+        PollSending = 1;
+        SendPollQuery();
+        PollSending = 0;
+        ReplyHandled = 0;
+        if (Integrating && !IntegStopping && IntegPollCount < 3)
+            ++IntegPollCount;
+    } else if (IntegActionPending == 1) {
+        // A deferred action waits for the reply in progress, at most 10 ticks.
+        if (ReplyInProgress == 1) {
+            if (++PendingWaitTicks > 10) {
+                PendingWaitTicks = 0;
+                ReplyInProgress = 0;
+                NextReplyMode();
+            }
+        } else if (IntegBtnTimerArmed == 1) {
+        } else if (ReaderInPass == 1) {
+            // The reader still waits on the link (one read time-out at most): the action's
+            // commands would meet its read.
+        } else {
+            Sleep(150);
+            IntegBtnTimer->SetEnabled(true);
+            MeasTimer->SetEnabled(false);
+            IntegBtnTimerArmed = 1;
+        }
+        return;
+    } else if (IOType == kIoRs232 || IOType == kIoUsb) {
+        if (ReplyInProgress != 1)
+            ++TimeoutCount;
+        if (TimeoutCount > 15) {
+            // The same kind of query goes out again on the next tick.
+            ReplyHandled = 1;
+            ++TimeoutRounds;
+        }
+    }
+    if (TimeoutRounds > 3) {
+        ReportConnectionLost();
+        TimeoutRounds = 0;
+    }
+    if (RetryCount > 2)
+        ReportConnectionLost();
+}
+
+void TQELForm::SendPollQuery()
+{
+    ReplyText.clear();
+    ReplyRejected = 0;
+    ReplyOverrun = 0;
+    PollQueries queries = PollQueriesFor(ModelClass, WaveElement);
+    switch (ReplyMode) {
+    case 0:
+        SendCommand(queries.Numeric);
+        if (!OffLine && IntegStopping && IntegStopPolls < IntegStopPollLimit) {
+            if (++IntegStopPolls >= IntegStopPollLimit)
+                IntegFinished = 1;
+        }
+        break;
+    case 1:
+        SendCommand(queries.Harmonics);
+        break;
+    case 2:
+        ReplyLength = 0;
+        SendCommand(IOType == kIoRs232 ? queries.WaveAll : queries.WaveVoltage);
+        break;
+    default:
+        break;
+    }
+}
+
+void TQELForm::NextReplyMode(int zeroBytes)
+{
+    TRadioGroup* thd = ModelClass == 1 ? THDSetup : THDSetup1;
+    bool harmonicsOn = thd->ItemIndex() != 2;
+    auto toWaveform = [&] {
+        ReplyMode = 2;
+        std::fill_n(ReplyBuffer.begin(), std::clamp(zeroBytes, 0, static_cast<int>(kReplyDataAreaSize)), 0);
+    };
+    switch (ReplyMode) {
+    case 0:
+        if (harmonicsOn && THDGraph->Checked())
+            ReplyMode = 1;
+        else if (VoltCurrentGraph->Checked())
+            toWaveform();
+        break;
+    case 1:
+        if (VoltCurrentGraph->Checked())
+            toWaveform();
+        else
+            ReplyMode = 0;
+        break;
+    case 2:
+        ReplyMode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TQELForm::ClearErrorQueue()
+{
+    static const std::string query = ":STATUS:ERROR?\r\n";
+    static const std::string clear = "*CLS\r\n";
+    try {
+        RetryCount = 0;
+        std::span<std::uint8_t> window(ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize);
+        auto gpibRead = [&]() -> std::string {
+            std::fill(window.begin(), window.end(), 0);
+            Gpib.ibrd(GpibDevice, window.data(), static_cast<long>(window.size()));
+            long count = Gpib.Ibcnt();
+            if (count == 0)
+                return {};
+            // The window's text, never read past a full window.
+            std::span<const std::uint8_t> chunk = GpibChunk(window, count);
+            return std::string(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+        };
+        auto write = [&](const std::string& text) {
+            switch (IOType) {
+            case kIoRs232:
+            case kIoUsb:
+                QELCom->WriteText(text);
+                break;
+            case kIoGpib:
+                Gpib.ibwrt(GpibDevice, text.data(), static_cast<long>(text.size()));
+                break;
+            case kIoLan:
+                IdLAN->IOHandler().Write(text);
+                break;
+            }
+        };
+        auto lanAnswer = [&]() -> std::string {
+            TIdIOHandler& io = IdLAN->IOHandler();
+            io.CheckForDataOnSource(1000);
+            return io.InputBufferIsEmpty() ? std::string() : io.InputBufferAsString();
+        };
+
+        std::string answer;
+        switch (IOType) {
+        case kIoRs232:
+        case kIoUsb:
+            QELCom->PurgeRead();
+            write(query);
+            Sleep(200);
+            answer = QELCom->ReadText();
+            break;
+        case kIoGpib:
+            write(query);
+            Sleep(100);
+            answer = gpibRead();
+            break;
+        case kIoLan:
+            IdLAN->IOHandler().InputBufferClear();
+            write(query);
+            answer = lanAnswer();
+            break;
+        }
+        answer = CutErrorQueueAnswer(answer, ModelClass, ReplyTerminator);
+        const std::string_view expected = EmptyErrorQueueAnswer(ModelClass);
+        while (answer != expected) {
+            answer.clear();
+            if (RetryCount >= 3)
+                break; // left at 3: the next tick reports the lost link
+            switch (IOType) {
+            case kIoRs232:
+            case kIoUsb:
+                QELCom->PurgeRead();
+                write(clear);
+                Sleep(300);
+                write(query);
+                Sleep(300);
+                answer = QELCom->ReadText();
+                break;
+            case kIoGpib:
+                write(clear);
+                Sleep(200);
+                write(query);
+                Sleep(200);
+                answer = gpibRead();
+                break;
+            case kIoLan:
+                IdLAN->IOHandler().InputBufferClear();
+                write(clear);
+                IdLAN->IOHandler().InputBufferClear();
+                write(query);
+                answer = lanAnswer();
+                break;
+            }
+            answer = CutErrorQueueAnswer(answer, ModelClass, ReplyTerminator);
+            ++RetryCount;
+        }
+    } catch (const std::exception&) {
+        ReportConnectionLost();
+    }
+}

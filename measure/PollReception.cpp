@@ -1,0 +1,372 @@
+// Reception of poll replies on the four links: the serial received-characters event,
+// the GPIB and LAN reader passes, and the completion they share.
+#include "app/Qel.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "measure/PollReply.h"
+#include "platform/Clock.h"
+#include "platform/GpibLibrary.h"
+#include "platform/SerialPort.h"
+#include "platform/TcpClient.h"
+#include "platform/ThreadComponent.h"
+
+namespace {
+
+enum class Receiver { Serial, Lan, Gpib };
+
+// An idle pass pauses this long (program ms) so that the reader does not spin a core.
+constexpr int kIdlePassMs = 5;
+
+std::span<std::uint8_t> DataArea(TQELForm& f) { return {f.ReplyBuffer.data(), kReplyDataAreaSize}; }
+
+std::span<std::uint8_t> ReadWindow(TQELForm& f)
+{
+    return {f.ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize};
+}
+
+std::string_view AsText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The entry test. The flags come first: the main thread may be writing `LastCommand` whenever the
+// turn is not the receiver's, and it hands the turn over by setting `ReplyHandled` before it
+// clears `IntegActionPending`.
+bool ReplyExpected(const TQELForm& f)
+{
+    if (f.IntegActionPending == 1 || f.ReplyHandled == 1)
+        return false;
+    if (!f.Measuring && !f.Integrating && !f.IntegStopping)
+        return false;
+    return IsPollQueryOfClass(f.LastCommand, f.ModelClass, f.WaveElement);
+}
+
+// A reader pass goes on only while its thread runs, the link is up and the turn is still the
+// receiver's; bytes that arrive otherwise stay in the transport.
+bool ReaderMayGoOn(const TQELForm& f, const TIdThreadComponent& thread)
+{
+    return thread.Active() && !f.OffLine && ReplyExpected(f);
+}
+
+// Runs a main-thread step: at once on the serial link, through the blocking hand-over from a
+// reader. False when the reader was stopped before the main thread took the step up.
+bool OnMainThread(Receiver receiver, TIdThreadComponent* thread, const std::function<void()>& step)
+{
+    if (receiver == Receiver::Serial || thread == nullptr) {
+        step();
+        return true;
+    }
+    return thread->Synchronize(step);
+}
+
+// Appends received bytes to the reply of the present kind; true when the reply is complete.
+// Every append is bounded: what does not fit is dropped and the reply can no longer complete.
+bool Assemble(TQELForm& f, Receiver receiver, std::string_view bytes)
+{
+    bool overrun = f.ReplyOverrun != 0;
+    bool complete = false;
+    if (f.ReplyMode == 2) {
+        std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        AppendBounded(DataArea(f), f.ReplyLength, data, overrun);
+        PollReplyKind kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
+        complete = IsWaveformBlockComplete(f.IOType, f.ModelClass, kind, DataArea(f), f.ReplyLength, overrun);
+    } else {
+        AppendReplyText(f.ReplyText, bytes, overrun);
+        if (!overrun) {
+            switch (receiver) {
+            case Receiver::Serial:
+                complete = EndsWithTerminator(f.ReplyText, f.ReplyTerminator);
+                break;
+            case Receiver::Lan:
+                complete = IsLanTextComplete(f.ReplyText);
+                break;
+            case Receiver::Gpib:
+                complete = IsGpibChunkComplete(bytes);
+                break;
+            }
+        }
+    }
+    f.ReplyOverrun = overrun ? 1 : 0;
+    return complete;
+}
+
+// A reply that did not come is given up (GPIB and LAN; main thread).
+void GiveUpReply(TQELForm& f)
+{
+    f.NextReplyMode();
+    f.ReplyHandled = 1;
+    ++f.TimeoutRounds;
+    f.TimeoutCount = 0;
+    f.PendingWaitTicks = 0;
+}
+
+// The end of an integration-only run, on the reply to its last poll after the stop (main thread).
+void EndIntegrationRun(TQELForm& f, Receiver receiver)
+{
+    if (f.ReplyRejected || !f.IntegStopping || !f.IntegFinished)
+        return;
+    f.IntegFinished = 0;
+    if (f.LogCheck->Checked())
+        f.LogState.IntegLogStop = 1;
+    if (f.Measuring)
+        return;
+    if (f.LogCheck->Checked())
+        f.LogState.LogStopRequested = 1;
+    f.MeasTimer->SetEnabled(false);
+    f.LedPhase = 0;
+    f.SetMeasureLed("Red");
+    if (receiver != Receiver::Serial)
+        f.StopReaderThread(false); // we run inside its hand-over: it ends its pass after us
+    f.ReplyHandled = 0;
+    f.TimeoutCount = 0;
+    f.TimeoutRounds = 0;
+    f.SetMeasureControlsEnabled();
+    if (f.QELPage->ActivePageIndex() == 0) {
+        f.WarnRangeTimer->SetEnabled(true);
+        f.RangePollPaused = 0;
+    }
+}
+
+// The text steps of a numeric or harmonics reply: the line check, the handler, the next kind
+// and the turn given back (main thread).
+void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
+{
+    f.ReplyInProgress = 1;
+    const bool numeric = kind == PollReplyKind::Numeric;
+    int expected = numeric ? (f.ModelClass == 1 ? f.NumericItemList[0] : f.NumericItemList2[0])
+                           : HarmonicsCommaCount(f.ModelClass);
+    TextReplyScan scan = ScanTextReply(f.ReplyText, receiver == Receiver::Serial ? TextLink::Serial : TextLink::GpibLan,
+                                       f.ReplyTerminator, expected, numeric);
+    // A line with the wrong count or a broken terminator: the next tick asks again.
+    if (scan.Malformed && f.IntegActionPending != 1)
+        f.ReplyHandled = 1;
+    if (scan.Found) {
+        f.ReplyText = scan.Text;
+        // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
+        const int zeroBytes = receiver == Receiver::Serial ? 3072 : 5120;
+        if (f.ReplyMode == 0) {
+            // In test report mode the standby power test handles the reply (not built here yet).
+            if (!f.TestReportMode) {
+                if (receiver == Receiver::Serial)
+                    f.ProcessNumericReply();
+                else
+                    f.SyncProcessNumericReply();
+                if (f.Measuring && !f.ReplyRejected)
+                    f.NextReplyMode(zeroBytes);
+                else if (!f.Measuring && f.Integrating)
+                    f.ReplyMode = 0;
+                EndIntegrationRun(f, receiver);
+            }
+        } else if (f.ReplyMode == 1) {
+            if (receiver == Receiver::Serial)
+                f.ProcessHarmonicsReply();
+            else
+                f.SyncProcessHarmonicsReply();
+            if (f.Measuring && !f.ReplyRejected)
+                f.NextReplyMode(zeroBytes);
+            else if (!f.Measuring && !f.ReplyRejected)
+                f.ReplyMode = 0;
+        }
+    }
+    // After the last poll of an integration stop the turn stays here and the poll stops asking.
+    if (f.IntegActionPending == 0 &&
+        (f.Measuring || f.Integrating || (f.IntegStopping && f.IntegStopPolls < f.IntegStopPollLimit)))
+        f.ReplyHandled = 1;
+    f.ReplyInProgress = 0;
+    f.PendingWaitTicks = 0;
+}
+
+// The waveform steps of a complete block. Returns after the current half's query is out, or
+// after the block was decoded or dropped.
+void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, PollReplyKind kind)
+{
+    f.ReplyInProgress = 1;
+    const bool overrun = f.ReplyOverrun != 0;
+    if (kind == PollReplyKind::WaveVoltage &&
+        IsVoltageHalfComplete(f.IOType, f.ModelClass, DataArea(f), f.ReplyLength, overrun)) {
+        // The current half overwrites the voltage half's CR LF.
+        f.ReplyLength -= 2;
+        f.PollSending = 1;
+        f.SendCommand(PollQueriesFor(f.ModelClass, f.WaveElement).WaveCurrent);
+        if (f.OffLine || (thread != nullptr && !thread->Active())) {
+            f.PollSending = 0;
+            f.ReplyInProgress = 0;
+            return;
+        }
+        if (receiver == Receiver::Serial)
+            Sleep(100);
+        f.PollSending = 0;
+        f.ReplyHandled = 0;
+        f.ReplyInProgress = 0;
+        return;
+    }
+    const bool decodable = IsWholeBlockDecodable(f.IOType, f.ModelClass, kind, DataArea(f), f.ReplyLength, overrun);
+    OnMainThread(receiver, thread, [&f, receiver, decodable] {
+        if (decodable) {
+            switch (receiver) {
+            case Receiver::Serial:
+                f.ProcessWaveformReply();
+                break;
+            case Receiver::Lan:
+                f.SyncProcessWaveformReplyLan();
+                break;
+            case Receiver::Gpib:
+                f.SyncProcessWaveformReplyGpib();
+                break;
+            }
+            if (f.ModelClass >= 3)
+                f.WaveElement = (f.WaveElement + 1) % 3;
+        }
+        // Decoded or not, the cycle returns to the numeric values.
+        if (f.IntegActionPending != 1)
+            f.ReplyHandled = 1;
+        f.ReplyMode = 0;
+        f.ReplyLength = 0;
+        f.ReplyOverrun = 0;
+        std::fill_n(f.ReplyBuffer.begin(), receiver == Receiver::Gpib ? 5120 : 3072, 0);
+        f.ReplyInProgress = 0;
+        f.PendingWaitTicks = 0;
+    });
+}
+
+// The completion of a complete reply.
+void CompleteReply(TQELForm& f, Receiver receiver, TIdThreadComponent* thread)
+{
+    if (receiver == Receiver::Serial) {
+        // (The standby power test's steps come first here; they come with that test.)
+        f.TimeoutRounds = 0;
+        f.TimeoutCount = 0;
+    }
+    // An integration-only run on classes 1-2 drains the instrument's error queue after each reply.
+    if (f.ModelClass <= 2 && !f.TestReportMode && !f.Measuring)
+        f.ClearErrorQueue();
+    if (f.OffLine || (thread != nullptr && !thread->Active()))
+        return;
+    PollReplyKind kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
+    if (IsWaveformKind(kind))
+        WaveformSteps(f, receiver, thread, kind);
+    else if (kind == PollReplyKind::Numeric || kind == PollReplyKind::Harmonics)
+        OnMainThread(receiver, thread, [&f, receiver, kind] { TextSteps(f, receiver, kind); });
+}
+
+void LanPass(TQELForm& f)
+{
+    TIdThreadComponent& thread = *f.LanThread;
+    TIdIOHandler& io = f.IdLAN->IOHandler();
+    for (;;) {
+        if (io.InputBufferIsEmpty()) {
+            io.CheckForDataOnSource(1000);
+            if (++f.TimeoutCount > 10 && ReaderMayGoOn(f, thread))
+                thread.Synchronize([&f] { GiveUpReply(f); });
+            return;
+        }
+        // The turn may have changed while the pass waited: bytes that are not ours stay.
+        if (!ReaderMayGoOn(f, thread))
+            return;
+        f.TimeoutCount = 0;
+        f.TimeoutRounds = 0;
+        f.ReplyInProgress = 1;
+        std::string bytes = io.ReadString(io.InputBufferSize());
+        bool complete = Assemble(f, Receiver::Lan, bytes);
+        f.ReplyInProgress = 0;
+        f.PendingWaitTicks = 0;
+        if (complete) {
+            CompleteReply(f, Receiver::Lan, &thread);
+            return;
+        }
+    }
+}
+
+void GpibPass(TQELForm& f)
+{
+    TIdThreadComponent& thread = *f.GpibThread;
+    std::span<std::uint8_t> window = ReadWindow(f);
+    for (;;) {
+        int status = Gpib.ibrd(f.GpibDevice, window.data(), static_cast<long>(window.size()));
+        if (!ReaderMayGoOn(f, thread))
+            return;
+        if (status & (GPIB_ERR | GPIB_TIMO)) {
+            // Counted since the query went out; a good read does not reset it.
+            if (++f.TimeoutCount > 3)
+                thread.Synchronize([&f] { GiveUpReply(f); });
+            return;
+        }
+        f.TimeoutRounds = 0;
+        f.ReplyInProgress = 1;
+        // The chunk is the bytes counted, up to a zero byte; a full window is not terminated
+        // behind its end.
+        std::string_view chunk = AsText(GpibChunk(window, Gpib.Ibcnt()));
+        bool complete = Assemble(f, Receiver::Gpib, chunk);
+        f.ReplyInProgress = 0;
+        f.PendingWaitTicks = 0;
+        if (complete) {
+            CompleteReply(f, Receiver::Gpib, &thread);
+            return;
+        }
+    }
+}
+
+// One reader pass with its entry test, its lost-link handling and the idle pause.
+void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&))
+{
+    f.ReaderInPass = 1;
+    if (!ReaderMayGoOn(f, thread)) {
+        f.ReaderInPass = 0;
+        TIdThreadComponent::Yield(kIdlePassMs);
+        return;
+    }
+    try {
+        pass(f);
+    } catch (const std::exception&) {
+        f.ReaderInPass = 0;
+        // Reported on the main thread; the report stops the thread.
+        f.ReportConnectionLost();
+        return;
+    }
+    f.ReaderInPass = 0;
+}
+
+} // namespace
+
+void TQELForm::QELComRxChar(int count)
+{
+    if (!ReplyExpected(*this)) {
+        QELCom->PurgeRead();
+        if (IntegActionPending == 1)
+            Sleep(100);
+        return;
+    }
+    ReplyInProgress = 1;
+    bool complete = false;
+    if (ReplyMode == 2) {
+        // The port may hold more than the read window: it is read window by window.
+        std::span<std::uint8_t> window = ReadWindow(*this);
+        bool any = false;
+        for (;;) {
+            int read = QELCom->ReadBuf(window.data(), static_cast<int>(window.size()));
+            if (read <= 0)
+                break;
+            any = true;
+            complete = Assemble(*this, Receiver::Serial, AsText(window.first(static_cast<size_t>(read))));
+            std::fill_n(window.begin(), read, 0);
+        }
+        if (!any)
+            complete = Assemble(*this, Receiver::Serial, {});
+    } else {
+        complete = Assemble(*this, Receiver::Serial, QELCom->ReadText());
+    }
+    ReplyInProgress = 0;
+    PendingWaitTicks = 0;
+    (void)count;
+    if (complete)
+        CompleteReply(*this, Receiver::Serial, nullptr);
+}
+
+void TQELForm::GpibThreadRun() { ReaderPass(*this, *GpibThread, GpibPass); }
+
+void TQELForm::LanThreadRun() { ReaderPass(*this, *LanThread, LanPass); }

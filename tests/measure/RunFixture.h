@@ -1,0 +1,101 @@
+// A connected window whose measuring run a test drives, with the poll queries the
+// simulated instrument received and a count of the poll ticks.
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QApplication>
+
+#include "platform/Clock.h"
+#include "support/SimFixture.h"
+
+// Pumps the event loop until the condition holds (real milliseconds); true when it did.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+inline bool IsPollLine(const std::string& line)
+{
+    return line.rfind(":NUMERIC:VALUE?", 0) == 0 || line.rfind(":RECALL:THD:ALL?", 0) == 0 ||
+           line.rfind(":RECALL:PROCESSOR:AD:", 0) == 0;
+}
+
+class RunTest : public SimFormTest {
+protected:
+    // Connects, counts the poll ticks, and leaves logging off (the question is answered Cancel).
+    // `prepare` sets the instrument up before the window connects.
+    void Connect(TestLink link, const std::string& model,
+                 const std::function<void(sim::Instrument&)>& prepare = {})
+    {
+        // The test driver library scales its GPIB time-outs by the setting, as the program does.
+        setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
+        Start(link, model);
+        if (prepare)
+            prepare(session->Instrument);
+        session->Connect(*form);
+        ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
+        form->MeasTimer->OnTimer = [this] {
+            ++ticks;
+            form->MeasTimerTimer();
+            if (form->OffLine && offLineTick == 0)
+                offLineTick = ticks;
+        };
+        MessageBoxes::Clear();
+        session->Instrument.ClearLog();
+    }
+
+    void TearDown() override
+    {
+        SimFormTest::TearDown();
+        unsetenv("TESSIVAR_TIME_SCALE");
+    }
+
+    void PressStart()
+    {
+        MessageBoxes::QueueAnswer(IDCANCEL);
+        form->MeasItemStartBtn->Click();
+    }
+
+    // The poll queries received since the last ClearLog, in order.
+    std::vector<std::string> PollQueries() const
+    {
+        std::vector<std::string> polls;
+        for (const std::string& line : session->Instrument.Log())
+            if (IsPollLine(line))
+                polls.push_back(line);
+        return polls;
+    }
+
+    size_t CountOf(const std::string& command) const
+    {
+        size_t n = 0;
+        for (const std::string& line : session->Instrument.Log())
+            n += line == command;
+        return n;
+    }
+
+    // The message boxes shown, one per line.
+    static std::string Texts()
+    {
+        std::string all;
+        for (const QString& text : MessageBoxes::Texts())
+            all += text.toStdString() + "\n";
+        return all;
+    }
+
+    int ticks = 0;
+    int offLineTick = 0;
+};

@@ -1,0 +1,153 @@
+// The poll of an integration-only run: the error-queue drain after each reply, the end
+// after the stop's last polls, and a measuring Start deferred until the poll pauses.
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "measure/RunFixture.h"
+#include "platform/Colors.h"
+#include "platform/ThreadComponent.h"
+
+namespace {
+
+class IntegrationRun : public RunTest {
+protected:
+    // What the integrator's Start does for a run without a measuring run.
+    void StartIntegrationOnly()
+    {
+        TQELForm& f = *form;
+        f.WarnRangeTimer->SetEnabled(false);
+        f.Integrating = 1;
+        f.IntegStopping = 0;
+        f.IntegStopPolls = 0;
+        f.IntegFinished = 0;
+        f.IntegPollCount = 0;
+        f.ConfigureNumericItems();
+        f.SendIntegControl("Start");
+        f.ReplyHandled = 1;
+        f.TimeoutCount = 0;
+        f.TimeoutRounds = 0;
+        f.ReplyInProgress = 0;
+        f.PendingWaitTicks = 0;
+        if (f.IOType == 4)
+            f.GpibThread->Start();
+        else if (f.IOType == 3)
+            f.LanThread->Start();
+        f.LedPhase = 1;
+        f.MeasTimer->SetEnabled(true);
+        session->Instrument.ClearLog();
+    }
+
+    // The integrator's Stop without a measuring run, taken while the turn is the sender's.
+    void StopIntegration()
+    {
+        ASSERT_TRUE(WaitUntil([&] { return form->ReplyHandled == 1; }));
+        form->Integrating = 0;
+        form->IntegStopping = 1;
+        form->IntegStopPolls = 0;
+        form->IntegFinished = 0;
+    }
+
+    std::vector<std::string> Log() const { return session->Instrument.Log(); }
+};
+
+struct LinkCase {
+    TestLink Link;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << LinkName(c.Link); }
+
+class IntegrationRunOnLink : public IntegrationRun, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheStopsLastPoll)
+{
+    Connect(GetParam().Link, "QEL-4201");
+    TQELForm& f = *form;
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 3; }));
+    // Each reply is followed by the error-queue query before the next poll.
+    std::vector<std::string> log = Log();
+    auto firstPoll = std::find(log.begin(), log.end(), ":NUMERIC:VALUE?");
+    ASSERT_NE(firstPoll, log.end());
+    auto next = std::find(firstPoll + 1, log.end(), ":NUMERIC:VALUE?");
+    ASSERT_NE(next, log.end());
+    EXPECT_NE(std::find(firstPoll, next, ":STATUS:ERROR?"), next);
+    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_GE(f.IntegPollCount, 2);
+
+    StopIntegration();
+    session->Instrument.ClearLog();
+    ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); }));
+    EXPECT_EQ(CountOf(":NUMERIC:VALUE?"), 2u);
+    EXPECT_EQ(f.IntegFinished, 0);
+    EXPECT_EQ(f.ReplyHandled, 0);
+    EXPECT_EQ(f.MeasStatusLed1->Color(), clRed);
+    EXPECT_TRUE(f.WarnRangeTimer->Enabled());
+    if (TIdThreadComponent* reader = f.IOType == 4 ? f.GpibThread.get() : f.IOType == 3 ? f.LanThread.get() : nullptr)
+        EXPECT_TRUE(reader->Stopped());
+    // Nothing is asked any more.
+    size_t asked = Log().size();
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(Log().size(), asked);
+    EXPECT_EQ(f.OffLine, 0);
+}
+
+TEST_P(IntegrationRunOnLink, AMeasuringStartWaitsForThePollToPauseAndIsThenCarriedOut)
+{
+    Connect(GetParam().Link, "QEL-4201");
+    TQELForm& f = *form;
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 2; }));
+    session->Instrument.ClearLog();
+    PressStart();
+    EXPECT_EQ(f.IntegActionPending, 1);
+    EXPECT_EQ(f.Measuring, 1);
+    // The item set-up waits: nothing goes out from the click itself.
+    EXPECT_EQ(CountOf(":NUMERIC:NUMBER 10"), 0u) << Texts();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegActionPending == 0 && CountOf(":NUMERIC:VALUE?") >= 2; }));
+    std::vector<std::string> log = Log();
+    auto setUp = std::find_if(log.begin(), log.end(),
+                              [](const std::string& line) { return line.rfind(":NUMERIC:NUMBER ", 0) == 0; });
+    ASSERT_NE(setUp, log.end());
+    // No poll between the click and the set-up; the poll resumes after it.
+    EXPECT_EQ(std::find(log.begin(), setUp, ":NUMERIC:VALUE?"), setUp);
+    EXPECT_NE(std::find(setUp, log.end(), ":NUMERIC:VALUE?"), log.end());
+    ASSERT_TRUE(WaitUntil([&] { return !f.ListMeasGrid->Cells(2, 1).isEmpty(); }));
+    EXPECT_TRUE(f.MeasTimer->Enabled());
+    EXPECT_EQ(f.OffLine, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, IntegrationRunOnLink,
+                         testing::Values(LinkCase{TestLink::RS232}, LinkCase{TestLink::LAN}, LinkCase{TestLink::GPIB}),
+                         [](const testing::TestParamInfo<LinkCase>& info) { return LinkName(info.param.Link); });
+
+TEST_F(IntegrationRun, ClassOneErrorQueueMatchesWithACarriageReturnOnlyTerminator)
+{
+    Connect(TestLink::RS232, "QEL-4102",
+            [](sim::Instrument& instrument) { instrument.SetSerialTerminator(sim::Terminator::CR); });
+    ASSERT_EQ(form->ReplyTerminator, 1);
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 4; }));
+    EXPECT_EQ(CountOf("*CLS"), 0u);
+    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->OffLine, 0);
+}
+
+TEST_F(IntegrationRun, AnErrorQueueThatDoesNotClearIsALostLinkAtTheNextTick)
+{
+    Connect(TestLink::RS232, "QEL-4201");
+    sim::Fault stuck = sim::Fault::Make(sim::FaultKind::ReplaceReply, ":STATUS:ERROR?", -1);
+    stuck.text = "-113,\"Undefined header\"";
+    session->Instrument.AddFault(stuck);
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return form->OffLine != 0; }));
+    // The first query and three resends, each after a clear.
+    EXPECT_EQ(CountOf(":STATUS:ERROR?"), 4u);
+    EXPECT_EQ(CountOf("*CLS"), 3u);
+    EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
+}
+
+} // namespace
