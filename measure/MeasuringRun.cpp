@@ -177,7 +177,9 @@ void TQELForm::MeasItemStopBtnClick()
     }
     Measuring = 0;
     if (!Integrating) {
-        StopReaderThread(false);
+        // The reader's pass ends first (within one read time-out), so that nothing the main
+        // thread sends next (the range poll) meets a read still under way.
+        StopReaderThread(true);
         ReplyInProgress = 0;
         PendingWaitTicks = 0;
         IntegActionPending = 0;

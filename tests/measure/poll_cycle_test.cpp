@@ -186,6 +186,28 @@ TEST_F(PollRun, WrongFieldCountsAreDroppedAndAskedAgain)
     EXPECT_FALSE(form->ListMeasGrid->Cells(2, 1).isEmpty());
 }
 
+TEST_F(PollRun, ARejectedHarmonicsReplyIsAskedAgain)
+{
+    Connect(TestLink::USB, "QEL-4102");
+    form->THDSetup->SetItemIndex(0);
+    form->THDGraph->SetChecked(true);
+    // The right count of fields, but a marker in the wrong case.
+    std::string reply = "v_S1.0";
+    for (int field = 2; field <= 26; ++field)
+        reply += field == 13 ? ",1.0V_E" : field == 14 ? ",A_S1.0" : field == 26 ? ",1.0A_E" : ",1.0";
+    sim::Fault garbled = sim::Fault::Make(sim::FaultKind::ReplaceReply, ":RECALL:THD:ALL?");
+    garbled.text = reply;
+    session->Instrument.AddFault(garbled);
+    PressStart();
+    session->Instrument.ClearLog();
+    ASSERT_TRUE(WaitUntil([&] { return PollQueries().size() >= 4; }));
+    std::vector<std::string> polls = PollQueries();
+    polls.resize(4);
+    EXPECT_EQ(polls, (std::vector<std::string>{":NUMERIC:VALUE?", ":RECALL:THD:ALL?", ":RECALL:THD:ALL?",
+                                               ":NUMERIC:VALUE?"}));
+    ASSERT_TRUE(WaitUntil([&] { return !form->HarmVoltText[0][12].empty(); }));
+}
+
 TEST_F(PollRun, OverlongWaveformIsNeverDecodedAndIsAskedAgain)
 {
     // RS-232, class 3: a whole block must be exactly 2418 bytes to decode; one far longer than the
