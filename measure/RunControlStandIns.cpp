@@ -16,12 +16,10 @@ void TQELForm::SetMeasureControlsEnabled()
     const bool idle = !measuring && !integrating && !stopping;
     if (measuring || (integrating && !stopping)) {
         IntegMode->SetEnabled(false);
-        if (IntegMode->ItemIndex() >= 1)
-            IntegSetTimeBox->SetEnabled(false);
+        if (IntegMode->ItemIndex() >= 1) IntegSetTimeBox->SetEnabled(false);
     } else if (idle) {
         IntegMode->SetEnabled(true);
-        if (IntegMode->ItemIndex() >= 1)
-            IntegSetTimeBox->SetEnabled(true);
+        if (IntegMode->ItemIndex() >= 1) IntegSetTimeBox->SetEnabled(true);
     }
     ListMeasItemScreenSync->SetEnabled(idle);
     const bool listLocked = measuring || StoppedWhileIntegrating;
