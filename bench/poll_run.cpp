@@ -32,7 +32,8 @@
 #include "front/TcpSimServer.h"
 #include "platform/MessageBox.h"
 
-namespace {
+namespace
+{
 
 enum class Link { RS232, USB, LAN, GPIB };
 const char* kLinkNames[] = {"RS232", "USB", "LAN", "GPIB"};
@@ -42,7 +43,7 @@ constexpr int kGpibAddress = 9;
 struct SimChild {
     Link link;
     pid_t pid = -1;
-    int control = -1; // closing it ends the child
+    int control = -1;  // closing it ends the child
     std::string where; // slave path, TCP port or GPIB socket path
 };
 
@@ -74,23 +75,19 @@ SimChild StartSim(Link link, const std::string& model)
         std::string where;
         if (link == Link::RS232 || link == Link::USB) {
             auto pty = std::make_unique<sim::PtySimServer>(instrument);
-            if (pty->Start())
-                where = pty->SlavePath();
+            if (pty->Start()) where = pty->SlavePath();
             server = std::move(pty);
         } else if (link == Link::LAN) {
             auto tcp = std::make_unique<sim::TcpSimServer>(instrument);
-            if (tcp->Start())
-                where = std::to_string(tcp->Port());
+            if (tcp->Start()) where = std::to_string(tcp->Port());
             server = std::move(tcp);
         } else {
             auto gpib = std::make_unique<sim::GpibSimServer>(instrument, std::string(), kGpibAddress);
-            if (gpib->Start())
-                where = gpib->SocketPath();
+            if (gpib->Start()) where = gpib->SocketPath();
             server = std::move(gpib);
         }
         where += "\n";
-        if (write(info[1], where.data(), where.size()) < 0)
-            _exit(1);
+        if (write(info[1], where.data(), where.size()) < 0) _exit(1);
         close(info[1]);
         char byte;
         while (read(control[0], &byte, 1) > 0) {
@@ -106,47 +103,42 @@ SimChild StartSim(Link link, const std::string& model)
     size_t used = 0;
     while (used < sizeof buffer - 1) {
         ssize_t n = read(info[0], buffer + used, sizeof buffer - 1 - used);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         used += static_cast<size_t>(n);
-        if (std::memchr(buffer, '\n', used))
-            break;
+        if (std::memchr(buffer, '\n', used)) break;
     }
     close(info[0]);
     child.where.assign(buffer, strnlen(buffer, used));
-    if (!child.where.empty() && child.where.back() == '\n')
-        child.where.pop_back();
+    if (!child.where.empty() && child.where.back() == '\n') child.where.pop_back();
     return child;
 }
 
 void StopSim(SimChild& child)
 {
-    if (child.control >= 0)
-        close(child.control);
-    if (child.pid > 0)
-        waitpid(child.pid, nullptr, 0);
+    if (child.control >= 0) close(child.control);
+    if (child.pid > 0) waitpid(child.pid, nullptr, 0);
     child.control = -1;
     child.pid = -1;
 }
 
 double CpuSeconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
 }
 
 long PeakMemoryKb()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
 double Percentile(std::vector<double> values, double p)
 {
-    if (values.empty())
-        return 0;
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
@@ -190,8 +182,7 @@ Result RunOnLink(const SimChild& sim, int seconds)
     form->IOType_RG->UserSelect(static_cast<int>(sim.link));
     if (sim.link == Link::RS232 || sim.link == Link::USB) {
         form->SetComPort->SetItemIndex(kComPort - 1);
-        if (sim.link == Link::RS232)
-            form->BaudRate->SetItemIndex(4); // 115200
+        if (sim.link == Link::RS232) form->BaudRate->SetItemIndex(4); // 115200
     } else if (sim.link == Link::LAN) {
         form->LANIPAddressEdit->SetText("127.0.0.1");
         form->LANIPPortEdit->SetText(QString::fromStdString(sim.where));
@@ -200,8 +191,7 @@ Result RunOnLink(const SimChild& sim, int seconds)
     }
     form->SetConnectionOkBtn->Click();
     result.connected = form->Connected != 0;
-    if (!result.connected)
-        return result;
+    if (!result.connected) return result;
 
     // Every readout on: harmonics, waveforms and auto range.
     const bool class1 = form->ModelClass == 1;
@@ -217,7 +207,8 @@ Result RunOnLink(const SimChild& sim, int seconds)
     form->MeasTimer->OnTimer = [&] {
         Clock::time_point now = Clock::now();
         if (!first)
-            result.lateness.push_back(std::chrono::duration<double, std::milli>(now - previous).count() - 1000.0);
+            result.lateness.push_back(std::chrono::duration<double, std::milli>(now - previous).count() -
+                                      1000.0);
         first = false;
         previous = now;
         ++result.ticks;
@@ -260,15 +251,15 @@ int main(int argc, char** argv)
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (std::getenv("TESSIVAR_GPIB_LIBRARY") == nullptr)
-        setenv("TESSIVAR_GPIB_LIBRARY", (ExecutableFolder() + "/../tests/sim/libtessivar_gpib_test.so").c_str(), 1);
+        setenv("TESSIVAR_GPIB_LIBRARY",
+               (ExecutableFolder() + "/../tests/sim/libtessivar_gpib_test.so").c_str(), 1);
     QTemporaryDir home;
     setenv("TESSIVAR_HOME", home.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     // The start's question is answered Cancel (no log files); any other box is recorded.
     std::vector<QString> boxes;
     SetMessageBoxResponder([&](const MessageBoxRequest& request) {
-        if (request.Flags & MB_OKCANCEL)
-            return static_cast<int>(IDCANCEL);
+        if (request.Flags & MB_OKCANCEL) return static_cast<int>(IDCANCEL);
         boxes.push_back(request.Text);
         return static_cast<int>(IDOK);
     });
@@ -285,9 +276,11 @@ int main(int argc, char** argv)
                         boxes.empty() ? "" : boxes.back().toStdString().c_str());
             continue;
         }
-        std::printf("%-6s %6d %7.1f%% %7.2fms %7.2fms %7.2fms %7.3f%% %9s\n", kLinkNames[static_cast<int>(sim.link)],
-                    r.ticks, r.ticks ? 100.0 * r.sending / r.ticks : 0.0, Percentile(r.lateness, 0.5),
-                    Percentile(r.lateness, 0.99), r.lateness.empty() ? 0.0 : *std::max_element(r.lateness.begin(), r.lateness.end()),
+        std::printf("%-6s %6d %7.1f%% %7.2fms %7.2fms %7.2fms %7.3f%% %9s\n",
+                    kLinkNames[static_cast<int>(sim.link)], r.ticks,
+                    r.ticks ? 100.0 * r.sending / r.ticks : 0.0, Percentile(r.lateness, 0.5),
+                    Percentile(r.lateness, 0.99),
+                    r.lateness.empty() ? 0.0 : *std::max_element(r.lateness.begin(), r.lateness.end()),
                     r.seconds > 0 ? 100.0 * r.cpu / r.seconds : 0.0, r.offLine ? "yes" : "no");
         std::fflush(stdout);
     }

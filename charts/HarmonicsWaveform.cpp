@@ -9,7 +9,8 @@
 #include "charts/WaveformBlock.h"
 #include "measure/PollReply.h"
 
-namespace {
+namespace
+{
 
 WaveCoefficients CoefficientsOf(const CalEntry& entry)
 {
@@ -68,14 +69,16 @@ void DecodeWaveform(TQELForm& f, bool gpib)
     const int input = f.ModelClass == 1 ? 0 : f.CurrentInput();
 
     WaveChannelScaling volt;
-    volt.Coefficients = CoefficientsOf(CalEntryOrDefault(f.CalCoefficients, element, CalInputKind::Volt, f.RangeIndex[0]));
+    volt.Coefficients =
+        CoefficientsOf(CalEntryOrDefault(f.CalCoefficients, element, CalInputKind::Volt, f.RangeIndex[0]));
     volt.AdScale = f.AdVoltScale;
     volt.ScalingOn = scaling.VoltOn;
     volt.Ratio = scaling.VoltRatio;
     volt.Divisor = f.WaveVoltScale[static_cast<size_t>(element)];
 
     WaveChannelScaling current;
-    CalInputKind kind = input == 1 ? CalInputKind::Ext1 : (input == 2 ? CalInputKind::Ext2 : CalInputKind::Current);
+    CalInputKind kind =
+        input == 1 ? CalInputKind::Ext1 : (input == 2 ? CalInputKind::Ext2 : CalInputKind::Current);
     int range = input == 1 ? f.RangeIndex[2] : (input == 2 ? f.RangeIndex[3] : f.RangeIndex[1]);
     current.Coefficients = CoefficientsOf(CalEntryOrDefault(f.CalCoefficients, element, kind, range));
     current.AdScale = f.AdCurrentScale;
@@ -86,7 +89,8 @@ void DecodeWaveform(TQELForm& f, bool gpib)
     current.Divisor = f.WaveCurrentScale[static_cast<size_t>(element)];
 
     std::span<const std::uint8_t> area(f.ReplyBuffer.data(), kReplyDataAreaSize);
-    DecodeWaveformBlock(area, f.ReplyLength, f.ModelClass, gpib, volt, current, f.WaveVolt[static_cast<size_t>(element)],
+    DecodeWaveformBlock(area, f.ReplyLength, f.ModelClass, gpib, volt, current,
+                        f.WaveVolt[static_cast<size_t>(element)],
                         f.WaveCurrent[static_cast<size_t>(element)]);
     // (The waveform charts are drawn from the store by the waveform view.)
 }
@@ -105,26 +109,37 @@ void TQELForm::ProcessHarmonicsReply()
     // (An accepted reply is shown by the harmonics display.)
 }
 
-void TQELForm::SyncProcessHarmonicsReply() { ProcessHarmonicsReply(); }
+void TQELForm::SyncProcessHarmonicsReply()
+{
+    ProcessHarmonicsReply();
+}
 
 void TQELForm::UpdateWaveUnits(int element)
 {
-    if (element < 0 || element > 2)
-        return;
-    const std::string& voltText = ModelClass == 1 ? ItemValueText[0 + 1] : ItemValueText2[50 * element + 0 + 1];
-    const std::string& currentText = ModelClass == 1 ? ItemValueText[3 + 1] : ItemValueText2[50 * element + 8 + 1];
+    if (element < 0 || element > 2) return;
+    const std::string& voltText =
+        ModelClass == 1 ? ItemValueText[0 + 1] : ItemValueText2[50 * element + 0 + 1];
+    const std::string& currentText =
+        ModelClass == 1 ? ItemValueText[3 + 1] : ItemValueText2[50 * element + 8 + 1];
     WaveUnitUpdate volt = WaveVoltUnitOf(voltText);
     WaveVoltUnit[static_cast<size_t>(element)] = volt.Unit;
-    if (volt.Divisor)
-        WaveVoltScale[static_cast<size_t>(element)] = *volt.Divisor;
+    if (volt.Divisor) WaveVoltScale[static_cast<size_t>(element)] = *volt.Divisor;
     WaveUnitUpdate current = WaveCurrentUnitOf(currentText);
     WaveCurrentUnit[static_cast<size_t>(element)] = current.Unit;
-    if (current.Divisor)
-        WaveCurrentScale[static_cast<size_t>(element)] = *current.Divisor;
+    if (current.Divisor) WaveCurrentScale[static_cast<size_t>(element)] = *current.Divisor;
 }
 
-void TQELForm::ProcessWaveformReply() { DecodeWaveform(*this, false); }
+void TQELForm::ProcessWaveformReply()
+{
+    DecodeWaveform(*this, false);
+}
 
-void TQELForm::SyncProcessWaveformReplyLan() { DecodeWaveform(*this, false); }
+void TQELForm::SyncProcessWaveformReplyLan()
+{
+    DecodeWaveform(*this, false);
+}
 
-void TQELForm::SyncProcessWaveformReplyGpib() { DecodeWaveform(*this, true); }
+void TQELForm::SyncProcessWaveformReplyGpib()
+{
+    DecodeWaveform(*this, true);
+}

@@ -19,8 +19,7 @@ void TQELForm::LogFileNameEditExit()
 void TQELForm::LogTimeEditExit()
 {
     const QString text = LogTimeEdit->Text();
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     bool number = false;
     int value = text.toInt(&number);
     if (!number || value < 1 || value > 3600) {

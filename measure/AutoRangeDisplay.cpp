@@ -9,16 +9,17 @@
 #include "measure/ItemCodes.h"
 #include "measure/RangeReadout.h"
 
-namespace {
+namespace
+{
 
 using Captions = std::span<const std::string_view>;
 
 constexpr std::array<std::string_view, 7> kVoltCF3{"15V", "30V", "60V", "150V", "300V", "600V", "1000V"};
 constexpr std::array<std::string_view, 7> kVoltCF6{"7.5V", "15V", "30V", "75V", "150V", "300V", "500V"};
 constexpr std::array<std::string_view, 12> kCurrentCF3{"5mA",  "10mA", "20mA", "50mA", "100mA", "200mA",
-                                                        "0.5A", "1A",   "2A",   "5A",   "10A",   "20A"};
-constexpr std::array<std::string_view, 12> kCurrentCF6{"2.5mA", "5mA", "10mA", "25mA", "50mA", "100mA",
-                                                        "250mA", "0.5A", "1A",  "2.5A", "5A",   "10A"};
+                                                       "0.5A", "1A",   "2A",   "5A",   "10A",   "20A"};
+constexpr std::array<std::string_view, 12> kCurrentCF6{"2.5mA", "5mA",  "10mA", "25mA", "50mA", "100mA",
+                                                       "250mA", "0.5A", "1A",   "2.5A", "5A",   "10A"};
 // Classes 3-4: seven entries, of which the high-current edition uses the last six.
 constexpr std::array<std::string_view, 7> kMultiCurrentCF3{"0.5A", "1A", "2A", "5A", "10A", "20A", "60A"};
 constexpr std::array<std::string_view, 7> kMultiCurrentCF6{"0.25A", "0.5A", "1A", "2.5A", "5A", "10A", "30A"};
@@ -29,18 +30,16 @@ constexpr std::array<std::string_view, 6> kExt2CF6{"25mV", "50mV", "100mV", "250
 
 // Full-scale numbers: V, mA, and mV of sensor output; CF6 ranges use the CF3 number of their index.
 constexpr std::array<double, 7> kVoltFullScale{15, 30, 60, 150, 300, 600, 1000};
-constexpr std::array<double, 13> kCurrentFullScale{5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 60000};
+constexpr std::array<double, 13> kCurrentFullScale{5,    10,   20,   50,    100,   200,  500,
+                                                   1000, 2000, 5000, 10000, 20000, 60000};
 constexpr std::array<double, 3> kExt1FullScale{2500, 5000, 10000};
 constexpr std::array<double, 6> kExt2FullScale{50, 100, 200, 500, 1000, 2000};
 
 RangeInput InputOfKind(const std::string& kind)
 {
-    if (kind == "Volt")
-        return RangeInput::Voltage;
-    if (kind == "Current")
-        return RangeInput::Current;
-    if (kind == "Ext1")
-        return RangeInput::Ext1;
+    if (kind == "Volt") return RangeInput::Voltage;
+    if (kind == "Current") return RangeInput::Current;
+    if (kind == "Ext1") return RangeInput::Ext1;
     return RangeInput::Ext2;
 }
 
@@ -57,7 +56,10 @@ int& CacheEntry(TQELForm& f, int slot)
 }
 
 // `CrestFactorSetting` of the connected class group: 0 CF3, 1 CF6, 2 CF6A.
-int CrestFactorSetting(TQELForm& f) { return CacheEntry(f, 0); }
+int CrestFactorSetting(TQELForm& f)
+{
+    return CacheEntry(f, 0);
+}
 
 // The range cache of an input in the class group's settings cache; nullptr where the class has
 // none (no external inputs on class 1).
@@ -108,8 +110,7 @@ TRadioGroup* RangeGroup(TQELForm& f, RangeInput input)
 // The crest factor group of the page in use; the test report twins come with the standby power test.
 CrestFactor CrestFactorOfPage(TQELForm& f)
 {
-    if (f.TestReportMode)
-        return CrestFactor::None;
+    if (f.TestReportMode) return CrestFactor::None;
     TRadioGroup* group = f.ModelClass == 1 ? f.CFSetup : f.CFSetup1;
     return CrestFactorFromItem(group->ItemIndex());
 }
@@ -149,12 +150,11 @@ int TQELForm::ItemIndexOfRange(const std::string& kind, int rangeIndex)
         break;
     }
     TRadioGroup* group = RangeGroup(*this, input);
-    if (group == nullptr || entry < 0 || entry >= static_cast<int>(captions.size()))
-        return 0;
-    const QString caption = QString::fromLatin1(captions[entry].data(), static_cast<int>(captions[entry].size()));
+    if (group == nullptr || entry < 0 || entry >= static_cast<int>(captions.size())) return 0;
+    const QString caption =
+        QString::fromLatin1(captions[entry].data(), static_cast<int>(captions[entry].size()));
     for (int item = 0; item < group->Items().Count(); ++item)
-        if (group->Items()[item] == caption)
-            return item;
+        if (group->Items()[item] == caption) return item;
     return 0;
 }
 
@@ -167,13 +167,11 @@ void TQELForm::UpdateWaveScaleFactors(const std::string& kind)
     };
     switch (InputOfKind(kind)) {
     case RangeInput::Voltage:
-        if (factor(kVoltFullScale, RangeIndex[0], AdVoltScale) && ModelClass == 1)
-            AdVoltScale *= 1.414;
+        if (factor(kVoltFullScale, RangeIndex[0], AdVoltScale) && ModelClass == 1) AdVoltScale *= 1.414;
         break;
     case RangeInput::Current: {
         int position = ModelClass >= 3 ? RangeIndex[1] + 6 + HighCurrentModel : RangeIndex[1];
-        if (factor(kCurrentFullScale, position, AdCurrentScale) && ModelClass == 1)
-            AdCurrentScale *= 1.414;
+        if (factor(kCurrentFullScale, position, AdCurrentScale) && ModelClass == 1) AdCurrentScale *= 1.414;
         break;
     }
     case RangeInput::Ext1:
@@ -201,17 +199,16 @@ void TQELForm::ShowAutoRange(const std::string& kind)
         query.SourceText = ItemValueText2[(currentKind ? kFuncIRan : kFuncURan) + 1];
 
     RangeReadout readout = ReadAutoRange(query);
-    if (readout.Ended)
-        return;
+    if (readout.Ended) return;
     // A text that matches no range leaves the index, its cache and the radio group as they were.
     if (readout.RangeIndex) {
         int index = *readout.RangeIndex;
         RangeIndex[static_cast<size_t>(readout.Input)] = index;
-        if (int* cache = RangeCache(*this, readout.Input))
-            *cache = index;
+        if (int* cache = RangeCache(*this, readout.Input)) *cache = index;
         if (TRadioGroup* group = RangeGroup(*this, readout.Input)) {
-            int item = RangeSkippingOn(*this) ? ItemIndexOfRange(std::string(RangeKindText(readout.Input)), index)
-                                              : index;
+            int item = RangeSkippingOn(*this)
+                           ? ItemIndexOfRange(std::string(RangeKindText(readout.Input)), index)
+                           : index;
             group->SetItemIndex(item); // by program: the click handler does not run
         }
     }

@@ -7,14 +7,15 @@
 #include "measure/ItemCodes.h"
 #include "measure/NumericValue.h"
 
-namespace {
+namespace
+{
 
 // The store of the connected class as the formatter sees it.
 ItemStoreView StoreOf(TQELForm& f)
 {
     if (f.ModelClass == 1)
-        return {f.ItemValueText, f.ItemMaxText, f.ItemMinText, f.ItemValue, f.ItemMax, f.ItemMin,
-                f.ItemExp,       f.ItemMaxExp,  f.ItemMinExp,  f.ItemHasValue};
+        return {f.ItemValueText, f.ItemMaxText, f.ItemMinText, f.ItemValue,  f.ItemMax,
+                f.ItemMin,       f.ItemExp,     f.ItemMaxExp,  f.ItemMinExp, f.ItemHasValue};
     return {f.ItemValueText2, f.ItemMaxText2, f.ItemMinText2, f.ItemValue2,  f.ItemMax2,
             f.ItemMin2,       f.ItemExp2,     f.ItemMaxExp2,  f.ItemMinExp2, f.ItemHasValue2};
 }
@@ -66,8 +67,8 @@ void TQELForm::ProcessNumericReply()
     for (int quantity = 0; quantity < 3; ++quantity)
         targets.TrendUnitText[quantity] = TrendUnitText[quantity];
 
-    std::span<const int> list = ModelClass == 1 ? std::span<const int>(NumericItemList)
-                                                : std::span<const int>(NumericItemList2);
+    std::span<const int> list =
+        ModelClass == 1 ? std::span<const int>(NumericItemList) : std::span<const int>(NumericItemList2);
     StoreNumericReply(state, targets, list, ReplyText);
     IntegElapsedSeconds = static_cast<int>(elapsed);
     // The TIME item also sets the integration time digits.
@@ -82,8 +83,7 @@ void TQELForm::ProcessNumericReply()
     if (Measuring) {
         FirstReplyPending = 0;
         if (!Integrating && !IntegStopping) {
-            if ((ModelClass == 1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked())
-                ShowAutoRange("Volt");
+            if ((ModelClass == 1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked()) ShowAutoRange("Volt");
             if ((ModelClass == 1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked())
                 ShowAutoRange("Current");
         }
@@ -93,29 +93,29 @@ void TQELForm::ProcessNumericReply()
         ItemStoreView store = StoreOf(*this);
         for (int row = 1; row <= ListItemCount && row < static_cast<int>(ListItemCodes.size()); ++row) {
             int index = ItemStoreIndex(ModelClass, ListItemCodes[row]);
-            if (!store.Holds(index))
-                continue;
+            if (!store.Holds(index)) continue;
             grid->SetCells(first, row, QString::fromStdString(store.ValueText[index]));
             grid->SetCells(first + 1, row, QString::fromStdString(store.MaxText[index]));
             grid->SetCells(first + 2, row, QString::fromStdString(store.MinText[index]));
         }
         // WARN: class 1 code 28, classes 2-4 slot 40 (element part 0).
-        const std::string& warn = ModelClass == 1 ? ItemValueText[kCodeWarn + 1] : ItemValueText2[kFuncWarn + 1];
-        if (!warn.empty())
-            ShowRangeWarning(warn);
+        const std::string& warn =
+            ModelClass == 1 ? ItemValueText[kCodeWarn + 1] : ItemValueText2[kFuncWarn + 1];
+        if (!warn.empty()) ShowRangeWarning(warn);
         ShowItemBoxValues();
         // (The trend chart's point comes with the trend chart.)
     }
 
     if (Integrating || (IntegStopping && IntegStopPolls <= IntegStopPollLimit)) {
-        if (Integrating)
-            CheckIntegTimeout();
-        if (IntegPollCount >= 2)
-            ShowIntegValues();
+        if (Integrating) CheckIntegTimeout();
+        if (IntegPollCount >= 2) ShowIntegValues();
     }
 }
 
-void TQELForm::SyncProcessNumericReply() { ProcessNumericReply(); }
+void TQELForm::SyncProcessNumericReply()
+{
+    ProcessNumericReply();
+}
 
 void TQELForm::ShowIntegValues()
 {
@@ -124,8 +124,8 @@ void TQELForm::ShowIntegValues()
     if (ModelClass >= 3 && IntegElementRadioGroup->ItemIndex() == 4) {
         for (int part = 0; part <= 3; ++part)
             for (int r = 1; r <= 3; ++r)
-                IntegElemAllMeasGrid->SetCells(part + 1, r,
-                                               QString::fromStdString(ItemValueText2[part * 50 + base + r - 1 + 1]));
+                IntegElemAllMeasGrid->SetCells(
+                    part + 1, r, QString::fromStdString(ItemValueText2[part * 50 + base + r - 1 + 1]));
         return;
     }
     TLabel* numbers[] = {IntegMeas, IntegMeas1, IntegMeas2};

@@ -2,7 +2,8 @@
 // and auto range), on the System Configuration pages of class 1 and of classes 2-4.
 #include "app/Qel.h"
 
-namespace {
+namespace
+{
 
 TRadioGroup* ChoiceGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items,
                          int left, int top, int itemIndex)
@@ -31,16 +32,18 @@ TCheckBox* AutoBox(QWidget* parent, const char* name, int left, int top)
 void TQELForm::BuildRunSettingsControls()
 {
     // SysConfigPanel: class 1
-    CFSetup = ChoiceGroup(SysConfigPanel, "CFSetup", QStringLiteral("Crest Factor"), {"CF3", "CF6"}, 620, 80, 0);
-    THDSetup = ChoiceGroup(SysConfigPanel, "THDSetup", QStringLiteral("Harmonics"), {"IEC", "CSA", "OFF"}, 620, 130, 2);
+    CFSetup =
+        ChoiceGroup(SysConfigPanel, "CFSetup", QStringLiteral("Crest Factor"), {"CF3", "CF6"}, 620, 80, 0);
+    THDSetup = ChoiceGroup(SysConfigPanel, "THDSetup", QStringLiteral("Harmonics"), {"IEC", "CSA", "OFF"},
+                           620, 130, 2);
     VoltAutoCheckBox = AutoBox(SysConfigPanel, "VoltAutoCheckBox", 6, 70);
     CurrentAutoCheckBox = AutoBox(SysConfigPanel, "CurrentAutoCheckBox", 6, 150);
 
     // SysConfigPanel1: classes 2-4
-    CFSetup1 = ChoiceGroup(SysConfigPanel1, "CFSetup1", QStringLiteral("Crest Factor"), {"CF3", "CF6", "CF6A"}, 600,
-                           180, 0);
-    THDSetup1 = ChoiceGroup(SysConfigPanel1, "THDSetup1", QStringLiteral("Harmonics"), {"IEC", "CSA", "OFF"}, 600,
-                            230, 0);
+    CFSetup1 = ChoiceGroup(SysConfigPanel1, "CFSetup1", QStringLiteral("Crest Factor"),
+                           {"CF3", "CF6", "CF6A"}, 600, 180, 0);
+    THDSetup1 = ChoiceGroup(SysConfigPanel1, "THDSetup1", QStringLiteral("Harmonics"), {"IEC", "CSA", "OFF"},
+                            600, 230, 0);
     VoltAutoCheckBox1 = AutoBox(SysConfigPanel1, "VoltAutoCheckBox1", 6, 62);
     CurrentAutoCheckBox1 = AutoBox(SysConfigPanel1, "CurrentAutoCheckBox1", 6, 124);
 }

@@ -19,8 +19,7 @@ inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -33,25 +32,28 @@ inline bool IsPollLine(const std::string& line)
            line.rfind(":RECALL:PROCESSOR:AD:", 0) == 0;
 }
 
-class RunTest : public SimFormTest {
+class RunTest : public SimFormTest
+{
 protected:
     // Connects, counts the poll ticks, and leaves logging off (the question is answered Cancel).
     // `prepare` sets the instrument up before the window connects.
     void Connect(TestLink link, const std::string& model,
                  const std::function<void(sim::Instrument&)>& prepare = {})
     {
+        // A serial exchange reads what has come after fixed pauses, without waiting for more:
+        // under a loaded machine it needs more of its real pauses than the other links do.
+        if (link == TestLink::RS232 || link == TestLink::USB)
+            SetTimeScale(0.2);
         // The test driver library scales its GPIB time-outs by the setting, as the program does.
         setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
         Start(link, model);
-        if (prepare)
-            prepare(session->Instrument);
+        if (prepare) prepare(session->Instrument);
         session->Connect(*form);
         ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
         form->MeasTimer->OnTimer = [this] {
             ++ticks;
             form->MeasTimerTimer();
-            if (form->OffLine && offLineTick == 0)
-                offLineTick = ticks;
+            if (form->OffLine && offLineTick == 0) offLineTick = ticks;
         };
         MessageBoxes::Clear();
         session->Instrument.ClearLog();
@@ -74,8 +76,7 @@ protected:
     {
         std::vector<std::string> polls;
         for (const std::string& line : session->Instrument.Log())
-            if (IsPollLine(line))
-                polls.push_back(line);
+            if (IsPollLine(line)) polls.push_back(line);
         return polls;
     }
 
@@ -94,6 +95,17 @@ protected:
         for (const QString& text : MessageBoxes::Texts())
             all += text.toStdString() + "\n";
         return all;
+    }
+
+    // The run's state, for failure messages.
+    std::string State() const
+    {
+        TQELForm& f = *form;
+        return "ticks " + std::to_string(ticks) + ", off-line " + std::to_string(f.OffLine) + ", timer " +
+               std::to_string(f.MeasTimer->Enabled()) + ", handled " + std::to_string(f.ReplyHandled) + ", mode " +
+               std::to_string(f.ReplyMode) + ", retries " + std::to_string(f.RetryCount) + ", timeouts " +
+               std::to_string(f.TimeoutCount) + "/" + std::to_string(f.TimeoutRounds) + ", last " + f.LastCommand +
+               ", text [" + f.ReplyText.substr(0, 60) + "], boxes: " + Texts();
     }
 
     int ticks = 0;

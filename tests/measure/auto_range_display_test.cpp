@@ -6,7 +6,8 @@
 
 #include "support/FormFixture.h"
 
-namespace {
+namespace
+{
 
 struct RangeCase {
     int ModelClass;
@@ -15,13 +16,14 @@ struct RangeCase {
     int CurrentInput;    // 0 shunt, 1 Ext1, 2 Ext2
     const char* Kind;    // "Volt" or "Current"
     const char* Text;
-    int Slot;            // RangeIndex entry: 0 voltage, 1 current, 2 Ext1, 3 Ext2
-    int Index;           // expected range index; -1: left as it was
-    const char* Number;  // expected number label
-    const char* Unit;    // expected unit label (current and external inputs)
+    int Slot;           // RangeIndex entry: 0 voltage, 1 current, 2 Ext1, 3 Ext2
+    int Index;          // expected range index; -1: left as it was
+    const char* Number; // expected number label
+    const char* Unit;   // expected unit label (current and external inputs)
 };
 
-class AutoRangeDisplay : public FormTest {
+class AutoRangeDisplay : public FormTest
+{
 protected:
     TRadioGroup* Group(int slot)
     {
@@ -43,8 +45,9 @@ protected:
         // SentVoltRange, SentCurrentRange, SentExt1Range, SentExt2Range.
         const int entries[] = {3, 5, 6, 7};
         int entry = entries[slot];
-        return f.ModelClass == 1 ? f.SentSettings1[entry] : f.ModelClass == 2 ? f.SentSettings2[entry]
-                                                                               : f.SentSettings34[entry];
+        return f.ModelClass == 1   ? f.SentSettings1[entry]
+               : f.ModelClass == 2 ? f.SentSettings2[entry]
+                                   : f.SentSettings34[entry];
     }
 };
 
@@ -59,7 +62,7 @@ TEST_F(AutoRangeDisplay, RangeTextsToIndexesGroupsAndLabels)
         {2, false, 0, 1, "Current", "2.5000 V", 2, 0, "2", "V"},    // Ext1: the whole part
         {2, false, 1, 2, "Current", "0.5000 V", 3, 4, "0.5", "V"},  // Ext2
         {2, false, 0, 2, "Current", "100.00 mV", 3, 1, "100", "mV"},
-        {3, true, 1, 0, "Current", "30.0000 A", 1, 5, "30", "A"},   // high-current edition
+        {3, true, 1, 0, "Current", "30.0000 A", 1, 5, "30", "A"}, // high-current edition
         {3, false, 0, 0, "Current", "500.00 mA", 1, 0, "0.5", "A"},
         {3, false, 0, 0, "Volt", "1000.0 V", 0, 6, "1000", nullptr},
         {4, false, 1, 0, "Current", "2.5000 A", 1, 3, "2.5", "A"},
@@ -74,8 +77,7 @@ TEST_F(AutoRangeDisplay, RangeTextsToIndexesGroupsAndLabels)
         f.ModelClass = c.ModelClass;
         f.HighCurrentModel = c.HighCurrent;
         (c.ModelClass == 1 ? f.CFSetup : f.CFSetup1)->SetItemIndex(c.CrestFactorItem);
-        if (c.ModelClass >= 2)
-            f.CurrentInput() = c.CurrentInput;
+        if (c.ModelClass >= 2) f.CurrentInput() = c.CurrentInput;
         const bool current = std::string(c.Kind) == "Current";
         int item = c.ModelClass == 1 ? (current ? 27 : 26) : (current ? 39 : 38);
         if (c.ModelClass == 1)

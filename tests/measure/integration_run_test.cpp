@@ -11,9 +11,11 @@
 #include "platform/Colors.h"
 #include "platform/ThreadComponent.h"
 
-namespace {
+namespace
+{
 
-class IntegrationRun : public RunTest {
+class IntegrationRun : public RunTest
+{
 protected:
     // What the integrator's Start does for a run without a measuring run.
     void StartIntegrationOnly()
@@ -58,9 +60,14 @@ struct LinkCase {
     TestLink Link;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << LinkName(c.Link); }
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << LinkName(c.Link);
+}
 
-class IntegrationRunOnLink : public IntegrationRun, public testing::WithParamInterface<LinkCase> {};
+class IntegrationRunOnLink : public IntegrationRun, public testing::WithParamInterface<LinkCase>
+{
+};
 
 TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheStopsLastPoll)
 {
@@ -86,8 +93,12 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     EXPECT_EQ(f.ReplyHandled, 0);
     EXPECT_EQ(f.MeasStatusLed1->Color(), clRed);
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
-    if (TIdThreadComponent* reader = f.IOType == 4 ? f.GpibThread.get() : f.IOType == 3 ? f.LanThread.get() : nullptr)
+    TIdThreadComponent* reader = f.IOType == 4   ? f.GpibThread.get()
+                                 : f.IOType == 3 ? f.LanThread.get()
+                                                 : nullptr;
+    if (reader != nullptr) {
         EXPECT_TRUE(reader->Stopped());
+    }
     // Nothing is asked any more.
     size_t asked = Log().size();
     WaitUntil([] { return false; }, 300);
@@ -121,8 +132,11 @@ TEST_P(IntegrationRunOnLink, AMeasuringStartWaitsForThePollToPauseAndIsThenCarri
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, IntegrationRunOnLink,
-                         testing::Values(LinkCase{TestLink::RS232}, LinkCase{TestLink::LAN}, LinkCase{TestLink::GPIB}),
-                         [](const testing::TestParamInfo<LinkCase>& info) { return LinkName(info.param.Link); });
+                         testing::Values(LinkCase{TestLink::RS232}, LinkCase{TestLink::LAN},
+                                         LinkCase{TestLink::GPIB}),
+                         [](const testing::TestParamInfo<LinkCase>& info) {
+                             return LinkName(info.param.Link);
+                         });
 
 TEST_F(IntegrationRun, ClassOneErrorQueueMatchesWithACarriageReturnOnlyTerminator)
 {

@@ -10,7 +10,8 @@
 #include "platform/Colors.h"
 #include "support/FormFixture.h"
 
-namespace {
+namespace
+{
 
 struct Row {
     const char* Value;
@@ -18,14 +19,16 @@ struct Row {
     const char* Min;
 };
 
-class NumericDispatch : public FormTest {
+class NumericDispatch : public FormTest
+{
 protected:
     // A run of the class with these instrument positions and list rows.
     void Run(int modelClass, std::vector<int> positions, std::vector<int> rows)
     {
         TQELForm& f = *form;
         f.ModelClass = modelClass;
-        std::span<int> list = modelClass == 1 ? std::span<int>(f.NumericItemList) : std::span<int>(f.NumericItemList2);
+        std::span<int> list =
+            modelClass == 1 ? std::span<int>(f.NumericItemList) : std::span<int>(f.NumericItemList2);
         std::fill(list.begin(), list.end(), 0);
         list[0] = static_cast<int>(positions.size());
         for (size_t i = 0; i < positions.size(); ++i)

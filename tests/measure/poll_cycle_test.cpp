@@ -11,7 +11,8 @@
 #include "platform/Colors.h"
 #include "platform/ThreadComponent.h"
 
-namespace {
+namespace
+{
 
 struct CycleCase {
     TestLink Link;
@@ -20,14 +21,16 @@ struct CycleCase {
 };
 
 // Printed into the test names: stable text rather than the bytes of the case.
-void PrintTo(const CycleCase& c, std::ostream* os) { *os << LinkName(c.Link) << " " << c.Model; }
+void PrintTo(const CycleCase& c, std::ostream* os)
+{
+    *os << LinkName(c.Link) << " " << c.Model;
+}
 
 std::string CaseName(const testing::TestParamInfo<CycleCase>& info)
 {
     std::string name = std::string(LinkName(info.param.Link)) + "_" + info.param.Model;
     for (char& c : name)
-        if (c == '-')
-            c = '_';
+        if (c == '-') c = '_';
     return name;
 }
 
@@ -46,7 +49,9 @@ std::vector<std::string> CycleQueries(TestLink link, int modelClass, int element
     return queries;
 }
 
-class PollCycle : public RunTest, public testing::WithParamInterface<CycleCase> {};
+class PollCycle : public RunTest, public testing::WithParamInterface<CycleCase>
+{
+};
 
 TEST_P(PollCycle, AsksNumericHarmonicsAndWaveformInTurnAndFillsTheReadouts)
 {
@@ -75,7 +80,7 @@ TEST_P(PollCycle, AsksNumericHarmonicsAndWaveformInTurnAndFillsTheReadouts)
             expected.push_back(q);
     expected.push_back(":NUMERIC:VALUE?");
     ASSERT_TRUE(WaitUntil([&] { return PollQueries().size() >= expected.size(); }))
-        << "polls so far: " << PollQueries().size();
+        << "polls so far: " << PollQueries().size() << "; " << State();
     std::vector<std::string> polls = PollQueries();
     polls.resize(expected.size());
     EXPECT_EQ(polls, expected);
@@ -131,24 +136,17 @@ TEST_P(PollCycle, AsksNumericHarmonicsAndWaveformInTurnAndFillsTheReadouts)
     EXPECT_TRUE(anyPoint);
 }
 
-INSTANTIATE_TEST_SUITE_P(LinksAndClasses, PollCycle,
-                         testing::Values(CycleCase{TestLink::RS232, "QEL-4102", 1},
-                                         CycleCase{TestLink::USB, "QEL-4102", 1},
-                                         CycleCase{TestLink::LAN, "QEL-4102", 1},
-                                         CycleCase{TestLink::GPIB, "QEL-4102", 1},
-                                         CycleCase{TestLink::RS232, "QEL-4201", 2},
-                                         CycleCase{TestLink::USB, "QEL-4201", 2},
-                                         CycleCase{TestLink::LAN, "QEL-4201", 2},
-                                         CycleCase{TestLink::GPIB, "QEL-4201", 2},
-                                         CycleCase{TestLink::RS232, "QEL-4203", 3},
-                                         CycleCase{TestLink::USB, "QEL-4203-HC", 3},
-                                         CycleCase{TestLink::LAN, "QEL-4203", 3},
-                                         CycleCase{TestLink::GPIB, "QEL-4203", 3},
-                                         CycleCase{TestLink::RS232, "QEL-4202", 4},
-                                         CycleCase{TestLink::USB, "QEL-4202", 4},
-                                         CycleCase{TestLink::LAN, "QEL-4202-HC", 4},
-                                         CycleCase{TestLink::GPIB, "QEL-4202", 4}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    LinksAndClasses, PollCycle,
+    testing::Values(CycleCase{TestLink::RS232, "QEL-4102", 1}, CycleCase{TestLink::USB, "QEL-4102", 1},
+                    CycleCase{TestLink::LAN, "QEL-4102", 1}, CycleCase{TestLink::GPIB, "QEL-4102", 1},
+                    CycleCase{TestLink::RS232, "QEL-4201", 2}, CycleCase{TestLink::USB, "QEL-4201", 2},
+                    CycleCase{TestLink::LAN, "QEL-4201", 2}, CycleCase{TestLink::GPIB, "QEL-4201", 2},
+                    CycleCase{TestLink::RS232, "QEL-4203", 3}, CycleCase{TestLink::USB, "QEL-4203-HC", 3},
+                    CycleCase{TestLink::LAN, "QEL-4203", 3}, CycleCase{TestLink::GPIB, "QEL-4203", 3},
+                    CycleCase{TestLink::RS232, "QEL-4202", 4}, CycleCase{TestLink::USB, "QEL-4202", 4},
+                    CycleCase{TestLink::LAN, "QEL-4202-HC", 4}, CycleCase{TestLink::GPIB, "QEL-4202", 4}),
+    CaseName);
 
 using PollRun = RunTest;
 
@@ -184,6 +182,28 @@ TEST_F(PollRun, WrongFieldCountsAreDroppedAndAskedAgain)
     EXPECT_EQ(polls, (std::vector<std::string>{":NUMERIC:VALUE?", ":NUMERIC:VALUE?", ":RECALL:THD:ALL?",
                                                ":RECALL:THD:ALL?", ":NUMERIC:VALUE?"}));
     EXPECT_FALSE(form->ListMeasGrid->Cells(2, 1).isEmpty());
+}
+
+TEST_F(PollRun, ARejectedHarmonicsReplyIsAskedAgain)
+{
+    Connect(TestLink::USB, "QEL-4102");
+    form->THDSetup->SetItemIndex(0);
+    form->THDGraph->SetChecked(true);
+    // The right count of fields, but a marker in the wrong case.
+    std::string reply = "v_S1.0";
+    for (int field = 2; field <= 26; ++field)
+        reply += field == 13 ? ",1.0V_E" : field == 14 ? ",A_S1.0" : field == 26 ? ",1.0A_E" : ",1.0";
+    sim::Fault garbled = sim::Fault::Make(sim::FaultKind::ReplaceReply, ":RECALL:THD:ALL?");
+    garbled.text = reply;
+    session->Instrument.AddFault(garbled);
+    PressStart();
+    session->Instrument.ClearLog();
+    ASSERT_TRUE(WaitUntil([&] { return PollQueries().size() >= 4; }));
+    std::vector<std::string> polls = PollQueries();
+    polls.resize(4);
+    EXPECT_EQ(polls, (std::vector<std::string>{":NUMERIC:VALUE?", ":RECALL:THD:ALL?", ":RECALL:THD:ALL?",
+                                               ":NUMERIC:VALUE?"}));
+    ASSERT_TRUE(WaitUntil([&] { return !form->HarmVoltText[0][12].empty(); }));
 }
 
 TEST_F(PollRun, OverlongWaveformIsNeverDecodedAndIsAskedAgain)
@@ -223,9 +243,9 @@ TEST_F(PollRun, OverlongVoltageHalfOverLanIsGivenUpAndTheCycleGoesOn)
     std::vector<std::string> polls = PollQueries();
     polls.resize(5);
     // No current half is asked for the overlong voltage half; after the give-up the cycle goes on.
-    EXPECT_EQ(polls, (std::vector<std::string>{":NUMERIC:VALUE?", ":RECALL:PROCESSOR:AD:VOLTAGE?",
-                                               ":NUMERIC:VALUE?", ":RECALL:PROCESSOR:AD:VOLTAGE?",
-                                               ":RECALL:PROCESSOR:AD:CURRENT?"}));
+    EXPECT_EQ(polls,
+              (std::vector<std::string>{":NUMERIC:VALUE?", ":RECALL:PROCESSOR:AD:VOLTAGE?", ":NUMERIC:VALUE?",
+                                        ":RECALL:PROCESSOR:AD:VOLTAGE?", ":RECALL:PROCESSOR:AD:CURRENT?"}));
     EXPECT_EQ(form->TimeoutRounds, 0);
 }
 
@@ -234,9 +254,14 @@ struct SilentCase {
     int QueriesBeforeLoss; // numeric queries sent before the link is reported lost
 };
 
-void PrintTo(const SilentCase& c, std::ostream* os) { *os << LinkName(c.Link); }
+void PrintTo(const SilentCase& c, std::ostream* os)
+{
+    *os << LinkName(c.Link);
+}
 
-class SilentInstrument : public RunTest, public testing::WithParamInterface<SilentCase> {};
+class SilentInstrument : public RunTest, public testing::WithParamInterface<SilentCase>
+{
+};
 
 TEST_P(SilentInstrument, TakesTheProgramOffLine)
 {
@@ -264,7 +289,9 @@ TEST_P(SilentInstrument, TakesTheProgramOffLine)
 INSTANTIATE_TEST_SUITE_P(Links, SilentInstrument,
                          testing::Values(SilentCase{TestLink::RS232, 4}, SilentCase{TestLink::USB, 4},
                                          SilentCase{TestLink::LAN, 5}, SilentCase{TestLink::GPIB, 5}),
-                         [](const testing::TestParamInfo<SilentCase>& info) { return LinkName(info.param.Link); });
+                         [](const testing::TestParamInfo<SilentCase>& info) {
+                             return LinkName(info.param.Link);
+                         });
 
 TEST_F(PollRun, StopEndsTheRunAndTheReaderThread)
 {

@@ -4,7 +4,8 @@
 
 #include "support/FormFixture.h"
 
-namespace {
+namespace
+{
 
 using RunInputs = FormTest;
 
