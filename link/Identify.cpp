@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include <exception>
+#include <functional>
 
 #include "link/Identification.h"
 #include "platform/Clock.h"
@@ -28,36 +29,38 @@ int TQELForm::InitializeInstrument()
             return false;
         }
     };
-    std::string reply;
-    if (IOType == 1) {
-        if (!readDirect(reply))
-            return 0;
-    } else {
+    auto readSynchronous = [this](std::string& reply) {
         reply = ReadReply();
-        if (OffLine)
-            return 0;
-    }
-    while (reply.empty()) {
-        if (RetryCount >= 3) {
-            ReportConnectionLost();
-            return 0;
+        return !OffLine;
+    };
+    // While the reply is empty the question goes out again, three more times at most;
+    // then the instrument counts as lost. False when the sequence must end.
+    auto askUntilAnswered = [this](std::string& reply, const std::function<bool(std::string&)>& askAgain) {
+        while (reply.empty()) {
+            if (RetryCount >= 3) {
+                ReportConnectionLost();
+                return false;
+            }
+            ++RetryCount;
+            if (!askAgain(reply))
+                return false;
         }
-        ++RetryCount;
+        return true;
+    };
+    std::string reply;
+    if (!(IOType == 1 ? readDirect(reply) : readSynchronous(reply)))
+        return 0;
+    bool answered = askUntilAnswered(reply, [&](std::string& again) {
         SendCommand("*CLS");
         if (OffLine)
-            return 0;
+            return false;
         SendCommand("*IDN?");
         if (OffLine)
-            return 0;
-        if (IOType == 1 && ModelClass >= 2) {
-            if (!readDirect(reply))
-                return 0;
-        } else {
-            reply = ReadReply();
-            if (OffLine)
-                return 0;
-        }
-    }
+            return false;
+        return (IOType == 1 && ModelClass >= 2) ? readDirect(again) : readSynchronous(again);
+    });
+    if (!answered)
+        return 0;
 
     // 4-7: the terminator, the fields and the model.
     if (IOType == 1)
@@ -84,25 +87,13 @@ int TQELForm::InitializeInstrument()
     SendCommand(":COMMUNICATE:VERBOSE 0");
     if (OffLine)
         return 0;
-    SendCommand(":SYSTem:FIRMware:DATE?");
-    if (OffLine)
-        return 0;
-    std::string date = ReadReply();
-    if (OffLine)
-        return 0;
-    while (date.empty()) {
-        if (RetryCount >= 3) {
-            ReportConnectionLost();
-            return 0;
-        }
-        ++RetryCount;
+    auto askDate = [&](std::string& date) {
         SendCommand(":SYSTem:FIRMware:DATE?");
-        if (OffLine)
-            return 0;
-        date = ReadReply();
-        if (OffLine)
-            return 0;
-    }
+        return !OffLine && readSynchronous(date);
+    };
+    std::string date;
+    if (!askDate(date) || !askUntilAnswered(date, askDate))
+        return 0;
     double version = FirmwareVersionOf(fields.Firmware);
     if (!FirmwareAccepted(ModelClass, version, FirmwareDateOf(date))) {
         ShowWarning(QStringLiteral("The firmware version is wrong !"));

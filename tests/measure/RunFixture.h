@@ -13,18 +13,9 @@
 
 #include "platform/Clock.h"
 #include "support/SimFixture.h"
+#include "support/Wait.h"
 
 // Pumps the event loop until the condition holds (real milliseconds); true when it did.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 inline bool IsPollLine(const std::string& line)
 {

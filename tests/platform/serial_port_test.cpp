@@ -23,37 +23,12 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "support/Wait.h"
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
-void Pump(int ms)
-{
-    PumpUntil([] { return false; }, ms);
-}
 
-// Waits without the event loop, as the program's synchronous reads do.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 bool OnMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
@@ -208,7 +183,7 @@ TEST_F(SerialPortTest, BytesPassUntouchedBothWays)
     std::string in("A\r\nB\x03\x1a\x11\x13\x7f\xff\n\r", 13);
     in.push_back('\0');
     pty.Write(in);
-    ASSERT_TRUE(WaitUntil([&] { return com.InQueCount() >= int(in.size()); }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return com.InQueCount() >= int(in.size()); }));
     EXPECT_EQ(com.ReadText(), in);
     EXPECT_EQ(pty.Read(1, 50), ""); // nothing echoed
 
@@ -227,7 +202,7 @@ TEST_F(SerialPortTest, ReadsReturnWhatWaitsNow)
     EXPECT_EQ(com.ReadBuf(buf, sizeof buf), 0);
 
     pty.Write("0123456789");
-    ASSERT_TRUE(WaitUntil([&] { return com.InQueCount() == 10; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return com.InQueCount() == 10; }));
     ASSERT_EQ(com.ReadBuf(buf, 4), 4);
     EXPECT_EQ(std::string(buf, 4), "0123");
     EXPECT_EQ(com.InQueCount(), 6);
@@ -235,7 +210,7 @@ TEST_F(SerialPortTest, ReadsReturnWhatWaitsNow)
     EXPECT_EQ(com.ReadText(), "");
 
     pty.Write("stale reply\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return com.InQueCount() == 13; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return com.InQueCount() == 13; }));
     com.PurgeRead();
     EXPECT_EQ(com.InQueCount(), 0);
     EXPECT_EQ(com.ReadText(), "");
@@ -260,7 +235,7 @@ TEST_F(SerialPortTest, BytesSentWhileTheMainThreadSleepsAreReadAfterwards)
     });
     Sleep(150);
     instrument.join();
-    ASSERT_TRUE(WaitUntil([&] { return com.InQueCount() == 13; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return com.InQueCount() == 13; }));
     EXPECT_EQ(events, 0);
     EXPECT_EQ(com.ReadText(), "1.000,2.000\r\n");
 }
@@ -277,9 +252,9 @@ TEST_F(SerialPortTest, ReceivedCharactersEventRunsFromTheEventLoop)
         got += com.ReadText();
     };
     pty.Write("HELLO");
-    ASSERT_TRUE(PumpUntil([&] { return got.size() >= 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return got.size() >= 5; }));
     pty.Write(", WORLD\r\n");
-    ASSERT_TRUE(PumpUntil([&] { return got.size() >= 14; }));
+    ASSERT_TRUE(WaitUntil([&] { return got.size() >= 14; }));
     EXPECT_EQ(got, "HELLO, WORLD\r\n");
     EXPECT_TRUE(allOnMain);
     EXPECT_TRUE(countsRight);
@@ -294,7 +269,7 @@ TEST_F(SerialPortTest, HandlerThatReadsNothingDoesNotSpinAndLosesNothing)
     int calls = 0;
     com.OnRxChar = [&](int) { ++calls; };
     pty.Write("*IDN reply\r\n");
-    Pump(200);
+    PumpEvents(200);
     EXPECT_GE(calls, 1);
     EXPECT_LT(calls, 40);
     EXPECT_EQ(com.ReadText(), "*IDN reply\r\n");
@@ -310,8 +285,8 @@ TEST_F(SerialPortTest, HandlerMayCloseThePortInsideItsEvent)
         com.Close();
     };
     pty.Write("x");
-    ASSERT_TRUE(PumpUntil([&] { return calls == 1; }));
-    Pump(30);
+    ASSERT_TRUE(WaitUntil([&] { return calls == 1; }));
+    PumpEvents(30);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(com.Active());
 
@@ -319,7 +294,7 @@ TEST_F(SerialPortTest, HandlerMayCloseThePortInsideItsEvent)
     com.OnRxChar = [&](int) { got += com.ReadText(); };
     com.Open();
     pty.Write("again");
-    ASSERT_TRUE(PumpUntil([&] { return got == "again"; }));
+    ASSERT_TRUE(WaitUntil([&] { return got == "again"; }));
 }
 
 // The other end going away is a line error, raised once; writes then fail.
@@ -337,10 +312,10 @@ TEST_F(SerialPortTest, HangUpRaisesTheErrorEventOnce)
     };
     com.OnRxChar = [&](int) { ++rx; };
     pty.Close();
-    ASSERT_TRUE(PumpUntil([&] { return errors > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return errors > 0; }));
     EXPECT_NE(bits & CE_IOE, 0);
     EXPECT_TRUE(onMain);
-    Pump(100);
+    PumpEvents(100);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(rx, 0);
     EXPECT_TRUE(com.Active()); // open until the program closes it
@@ -374,7 +349,7 @@ TEST_F(SerialPortTest, DsrAndLineErrorHooksRaiseTheEventsAsThePortWould)
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(bits, CE_FRAME | CE_RXPARITY);
     pty.Write("still here");
-    ASSERT_TRUE(PumpUntil([&] { return got == "still here"; }));
+    ASSERT_TRUE(WaitUntil([&] { return got == "still here"; }));
 }
 
 TEST(SerialPortDevice, PortNumbersMapToDevices)

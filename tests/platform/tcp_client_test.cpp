@@ -21,25 +21,11 @@
 
 #include "platform/Clock.h"
 #include "platform/TcpClient.h"
+#include "support/Wait.h"
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
-void Pump(int ms)
-{
-    PumpUntil([] { return false; }, ms);
-}
 
 // A listening socket on 127.0.0.1 and a free port, with its one accepted peer.
 class LoopbackServer {
@@ -231,10 +217,10 @@ TEST_F(TcpClientTest, PeerCloseWithoutAnyReadReachesTheMainThreadOnce)
 {
     ConnectAndAccept();
     server.ClosePeer();
-    ASSERT_TRUE(PumpUntil([&] { return disconnects > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return disconnects > 0; }));
     EXPECT_FALSE(offMain);
     EXPECT_FALSE(client.Connected());
-    Pump(50);
+    PumpEvents(50);
     EXPECT_EQ(disconnects, 1);
     EXPECT_THROW(client.IOHandler().WriteLn("*CLS\r\n"), ETcpError);
     // A look for data on the closed link returns quietly.
@@ -265,9 +251,9 @@ TEST_F(TcpClientTest, PeerCloseSeenByTheReaderThreadIsQueuedToTheMainThread)
     EXPECT_EQ(got, "last\r\n");
     EXPECT_FALSE(connectedAfter);
     EXPECT_EQ(disconnectsSeenByReader, 0);
-    ASSERT_TRUE(PumpUntil([&] { return disconnects > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return disconnects > 0; }));
     EXPECT_FALSE(offMain);
-    Pump(50);
+    PumpEvents(50);
     EXPECT_EQ(disconnects, 1);
 }
 
@@ -279,7 +265,7 @@ TEST_F(TcpClientTest, DisconnectRaisesItsEventOnceAndTheClientConnectsAgain)
     EXPECT_FALSE(client.Connected());
     EXPECT_TRUE(server.SeesEnd());
     client.Disconnect();
-    Pump(50);
+    PumpEvents(50);
     EXPECT_EQ(disconnects, 1);
 
     ConnectAndAccept();
@@ -296,7 +282,7 @@ TEST_F(TcpClientTest, DisconnectRaisesItsEventOnceAndTheClientConnectsAgain)
     EXPECT_FALSE(client.Connected());
     EXPECT_TRUE(server.SeesEnd());
     client.Disconnect();
-    Pump(50);
+    PumpEvents(50);
     EXPECT_EQ(disconnects, 2);
 }
 

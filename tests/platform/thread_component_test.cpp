@@ -15,38 +15,12 @@
 #include <QThread>
 
 #include "platform/ThreadComponent.h"
+#include "support/Wait.h"
 
 namespace {
 
-// Runs the main thread's event loop until the condition holds or the limit passes.
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
-void Pump(int ms)
-{
-    PumpUntil([] { return false; }, ms);
-}
 
-// Waits (without the event loop) until the condition holds.
-bool WaitUntil(const std::function<bool()>& done, int limitMs = 5000)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 QThread* MainThread() { return QCoreApplication::instance()->thread(); }
 
@@ -76,7 +50,7 @@ TEST(ThreadComponent, StepsRunOnTheMainThreadAndTheReaderWaitsForThem)
     };
     thread.Start();
     EXPECT_TRUE(thread.Active());
-    ASSERT_TRUE(PumpUntil([&] { return steps == 3 && !thread.Running(); }));
+    ASSERT_TRUE(WaitUntil([&] { return steps == 3 && !thread.Running(); }));
     EXPECT_TRUE(allOnMain);
     EXPECT_TRUE(allTrue);
     EXPECT_TRUE(waitedForStep);
@@ -84,7 +58,7 @@ TEST(ThreadComponent, StepsRunOnTheMainThreadAndTheReaderWaitsForThem)
     EXPECT_TRUE(thread.Stopped());
 
     // Stopped: no further pass runs.
-    Pump(30);
+    PumpEvents(30);
     EXPECT_EQ(steps.load(), 3);
 
     // On the main thread itself the step simply runs.
@@ -108,13 +82,13 @@ TEST(ThreadComponent, JoinDuringABlockedHandOverNeverDeadlocksNorRunsTheStep)
         result = thread.Synchronize([&] { stepRan = true; }) ? 1 : 0;
     };
     thread.Start();
-    ASSERT_TRUE(WaitUntil([&] { return inHandOver.load(); }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return inHandOver.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the hand-over be queued
     thread.WaitFor();
     EXPECT_FALSE(thread.Running());
     EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(passes.load(), 1);
-    Pump(50);
+    PumpEvents(50);
     EXPECT_FALSE(stepRan);
 }
 
@@ -135,13 +109,13 @@ TEST(ThreadComponent, NoStepRunsAfterStopAndStartResumes)
         ++refused;
     };
     thread.Start();
-    ASSERT_TRUE(WaitUntil([&] { return inHandOver.load(); }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return inHandOver.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     thread.Stop();
     EXPECT_FALSE(thread.Active());
-    ASSERT_TRUE(WaitUntil([&] { return !thread.Running(); }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return !thread.Running(); }));
     int passesAtStop = passes;
-    Pump(50);
+    PumpEvents(50);
     EXPECT_EQ(stepsRun.load(), 0);
     EXPECT_EQ(refused.load(), 1);
     EXPECT_EQ(passes.load(), passesAtStop);
@@ -153,9 +127,9 @@ TEST(ThreadComponent, NoStepRunsAfterStopAndStartResumes)
     EXPECT_EQ(lateResult.load(), 0);
 
     thread.Start();
-    ASSERT_TRUE(PumpUntil([&] { return stepsRun >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return stepsRun >= 2; }));
     thread.Stop();
-    PumpUntil([&] { return !thread.Running(); });
+    WaitUntil([&] { return !thread.Running(); });
     thread.WaitFor();
 }
 
@@ -182,7 +156,7 @@ TEST(ThreadComponent, StopDoesNotWaitAndPassesNeverOverlap)
         TIdThreadComponent::Yield(1);
     };
     thread.Start();
-    ASSERT_TRUE(WaitUntil([&] { return inPass == 1; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return inPass == 1; }));
     thread.Stop();
     EXPECT_FALSE(thread.Active());
     EXPECT_TRUE(thread.Running());
@@ -194,7 +168,7 @@ TEST(ThreadComponent, StopDoesNotWaitAndPassesNeverOverlap)
         open = true;
     }
     cv.notify_all();
-    ASSERT_TRUE(WaitUntil([&] { return passes >= 5; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return passes >= 5; }));
     thread.WaitFor();
     EXPECT_EQ(most.load(), 1);
     EXPECT_FALSE(thread.Running());
@@ -220,10 +194,10 @@ TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
         }
     };
     thread.Start();
-    ASSERT_TRUE(PumpUntil([&] { return passes == 2 && !thread.Running(); }));
+    ASSERT_TRUE(WaitUntil([&] { return passes == 2 && !thread.Running(); }));
     EXPECT_TRUE(caught);
     EXPECT_TRUE(stopStepReturned);
-    Pump(30);
+    PumpEvents(30);
     EXPECT_EQ(passes.load(), 2);
 
     // Started again (a new run) and then joined from inside one of its own steps
@@ -236,7 +210,7 @@ TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
         });
     };
     thread.Start();
-    ASSERT_TRUE(PumpUntil([&] { return joinedInStep && !thread.Running(); }));
+    ASSERT_TRUE(WaitUntil([&] { return joinedInStep && !thread.Running(); }));
     thread.WaitFor();
     EXPECT_FALSE(thread.Active());
 
@@ -247,6 +221,6 @@ TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
         TIdThreadComponent::Yield(1);
     };
     thread.Start();
-    ASSERT_TRUE(WaitUntil([&] { return again >= 3; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return again >= 3; }));
     thread.WaitFor();
 }

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "link/Identification.h"
+#include "core/Models.h"
 #include "platform/Clock.h"
 
 const char* LinkName(TestLink link)
@@ -23,26 +23,10 @@ const char* LinkName(TestLink link)
 
 sim::ModelInfo SimModel(const std::string& name)
 {
-    sim::ModelInfo model;
-    model.Model = name;
-    std::optional<SupportedModel> supported = LookupModel(name);
-    model.ModelClass = supported ? supported->ModelClass : 1;
-    model.HighCurrent = supported && supported->HighCurrent;
-    model.EEdition = name == "QEL-4201E";
-    switch (model.ModelClass) {
-    case 1:
-        model.Firmware = "V1.05";
-        model.FirmwareDate = "20181009";
-        break;
-    case 2:
+    sim::ModelInfo model = sim::ModelInfoFor(name);
+    // Class 2 at its lowest accepted firmware, so the start-up meets the limit itself.
+    if (model.ModelClass == 2)
         model.Firmware = "V1.02";
-        model.FirmwareDate = "20200814";
-        break;
-    default:
-        model.Firmware = "V1.12";
-        model.FirmwareDate = "20230426";
-        break;
-    }
     return model;
 }
 
