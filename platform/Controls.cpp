@@ -360,6 +360,84 @@ private:
     Group* m_group;
 };
 
+// ---------------------------------------------------------------- TItemGroup
+
+template <class Item>
+TItemGroup<Item>::TItemGroup(QWidget* parent, const char* name)
+    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TItemGroup<Item>>>(this))
+{
+    NameComponent(this, name);
+}
+
+template <class Item>
+TItemGroup<Item>::~TItemGroup() = default;
+
+template <class Item>
+void TItemGroup<Item>::SetColumns(int columns)
+{
+    m_columns = columns < 1 ? 1 : columns;
+    Arrange();
+}
+
+template <class Item>
+Item* TItemGroup<Item>::ItemAt(int index) const
+{
+    return (index >= 0 && index < static_cast<int>(m_itemWidgets.size())) ? m_itemWidgets[index] : nullptr;
+}
+
+template <class Item>
+void TItemGroup<Item>::SetItemEnabled(int index, bool enabled)
+{
+    if (Item* item = ItemAt(index))
+        item->setEnabled(enabled);
+}
+
+template <class Item>
+bool TItemGroup<Item>::ItemEnabled(int index) const
+{
+    Item* item = ItemAt(index);
+    return item != nullptr && !item->testAttribute(Qt::WA_ForceDisabled);
+}
+
+template <class Item>
+void TItemGroup<Item>::ClickItem(int index)
+{
+    Item* item = ItemAt(index);
+    if (item == nullptr || !isEnabled() || !item->isEnabled())
+        return;
+    item->click();
+}
+
+template <class Item>
+void TItemGroup<Item>::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    Arrange();
+}
+
+template <class Item>
+void TItemGroup<Item>::Arrange()
+{
+    int count = static_cast<int>(m_itemWidgets.size());
+    if (count == 0)
+        return;
+    int rows = (count + m_columns - 1) / m_columns;
+    int top = title().isEmpty() ? 4 : 18;
+    int width = (this->width() - 8) / m_columns;
+    int height = (this->height() - top - 4) / rows;
+    if (height < 16)
+        height = 16;
+    for (int i = 0; i < count; ++i)
+        m_itemWidgets[i]->setGeometry(6 + (i / rows) * width, top + (i % rows) * height, width - 2, height);
+}
+
+template class TItemGroup<QRadioButton>;
+template class TItemGroup<QCheckBox>;
+
+// ---------------------------------------------------------------- TRadioGroup
+
+TRadioGroup::TRadioGroup(QWidget* parent, const char* name) : TItemGroup<QRadioButton>(parent, name) {}
+
 void TRadioGroup::ItemsChanged()
 {
     if (m_index >= m_texts.size())
@@ -367,57 +445,18 @@ void TRadioGroup::ItemsChanged()
     Rebuild();
 }
 
-TRadioGroup::TRadioGroup(QWidget* parent, const char* name)
-    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TRadioGroup>>(this))
-{
-    NameComponent(this, name);
-}
-
-void TRadioGroup::SetColumns(int columns)
-{
-    m_columns = columns < 1 ? 1 : columns;
-    Arrange();
-}
-
-int TRadioGroup::ItemIndex() const { return m_index; }
-
 void TRadioGroup::SetItemIndex(int index)
 {
-    m_index = (index >= 0 && index < static_cast<int>(m_buttons.size())) ? index : -1;
-    for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i)
-        m_buttons[i]->setChecked(i == m_index);
-}
-
-void TRadioGroup::SetItemEnabled(int index, bool enabled)
-{
-    if (QRadioButton* button = Button(index))
-        button->setEnabled(enabled);
-}
-
-bool TRadioGroup::ItemEnabled(int index) const
-{
-    QRadioButton* button = Button(index);
-    return button != nullptr && !button->testAttribute(Qt::WA_ForceDisabled);
-}
-
-QRadioButton* TRadioGroup::Button(int index) const
-{
-    return (index >= 0 && index < static_cast<int>(m_buttons.size())) ? m_buttons[index] : nullptr;
-}
-
-void TRadioGroup::UserSelect(int index)
-{
-    QRadioButton* button = Button(index);
-    if (button == nullptr || !isEnabled() || !button->isEnabled())
-        return;
-    button->click();
+    m_index = (index >= 0 && index < static_cast<int>(m_itemWidgets.size())) ? index : -1;
+    for (int i = 0; i < static_cast<int>(m_itemWidgets.size()); ++i)
+        m_itemWidgets[i]->setChecked(i == m_index);
 }
 
 void TRadioGroup::Rebuild()
 {
-    for (QRadioButton* button : m_buttons)
+    for (QRadioButton* button : m_itemWidgets)
         delete button;
-    m_buttons.clear();
+    m_itemWidgets.clear();
     for (int i = 0; i < m_texts.size(); ++i) {
         auto* button = new QRadioButton(m_texts[i], this);
         button->setAutoExclusive(false);
@@ -429,7 +468,7 @@ void TRadioGroup::Rebuild()
                 OnClick();
         });
         button->show();
-        m_buttons.push_back(button);
+        m_itemWidgets.push_back(button);
     }
     Arrange();
     RefreshItemStates();
@@ -439,17 +478,11 @@ void TRadioGroup::RefreshItemStates()
 {
     if (!OnIsEnabled)
         return;
-    for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(m_itemWidgets.size()); ++i) {
         bool enabled = true;
         OnIsEnabled(i, enabled);
-        m_buttons[i]->setEnabled(enabled);
+        m_itemWidgets[i]->setEnabled(enabled);
     }
-}
-
-void TRadioGroup::resizeEvent(QResizeEvent* event)
-{
-    QGroupBox::resizeEvent(event);
-    Arrange();
 }
 
 void TRadioGroup::showEvent(QShowEvent* event)
@@ -458,43 +491,9 @@ void TRadioGroup::showEvent(QShowEvent* event)
     RefreshItemStates();
 }
 
-// Items fill the columns top to bottom, then left to right.
-template <class Item>
-static void ArrangeItems(QGroupBox* box, const std::vector<Item*>& items, int columns)
-{
-    int count = static_cast<int>(items.size());
-    if (count == 0)
-        return;
-    int rows = (count + columns - 1) / columns;
-    int top = box->title().isEmpty() ? 4 : 18;
-    int width = (box->width() - 8) / columns;
-    int height = (box->height() - top - 4) / rows;
-    if (height < 16)
-        height = 16;
-    for (int i = 0; i < count; ++i) {
-        int column = i / rows;
-        int row = i % rows;
-        items[i]->setGeometry(6 + column * width, top + row * height, width - 2, height);
-    }
-}
-
-void TRadioGroup::Arrange() { ArrangeItems(this, m_buttons, m_columns); }
-
 // ---------------------------------------------------------------- TCheckGroup
 
-void TCheckGroup::ItemsChanged() { Rebuild(); }
-
-TCheckGroup::TCheckGroup(QWidget* parent, const char* name)
-    : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TCheckGroup>>(this))
-{
-    NameComponent(this, name);
-}
-
-void TCheckGroup::SetColumns(int columns)
-{
-    m_columns = columns < 1 ? 1 : columns;
-    Arrange();
-}
+TCheckGroup::TCheckGroup(QWidget* parent, const char* name) : TItemGroup<QCheckBox>(parent, name) {}
 
 bool TCheckGroup::Checked(int index) const
 {
@@ -508,39 +507,14 @@ void TCheckGroup::SetChecked(int index, bool checked)
         box->setChecked(checked);
 }
 
-void TCheckGroup::SetItemEnabled(int index, bool enabled)
-{
-    if (QCheckBox* box = Box(index))
-        box->setEnabled(enabled);
-}
-
-bool TCheckGroup::ItemEnabled(int index) const
-{
-    QCheckBox* box = Box(index);
-    return box != nullptr && !box->testAttribute(Qt::WA_ForceDisabled);
-}
-
-QCheckBox* TCheckGroup::Box(int index) const
-{
-    return (index >= 0 && index < static_cast<int>(m_boxes.size())) ? m_boxes[index] : nullptr;
-}
-
-void TCheckGroup::UserToggle(int index)
-{
-    QCheckBox* box = Box(index);
-    if (box == nullptr || !isEnabled() || !box->isEnabled())
-        return;
-    box->click();
-}
-
 void TCheckGroup::Rebuild()
 {
     std::vector<bool> checked;
-    for (QCheckBox* box : m_boxes) {
+    for (QCheckBox* box : m_itemWidgets) {
         checked.push_back(box->isChecked());
         delete box;
     }
-    m_boxes.clear();
+    m_itemWidgets.clear();
     for (int i = 0; i < m_texts.size(); ++i) {
         auto* box = new QCheckBox(m_texts[i], this);
         box->setObjectName(objectName() + QString::number(i));
@@ -550,15 +524,7 @@ void TCheckGroup::Rebuild()
                 OnClick(i);
         });
         box->show();
-        m_boxes.push_back(box);
+        m_itemWidgets.push_back(box);
     }
     Arrange();
 }
-
-void TCheckGroup::resizeEvent(QResizeEvent* event)
-{
-    QGroupBox::resizeEvent(event);
-    Arrange();
-}
-
-void TCheckGroup::Arrange() { ArrangeItems(this, m_boxes, m_columns); }

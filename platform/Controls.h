@@ -260,21 +260,47 @@ private:
     bool m_programChange = false;
 };
 
-// A group of radio buttons laid out in columns; ItemIndex -1 selects none.
-class TRadioGroup : public TWinControl<QGroupBox> {
+// A group of items (radio buttons or check boxes) laid out in columns, filled
+// top to bottom, then left to right.
+template <class Item>
+class TItemGroup : public TWinControl<QGroupBox> {
 public:
-    TRadioGroup(QWidget* parent, const char* name);
+    TItemGroup(QWidget* parent, const char* name);
+    ~TItemGroup() override;
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
     TStrings& Items() { return *m_items; }
     int Columns() const { return m_columns; }
     void SetColumns(int columns);
-    int ItemIndex() const;
-    // A program change runs no handler.
-    void SetItemIndex(int index);
     void SetItemEnabled(int index, bool enabled);
     bool ItemEnabled(int index) const;
-    QRadioButton* Button(int index) const;
+    Item* ItemAt(int index) const;
+
+protected:
+    // As the user would: click an item when it and the group can be used.
+    void ClickItem(int index);
+    // The items changed: the group builds its buttons anew.
+    virtual void ItemsChanged() = 0;
+    void resizeEvent(QResizeEvent* event) override;
+    void Arrange();
+    QStringList m_texts;
+    std::vector<Item*> m_itemWidgets;
+
+private:
+    template <class>
+    friend class GroupItems;
+    std::unique_ptr<TStrings> m_items;
+    int m_columns = 1;
+};
+
+// A group of radio buttons; ItemIndex -1 selects none.
+class TRadioGroup : public TItemGroup<QRadioButton> {
+public:
+    TRadioGroup(QWidget* parent, const char* name);
+    int ItemIndex() const { return m_index; }
+    // A program change runs no handler.
+    void SetItemIndex(int index);
+    QRadioButton* Button(int index) const { return ItemAt(index); }
 
     TNotifyEvent OnClick;
     // Asked for every item whenever the items are built or the group is shown: the
@@ -283,57 +309,32 @@ public:
     // Asks OnIsEnabled again for every item.
     void RefreshItemStates();
     // As the user would: choose an item (runs OnClick when it can be used).
-    void UserSelect(int index);
+    void UserSelect(int index) { ClickItem(index); }
 
     void Rebuild();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void ItemsChanged() override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    template <class>
-    friend class GroupItems;
-    void ItemsChanged();
-    void Arrange();
-    QStringList m_texts;
-    std::vector<QRadioButton*> m_buttons;
-    std::unique_ptr<TStrings> m_items;
-    int m_columns = 1;
     int m_index = -1;
 };
 
 // A group of check boxes; a program change of an item runs no handler.
-class TCheckGroup : public TWinControl<QGroupBox> {
+class TCheckGroup : public TItemGroup<QCheckBox> {
 public:
     TCheckGroup(QWidget* parent, const char* name);
-    QString Caption() const { return title(); }
-    void SetCaption(const QString& caption) { setTitle(caption); }
-    TStrings& Items() { return *m_items; }
-    int Columns() const { return m_columns; }
-    void SetColumns(int columns);
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
-    void SetItemEnabled(int index, bool enabled);
-    bool ItemEnabled(int index) const;
-    QCheckBox* Box(int index) const;
+    QCheckBox* Box(int index) const { return ItemAt(index); }
 
     std::function<void(int index)> OnClick;
     // As the user would: toggle an item (runs OnClick when it can be used).
-    void UserToggle(int index);
+    void UserToggle(int index) { ClickItem(index); }
 
     void Rebuild();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    template <class>
-    friend class GroupItems;
-    void ItemsChanged();
-    void Arrange();
-    QStringList m_texts;
-    std::vector<QCheckBox*> m_boxes;
-    std::unique_ptr<TStrings> m_items;
-    int m_columns = 1;
+    void ItemsChanged() override { Rebuild(); }
 };
