@@ -37,6 +37,27 @@ void PlaceLabelAbove(QWidget* control, QLabel* label)
 
 } // namespace
 
+template <class Base>
+void TLabeledControl<Base>::SetLabelCaption(const QString& caption)
+{
+    if (m_label == nullptr) {
+        m_label = new TLabel(this->parentWidget(), (this->objectName() + "Label").toLatin1().constData());
+        m_label->setBuddy(this);
+    }
+    m_label->SetCaption(caption);
+    NameByText(this, caption);
+    PlaceLabel();
+}
+
+template <class Base>
+void TLabeledControl<Base>::PlaceLabel()
+{
+    PlaceLabelAbove(this, m_label);
+}
+
+template class TLabeledControl<QLineEdit>;
+template class TLabeledControl<QComboBox>;
+
 int TStrings::IndexOf(const QString& text) const
 {
     for (int i = 0; i < Count(); ++i)
@@ -136,7 +157,7 @@ void TButton::Click()
 
 // ---------------------------------------------------------------- TEdit
 
-TEdit::TEdit(QWidget* parent, const char* name) : TWinControl<QLineEdit>(parent)
+TEdit::TEdit(QWidget* parent, const char* name) : TLabeledControl<QLineEdit>(parent)
 {
     NameComponent(this, name);
     QObject::connect(this, &QLineEdit::textChanged, this, [this] {
@@ -148,25 +169,6 @@ TEdit::TEdit(QWidget* parent, const char* name) : TWinControl<QLineEdit>(parent)
 void TEdit::SetText(const QString& text) { setText(text); }
 
 void TEdit::SetNumeric(int maximum) { setValidator(new QIntValidator(0, maximum, this)); }
-
-void TEdit::SetLabelCaption(const QString& caption)
-{
-    if (m_label == nullptr) {
-        m_label = new TLabel(parentWidget(), (objectName() + "Label").toLatin1().constData());
-        m_label->setBuddy(this);
-    }
-    m_label->SetCaption(caption);
-    NameByText(this, caption);
-    PlaceLabel();
-}
-
-void TEdit::SetLabelFontColor(TColor color)
-{
-    if (m_label != nullptr)
-        m_label->SetFontColor(color);
-}
-
-TColor TEdit::LabelFontColor() const { return m_label != nullptr ? m_label->FontColor() : clWindowText; }
 
 void TEdit::UserType(const QString& text)
 {
@@ -223,20 +225,6 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void TEdit::moveEvent(QMoveEvent* event)
-{
-    QLineEdit::moveEvent(event);
-    PlaceLabel();
-}
-
-void TEdit::changeEvent(QEvent* event)
-{
-    QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        PlaceLabel();
-}
-
-void TEdit::PlaceLabel() { PlaceLabelAbove(this, m_label); }
 
 // ---------------------------------------------------------------- TComboBox
 
@@ -257,7 +245,7 @@ private:
 } // namespace
 
 TComboBox::TComboBox(QWidget* parent, const char* name)
-    : TWinControl<QComboBox>(parent), m_items(std::make_unique<ComboItems>(this))
+    : TLabeledControl<QComboBox>(parent), m_items(std::make_unique<ComboItems>(this))
 {
     NameComponent(this, name);
     QObject::connect(this, &QComboBox::activated, this, [this] {
@@ -268,16 +256,6 @@ TComboBox::TComboBox(QWidget* parent, const char* name)
 
 void TComboBox::SetItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
 
-void TComboBox::SetLabelCaption(const QString& caption)
-{
-    if (m_label == nullptr) {
-        m_label = new TLabel(parentWidget(), (objectName() + "Label").toLatin1().constData());
-        m_label->setBuddy(this);
-    }
-    m_label->SetCaption(caption);
-    NameByText(this, caption);
-    PlaceLabel();
-}
 
 void TComboBox::UserSelect(int index)
 {
@@ -288,20 +266,6 @@ void TComboBox::UserSelect(int index)
         OnChange();
 }
 
-void TComboBox::moveEvent(QMoveEvent* event)
-{
-    QComboBox::moveEvent(event);
-    PlaceLabel();
-}
-
-void TComboBox::changeEvent(QEvent* event)
-{
-    QComboBox::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        PlaceLabel();
-}
-
-void TComboBox::PlaceLabel() { PlaceLabelAbove(this, m_label); }
 
 // ---------------------------------------------------------------- TCheckBox
 

@@ -15,7 +15,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -167,6 +169,39 @@ private:
     QString m_fileName;
 };
 
+// A control with an optional label above its left edge (edits and combo boxes);
+// the label follows the control's place and enabled state, and names the control.
+template <class Base>
+class TLabeledControl : public TWinControl<Base> {
+public:
+    using TWinControl<Base>::TWinControl;
+    TLabel* ControlLabel() const { return m_label; }
+    void SetLabelCaption(const QString& caption);
+    void SetLabelFontColor(TColor color)
+    {
+        if (m_label != nullptr)
+            m_label->SetFontColor(color);
+    }
+    TColor LabelFontColor() const { return m_label != nullptr ? m_label->FontColor() : clWindowText; }
+
+protected:
+    void moveEvent(QMoveEvent* event) override
+    {
+        Base::moveEvent(event);
+        PlaceLabel();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        Base::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            PlaceLabel();
+    }
+
+private:
+    void PlaceLabel();
+    TLabel* m_label = nullptr;
+};
+
 class TButton : public TWinControl<QPushButton> {
 public:
     TButton(QWidget* parent, const char* name);
@@ -178,7 +213,7 @@ public:
 };
 
 // An edit with an optional label beside it (placed above its left edge).
-class TEdit : public TWinControl<QLineEdit> {
+class TEdit : public TLabeledControl<QLineEdit> {
 public:
     TEdit(QWidget* parent, const char* name);
     QString Text() const { return text(); }
@@ -189,10 +224,7 @@ public:
     void SetNumeric(int maximum);
     int IntValue() const { return text().toInt(); }
 
-    TLabel* EditLabel() const { return m_label; }
-    void SetLabelCaption(const QString& caption);
-    void SetLabelFontColor(TColor color);
-    TColor LabelFontColor() const;
+    TLabel* EditLabel() const { return ControlLabel(); }
 
     TNotifyEvent OnChange;
     TNotifyEvent OnEnter;
@@ -209,15 +241,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void PlaceLabel();
-    TLabel* m_label = nullptr;
 };
 
-class TComboBox : public TWinControl<QComboBox> {
+class TComboBox : public TLabeledControl<QComboBox> {
 public:
     TComboBox(QWidget* parent, const char* name);
     TStrings& Items() { return *m_items; }
@@ -226,21 +252,14 @@ public:
     void SetItemIndex(int index);
     QString Text() const { return currentText(); }
 
-    TLabel* ComboLabel() const { return m_label; }
-    void SetLabelCaption(const QString& caption);
+    TLabel* ComboLabel() const { return ControlLabel(); }
 
     TNotifyEvent OnChange;
     // As the user would: choose an item (runs OnChange).
     void UserSelect(int index);
 
-protected:
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    void PlaceLabel();
     std::unique_ptr<TStrings> m_items;
-    TLabel* m_label = nullptr;
     bool m_programChange = false;
 };
 
