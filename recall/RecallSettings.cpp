@@ -63,6 +63,8 @@ int TQELForm::RecallInstrumentSettings()
             return 0;
         SentMeasureMode() = recalled->MeasureMode;
         MeasMode->SetItemIndex(RadioItemIndex(recalled->MeasureMode, MeasMode->Items().Count()));
+        // The chooser's voltage and current names follow the recalled mode.
+        FillEnlargeItems();
         for (int row = 1; row <= 8; ++row)
             ApplyListRow(*this, ListMeasGrid, row, recalled->ListRows[row - 1], false);
         break;
@@ -73,6 +75,7 @@ int TQELForm::RecallInstrumentSettings()
             return 0;
         SentMeasureMode() = recalled->MeasureMode;
         MeasMode1->SetItemIndex(RadioItemIndex(recalled->MeasureMode, MeasMode1->Items().Count()));
+        FillEnlargeItems();
         for (int row = 1; row <= 10; ++row)
             ApplyListRow(*this, ListMeasGrid, row, recalled->ListRows[row - 1], false);
         break;
@@ -84,6 +87,7 @@ int TQELForm::RecallInstrumentSettings()
         SentMeasureMode() = recalled->MeasureMode;
         CurrentInput() = recalled->CurrentInput;
         MeasMode1->SetItemIndex(RadioItemIndex(recalled->MeasureMode, MeasMode1->Items().Count()));
+        FillEnlargeItems();
         std::string lists = ReadSettingsDump(DumpQuery(ModelClass, 2), ExpectedDumpLength(ModelClass, FirmwareVersion, 2));
         if (lists.empty())
             return 0;

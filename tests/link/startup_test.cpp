@@ -361,6 +361,17 @@ TEST_F(StartupTest, RangeWarningFlagsLightTheLamps)
     EXPECT_EQ(form->MeasPIStatusLab2->FontColor(), clRed);
 }
 
+TEST_F(StartupTest, RecalledModeFillsTheEnlargeChooser)
+{
+    Start(TestLink::LAN, "QEL-4102");
+    session->Instrument.SetMeasureMode(0);
+    session->Connect(*form);
+    ASSERT_GT(form->EnlargeFunRadioGroup->Items().Count(), 4);
+    EXPECT_EQ(form->MeasMode->ItemIndex(), 0);
+    EXPECT_EQ(form->EnlargeFunRadioGroup->Items()[0], "Vdc");
+    EXPECT_EQ(form->EnlargeFunRadioGroup->Items()[3], "Idc");
+}
+
 TEST_F(StartupTest, CalibrationRecordFillsTheTables)
 {
     StartConnected(TestLink::LAN, "QEL-4203");
