@@ -1,7 +1,7 @@
 // Number text checks.
 #include "common/NumberText.h"
 
-int IsNumericText(int kind, const std::string& text)
+int IsNumericText(int kind, std::string_view text)
 {
     if (text.empty())
         return 0;
@@ -36,12 +36,24 @@ std::string NormalizeDecimalText(bool decimalCommaLocale, const std::string& tex
     for (char& c : result)
         if (c == ',')
             c = '.';
-    // Trim blanks and control characters at both ends.
+    return std::string(TrimBlanks(result));
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
     size_t first = 0;
-    while (first < result.size() && static_cast<unsigned char>(result[first]) <= ' ')
+    while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ')
         ++first;
-    size_t last = result.size();
-    while (last > first && static_cast<unsigned char>(result[last - 1]) <= ' ')
+    size_t last = text.size();
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
         --last;
-    return result.substr(first, last - first);
+    return text.substr(first, last - first);
+}
+
+std::string UpperCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }

@@ -5,39 +5,16 @@
 
 #include "common/NumberText.h"
 
-namespace {
-
-std::string Trim(const std::string& text)
-{
-    size_t first = 0;
-    while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    size_t last = text.size();
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    return text.substr(first, last - first);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-} // namespace
-
 IdnFields SplitIdentification(const std::string& reply)
 {
     IdnFields fields;
     size_t first = reply.find(',');
-    fields.Manufacturer = Trim(reply.substr(0, first));
+    fields.Manufacturer = std::string(TrimBlanks(reply.substr(0, first)));
     if (first == std::string::npos)
         return fields;
     size_t second = reply.find(',', first + 1);
-    std::string model = Upper(Trim(reply.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                                         : second - first - 1)));
+    size_t modelLength = second == std::string::npos ? std::string::npos : second - first - 1;
+    std::string model = UpperCase(std::string(TrimBlanks(reply.substr(first + 1, modelLength))));
     if (!model.empty())
         fields.Model = model;
     if (second == std::string::npos)

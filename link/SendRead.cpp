@@ -7,23 +7,12 @@
 
 #include <QThread>
 
+#include "common/NumberText.h"
 #include "link/ExchangeRules.h"
 #include "platform/Clock.h"
 #include "platform/GpibLibrary.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"
-
-namespace {
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-} // namespace
 
 void TQELForm::SendCommand(const std::string& command)
 {
@@ -54,7 +43,7 @@ void TQELForm::SendCommand(const std::string& command)
         if (IOType == 1 || IOType == 2)
             QELCom->PurgeRead();
         std::string line = command + "\r\n";
-        LastCommand = Upper(command);
+        LastCommand = UpperCase(command);
         switch (IOType) {
         case 1:
         case 2:

@@ -18,7 +18,7 @@ constexpr std::string_view kError = "Error";
 
 bool AllDigits(std::string_view text)
 {
-    return IsNumericChars(1, text);
+    return (IsNumericText(1, text) == 1);
 }
 
 // The function an item's special rules test: class 1 the code, classes 2-4 the function index.
@@ -309,7 +309,7 @@ NumericReading ReadNumericField(const NumericValueState& state, int code, std::s
             if (field[p] != 'E') continue;
             char sign = p + 1 < field.size() ? field[p + 1] : '\0';
             std::string_view mantissa = TrimBlanks(field.substr(0, p));
-            if (IsNumericChars(3, mantissa) && ParseDecimal(mantissa))
+            if ((IsNumericText(3, mantissa) == 1) && ParseDecimal(mantissa))
                 reading.NumberText.assign(mantissa);
             else
                 reading.NumberText.clear();

@@ -142,7 +142,7 @@ RangeReadout ReadAutoRange(const RangeReadoutQuery& q)
     std::string_view numberPart =
         blank == std::string_view::npos ? std::string_view{} : q.SourceText.substr(0, blank);
     double value = 0.0;
-    if (IsNumericChars(2, numberPart)) value = ParseDecimal(numberPart).value_or(0.0);
+    if ((IsNumericText(2, numberPart) == 1)) value = ParseDecimal(numberPart).value_or(0.0);
 
     out.RangeIndex = MatchRangeText(q.SourceText, out.Input, q.CF, q.ModelClass, q.HighCurrentModel);
 

@@ -5,27 +5,14 @@
 #include <optional>
 #include <system_error>
 
+#include "common/NumberText.h"
+
 namespace
 {
 
-// Digits with at most one '.', nothing else, not empty: the rule every coefficient field must pass.
-bool IsPlainDecimal(const std::string& text)
-{
-    if (text.empty()) return false;
-    int points = 0;
-    for (char c : text) {
-        if (c == '.') {
-            if (++points > 1) return false;
-        } else if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<double> GainValue(const std::string& text)
 {
-    if (!IsPlainDecimal(text) || text == ".") return std::nullopt;
+    if (IsNumericText(2, text) != 1 || text == ".") return std::nullopt;
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -36,7 +23,7 @@ std::optional<double> GainValue(const std::string& text)
 // fraction points at a misplaced field. The low 16 bits are taken digit by digit, so no length overflows.
 std::optional<std::uint16_t> ZeroCodeValue(const std::string& text)
 {
-    if (!IsPlainDecimal(text) || text.find('.') != std::string::npos) return std::nullopt;
+    if (IsNumericText(2, text) != 1 || text.find('.') != std::string::npos) return std::nullopt;
     unsigned value = 0;
     for (char c : text)
         value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
