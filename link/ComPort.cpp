@@ -1,4 +1,6 @@
 // The serial port in use.
 #include "app/Qel.h"
 
-int TQELForm::ComPortNumber() const { return SetComPort->ItemIndex() + 1; }
+#include "platform/SerialPort.h"
+
+int TQELForm::ComPortNumber() const { return QELCom->PortNum(); }

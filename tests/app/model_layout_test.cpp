@@ -1,5 +1,6 @@
 // The window laid out per model class and edition, the connection summary, and
 // the centring of the window and its pop-up panels.
+#include "platform/SerialPort.h"
 #include "support/FormFixture.h"
 
 namespace {
@@ -171,7 +172,7 @@ TEST_P(SummaryTest, StatusLineNamesTheLink)
     f.FirmwareVersionText = "1.05";
     f.IOType = c.IOType;
     f.BaudRateIndex = c.BaudRateIndex;
-    f.SetComPort->SetItemIndex(2);
+    f.QELCom->SetPortNum(3);  // the port the connection opened
     f.LANIPAddressEdit->SetText("10.0.0.5");
     f.GPIBAddress->SetItemIndex(6);
     f.SetCaption("other");
