@@ -260,7 +260,6 @@ public:
 
 private:
     std::unique_ptr<TStrings> m_items;
-    bool m_programChange = false;
 };
 
 class TCheckBox : public TWinControl<QCheckBox> {
@@ -276,7 +275,6 @@ public:
     void Click();
 
 private:
-    bool m_programChange = false;
 };
 
 // A group of items (radio buttons or check boxes) laid out in columns, filled
