@@ -65,8 +65,8 @@ void TQELForm::ApplyModelLayout()
     IntegTestTimeBox->SetTop(multi ? 90 : 100);
     IntegStateHeaderLab->SetTop(multi ? 110 : 124);
     IntegStateLab->SetTop(multi ? 110 : 124);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{IntegElementRadioGroup, IntegDisplayElem, IntegDisplay1Elem, IntegDisplay2Elem})
+    for (QWidget* control : std::initializer_list<QWidget*>{IntegElementRadioGroup, IntegDisplayElem,
+                                                            IntegDisplay1Elem, IntegDisplay2Elem})
         control->setVisible(multi);
     Place(IntegMeasViewPanel, {0, 208, 572, 200});
     Place(IntegMeasViewPanel1, {0, 208, 572, 200});
@@ -87,8 +87,8 @@ void TQELForm::ApplyModelLayout()
 
     // Element choosers
     for (QWidget* control : std::initializer_list<QWidget*>{GraphElementGroupBox, HarmSyncStepComboBox,
-                                                            UpdateTimeOutSyncSetupComboBox, RatioElementRadioGroup,
-                                                            ExtElementRadioGroup})
+                                                            UpdateTimeOutSyncSetupComboBox,
+                                                            RatioElementRadioGroup, ExtElementRadioGroup})
         control->setVisible(multi);
 
     // Range groups, range skipping editors and analog output groups
@@ -144,10 +144,10 @@ void TQELForm::ApplyModelLayout()
 
     // The E edition has no external sensors, ratios, external or analog output settings.
     for (QWidget* control : std::initializer_list<QWidget*>{
-             MeasVTStatusLab, MeasCTStatusLab1, MeasSFStatusLab, ReportMeasVTStatusLab, ReportMeasCTStatusLab1,
-             ReportMeasSFStatusLab, ReportMeasExtStatusLab, Ext1Range, Ext2Range, Ext1RangeConfigGroupBox,
-             Ext2RangeConfigGroupBox, RatioGroupBox, ExternalGroupBox, DAGroupBox, TestReportExt1Range,
-             TestReportExt2Range, TestReportExtSetupGroupBox, TestReportRatioGroupBox})
+             MeasVTStatusLab, MeasCTStatusLab1, MeasSFStatusLab, ReportMeasVTStatusLab,
+             ReportMeasCTStatusLab1, ReportMeasSFStatusLab, ReportMeasExtStatusLab, Ext1Range, Ext2Range,
+             Ext1RangeConfigGroupBox, Ext2RangeConfigGroupBox, RatioGroupBox, ExternalGroupBox, DAGroupBox,
+             TestReportExt1Range, TestReportExt2Range, TestReportExtSetupGroupBox, TestReportRatioGroupBox})
         control->setVisible(!eEdition);
     QString skipping = eEdition ? QStringLiteral("Voltage / Current Range Skipping Config")
                                 : QStringLiteral("Voltage / Current / External Range Skipping Config");
@@ -192,8 +192,8 @@ void TQELForm::ShowConnectionSummary()
     default:
         return;
     }
-    StatusBar->SetSimpleText("PC Software " + QString::fromStdString(VersionText) + "  /  Model: " +
-                             QString::fromStdString(ModelName) + link + "  /  Serial No: " +
-                             QString::fromStdString(SerialNumber) + "  /  FW Version: " +
-                             QString::fromStdString(FirmwareVersionText));
+    StatusBar->SetSimpleText("PC Software " + QString::fromStdString(VersionText) +
+                             "  /  Model: " + QString::fromStdString(ModelName) + link +
+                             "  /  Serial No: " + QString::fromStdString(SerialNumber) +
+                             "  /  FW Version: " + QString::fromStdString(FirmwareVersionText));
 }

@@ -56,7 +56,8 @@ std::string TQELForm::NormalizeDecimalText(const std::string& text) const
 void TQELForm::ReadProgramFileDate()
 {
     std::string path = ProgramFilePath();
-    struct stat info {};
+    struct stat info {
+    };
     if (path.empty() || stat(path.c_str(), &info) != 0) {
         ExeDateTime.clear();
         return;
@@ -117,9 +118,10 @@ void TQELForm::InitializeForm()
     HighCurrentModel = 0;
 
     // 9: nothing works until a connection succeeds.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel, LogGroupBox, MeasItemStartBtn,
-             GraphGroupBox, GraphVoltCurrentPanel, GraphTHDPanel, TrendPanel, SysConfigPanel})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel,
+                                         LogGroupBox, MeasItemStartBtn, GraphGroupBox, GraphVoltCurrentPanel,
+                                         GraphTHDPanel, TrendPanel, SysConfigPanel})
         control->setEnabled(false);
 
     // 10-12: window size and pages.
@@ -174,8 +176,8 @@ void TQELForm::InitializeForm()
     SetIntegButtons("Reset");
 
     // 21: charts.
-    for (TChart* chart : {VoltChart, HarmonicsVChart, VoltChart1, HarmonicsVChart1, CurrentChart, HarmonicsIChart,
-                          CurrentChart1, HarmonicsIChart1}) {
+    for (TChart* chart : {VoltChart, HarmonicsVChart, VoltChart1, HarmonicsVChart1, CurrentChart,
+                          HarmonicsIChart, CurrentChart1, HarmonicsIChart1}) {
         chart->Series(0)->Clear();
         chart->LeftAxis()->SetAutomatic(true);
         bool voltage = chart == VoltChart || chart == HarmonicsVChart || chart == VoltChart1 ||
@@ -240,8 +242,9 @@ void TQELForm::InitializeForm()
     TestReportTempPage->SetActivePage(TempAllTab);
     for (QWidget* control : std::initializer_list<QWidget*>{
              TestReportResultMeasPanel, TestReportResultGraphPanel, TestReportConfigTestReportPanel,
-             TestReportConfigSysPanel, TestReportConfigDefaultBtn, TestReportConfigLoadBtn, TestReportConfigSaveBtn,
-             TestReportStartBtn, TestReportStopBtn, TestReportSaveBtn, TestReportClearBtn, TestReportPrintSetupbtn})
+             TestReportConfigSysPanel, TestReportConfigDefaultBtn, TestReportConfigLoadBtn,
+             TestReportConfigSaveBtn, TestReportStartBtn, TestReportStopBtn, TestReportSaveBtn,
+             TestReportClearBtn, TestReportPrintSetupbtn})
         control->setEnabled(false);
     TestReportTempTab->SetTabVisible(false);
 

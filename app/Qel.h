@@ -95,7 +95,8 @@ class TQELForm;
 // The one main window, set before its constructor runs on.
 extern TQELForm* QELForm;
 
-class TQELForm : public TForm {
+class TQELForm : public TForm
+{
 public:
     explicit TQELForm(QWidget* owner = nullptr);
     ~TQELForm() override;
@@ -240,7 +241,7 @@ public:
     TStringGrid* ListMeasGrid = nullptr;
     TStringGrid* ListMeasGrid1 = nullptr;
     TPanel* EnlargePanel = nullptr;
-    std::array<TItemBox, 5> ItemBoxes;  // boxes 1 to 4
+    std::array<TItemBox, 5> ItemBoxes; // boxes 1 to 4
     TPanel* MeasureIntegratorPanel = nullptr;
     TPanel* THDPanel = nullptr;
     TButton* MeasItemStartBtn = nullptr;
@@ -265,8 +266,8 @@ public:
     TLabel* MeasPIStatusLab = nullptr;
     TLabel* MeasPVStatusLab1 = nullptr;
     TLabel* MeasPIStatusLab1 = nullptr;
-    std::array<TLabel*, 4> MeasPVnStatusLab{};  // MeasPV1StatusLab to MeasPV3StatusLab
-    std::array<TLabel*, 4> MeasPInStatusLab{};  // MeasPI1StatusLab to MeasPI3StatusLab
+    std::array<TLabel*, 4> MeasPVnStatusLab{}; // MeasPV1StatusLab to MeasPV3StatusLab
+    std::array<TLabel*, 4> MeasPInStatusLab{}; // MeasPI1StatusLab to MeasPI3StatusLab
     TGroupBox* MeasVoltRangeGroupBox = nullptr;
     TLabel* MeasVoltRangeLab = nullptr;
     TLabel* MeasVoltRangeUnitLab = nullptr;
@@ -306,7 +307,7 @@ public:
     int ListItemCount = 0;
     std::array<int, 201> ListItemCodes{};
     std::array<int, 201> ListItemElements{};
-    std::array<int, 11> SentDisplayItems{};  // rows 1..10
+    std::array<int, 11> SentDisplayItems{}; // rows 1..10
     std::array<int, 35> NumericItemList{};
     std::array<int, 35> SentNumericItems{};
     std::array<byte, 35> ItemSlotChanged{};
@@ -354,7 +355,7 @@ public:
     // (measure/ListGrid.cpp, EnlargeChooser.cpp, DisplaySync.cpp, ControlStates.cpp).
     // A `SentDisplayItems` entry whose display item is not known to show any code.
     static constexpr int kDisplayItemUnknown = -1;
-    TLabel* Label6 = nullptr;  // chooser titles: class 1, class 2, classes 3-4
+    TLabel* Label6 = nullptr; // chooser titles: class 1, class 2, classes 3-4
     TLabel* Label5 = nullptr;
     TLabel* Label4 = nullptr;
     TRadioGroup* EnlargeFunRadioGroup = nullptr;
@@ -363,10 +364,10 @@ public:
     TRadioGroup* EnlargeElemRadioGroup = nullptr;
     TButton* EnlargeFunOkBtn = nullptr;
     TButton* EnlargeFunCancelBtn = nullptr;
-    TButton* VrShadowButton5 = nullptr;  // class 2 OK
-    TButton* VrShadowButton4 = nullptr;  // class 2 Cancel
-    TButton* VrShadowButton6 = nullptr;  // classes 3-4 OK
-    TButton* VrShadowButton3 = nullptr;  // classes 3-4 Cancel
+    TButton* VrShadowButton5 = nullptr; // class 2 OK
+    TButton* VrShadowButton4 = nullptr; // class 2 Cancel
+    TButton* VrShadowButton6 = nullptr; // classes 3-4 OK
+    TButton* VrShadowButton3 = nullptr; // classes 3-4 Cancel
 
     void ConnectListGridEvents();
     void BuildEnlargeChoosers();
@@ -549,7 +550,7 @@ public:
     TGroupBox* DisplayGroupBox1 = nullptr;
     TGroupBox* DACHGroupBox = nullptr;
     TGroupBox* DACHGroupBox1 = nullptr;
-    std::array<TComboBox*, 5> DACH{};  // DACH1 to DACH4 (class 2)
+    std::array<TComboBox*, 5> DACH{}; // DACH1 to DACH4 (class 2)
     // The class 3-4 channel choosers DACH<n>_1 and DACH<n>_Elem are found by name.
     TComboBox* DAChannelCombo = nullptr;
     TComboBox* DAElementCombo = nullptr;
@@ -679,7 +680,7 @@ public:
     std::array<std::string, 3> WaveCurrentUnit;
     std::array<std::array<std::string, 3>, 3> TrendUnitText;
     int TrendPointCount = 0;
-    std::array<std::array<std::string, 3>, 2> HarmPrefix;  // [0] voltage, [1] current; per element
+    std::array<std::array<std::string, 3>, 2> HarmPrefix; // [0] voltage, [1] current; per element
     std::array<std::array<std::string, 51>, 3> HarmVoltText;
     std::array<std::array<std::string, 51>, 3> HarmCurrentText;
     std::array<std::array<std::string, 51>, 3> HarmVoltPctText;

@@ -13,15 +13,17 @@ void TQELForm::BuildWindow()
 {
     setObjectName(QStringLiteral("QELForm"));
     SetCaption(QStringLiteral("Tessivar"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);
     move(229, 64);
 
     // Main menu
-    ConnectionSettingItem1 = new TMenuItem(this, "ConnectionSettingItem1", QStringLiteral("Connection Setting"));
+    ConnectionSettingItem1 =
+        new TMenuItem(this, "ConnectionSettingItem1", QStringLiteral("Connection Setting"));
     SerialPort = new TMenuItem(ConnectionSettingItem1, "SerialPort", QStringLiteral("Serial Port"));
     TestReportItem2 = new TMenuItem(this, "TestReportItem2", QStringLiteral("Test Report"));
 
@@ -53,9 +55,9 @@ void TQELForm::BuildWindow()
     LoadParaPanel->SetBounds(410, 270, 390, 60);
     LoadParaPanel->SetCaption(QStringLiteral("Loading parameter .........."));
     LoadParaPanel->setVisible(false);
-    for (TPanel* panel : {SetEnlargeItemPanel, SetEnlargeItemPanel1, SetEnlargeItemPanel2, SetTrendPanel,
-                          VASkippingEditPanel, VASkippingEditPanel1, ReportTestSavePanel, ConnectionPanel,
-                          LoadParaPanel})
+    for (TPanel* panel :
+         {SetEnlargeItemPanel, SetEnlargeItemPanel1, SetEnlargeItemPanel2, SetTrendPanel, VASkippingEditPanel,
+          VASkippingEditPanel1, ReportTestSavePanel, ConnectionPanel, LoadParaPanel})
         panel->raise();
 
     // Timers, all off at start.

@@ -11,7 +11,8 @@
 
 namespace {
 
-class TApplication : public QApplication {
+class TApplication : public QApplication
+{
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override

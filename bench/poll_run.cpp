@@ -32,8 +32,7 @@
 #include "front/TcpSimServer.h"
 #include "platform/MessageBox.h"
 
-namespace
-{
+namespace {
 
 enum class Link { RS232, USB, LAN, GPIB };
 const char* kLinkNames[] = {"RS232", "USB", "LAN", "GPIB"};
@@ -75,19 +74,23 @@ SimChild StartSim(Link link, const std::string& model)
         std::string where;
         if (link == Link::RS232 || link == Link::USB) {
             auto pty = std::make_unique<sim::PtySimServer>(instrument);
-            if (pty->Start()) where = pty->SlavePath();
+            if (pty->Start())
+                where = pty->SlavePath();
             server = std::move(pty);
         } else if (link == Link::LAN) {
             auto tcp = std::make_unique<sim::TcpSimServer>(instrument);
-            if (tcp->Start()) where = std::to_string(tcp->Port());
+            if (tcp->Start())
+                where = std::to_string(tcp->Port());
             server = std::move(tcp);
         } else {
             auto gpib = std::make_unique<sim::GpibSimServer>(instrument, std::string(), kGpibAddress);
-            if (gpib->Start()) where = gpib->SocketPath();
+            if (gpib->Start())
+                where = gpib->SocketPath();
             server = std::move(gpib);
         }
         where += "\n";
-        if (write(info[1], where.data(), where.size()) < 0) _exit(1);
+        if (write(info[1], where.data(), where.size()) < 0)
+            _exit(1);
         close(info[1]);
         char byte;
         while (read(control[0], &byte, 1) > 0) {
@@ -103,20 +106,25 @@ SimChild StartSim(Link link, const std::string& model)
     size_t used = 0;
     while (used < sizeof buffer - 1) {
         ssize_t n = read(info[0], buffer + used, sizeof buffer - 1 - used);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         used += static_cast<size_t>(n);
-        if (std::memchr(buffer, '\n', used)) break;
+        if (std::memchr(buffer, '\n', used))
+            break;
     }
     close(info[0]);
     child.where.assign(buffer, strnlen(buffer, used));
-    if (!child.where.empty() && child.where.back() == '\n') child.where.pop_back();
+    if (!child.where.empty() && child.where.back() == '\n')
+        child.where.pop_back();
     return child;
 }
 
 void StopSim(SimChild& child)
 {
-    if (child.control >= 0) close(child.control);
-    if (child.pid > 0) waitpid(child.pid, nullptr, 0);
+    if (child.control >= 0)
+        close(child.control);
+    if (child.pid > 0)
+        waitpid(child.pid, nullptr, 0);
     child.control = -1;
     child.pid = -1;
 }
@@ -138,7 +146,8 @@ long PeakMemoryKb()
 
 double Percentile(std::vector<double> values, double p)
 {
-    if (values.empty()) return 0;
+    if (values.empty())
+        return 0;
     std::sort(values.begin(), values.end());
     size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
@@ -182,7 +191,8 @@ Result RunOnLink(const SimChild& sim, int seconds)
     form->IOType_RG->UserSelect(static_cast<int>(sim.link));
     if (sim.link == Link::RS232 || sim.link == Link::USB) {
         form->SetComPort->SetItemIndex(kComPort - 1);
-        if (sim.link == Link::RS232) form->BaudRate->SetItemIndex(4); // 115200
+        if (sim.link == Link::RS232)
+            form->BaudRate->SetItemIndex(4); // 115200
     } else if (sim.link == Link::LAN) {
         form->LANIPAddressEdit->SetText("127.0.0.1");
         form->LANIPPortEdit->SetText(QString::fromStdString(sim.where));
@@ -191,7 +201,8 @@ Result RunOnLink(const SimChild& sim, int seconds)
     }
     form->SetConnectionOkBtn->Click();
     result.connected = form->Connected != 0;
-    if (!result.connected) return result;
+    if (!result.connected)
+        return result;
 
     // Every readout on: harmonics, waveforms and auto range.
     const bool class1 = form->ModelClass == 1;
@@ -259,7 +270,8 @@ int main(int argc, char** argv)
     // The start's question is answered Cancel (no log files); any other box is recorded.
     std::vector<QString> boxes;
     SetMessageBoxResponder([&](const MessageBoxRequest& request) {
-        if (request.Flags & MB_OKCANCEL) return static_cast<int>(IDCANCEL);
+        if (request.Flags & MB_OKCANCEL)
+            return static_cast<int>(IDCANCEL);
         boxes.push_back(request.Text);
         return static_cast<int>(IDOK);
     });

@@ -56,11 +56,13 @@ int PrescribedPauses(const std::vector<std::string>& log, int modelClass, double
             total += 50;
         if (upper.rfind(":RECALL:FRAM?", 0) == 0) {
             int part = upper == ":RECALL:FRAM? 2" ? 2 : 1;
-            total += SerialTransmitWait(ioType, 4, static_cast<unsigned>(ExpectedDumpLength(modelClass, firmware, part)));
+            total += SerialTransmitWait(
+                ioType, 4, static_cast<unsigned>(ExpectedDumpLength(modelClass, firmware, part)));
         }
         if (upper.rfind(":CAL:RECORD?", 0) == 0) {
             int element = upper.size() > 13 ? upper.back() - '0' : 0;
-            total += SerialTransmitWait(ioType, 4, static_cast<unsigned>(CalRecordExchangeFor(modelClass, element).FirstWait));
+            total += SerialTransmitWait(
+                ioType, 4, static_cast<unsigned>(CalRecordExchangeFor(modelClass, element).FirstWait));
         }
     }
     return total;
@@ -123,15 +125,17 @@ int main(int argc, char** argv)
             }
             auto start = std::chrono::steady_clock::now();
             form.SetConnectionOkBtn->Click();
-            double ready = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            double ready =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             std::vector<std::string> log = instrument.Log();
-            int pauses = PrescribedPauses(log, model.ModelClass, FirmwareVersionOf(model.Firmware), lan ? 3 : 1);
+            int pauses =
+                PrescribedPauses(log, model.ModelClass, FirmwareVersionOf(model.Firmware), lan ? 3 : 1);
             // 10 bit times per byte at 115200 baud.
             double wire = lan ? 0.0 : ExchangedBytes(log, model) * 10.0 * 1000.0 / 115200.0;
             double overPauses = 100.0 * (ready - pauses) / pauses;
             double overBoth = 100.0 * (ready - pauses - wire) / (pauses + wire);
-            std::printf("%-6s %-12s %10.0f %10d %10.0f %11.2f%% %13.2f%%%s\n", link, name, ready, pauses, wire,
-                        overPauses, overBoth, form.Connected ? "" : "  (not ready)");
+            std::printf("%-6s %-12s %10.0f %10d %10.0f %11.2f%% %13.2f%%%s\n", link, name, ready, pauses,
+                        wire, overPauses, overBoth, form.Connected ? "" : "  (not ready)");
             std::fflush(stdout);
             if (lan)
                 tcp.Stop();

@@ -45,7 +45,8 @@ void TQELForm::BuildGraphPages()
     // GraphPage
     GraphPage = new TPageControl(GraphAreaPanel, "GraphPage");
     GraphPage->SetBounds(2, 62, 592, 440);
-    GraphVoltCurrentTab = new TTabSheet(GraphPage, "GraphVoltCurrentTab", QStringLiteral("Voltage / Current"));
+    GraphVoltCurrentTab =
+        new TTabSheet(GraphPage, "GraphVoltCurrentTab", QStringLiteral("Voltage / Current"));
     GraphTHDTab = new TTabSheet(GraphPage, "GraphTHDTab", QStringLiteral("Harmonics"));
     TrendPage = new TTabSheet(GraphPage, "TrendPage", QStringLiteral("Trend"));
     GraphVoltCurrentTab1 = new TTabSheet(GraphPage, "GraphVoltCurrentTab1", QStringLiteral("V/I"));

@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -18,23 +17,19 @@ bool EndsWith(std::string_view text, std::string_view suffix)
 
 } // namespace
 
-int HarmonicsOrderCount(int modelClass)
-{
-    return modelClass == 1 ? 13 : 51;
-}
+int HarmonicsOrderCount(int modelClass) { return modelClass == 1 ? 13 : 51; }
 
 std::optional<HarmonicsMarkers> HarmonicsMarkersFor(int modelClass, int element)
 {
-    if (modelClass <= 2) return HarmonicsMarkers{"V_S", "V_E", "A_S", "A_E"};
-    if (element < 0 || element > 2 || (modelClass == 4 && element == 1)) return std::nullopt;
+    if (modelClass <= 2)
+        return HarmonicsMarkers{"V_S", "V_E", "A_S", "A_E"};
+    if (element < 0 || element > 2 || (modelClass == 4 && element == 1))
+        return std::nullopt;
     std::string n = std::to_string(element + 1);
     return HarmonicsMarkers{"V" + n + "_S", "V" + n + "_E", "A" + n + "_S", "A" + n + "_E"};
 }
 
-int HarmonicsElementRow(int modelClass, int waveElement)
-{
-    return modelClass <= 2 ? 0 : waveElement;
-}
+int HarmonicsElementRow(int modelClass, int waveElement) { return modelClass <= 2 ? 0 : waveElement; }
 
 HarmonicsCheck CheckHarmonicsReply(std::string_view reply, int modelClass, int waveElement,
                                    HarmonicsFields* fields)
@@ -83,9 +78,11 @@ HarmonicsCheck StoreHarmonicsReply(std::string_view reply, int modelClass, int w
 {
     HarmonicsFields fields;
     HarmonicsCheck check = CheckHarmonicsReply(reply, modelClass, waveElement, &fields);
-    if (check != HarmonicsCheck::Accepted) return check;
+    if (check != HarmonicsCheck::Accepted)
+        return check;
     int row = HarmonicsElementRow(modelClass, waveElement);
-    if (row < 0 || row >= kHarmElementCount) return HarmonicsCheck::Rejected;
+    if (row < 0 || row >= kHarmElementCount)
+        return HarmonicsCheck::Rejected;
     std::span<std::string> volt = store.VoltText[row];
     std::span<std::string> current = store.CurrentText[row];
     for (std::size_t k = 0; k < fields.Volt.size() && k < volt.size(); ++k)

@@ -9,8 +9,7 @@
 #include "charts/WaveformBlock.h"
 #include "measure/PollReply.h"
 
-namespace
-{
+namespace {
 
 WaveCoefficients CoefficientsOf(const CalEntry& entry)
 {
@@ -109,37 +108,28 @@ void TQELForm::ProcessHarmonicsReply()
     // (An accepted reply is shown by the harmonics display.)
 }
 
-void TQELForm::SyncProcessHarmonicsReply()
-{
-    ProcessHarmonicsReply();
-}
+void TQELForm::SyncProcessHarmonicsReply() { ProcessHarmonicsReply(); }
 
 void TQELForm::UpdateWaveUnits(int element)
 {
-    if (element < 0 || element > 2) return;
+    if (element < 0 || element > 2)
+        return;
     const std::string& voltText =
         ModelClass == 1 ? ItemValueText[0 + 1] : ItemValueText2[50 * element + 0 + 1];
     const std::string& currentText =
         ModelClass == 1 ? ItemValueText[3 + 1] : ItemValueText2[50 * element + 8 + 1];
     WaveUnitUpdate volt = WaveVoltUnitOf(voltText);
     WaveVoltUnit[static_cast<size_t>(element)] = volt.Unit;
-    if (volt.Divisor) WaveVoltScale[static_cast<size_t>(element)] = *volt.Divisor;
+    if (volt.Divisor)
+        WaveVoltScale[static_cast<size_t>(element)] = *volt.Divisor;
     WaveUnitUpdate current = WaveCurrentUnitOf(currentText);
     WaveCurrentUnit[static_cast<size_t>(element)] = current.Unit;
-    if (current.Divisor) WaveCurrentScale[static_cast<size_t>(element)] = *current.Divisor;
+    if (current.Divisor)
+        WaveCurrentScale[static_cast<size_t>(element)] = *current.Divisor;
 }
 
-void TQELForm::ProcessWaveformReply()
-{
-    DecodeWaveform(*this, false);
-}
+void TQELForm::ProcessWaveformReply() { DecodeWaveform(*this, false); }
 
-void TQELForm::SyncProcessWaveformReplyLan()
-{
-    DecodeWaveform(*this, false);
-}
+void TQELForm::SyncProcessWaveformReplyLan() { DecodeWaveform(*this, false); }
 
-void TQELForm::SyncProcessWaveformReplyGpib()
-{
-    DecodeWaveform(*this, true);
-}
+void TQELForm::SyncProcessWaveformReplyGpib() { DecodeWaveform(*this, true); }

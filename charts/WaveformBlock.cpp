@@ -5,8 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 // Power of ten of a prefix letter above one; 0 for none.
 int LargePrefixPower(char c)
@@ -52,7 +51,8 @@ int SmallPrefixPower(char c)
 std::optional<char> UnitPart(std::string_view valueText)
 {
     std::size_t blank = valueText.find(' ');
-    if (blank == std::string_view::npos || blank + 1 >= valueText.size()) return std::nullopt;
+    if (blank == std::string_view::npos || blank + 1 >= valueText.size())
+        return std::nullopt;
     return valueText[blank + 1];
 }
 
@@ -74,15 +74,14 @@ WaveformLayout WaveformLayoutFor(int modelClass, bool gpib)
 
 int HexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return 0;
 }
 
-unsigned SerialWord(std::uint8_t high, std::uint8_t low)
-{
-    return static_cast<unsigned>(high) * 256u + low;
-}
+unsigned SerialWord(std::uint8_t high, std::uint8_t low) { return static_cast<unsigned>(high) * 256u + low; }
 
 unsigned GpibWord(std::span<const std::uint8_t, 4> digits)
 {
@@ -94,19 +93,22 @@ unsigned GpibWord(std::span<const std::uint8_t, 4> digits)
 
 double WavePointValue(unsigned word, const WaveChannelScaling& s, bool gpib)
 {
-    if (gpib && word == 0) return 0.0;
+    if (gpib && word == 0)
+        return 0.0;
     double delta = static_cast<double>(static_cast<long>(word) - s.Coefficients.ZeroCode);
     double x = static_cast<long>(word) > s.Coefficients.ZeroCode ? delta * s.Coefficients.PositiveGain
                                                                  : delta * s.Coefficients.NegativeGain;
     x *= s.AdScale;
-    if (s.ScalingOn) x *= s.Ratio * 0.001;
+    if (s.ScalingOn)
+        x *= s.Ratio * 0.001;
     if (s.ExtRatio > 0) {
         if (s.ExtInput == 1)
             x *= 1.0 / (s.ExtRatio * 0.001);
         else if (s.ExtInput == 2)
             x *= 1000.0 / (s.ExtRatio * 0.001);
     }
-    if (s.Divisor > 0.0) x /= s.Divisor;
+    if (s.Divisor > 0.0)
+        x /= s.Divisor;
     return x;
 }
 
@@ -123,10 +125,12 @@ WaveDecodeResult DecodeWaveformBlock(std::span<const std::uint8_t> area, int hel
         int points = 0;
         for (int k = 0; k < layout.PointCount; ++k) {
             long pos = first + static_cast<long>(k) * layout.Step;
-            if (pos > last || pos + layout.Step > available) break;
+            if (pos > last || pos + layout.Step > available)
+                break;
             unsigned word = gpib ? GpibWord(std::span<const std::uint8_t, 4>(area.data() + pos, 4))
                                  : SerialWord(area[pos], area[pos + 1]);
-            if (static_cast<std::size_t>(k) < row.size()) row[k] = WavePointValue(word, scaling, gpib);
+            if (static_cast<std::size_t>(k) < row.size())
+                row[k] = WavePointValue(word, scaling, gpib);
             ++points;
         }
         return points;
@@ -139,23 +143,30 @@ WaveDecodeResult DecodeWaveformBlock(std::span<const std::uint8_t> area, int hel
 WaveUnitUpdate WaveVoltUnitOf(std::string_view valueText)
 {
     std::optional<char> part = UnitPart(valueText);
-    if (!part) return {"", std::nullopt};
+    if (!part)
+        return {"", std::nullopt};
     char c = *part;
-    if (c == 'V') return {"V", 0.0};
+    if (c == 'V')
+        return {"V", 0.0};
     int power = LargePrefixPower(c);
-    if (power == 0) power = SmallPrefixPower(c); // points shown in the reading's own small prefix
+    if (power == 0)
+        power = SmallPrefixPower(c); // points shown in the reading's own small prefix
     return {std::string(1, c) + "V", power == 0 ? 0.0 : std::pow(10.0, power)};
 }
 
 WaveUnitUpdate WaveCurrentUnitOf(std::string_view valueText)
 {
     std::optional<char> part = UnitPart(valueText);
-    if (!part) return {"", std::nullopt};
+    if (!part)
+        return {"", std::nullopt};
     char c = *part;
-    if (c == 'A') return {"A", 1000.0};
-    if (c == 'm') return {"mA", 0.0};
+    if (c == 'A')
+        return {"A", 1000.0};
+    if (c == 'm')
+        return {"mA", 0.0};
     int power = LargePrefixPower(c);
-    if (power == 0) power = SmallPrefixPower(c);
+    if (power == 0)
+        power = SmallPrefixPower(c);
     // The points count milliamperes, so every prefix divides three decades less.
     return {std::string(1, c) + "A", power == 0 ? 0.0 : std::pow(10.0, power + 3)};
 }

@@ -6,9 +6,15 @@ std::string FormatFileStamp(const QDateTime& stamp)
     return stamp.toString(QStringLiteral("yyyy/MM/dd-HH:mm:ss")).toStdString();
 }
 
-std::string DateToStr(const QDateTime& stamp) { return stamp.toString(QStringLiteral("MM/dd/yyyy")).toStdString(); }
+std::string DateToStr(const QDateTime& stamp)
+{
+    return stamp.toString(QStringLiteral("MM/dd/yyyy")).toStdString();
+}
 
-std::string TimeToStr(const QDateTime& stamp) { return stamp.toString(QStringLiteral("HH:mm:ss")).toStdString(); }
+std::string TimeToStr(const QDateTime& stamp)
+{
+    return stamp.toString(QStringLiteral("HH:mm:ss")).toStdString();
+}
 
 bool LocaleWritesDecimalComma(const QLocale& locale)
 {

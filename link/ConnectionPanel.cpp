@@ -213,8 +213,8 @@ void TQELForm::OpenGpibDevice(int address)
     if (Gpib.Ibsta() & GPIB_ERR) {
         char status[16];
         std::snprintf(status, sizeof status, "%x", static_cast<unsigned>(Gpib.Ibsta()));
-        ShowWarning(QString("Unable to open device \n ibsta = 0x") + status + "iberr = " +
-                    QString::number(Gpib.Iberr()) + "\n");
+        ShowWarning(QString("Unable to open device \n ibsta = 0x") + status +
+                    "iberr = " + QString::number(Gpib.Iberr()) + "\n");
         GoOffline();
         return;
     }
@@ -322,9 +322,9 @@ void TQELForm::SetConnectionOkBtnClick()
     if (InitializeInstrument() == 1) {
         ConnectionSettingItem1->SetEnabled(false);
         Connected = 1;
-        for (QWidget* control : std::initializer_list<QWidget*>{EnlargePanel, ListMeasureDataPanel,
-                                                                MeasureIntegratorPanel, THDPanel, LogGroupBox,
-                                                                MeasItemStartBtn, GraphGroupBox, GraphVoltCurrentPanel})
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel, LogGroupBox,
+                 MeasItemStartBtn, GraphGroupBox, GraphVoltCurrentPanel})
             control->setEnabled(true);
         if (ModelClass == 1) {
             SysConfigPanel->SetEnabled(true);
@@ -336,14 +336,15 @@ void TQELForm::SetConnectionOkBtnClick()
             TestReportItem2->SetVisible(false);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  TestReportResultMeasPanel, TestReportResultGraphPanel, TestReportConfigTestReportPanel,
-                 ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1, TestReportConfigDefaultBtn,
-                 TestReportConfigLoadBtn, TestReportConfigSaveBtn, TestReportStartBtn})
+                 ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1,
+                 TestReportConfigDefaultBtn, TestReportConfigLoadBtn, TestReportConfigSaveBtn,
+                 TestReportStartBtn})
             control->setEnabled(true);
         TestReportStopBtn->SetEnabled(false);
         TestReportSaveBtn->SetEnabled(true);
         TestReportClearBtn->SetEnabled(true);
         TestReportPrintSetupbtn->SetEnabled(true);
-        const std::string reference[] = {Manufacturer, "Power Analyzer", ModelName,
+        const std::string reference[] = {Manufacturer, "Power Analyzer",    ModelName,
                                          SerialNumber, FirmwareVersionText, VersionText};
         for (int row = 9; row <= 14; ++row) {
             QString text = QString::fromStdString(reference[row - 9]);

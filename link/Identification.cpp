@@ -37,13 +37,13 @@ std::optional<SupportedModel> LookupModel(const std::string& model)
         int ModelClass;
         bool HighCurrent;
     } models[] = {
-        {"QEL-4102", 1, false},     {"VX9K4410", 1, false},     {"WBDT-4102", 1, false},
-        {"QEL-54102", 1, false},    {"QEL-4201", 2, false},     {"VX9K4420", 2, false},
-        {"WBDT-4201", 2, false},    {"QEL-54201", 2, false},    {"QEL-4201E", 2, false},
-        {"QEL-4203", 3, false},     {"WBDT-4203", 3, false},    {"QEL-54203", 3, false},
-        {"QEL-4203-HC", 3, true},   {"WBDT-4203-HC", 3, true},  {"QEL-54203-HC", 3, true},
-        {"QEL-4202", 4, false},     {"WBDT-4202", 4, false},    {"QEL-54202", 4, false},
-        {"QEL-4202-HC", 4, true},   {"WBDT-4202-HC", 4, true},  {"QEL-54202-HC", 4, true},
+        {"QEL-4102", 1, false},   {"VX9K4410", 1, false},    {"WBDT-4102", 1, false},
+        {"QEL-54102", 1, false},  {"QEL-4201", 2, false},    {"VX9K4420", 2, false},
+        {"WBDT-4201", 2, false},  {"QEL-54201", 2, false},   {"QEL-4201E", 2, false},
+        {"QEL-4203", 3, false},   {"WBDT-4203", 3, false},   {"QEL-54203", 3, false},
+        {"QEL-4203-HC", 3, true}, {"WBDT-4203-HC", 3, true}, {"QEL-54203-HC", 3, true},
+        {"QEL-4202", 4, false},   {"WBDT-4202", 4, false},   {"QEL-54202", 4, false},
+        {"QEL-4202-HC", 4, true}, {"WBDT-4202-HC", 4, true}, {"QEL-54202-HC", 4, true},
     };
     for (const auto& entry : models)
         if (model == entry.Name)

@@ -13,7 +13,8 @@ int TQELForm::InitializeInstrument()
 {
     // 1-3: stop the instrument and ask who it is.
     RetryCount = 0;
-    for (const char* command : {":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP", ":INTEGRATE:RESET", "*CLS", "*IDN?"}) {
+    for (const char* command :
+         {":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP", ":INTEGRATE:RESET", "*CLS", "*IDN?"}) {
         SendCommand(command);
         if (OffLine)
             return 0;
@@ -106,13 +107,13 @@ int TQELForm::InitializeInstrument()
     FirmwareVersion = version;
 
     // 12-15: the start-up settings.
-    ListMeasItemScreenSync->SetCaption(ModelClass == 1
-                                           ? QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize")
-                                           : QStringLiteral("List Measure Item1 to Item10 and Screen Synchronize"));
+    ListMeasItemScreenSync->SetCaption(
+        ModelClass == 1 ? QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize")
+                        : QStringLiteral("List Measure Item1 to Item10 and Screen Synchronize"));
     SentDisplayPage() = 0;
     (ModelClass == 1 ? DisplayPage : DisplayPage1)->SetItemIndex(0);
-    std::vector<const char*> startup = {":DISPlAY:PAGE MEAS", ":MEASURE:MHOLD OFF", ":HOLD OFF", ":INTEGRATE:STOP",
-                                        ":INTEGRATE:RESET"};
+    std::vector<const char*> startup = {":DISPlAY:PAGE MEAS", ":MEASURE:MHOLD OFF", ":HOLD OFF",
+                                        ":INTEGRATE:STOP", ":INTEGRATE:RESET"};
     if (ModelClass >= 3)
         startup.insert(startup.end(),
                        {":INTEGRATE:ELEMENT 1", ":DISPlAY:NUMERIC:FORMAT VAL10", ":DISPlAY:NUMERIC:PAGE 1"});

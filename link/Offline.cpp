@@ -48,8 +48,8 @@ void TQELForm::GoOffline()
     LogTimer->SetEnabled(false);
     Connected = 0;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel, LogGroupBox, MeasItemStartBtn,
-             MeasItemStopBtn, GraphGroupBox, GraphVoltCurrentPanel, GraphTHDPanel})
+             EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel, LogGroupBox,
+             MeasItemStartBtn, MeasItemStopBtn, GraphGroupBox, GraphVoltCurrentPanel, GraphTHDPanel})
         control->setEnabled(false);
     if (ModelClass == 1) {
         SysConfigPanel->SetEnabled(false);
@@ -60,9 +60,9 @@ void TQELForm::GoOffline()
     ReportTestTimer->SetEnabled(false);
     for (QWidget* control : std::initializer_list<QWidget*>{
              TestReportResultMeasPanel, TestReportResultGraphPanel, TestReportConfigTestReportPanel,
-             ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1, TestReportConfigDefaultBtn,
-             TestReportConfigLoadBtn, TestReportConfigSaveBtn, TestReportStartBtn, TestReportStopBtn,
-             TestReportSaveBtn, TestReportClearBtn, TestReportPrintSetupbtn})
+             ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1,
+             TestReportConfigDefaultBtn, TestReportConfigLoadBtn, TestReportConfigSaveBtn, TestReportStartBtn,
+             TestReportStopBtn, TestReportSaveBtn, TestReportClearBtn, TestReportPrintSetupbtn})
         control->setEnabled(false);
     TestReportToMainTestBtn->SetEnabled(true);
     SetCaption(QStringLiteral("Tessivar"));
@@ -108,8 +108,9 @@ void TQELForm::ReportConnectionLost()
 
 void TQELForm::ReportGpibError(int device, const std::string& text)
 {
-    std::string message = "Error : " + text + "\n ibsta = 0x" + Hex(Gpib.Ibsta()) + " iberr = " +
-                          std::to_string(Gpib.Iberr()) + "(" + GpibErrorMnemonic(Gpib.Iberr()) + ")\n";
+    std::string message = "Error : " + text + "\n ibsta = 0x" + Hex(Gpib.Ibsta()) +
+                          " iberr = " + std::to_string(Gpib.Iberr()) + "(" + GpibErrorMnemonic(Gpib.Iberr()) +
+                          ")\n";
     ShowWarning(QString::fromStdString(message));
     if (device != -1) {
         Gpib.ibclr(device);
@@ -153,8 +154,8 @@ void TQELForm::FormCloseQuery(bool& CanClose)
     if (TIdThreadComponent* reader = ReaderThread())
         reader->WaitFor();
     if (linkUp) {
-        for (const char* command : {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS",
-                                    ":COMMunicate:REMote OFF"})
+        for (const char* command :
+             {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS", ":COMMunicate:REMote OFF"})
             SendCommand(command);
     }
     switch (IOType) {

@@ -94,7 +94,8 @@ std::string TQELForm::ReadReply()
                     count = 0;
                 if (count > readSize)
                     count = readSize;
-                received.assign(reinterpret_cast<const char*>(ReplyBuffer.data()), static_cast<size_t>(count));
+                received.assign(reinterpret_cast<const char*>(ReplyBuffer.data()),
+                                static_cast<size_t>(count));
                 return true;
             }
             case 3:

@@ -19,7 +19,8 @@ void TQELForm::LogFileNameEditExit()
 void TQELForm::LogTimeEditExit()
 {
     const QString text = LogTimeEdit->Text();
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     bool number = false;
     int value = text.toInt(&number);
     if (!number || value < 1 || value > 3600) {

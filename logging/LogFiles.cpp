@@ -60,7 +60,9 @@ void TQELForm::WriteLogEndMark(const std::string& selector)
     if (selector == "Integ")
         file = LogState.IntegLogging ? IntegMeasFile : nullptr;
     else if (LogState.LogFileKind >= 1 && LogState.LogFileKind <= 3)
-        file = (LogState.LogFileKind == 1 ? ListMeasFile : LogState.LogFileKind == 2 ? GraphVAMeasFile : GraphTHDMeasFile);
+        file = (LogState.LogFileKind == 1   ? ListMeasFile
+                : LogState.LogFileKind == 2 ? GraphVAMeasFile
+                                            : GraphTHDMeasFile);
     if (file != nullptr)
         std::fprintf(file, "%23s\n", "**********END**********");
     CloseLogFile(selector);

@@ -9,8 +9,7 @@
 #include "measure/ItemCodes.h"
 #include "measure/RangeReadout.h"
 
-namespace
-{
+namespace {
 
 using Captions = std::span<const std::string_view>;
 
@@ -37,9 +36,12 @@ constexpr std::array<double, 6> kExt2FullScale{50, 100, 200, 500, 1000, 2000};
 
 RangeInput InputOfKind(const std::string& kind)
 {
-    if (kind == "Volt") return RangeInput::Voltage;
-    if (kind == "Current") return RangeInput::Current;
-    if (kind == "Ext1") return RangeInput::Ext1;
+    if (kind == "Volt")
+        return RangeInput::Voltage;
+    if (kind == "Current")
+        return RangeInput::Current;
+    if (kind == "Ext1")
+        return RangeInput::Ext1;
     return RangeInput::Ext2;
 }
 
@@ -56,10 +58,7 @@ int& CacheEntry(TQELForm& f, int slot)
 }
 
 // `CrestFactorSetting` of the connected class group: 0 CF3, 1 CF6, 2 CF6A.
-int CrestFactorSetting(TQELForm& f)
-{
-    return CacheEntry(f, 0);
-}
+int CrestFactorSetting(TQELForm& f) { return CacheEntry(f, 0); }
 
 // The range cache of an input in the class group's settings cache; nullptr where the class has
 // none (no external inputs on class 1).
@@ -110,7 +109,8 @@ TRadioGroup* RangeGroup(TQELForm& f, RangeInput input)
 // The crest factor group of the page in use; the test report twins come with the standby power test.
 CrestFactor CrestFactorOfPage(TQELForm& f)
 {
-    if (f.TestReportMode) return CrestFactor::None;
+    if (f.TestReportMode)
+        return CrestFactor::None;
     TRadioGroup* group = f.ModelClass == 1 ? f.CFSetup : f.CFSetup1;
     return CrestFactorFromItem(group->ItemIndex());
 }
@@ -150,11 +150,13 @@ int TQELForm::ItemIndexOfRange(const std::string& kind, int rangeIndex)
         break;
     }
     TRadioGroup* group = RangeGroup(*this, input);
-    if (group == nullptr || entry < 0 || entry >= static_cast<int>(captions.size())) return 0;
+    if (group == nullptr || entry < 0 || entry >= static_cast<int>(captions.size()))
+        return 0;
     const QString caption =
         QString::fromLatin1(captions[entry].data(), static_cast<int>(captions[entry].size()));
     for (int item = 0; item < group->Items().Count(); ++item)
-        if (group->Items()[item] == caption) return item;
+        if (group->Items()[item] == caption)
+            return item;
     return 0;
 }
 
@@ -167,11 +169,13 @@ void TQELForm::UpdateWaveScaleFactors(const std::string& kind)
     };
     switch (InputOfKind(kind)) {
     case RangeInput::Voltage:
-        if (factor(kVoltFullScale, RangeIndex[0], AdVoltScale) && ModelClass == 1) AdVoltScale *= 1.414;
+        if (factor(kVoltFullScale, RangeIndex[0], AdVoltScale) && ModelClass == 1)
+            AdVoltScale *= 1.414;
         break;
     case RangeInput::Current: {
         int position = ModelClass >= 3 ? RangeIndex[1] + 6 + HighCurrentModel : RangeIndex[1];
-        if (factor(kCurrentFullScale, position, AdCurrentScale) && ModelClass == 1) AdCurrentScale *= 1.414;
+        if (factor(kCurrentFullScale, position, AdCurrentScale) && ModelClass == 1)
+            AdCurrentScale *= 1.414;
         break;
     }
     case RangeInput::Ext1:
@@ -199,12 +203,14 @@ void TQELForm::ShowAutoRange(const std::string& kind)
         query.SourceText = ItemValueText2[(currentKind ? kFuncIRan : kFuncURan) + 1];
 
     RangeReadout readout = ReadAutoRange(query);
-    if (readout.Ended) return;
+    if (readout.Ended)
+        return;
     // A text that matches no range leaves the index, its cache and the radio group as they were.
     if (readout.RangeIndex) {
         int index = *readout.RangeIndex;
         RangeIndex[static_cast<size_t>(readout.Input)] = index;
-        if (int* cache = RangeCache(*this, readout.Input)) *cache = index;
+        if (int* cache = RangeCache(*this, readout.Input))
+            *cache = index;
         if (TRadioGroup* group = RangeGroup(*this, readout.Input)) {
             int item = RangeSkippingOn(*this)
                            ? ItemIndexOfRange(std::string(RangeKindText(readout.Input)), index)

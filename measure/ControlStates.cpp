@@ -88,7 +88,8 @@ struct Paint {
     std::function<void()> After;
 };
 
-class PaintList {
+class PaintList
+{
 public:
     explicit PaintList(std::vector<Paint>& list) : m_list(list) {}
     Paint& Add(const QString& name)
@@ -117,7 +118,9 @@ std::vector<Paint> PaintListOf(const TQELForm& form, bool enabled)
     auto uncheckedWhileEnabled = [&form, enabled](const char* name) {
         return [&form, name, enabled] { return enabled && !Checked(form, name); };
     };
-    auto thdOff = [&form](const char* name) { return [&form, name] { return SelectedText(form, name) == "OFF"; }; };
+    auto thdOff = [&form](const char* name) {
+        return [&form, name] { return SelectedText(form, name) == "OFF"; };
+    };
     auto chosen = [&form](const char* name, int item) {
         return [&form, name, item] { return Selected(form, name) == item; };
     };
@@ -131,10 +134,10 @@ std::vector<Paint> PaintListOf(const TQELForm& form, bool enabled)
         add.Add("TestReportVoltRange").When = unchecked("TestReportVoltAutoCheckBox");
         add.Add("TestReportCurrentAutoCheckBox");
         add.Add("TestReportCurrentRange").When = unchecked("TestReportCurrentAutoCheckBox");
-        for (const char* name : {"TestReportSetupGroupBox", "TestReportSyncSourceSetup", "TestReportFilterSetup",
-                                 "TestReportAutoZeroSetup", "TestReportCFSetup", "TestReportTHDSetup",
-                                 "TestReportAVGSetup", "TestReportMaxHold", "TestReportPTCTGroupBox",
-                                 "TestReportPTCheck"})
+        for (const char* name :
+             {"TestReportSetupGroupBox", "TestReportSyncSourceSetup", "TestReportFilterSetup",
+              "TestReportAutoZeroSetup", "TestReportCFSetup", "TestReportTHDSetup", "TestReportAVGSetup",
+              "TestReportMaxHold", "TestReportPTCTGroupBox", "TestReportPTCheck"})
             add.Add(name);
         add.Add("TestReportPTEdit").Gray = uncheckedWhileEnabled("TestReportPTCheck");
         add.Add("TestReportCTCheck");
@@ -160,9 +163,10 @@ std::vector<Paint> PaintListOf(const TQELForm& form, bool enabled)
                                                 : QStringLiteral("TestReportExt2Range"));
         }
         add.Add(currentRange).When = unchecked("TestReportCurrentAutoCheckBox1");
-        for (const char* name : {"TestReportSetupGroupBox1", "TestReportSyncSourceSetup1", "TestReportCFSetup1",
-                                 "TestReportFilterSetupGroupBox", "TestReportFilterLineSetup",
-                                 "TestReportFilterFreqSetup", "TestReportHarmSetupGroupBox", "TestReportTHDSetup1"})
+        for (const char* name :
+             {"TestReportSetupGroupBox1", "TestReportSyncSourceSetup1", "TestReportCFSetup1",
+              "TestReportFilterSetupGroupBox", "TestReportFilterLineSetup", "TestReportFilterFreqSetup",
+              "TestReportHarmSetupGroupBox", "TestReportTHDSetup1"})
             add.Add(name);
         add.Add("TestReportHarmOrderSetupEdit").Gray = thdOff("TestReportTHDSetup1");
         add.Add("TestReportAutoZeroSetup1");
@@ -193,15 +197,16 @@ std::vector<Paint> PaintListOf(const TQELForm& form, bool enabled)
         return controls;
     }
     if (modelClass == 1) {
-        for (const char* name : {"TempSysConfigGroupBox", "MeasModeGroupBox", "MeasMode", "VoltCorrentRangeGroupBox"})
+        for (const char* name :
+             {"TempSysConfigGroupBox", "MeasModeGroupBox", "MeasMode", "VoltCorrentRangeGroupBox"})
             add.Add(name);
         add.Add("VAConfigCheckBox").AlwaysRed = true;
         add.Add("VoltAutoCheckBox");
         add.Add("VoltRange").When = unchecked("VoltAutoCheckBox");
         add.Add("CurrentAutoCheckBox");
         add.Add("CurrentRange").When = unchecked("CurrentAutoCheckBox");
-        for (const char* name : {"SetupGroupBox", "SyncSourceSetup", "FilterSetup", "AutoZeroSetup", "CFSetup",
-                                 "THDSetup", "AVGSetup", "MaxHold", "PTCTGroupBox", "PTCheck"})
+        for (const char* name : {"SetupGroupBox", "SyncSourceSetup", "FilterSetup", "AutoZeroSetup",
+                                 "CFSetup", "THDSetup", "AVGSetup", "MaxHold", "PTCTGroupBox", "PTCheck"})
             add.Add(name);
         add.Add("PTEdit").Gray = uncheckedWhileEnabled("PTCheck");
         add.Add("CTCheck");
@@ -351,8 +356,9 @@ void TQELForm::SetMeasureControlsEnabled()
     TStringGrid* grid = ListGridOfClass();
     grid->SetEditing(listFree);
     TGridNavigation navigation;
-    navigation.AdvanceAuto = navigation.AdvanceAutoEdit = navigation.AdvanceInsert = navigation.AdvanceOnEnter =
-        navigation.AllowInsertRow = navigation.AllowDeleteRow = navigation.AlwaysEdit = listFree;
+    navigation.AdvanceAuto = navigation.AdvanceAutoEdit = navigation.AdvanceInsert =
+        navigation.AdvanceOnEnter = navigation.AllowInsertRow = navigation.AllowDeleteRow =
+            navigation.AlwaysEdit = listFree;
     grid->SetNavigation(navigation);
     InsertItemBtn->SetEnabled(listFree);
     DelItemBtn->SetEnabled(listFree);

@@ -42,7 +42,10 @@ bool TQELForm::SetDisplayItem(int row, int code)
     return true;
 }
 
-bool TQELForm::IsDisplayableItem(int code) { return ::IsDisplayableItem(ModelClass, code, SentMeasureMode()); }
+bool TQELForm::IsDisplayableItem(int code)
+{
+    return ::IsDisplayableItem(ModelClass, code, SentMeasureMode());
+}
 
 void TQELForm::SyncDisplayRow(int row)
 {

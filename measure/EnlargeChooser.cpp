@@ -8,7 +8,10 @@
 
 namespace {
 
-QString FromStd(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<int>(text.size())); }
+QString FromStd(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+}
 
 QStringList ToList(const std::vector<std::string>& names)
 {
@@ -19,9 +22,9 @@ QStringList ToList(const std::vector<std::string>& names)
 }
 
 // One chooser: title, function group, OK and Cancel buttons placed in its panel.
-void BuildChooser(TPanel* panel, TLabel*& title, const char* titleName, TRadioGroup*& group, const char* groupName,
-                  int columns, int groupHeight, TButton*& ok, const char* okName, TButton*& cancel,
-                  const char* cancelName)
+void BuildChooser(TPanel* panel, TLabel*& title, const char* titleName, TRadioGroup*& group,
+                  const char* groupName, int columns, int groupHeight, TButton*& ok, const char* okName,
+                  TButton*& cancel, const char* cancelName)
 {
     const int width = panel->Width();
     const int height = panel->Height();
@@ -57,11 +60,11 @@ void TQELForm::BuildEnlargeChoosers()
     BuildChooser(SetEnlargeItemPanel, Label6, "Label6", EnlargeFunRadioGroup, "EnlargeFunRadioGroup", 3, 255,
                  EnlargeFunOkBtn, "EnlargeFunOkBtn", EnlargeFunCancelBtn, "EnlargeFunCancelBtn");
     // SetEnlargeItemPanel1: class 2
-    BuildChooser(SetEnlargeItemPanel1, Label5, "Label5", EnlargeFunRadioGroup1, "EnlargeFunRadioGroup1", 4, 270,
-                 VrShadowButton5, "VrShadowButton5", VrShadowButton4, "VrShadowButton4");
+    BuildChooser(SetEnlargeItemPanel1, Label5, "Label5", EnlargeFunRadioGroup1, "EnlargeFunRadioGroup1", 4,
+                 270, VrShadowButton5, "VrShadowButton5", VrShadowButton4, "VrShadowButton4");
     // SetEnlargeItemPanel2: classes 3-4, with the element group
-    BuildChooser(SetEnlargeItemPanel2, Label4, "Label4", EnlargeFunRadioGroup2, "EnlargeFunRadioGroup2", 4, 262,
-                 VrShadowButton6, "VrShadowButton6", VrShadowButton3, "VrShadowButton3");
+    BuildChooser(SetEnlargeItemPanel2, Label4, "Label4", EnlargeFunRadioGroup2, "EnlargeFunRadioGroup2", 4,
+                 262, VrShadowButton6, "VrShadowButton6", VrShadowButton3, "VrShadowButton3");
     EnlargeElemRadioGroup = new TRadioGroup(SetEnlargeItemPanel2, "EnlargeElemRadioGroup");
     EnlargeElemRadioGroup->SetBounds(6, 294, SetEnlargeItemPanel2->Width() - 12, 46);
     EnlargeElemRadioGroup->SetCaption(QStringLiteral("Elemenet"));
@@ -71,12 +74,14 @@ void TQELForm::BuildEnlargeChoosers()
 
 TPanel* TQELForm::EnlargeChooserPanel() const
 {
-    return ModelClass == 1 ? SetEnlargeItemPanel : (ModelClass == 2 ? SetEnlargeItemPanel1 : SetEnlargeItemPanel2);
+    return ModelClass == 1 ? SetEnlargeItemPanel
+                           : (ModelClass == 2 ? SetEnlargeItemPanel1 : SetEnlargeItemPanel2);
 }
 
 TRadioGroup* TQELForm::EnlargeFunctionGroup() const
 {
-    return ModelClass == 1 ? EnlargeFunRadioGroup : (ModelClass == 2 ? EnlargeFunRadioGroup1 : EnlargeFunRadioGroup2);
+    return ModelClass == 1 ? EnlargeFunRadioGroup
+                           : (ModelClass == 2 ? EnlargeFunRadioGroup1 : EnlargeFunRadioGroup2);
 }
 
 void TQELForm::FillEnlargeItems()
@@ -102,7 +107,8 @@ void TQELForm::FillEnlargeItems()
 void TQELForm::FillEnlargeItemsClass2()
 {
     EnlargeFunRadioGroup1->Items().Clear();
-    EnlargeFunRadioGroup1->Items().Assign(ToList(EnlargeChooserNames(2, false, ListMeasItemScreenSync->Checked())));
+    EnlargeFunRadioGroup1->Items().Assign(
+        ToList(EnlargeChooserNames(2, false, ListMeasItemScreenSync->Checked())));
 }
 
 void TQELForm::FillEnlargeItemsMulti()

@@ -82,8 +82,9 @@ void TQELForm::UpdateItemBoxes(int box)
             continue;
         }
         int code = ListItemCodes[n];
-        QString unit = QString::fromLatin1(ItemUnit(ModelClass, code, CurrentInput()).data(),
-                                           static_cast<int>(ItemUnit(ModelClass, code, CurrentInput()).size()));
+        QString unit =
+            QString::fromLatin1(ItemUnit(ModelClass, code, CurrentInput()).data(),
+                                static_cast<int>(ItemUnit(ModelClass, code, CurrentInput()).size()));
         QString caption = QString("Item%1-").arg(n) + grid->Cells(1, n);
         if (multi)
             caption += "-" + grid->Cells(2, n);

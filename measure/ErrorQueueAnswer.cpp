@@ -12,10 +12,12 @@ std::string CutErrorQueueAnswer(std::string_view answer, int modelClass, int rep
         // Without the terminator, a CR-only or LF-only instrument matches as a CR LF one does.
         while (!answer.empty() && (answer.back() == '\r' || answer.back() == '\n'))
             answer.remove_suffix(1);
-        if (answer.size() >= 10) answer = answer.substr(0, 8);
+        if (answer.size() >= 10)
+            answer = answer.substr(0, 8);
         return std::string(answer);
     }
     std::size_t least = replyTerminator == 3 ? 14 : 13;
-    if (answer.size() >= least) answer = answer.substr(0, 12);
+    if (answer.size() >= least)
+        answer = answer.substr(0, 12);
     return std::string(answer);
 }

@@ -3,8 +3,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 
 struct ItemRow {
     std::string_view ListName;
@@ -97,22 +96,19 @@ constexpr std::array<std::string_view, 4> kModeHeaderI{"Idc", "Iac", "Irms", "Ir
 constexpr std::array<std::string_view, 4> kHeaderSuffix{"-E1", "-E2", "-E3", "-SIGMA"};
 constexpr std::array<std::string_view, 4> kElementCommandText{"1", "2", "3", "SIGMA"};
 
-bool InClass1(int code)
-{
-    return code >= 0 && code < kClass1ItemCount;
-}
-bool InTableB(int function)
-{
-    return function >= 0 && function < kFunctionCount;
-}
+bool InClass1(int code) { return code >= 0 && code < kClass1ItemCount; }
+bool InTableB(int function) { return function >= 0 && function < kFunctionCount; }
 
 } // namespace
 
 std::string_view ListNameClass1(int code, bool dcMode)
 {
-    if (!InClass1(code)) return {};
-    if (code == kCodeU) return dcMode ? "Vdc" : "Vrms";
-    if (code == kCodeI) return dcMode ? "Idc" : "Irms";
+    if (!InClass1(code))
+        return {};
+    if (code == kCodeU)
+        return dcMode ? "Vdc" : "Vrms";
+    if (code == kCodeI)
+        return dcMode ? "Idc" : "Irms";
     return kTableA[code].ListName;
 }
 
@@ -120,14 +116,8 @@ std::string_view KeywordClass1(int code)
 {
     return InClass1(code) ? kTableA[code].Keyword : std::string_view{};
 }
-std::string_view HeaderClass1(int code)
-{
-    return InClass1(code) ? kTableA[code].Header : std::string_view{};
-}
-std::string_view UnitClass1(int code)
-{
-    return InClass1(code) ? kTableA[code].Unit : std::string_view{};
-}
+std::string_view HeaderClass1(int code) { return InClass1(code) ? kTableA[code].Header : std::string_view{}; }
+std::string_view UnitClass1(int code) { return InClass1(code) ? kTableA[code].Unit : std::string_view{}; }
 
 std::string_view ListNameOfFunction(int function)
 {
@@ -141,9 +131,11 @@ std::string_view KeywordOfFunction(int function)
 
 std::string_view HeaderBaseOfFunction(int function, int measureMode)
 {
-    if (!InTableB(function)) return {};
+    if (!InTableB(function))
+        return {};
     if (function == kFuncU || function == kFuncI) {
-        if (measureMode < 0 || measureMode > 3) return {};
+        if (measureMode < 0 || measureMode > 3)
+            return {};
         return function == kFuncU ? kModeHeaderU[measureMode] : kModeHeaderI[measureMode];
     }
     return kTableB[function].Header;
@@ -151,29 +143,36 @@ std::string_view HeaderBaseOfFunction(int function, int measureMode)
 
 std::string_view UnitOfFunction(int function, int currentInput)
 {
-    if (!InTableB(function)) return {};
-    if (function == kFuncIRan && (currentInput == 1 || currentInput == 2)) return "V";
+    if (!InTableB(function))
+        return {};
+    if (function == kFuncIRan && (currentInput == 1 || currentInput == 2))
+        return "V";
     return kTableB[function].Unit;
 }
 
 int ItemElementPart(int code)
 {
-    if (code < 0 || code >= 4000) return -1;
+    if (code < 0 || code >= 4000)
+        return -1;
     return code / 1000;
 }
 
 int ItemFunctionIndex(int code)
 {
-    if (code < 0 || code >= 4000) return -1;
+    if (code < 0 || code >= 4000)
+        return -1;
     return code % 1000;
 }
 
 int ItemSlot(int modelClass, int code)
 {
-    if (modelClass == 1) return InClass1(code) ? code : -1;
-    if (modelClass == 2) return InTableB(code) ? code : -1;
+    if (modelClass == 1)
+        return InClass1(code) ? code : -1;
+    if (modelClass == 2)
+        return InTableB(code) ? code : -1;
     int function = ItemFunctionIndex(code);
-    if (!InTableB(function)) return -1;
+    if (!InTableB(function))
+        return -1;
     return ItemElementPart(code) * 50 + function;
 }
 
@@ -185,36 +184,43 @@ int ItemStoreIndex(int modelClass, int code)
 
 std::string_view ElementCommandText(int elementPart)
 {
-    if (elementPart < 0 || elementPart > 3) return kElementCommandText[0];
+    if (elementPart < 0 || elementPart > 3)
+        return kElementCommandText[0];
     return kElementCommandText[elementPart];
 }
 
 std::string_view ItemKeyword(int modelClass, int code)
 {
-    if (modelClass == 1) return KeywordClass1(code);
+    if (modelClass == 1)
+        return KeywordClass1(code);
     return KeywordOfFunction(modelClass == 2 ? code : ItemFunctionIndex(code));
 }
 
 std::string ItemHeaderName(int modelClass, int code, int measureMode)
 {
-    if (modelClass == 1) return std::string(HeaderClass1(code));
+    if (modelClass == 1)
+        return std::string(HeaderClass1(code));
     int function = modelClass == 2 ? code : ItemFunctionIndex(code);
-    if (modelClass == 2 && function == kFuncEffi) return {}; // class 2 has no EFFi
+    if (modelClass == 2 && function == kFuncEffi)
+        return {}; // class 2 has no EFFi
     std::string base(HeaderBaseOfFunction(function, measureMode));
-    if (base.empty() || function == kFuncWarn) return base;
+    if (base.empty() || function == kFuncWarn)
+        return base;
     int part = modelClass == 2 ? 0 : ItemElementPart(code);
     return base + std::string(kHeaderSuffix[part]);
 }
 
 std::string_view ItemUnit(int modelClass, int code, int currentInput)
 {
-    if (modelClass == 1) return UnitClass1(code);
+    if (modelClass == 1)
+        return UnitClass1(code);
     return UnitOfFunction(modelClass == 2 ? code : ItemFunctionIndex(code), currentInput);
 }
 
 bool IsWarnItem(int modelClass, int code)
 {
-    if (modelClass == 1) return code == kCodeWarn;
+    if (modelClass == 1)
+        return code == kCodeWarn;
     return (modelClass == 2 ? code : ItemFunctionIndex(code)) == kFuncWarn;
 }
 
@@ -227,30 +233,34 @@ std::string NumericItemCommand(int modelClass, int position, int code)
     return command;
 }
 
-std::string NumericNumberCommand(int count)
-{
-    return ":NUMERIC:NUMBER " + std::to_string(count);
-}
+std::string NumericNumberCommand(int count) { return ":NUMERIC:NUMBER " + std::to_string(count); }
 
 int ListNameCount(int modelClass)
 {
-    if (modelClass == 1) return 28;
+    if (modelClass == 1)
+        return 28;
     return modelClass == 2 ? 40 : 41;
 }
 
 std::optional<int> CodeOfListName(int modelClass, std::string_view name)
 {
-    if (name.empty()) return std::nullopt;
+    if (name.empty())
+        return std::nullopt;
     if (modelClass == 1) {
-        if (name == "Vdc" || name == "Vrms") return kCodeU;
-        if (name == "Idc" || name == "Irms") return kCodeI;
+        if (name == "Vdc" || name == "Vrms")
+            return kCodeU;
+        if (name == "Idc" || name == "Irms")
+            return kCodeI;
         for (int code = 0; code < kCodeWarn; ++code)
-            if (kTableA[code].ListName == name) return code;
+            if (kTableA[code].ListName == name)
+                return code;
         return std::nullopt;
     }
     for (int function = 0; function < kFuncWarn; ++function)
-        if (kTableB[function].ListName == name) return function;
-    if (modelClass != 2 && name == kTableB[kFuncEffi].ListName) return kFuncEffi;
+        if (kTableB[function].ListName == name)
+            return function;
+    if (modelClass != 2 && name == kTableB[kFuncEffi].ListName)
+        return kFuncEffi;
     return std::nullopt;
 }
 
@@ -269,5 +279,6 @@ void ListRowToCodeMulti(std::string_view functionCell, std::string_view elementC
         elementEntry = kNoElement;
 
     int part = (elementEntry >= 1 && elementEntry <= 3) ? elementEntry * 1000 : 0;
-    if (std::optional<int> function = CodeOfListName(3, functionCell)) code = *function + part;
+    if (std::optional<int> function = CodeOfListName(3, functionCell))
+        code = *function + part;
 }

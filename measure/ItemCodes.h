@@ -75,10 +75,7 @@ int ItemSlot(int modelClass, int code);
 // Index into a value store table (slot + 1); -1 when the code has no entry.
 int ItemStoreIndex(int modelClass, int code);
 // Code of a function and element part (classes 3-4).
-inline int ItemCodeOf(int function, int elementPart)
-{
-    return elementPart * 1000 + function;
-}
+inline int ItemCodeOf(int function, int elementPart) { return elementPart * 1000 + function; }
 // Element text of ":NUMERIC:ITEM": "1", "2", "3", "SIGMA" for parts 0-3.
 std::string_view ElementCommandText(int elementPart);
 

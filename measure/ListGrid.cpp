@@ -16,7 +16,8 @@ int ValueColumns(const TQELForm& form, const TStringGrid* grid) { return grid ==
 
 QString LimitMessage(const TQELForm& form, const TStringGrid* grid)
 {
-    return grid == form.ListMeasGrid1 ? QStringLiteral(" 1 <= Item <= 200 ") : QStringLiteral(" 1 <= Item <= 50 ");
+    return grid == form.ListMeasGrid1 ? QStringLiteral(" 1 <= Item <= 200 ")
+                                      : QStringLiteral(" 1 <= Item <= 50 ");
 }
 
 bool DcMode(const TQELForm& form) { return form.MeasMode->ItemIndex() == 0; }
@@ -53,7 +54,8 @@ void RowInserted(TQELForm& form, TStringGrid* grid, int ARow)
     form.ListItemCount = grid->RowCount() - 1;
     grid->AutoNumberCol(0);
     if (form.ListItemCount > form.ListRowLimit(grid)) {
-        form.ShowWarning(multi ? QStringLiteral(" 1 <= Item <= 200 !") : QStringLiteral(" 1 <= Item <= 50 !"));
+        form.ShowWarning(multi ? QStringLiteral(" 1 <= Item <= 200 !")
+                               : QStringLiteral(" 1 <= Item <= 50 !"));
         for (int row = cur; row <= grid->RowCount() - 2; ++row)
             for (int column = 1; column <= columns; ++column)
                 grid->SetCells(column, row, grid->Cells(column, row + 1));
@@ -311,8 +313,14 @@ void TQELForm::ListMeasGridAutoInsertRow(int ARow) { RowInserted(*this, ListMeas
 void TQELForm::ListMeasGrid1AutoInsertRow(int ARow) { RowInserted(*this, ListMeasGrid1, ARow); }
 void TQELForm::ListMeasGridAutoAddRow(int ARow) { ListMeasGridAutoInsertRow(ARow); }
 void TQELForm::ListMeasGrid1AutoAddRow(int ARow) { ListMeasGrid1AutoInsertRow(ARow); }
-void TQELForm::ListMeasGridCanDeleteRow(int, bool& CanDelete) { CanDeleteRow(*this, ListMeasGrid, CanDelete); }
-void TQELForm::ListMeasGrid1CanDeleteRow(int, bool& CanDelete) { CanDeleteRow(*this, ListMeasGrid1, CanDelete); }
+void TQELForm::ListMeasGridCanDeleteRow(int, bool& CanDelete)
+{
+    CanDeleteRow(*this, ListMeasGrid, CanDelete);
+}
+void TQELForm::ListMeasGrid1CanDeleteRow(int, bool& CanDelete)
+{
+    CanDeleteRow(*this, ListMeasGrid1, CanDelete);
+}
 void TQELForm::ListMeasGridAutoDeleteRow(int ARow) { RowDeleted(*this, ListMeasGrid, ARow); }
 void TQELForm::ListMeasGrid1AutoDeleteRow(int ARow) { RowDeleted(*this, ListMeasGrid1, ARow); }
 
@@ -362,7 +370,9 @@ void TQELForm::ConnectListGridEvents()
     ListMeasGrid->OnKeyDown = [this](int& Key) { ListMeasGridKeyDown(Key); };
     ListMeasGrid->OnAutoInsertRow = [this](int ARow) { ListMeasGridAutoInsertRow(ARow); };
     ListMeasGrid->OnAutoAddRow = [this](int ARow) { ListMeasGridAutoAddRow(ARow); };
-    ListMeasGrid->OnCanDeleteRow = [this](int ARow, bool& CanDelete) { ListMeasGridCanDeleteRow(ARow, CanDelete); };
+    ListMeasGrid->OnCanDeleteRow = [this](int ARow, bool& CanDelete) {
+        ListMeasGridCanDeleteRow(ARow, CanDelete);
+    };
     ListMeasGrid->OnAutoDeleteRow = [this](int ARow) { ListMeasGridAutoDeleteRow(ARow); };
     ListMeasGrid->OnCanEditCell = [this](int ARow, int ACol, bool& CanEdit) {
         ListMeasGridCanEditCell(ARow, ACol, CanEdit);
@@ -378,7 +388,9 @@ void TQELForm::ConnectListGridEvents()
     ListMeasGrid1->OnKeyDown = [this](int& Key) { ListMeasGrid1KeyDown(Key); };
     ListMeasGrid1->OnAutoInsertRow = [this](int ARow) { ListMeasGrid1AutoInsertRow(ARow); };
     ListMeasGrid1->OnAutoAddRow = [this](int ARow) { ListMeasGrid1AutoAddRow(ARow); };
-    ListMeasGrid1->OnCanDeleteRow = [this](int ARow, bool& CanDelete) { ListMeasGrid1CanDeleteRow(ARow, CanDelete); };
+    ListMeasGrid1->OnCanDeleteRow = [this](int ARow, bool& CanDelete) {
+        ListMeasGrid1CanDeleteRow(ARow, CanDelete);
+    };
     ListMeasGrid1->OnAutoDeleteRow = [this](int ARow) { ListMeasGrid1AutoDeleteRow(ARow); };
     ListMeasGrid1->OnCanEditCell = [this](int ARow, int ACol, bool& CanEdit) {
         ListMeasGrid1CanEditCell(ARow, ACol, CanEdit);

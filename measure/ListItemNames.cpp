@@ -68,6 +68,7 @@ std::vector<std::string> EnlargeElementEntries() { return {"1", "2", "3", "Sigma
 
 std::string_view EnlargeElementGridName(int elementIndex)
 {
-    return elementIndex >= 0 && elementIndex < static_cast<int>(kElementNames.size()) ? kElementNames[elementIndex]
-                                                                                       : std::string_view{};
+    return elementIndex >= 0 && elementIndex < static_cast<int>(kElementNames.size())
+               ? kElementNames[elementIndex]
+               : std::string_view{};
 }

@@ -45,7 +45,6 @@ TGroupBox* StatusLightGroup(QWidget* parent, const char* name)
     return group;
 }
 
-
 TLabel* Lamp(QWidget* parent, const char* name, const QString& caption, int left, int top)
 {
     auto* label = new TLabel(parent, name);
@@ -59,8 +58,8 @@ TLabel* Lamp(QWidget* parent, const char* name, const QString& caption, int left
 
 // A range readout: group box with the range number, its unit and "Auto".
 TGroupBox* BuildRangeReadout(QWidget* parent, const char* box, const char* number, const char* unitName,
-                        const char* autoName, const QString& caption, const QString& unit, int left, int top,
-                        TLabel*& numberLab, TLabel*& unitLab, TLabel*& autoLab)
+                             const char* autoName, const QString& caption, const QString& unit, int left,
+                             int top, TLabel*& numberLab, TLabel*& unitLab, TLabel*& autoLab)
 {
     auto* group = new TGroupBox(parent, box);
     group->SetBounds(left, top, 160, 50);
@@ -123,7 +122,8 @@ void TQELForm::BuildMeasurePage()
     ListMeasGrid1->SetColCount(6);
     ListMeasGrid1->SetRowCount(13);
     for (int column = 0; column < 6; ++column)
-        ListMeasGrid1->SetCells(column, 0, QStringList{"Item", "Function", "Element", "Measure", "Max", "Min"}[column]);
+        ListMeasGrid1->SetCells(column, 0,
+                                QStringList{"Item", "Function", "Element", "Measure", "Max", "Min"}[column]);
     for (int column = 0; column < 6; ++column)
         ListMeasGrid1->SetColWidth(column, QList<int>{43, 79, 68, 116, 116, 116}[column]);
     StyleListGrid(ListMeasGrid1, 24);
@@ -198,13 +198,14 @@ void TQELForm::BuildMeasurePage()
     MeasItemStopBtn->SetBounds(170, 30, 120, 34);
     MeasItemStopBtn->SetCaption(QStringLiteral("Stop"));
 
-    MeasVoltRangeGroupBox = BuildRangeReadout(MeasControlPanel, "MeasVoltRangeGroupBox", "MeasVoltRangeLab",
-                                         "MeasVoltRangeUnitLab", "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80,
-                                         MeasVoltRangeLab, MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
-    MeasCurrentRangeGroupBox = BuildRangeReadout(MeasControlPanel, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
-                                            "MeasCurrentRangeUnitLab", "MeasCurrentRangeAutoLab", "I-Range", "A", 186,
-                                            80, MeasCurrentRangeLab, MeasCurrentRangeUnitLab,
-                                            MeasCurrentRangeAutoLab);
+    MeasVoltRangeGroupBox =
+        BuildRangeReadout(MeasControlPanel, "MeasVoltRangeGroupBox", "MeasVoltRangeLab",
+                          "MeasVoltRangeUnitLab", "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80,
+                          MeasVoltRangeLab, MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
+    MeasCurrentRangeGroupBox =
+        BuildRangeReadout(MeasControlPanel, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
+                          "MeasCurrentRangeUnitLab", "MeasCurrentRangeAutoLab", "I-Range", "A", 186, 80,
+                          MeasCurrentRangeLab, MeasCurrentRangeUnitLab, MeasCurrentRangeAutoLab);
 
     MeasStatusLightGroupBox = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox");
     MeasStatusLed = new TVrBlinkLed(MeasStatusLightGroupBox, "MeasStatusLed");
@@ -234,11 +235,13 @@ void TQELForm::BuildMeasurePage()
     MeasPVStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPVStatusLab2", "P_V", 40, 20);
     MeasPIStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPIStatusLab2", "P_I", 100, 20);
     for (int element = 1; element <= 3; ++element) {
-        MeasPVnStatusLab[element] = Lamp(MeasStatusLightGroupBox2, QString("MeasPV%1StatusLab").arg(element).toLatin1().constData(),
-                                         QString::number(element), 40 + 18 * element, 38);
+        MeasPVnStatusLab[element] =
+            Lamp(MeasStatusLightGroupBox2, QString("MeasPV%1StatusLab").arg(element).toLatin1().constData(),
+                 QString::number(element), 40 + 18 * element, 38);
         MeasPVnStatusLab[element]->SetWidth(16);
-        MeasPInStatusLab[element] = Lamp(MeasStatusLightGroupBox2, QString("MeasPI%1StatusLab").arg(element).toLatin1().constData(),
-                                         QString::number(element), 130 + 18 * element, 38);
+        MeasPInStatusLab[element] =
+            Lamp(MeasStatusLightGroupBox2, QString("MeasPI%1StatusLab").arg(element).toLatin1().constData(),
+                 QString::number(element), 130 + 18 * element, 38);
         MeasPInStatusLab[element]->SetWidth(16);
     }
     MeasIntegStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasIntegStatusLab2", "Integrator", 40, 70);

@@ -14,8 +14,7 @@
 #include "platform/TcpClient.h"
 #include "platform/ThreadComponent.h"
 
-namespace
-{
+namespace {
 
 void ClearFirstSeries(std::initializer_list<TChart*> charts)
 {
@@ -25,10 +24,7 @@ void ClearFirstSeries(std::initializer_list<TChart*> charts)
 
 // The element chosen for the charts of classes 3-4. The chooser itself comes with the chart
 // element selection; until then the first element is polled first.
-int ChartElementIndex(const TQELForm&)
-{
-    return 0;
-}
+int ChartElementIndex(const TQELForm&) { return 0; }
 
 } // namespace
 
@@ -48,7 +44,8 @@ void TQELForm::ConnectPollEvents()
 void TQELForm::StopReaderThread(bool wait)
 {
     TIdThreadComponent* reader = ReaderThread();
-    if (reader == nullptr) return;
+    if (reader == nullptr)
+        return;
     // Joining is safe: a stopped reader's hand-overs are called off, so it never waits for the
     // main thread; from inside one of its own hand-overs the reader is only stopped (it is
     // parked there and ends its pass once the step returns).
@@ -63,7 +60,8 @@ void TQELForm::WaitForReaderIdle()
     TIdThreadComponent* reader = ReaderThread();
     // A pass ends within one read time-out (3 s on GPIB, 1 s on LAN); the next Start makes a
     // fresh thread.
-    if (reader != nullptr && reader->Stopped()) reader->WaitFor();
+    if (reader != nullptr && reader->Stopped())
+        reader->WaitFor();
 }
 
 void TQELForm::MeasItemStartBtnClick()
@@ -87,18 +85,21 @@ void TQELForm::MeasItemStartBtnClick()
             InputInvalid = 0;
             return;
         }
-        if (!CheckIntegSetTime()) return;
+        if (!CheckIntegSetTime())
+            return;
     }
     if (!LogCheck->Checked() &&
         MessageBox(QStringLiteral("Will the parameters be recorded ?"), MB_OKCANCEL) == IDOK)
         LogCheck->SetChecked(true);
-    if (!Measuring && !Integrating) TestReportItem2->SetEnabled(false);
+    if (!Measuring && !Integrating)
+        TestReportItem2->SetEnabled(false);
     WarnRangeTimer->SetEnabled(false);
 
     ClearFirstSeries({VoltChart, CurrentChart, HarmonicsVChart, HarmonicsIChart});
     if (ModelClass >= 3) {
         ClearFirstSeries({VoltChart1, CurrentChart1, HarmonicsVChart1, HarmonicsIChart1});
-        if (VoltCurrentGraph->Checked()) WaveElement = ChartElementIndex(*this);
+        if (VoltCurrentGraph->Checked())
+            WaveElement = ChartElementIndex(*this);
     }
 
     // A poll that runs for the integrator alone (also its closing polls after a stop) is
@@ -116,7 +117,8 @@ void TQELForm::MeasItemStartBtnClick()
         ClearListMeasResults();
         UpdateItemBoxes(0);
         ConfigureNumericItems();
-        if (OffLine) return;
+        if (OffLine)
+            return;
         FirstReplyPending = 1;
         ReplyHandled = 1;
         TimeoutCount = 0;
@@ -155,7 +157,8 @@ void TQELForm::MeasItemStartBtnClick()
         }
         if (!Integrating && !IntegStopping) {
             LogState.LogNamesMade = 0;
-            if (!LogState.IntegLogNewPart) LogState.IntegLog.PartNumber = 1;
+            if (!LogState.IntegLogNewPart)
+                LogState.IntegLog.PartNumber = 1;
         }
         if (!LogTimer->Enabled()) {
             LogState.LogStopRequested = 0;
@@ -189,7 +192,8 @@ void TQELForm::MeasItemStopBtnClick()
         TimeoutRounds = 0;
     }
     if (LogCheck->Checked()) {
-        if (!Integrating) LogState.LogStopRequested = 1;
+        if (!Integrating)
+            LogState.LogStopRequested = 1;
         LogState.ListLogFinalSnapshot = 1;
     }
     if (Integrating || IntegStopping) {
@@ -205,7 +209,8 @@ void TQELForm::MeasItemStopBtnClick()
         WarnRangeTimer->SetEnabled(true);
         RangePollPaused = 0;
     }
-    if (IntegStopping && IntegItemSetSent) IntegItemSetSent = 0;
+    if (IntegStopping && IntegItemSetSent)
+        IntegItemSetSent = 0;
     SetMeasureControlsEnabled();
 }
 
@@ -225,7 +230,8 @@ void TQELForm::MeasTimerTimer()
         SendPollQuery();
         PollSending = 0;
         ReplyHandled = 0;
-        if (Integrating && !IntegStopping && IntegPollCount < 3) ++IntegPollCount;
+        if (Integrating && !IntegStopping && IntegPollCount < 3)
+            ++IntegPollCount;
     } else if (IntegActionPending == 1) {
         // A deferred action waits for the reply in progress, at most 10 ticks.
         if (ReplyInProgress == 1) {
@@ -246,7 +252,8 @@ void TQELForm::MeasTimerTimer()
         }
         return;
     } else if (IOType == kIoRs232 || IOType == kIoUsb) {
-        if (ReplyInProgress != 1) ++TimeoutCount;
+        if (ReplyInProgress != 1)
+            ++TimeoutCount;
         if (TimeoutCount > 15) {
             // The same kind of query goes out again on the next tick.
             ReplyHandled = 1;
@@ -257,7 +264,8 @@ void TQELForm::MeasTimerTimer()
         ReportConnectionLost();
         TimeoutRounds = 0;
     }
-    if (RetryCount > 2) ReportConnectionLost();
+    if (RetryCount > 2)
+        ReportConnectionLost();
 }
 
 void TQELForm::SendPollQuery()
@@ -270,7 +278,8 @@ void TQELForm::SendPollQuery()
     case 0:
         SendCommand(queries.Numeric);
         if (!OffLine && IntegStopping && IntegStopPolls < IntegStopPollLimit) {
-            if (++IntegStopPolls >= IntegStopPollLimit) IntegFinished = 1;
+            if (++IntegStopPolls >= IntegStopPollLimit)
+                IntegFinished = 1;
         }
         break;
     case 1:
@@ -325,7 +334,8 @@ void TQELForm::ClearErrorQueue()
             std::fill(window.begin(), window.end(), 0);
             Gpib.ibrd(GpibDevice, window.data(), static_cast<long>(window.size()));
             long count = Gpib.Ibcnt();
-            if (count == 0) return {};
+            if (count == 0)
+                return {};
             // The window's text, never read past a full window.
             std::span<const std::uint8_t> chunk = GpibChunk(window, count);
             return std::string(reinterpret_cast<const char*>(chunk.data()), chunk.size());
@@ -374,7 +384,8 @@ void TQELForm::ClearErrorQueue()
         const std::string_view expected = EmptyErrorQueueAnswer(ModelClass);
         while (answer != expected) {
             answer.clear();
-            if (RetryCount >= 3) break; // left at 3: the next tick reports the lost link
+            if (RetryCount >= 3)
+                break; // left at 3: the next tick reports the lost link
             switch (IOType) {
             case kIoRs232:
             case kIoUsb:

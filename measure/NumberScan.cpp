@@ -8,9 +8,11 @@ std::optional<double> ParseDecimal(std::string_view text)
 {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
+        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+            return std::nullopt;
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     double value = 0.0;
     auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);

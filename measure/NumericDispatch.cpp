@@ -7,8 +7,7 @@
 #include "measure/ItemCodes.h"
 #include "measure/NumericValue.h"
 
-namespace
-{
+namespace {
 
 // The store of the connected class as the formatter sees it.
 ItemStoreView StoreOf(TQELForm& f)
@@ -83,7 +82,8 @@ void TQELForm::ProcessNumericReply()
     if (Measuring) {
         FirstReplyPending = 0;
         if (!Integrating && !IntegStopping) {
-            if ((ModelClass == 1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked()) ShowAutoRange("Volt");
+            if ((ModelClass == 1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked())
+                ShowAutoRange("Volt");
             if ((ModelClass == 1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked())
                 ShowAutoRange("Current");
         }
@@ -93,7 +93,8 @@ void TQELForm::ProcessNumericReply()
         ItemStoreView store = StoreOf(*this);
         for (int row = 1; row <= ListItemCount && row < static_cast<int>(ListItemCodes.size()); ++row) {
             int index = ItemStoreIndex(ModelClass, ListItemCodes[row]);
-            if (!store.Holds(index)) continue;
+            if (!store.Holds(index))
+                continue;
             grid->SetCells(first, row, QString::fromStdString(store.ValueText[index]));
             grid->SetCells(first + 1, row, QString::fromStdString(store.MaxText[index]));
             grid->SetCells(first + 2, row, QString::fromStdString(store.MinText[index]));
@@ -101,21 +102,21 @@ void TQELForm::ProcessNumericReply()
         // WARN: class 1 code 28, classes 2-4 slot 40 (element part 0).
         const std::string& warn =
             ModelClass == 1 ? ItemValueText[kCodeWarn + 1] : ItemValueText2[kFuncWarn + 1];
-        if (!warn.empty()) ShowRangeWarning(warn);
+        if (!warn.empty())
+            ShowRangeWarning(warn);
         ShowItemBoxValues();
         // (The trend chart's point comes with the trend chart.)
     }
 
     if (Integrating || (IntegStopping && IntegStopPolls <= IntegStopPollLimit)) {
-        if (Integrating) CheckIntegTimeout();
-        if (IntegPollCount >= 2) ShowIntegValues();
+        if (Integrating)
+            CheckIntegTimeout();
+        if (IntegPollCount >= 2)
+            ShowIntegValues();
     }
 }
 
-void TQELForm::SyncProcessNumericReply()
-{
-    ProcessNumericReply();
-}
+void TQELForm::SyncProcessNumericReply() { ProcessNumericReply(); }
 
 void TQELForm::ShowIntegValues()
 {

@@ -5,14 +5,15 @@
 
 #include "measure/ItemCodes.h"
 
-namespace
-{
+namespace {
 
 // Element parts whose items the builders add: class 3 all three elements, class 4 elements 1 and 3.
 std::vector<int> ElementParts(int modelClass)
 {
-    if (modelClass == 3) return {0, 1, 2};
-    if (modelClass == 4) return {0, 2};
+    if (modelClass == 3)
+        return {0, 1, 2};
+    if (modelClass == 4)
+        return {0, 2};
     return {0};
 }
 
@@ -35,14 +36,17 @@ NumericItemSet ChooseNumericItemSet(int modelClass, const NumericItemRunFlags& f
     bool listRun = modelClass <= 2 ? flags.Measuring && !flags.Integrating && !flags.IntegStopping
                                    : flags.Measuring && (flags.IntegStopping ||
                                                          (!flags.Integrating && !flags.IntegStopping));
-    if (listRun) return NumericItemSet::ListRun;
-    if (!flags.Measuring && !integItemSetSent) return NumericItemSet::Integration;
+    if (listRun)
+        return NumericItemSet::ListRun;
+    if (!flags.Measuring && !integItemSetSent)
+        return NumericItemSet::Integration;
     return NumericItemSet::Combined;
 }
 
 std::vector<int> FixedItemCodes(int modelClass)
 {
-    if (modelClass == 1) return {kCodeU, kCodeI, 6};
+    if (modelClass == 1)
+        return {kCodeU, kCodeI, 6};
     std::vector<int> codes;
     AddForParts(codes, {kFuncU, kFuncI, kFuncP}, ElementParts(modelClass));
     return codes;
@@ -50,13 +54,15 @@ std::vector<int> FixedItemCodes(int modelClass)
 
 std::vector<int> RangeWarnItemCodes(int modelClass)
 {
-    if (modelClass == 1) return {kCodeURan, kCodeIRan, kCodeWarn};
+    if (modelClass == 1)
+        return {kCodeURan, kCodeIRan, kCodeWarn};
     return {kFuncURan, kFuncIRan, kFuncWarn}; // element 1 only
 }
 
 std::vector<int> HarmonicsItemCodes(int modelClass)
 {
-    if (modelClass == 1) return {kCodeLamb, 15, 16, kCodeUThd, kCodeIThd};
+    if (modelClass == 1)
+        return {kCodeLamb, 15, 16, kCodeUThd, kCodeIThd};
     std::vector<int> codes;
     AddForParts(codes, {kFuncLamb, 25, 26, kFuncUThd, kFuncIThd}, ElementParts(modelClass));
     return codes;
@@ -86,11 +92,13 @@ std::vector<int> GatherNumericItemCodes(int modelClass, NumericItemSet set, std:
                                         bool thdGraph)
 {
     std::vector<int> codes;
-    if (set == NumericItemSet::Integration) return IntegItemCodes(modelClass);
+    if (set == NumericItemSet::Integration)
+        return IntegItemCodes(modelClass);
     codes.assign(rowCodes.begin(), rowCodes.end());
     Append(codes,
            set == NumericItemSet::ListRun ? RangeWarnItemCodes(modelClass) : IntegItemCodes(modelClass));
-    if (thdGraph) Append(codes, HarmonicsItemCodes(modelClass));
+    if (thdGraph)
+        Append(codes, HarmonicsItemCodes(modelClass));
     Append(codes, FixedItemCodes(modelClass));
     return codes;
 }
@@ -101,7 +109,8 @@ NumericItemSet BuildNumericItemList(int modelClass, const NumericItemRunFlags& f
 {
     NumericItemSet set = ChooseNumericItemSet(modelClass, flags, integItemSetSent != 0);
     integItemSetSent = set == NumericItemSet::Integration ? 1 : 0;
-    if (list.empty()) return set;
+    if (list.empty())
+        return set;
 
     std::vector<int> codes = GatherNumericItemCodes(modelClass, set, rowCodes, flags.THDGraph);
     std::sort(codes.begin(), codes.end());
@@ -115,7 +124,8 @@ NumericItemSet BuildNumericItemList(int modelClass, const NumericItemRunFlags& f
 
 void MarkChangedItems(std::span<const int> list, std::span<const int> sent, std::span<std::uint8_t> changed)
 {
-    if (list.empty()) return;
+    if (list.empty())
+        return;
     std::size_t count = static_cast<std::size_t>(std::max(list[0], 0));
     for (std::size_t i = 1; i <= count && i < list.size() && i < changed.size(); ++i)
         changed[i] = (i >= sent.size() || sent[i] != list[i]) ? 1 : 0;
@@ -130,16 +140,20 @@ void ForgetUnverifiedItems(std::span<const std::uint8_t> unverified, std::span<i
                            std::span<std::uint8_t> changed)
 {
     for (std::size_t i = 1; i < unverified.size(); ++i) {
-        if (!unverified[i]) continue;
-        if (i < sent.size()) sent[i] = kUnverifiedItemCode;
-        if (i < changed.size()) changed[i] = 1;
+        if (!unverified[i])
+            continue;
+        if (i < sent.size())
+            sent[i] = kUnverifiedItemCode;
+        if (i < changed.size())
+            changed[i] = 1;
     }
 }
 
 std::vector<std::string_view> SplitHeaderReply(std::string_view reply)
 {
     std::vector<std::string_view> fields;
-    if (reply.empty()) return fields;
+    if (reply.empty())
+        return fields;
     std::size_t start = 0;
     while (true) {
         std::size_t comma = reply.find(',', start);

@@ -40,7 +40,8 @@ void TQELForm::ListItemToCode(int row)
 void TQELForm::BuildNumericItemList()
 {
     NumericItemRunFlags flags{Measuring != 0, Integrating != 0, IntegStopping != 0, THDGraph->Checked()};
-    std::span<const int> rows(ListItemCodes.data() + 1, static_cast<size_t>(std::clamp(ListItemCount, 0, 200)));
+    std::span<const int> rows(ListItemCodes.data() + 1,
+                              static_cast<size_t>(std::clamp(ListItemCount, 0, 200)));
     ::BuildNumericItemList(ModelClass, flags, rows, IntegItemSetSent, ListsOf(*this).List);
 }
 

@@ -11,15 +11,11 @@
 #include "measure/ItemCodes.h"
 #include "measure/NumberScan.h"
 
-namespace
-{
+namespace {
 
 constexpr std::string_view kError = "Error";
 
-bool AllDigits(std::string_view text)
-{
-    return (IsNumericText(1, text) == 1);
-}
+bool AllDigits(std::string_view text) { return (IsNumericText(1, text) == 1); }
 
 // The function an item's special rules test: class 1 the code, classes 2-4 the function index.
 struct ItemKind {
@@ -55,7 +51,8 @@ ItemKind KindOf(int modelClass, int code)
 // Value in base units for comparing readings of different prefixes.
 double Scaled(double value, int exponent)
 {
-    if (value == 0.0) return 0.0;
+    if (value == 0.0)
+        return 0.0;
     return value * std::pow(10.0, exponent);
 }
 
@@ -74,23 +71,23 @@ double ReadBack(const std::string& text)
 {
     double value = 0.0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value)) return 0.0;
+    if (error != std::errc() || !std::isfinite(value))
+        return 0.0;
     return value;
 }
 
-bool IsGenuine(std::string_view numberText)
-{
-    return !numberText.empty() && numberText != kError;
-}
+bool IsGenuine(std::string_view numberText) { return !numberText.empty() && numberText != kError; }
 
 std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& targets, int code,
                            std::string_view field)
 {
     NumericReading reading = ReadNumericField(state, code, field);
-    if (reading.IsTime && targets.IntegElapsedSeconds) *targets.IntegElapsedSeconds = reading.ElapsedSeconds;
+    if (reading.IsTime && targets.IntegElapsedSeconds)
+        *targets.IntegElapsedSeconds = reading.ElapsedSeconds;
 
     ItemKind kind = KindOf(state.ModelClass, code);
-    if (kind.Warn || !state.Measuring) return reading.DisplayText;
+    if (kind.Warn || !state.Measuring)
+        return reading.DisplayText;
 
     int modelClass = state.ModelClass;
     int slot = ItemSlot(modelClass, code);
@@ -108,7 +105,8 @@ std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& 
 
     ItemStoreView& s = targets.Store;
     int c = slot < 0 ? -1 : slot + 1;
-    if (c < 0 || !s.Holds(c)) return reading.DisplayText;
+    if (c < 0 || !s.Holds(c))
+        return reading.DisplayText;
 
     double value = reading.Value;
     int exponent = reading.Exponent;
@@ -154,7 +152,8 @@ std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& 
         }
         unsigned n = state.ReportAveraging ? state.ReportAverageCount : state.ReportTickCount;
         double sum = haveSum ? r.Sum[c] : 0.0;
-        if (n == 0) sum = 0.0; // no count yet: the sum restarts with this reading, which is shown as it is
+        if (n == 0)
+            sum = 0.0; // no count yet: the sum restarts with this reading, which is shown as it is
         double average = n == 0 ? value : (sum + value) / n;
 
         double shown = average;
@@ -181,9 +180,11 @@ std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& 
         s.Value[c] = value;
     }
     s.Exp[c] = exponent;
-    if (reading.Valid) s.HasValue[c] = 1;
+    if (reading.Valid)
+        s.HasValue[c] = 1;
 
-    if (reportMode && state.SamplingMethod == 1 && !state.ReportAveraging) return display;
+    if (reportMode && state.SamplingMethod == 1 && !state.ReportAveraging)
+        return display;
 
     // Maximum and minimum compare the values themselves, so -5 kW ranks below 3 W.
     if (genuine) {
@@ -206,7 +207,8 @@ std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& 
 
 bool ItemStoreView::Holds(int index) const
 {
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     auto i = static_cast<std::size_t>(index);
     return i < ValueText.size() && i < MaxText.size() && i < MinText.size() && i < Value.size() &&
            i < Max.size() && i < Min.size() && i < Exp.size() && i < MaxExp.size() && i < MinExp.size() &&
@@ -266,7 +268,8 @@ std::string FormatElapsedHms(unsigned seconds)
 
 std::string FormatFixedSignificant(double value, int precision, int decimals)
 {
-    if (!std::isfinite(value)) value = 0.0;
+    if (!std::isfinite(value))
+        value = 0.0;
     char buffer[64];
     auto wholeDigits = [](double v) {
         double a = std::fabs(v);
@@ -290,7 +293,8 @@ std::string FormatFixedSignificant(double value, int precision, int decimals)
     std::string text(buffer);
     int have = std::max(effective, 0);
     if (have < decimals) {
-        if (have == 0) text += '.';
+        if (have == 0)
+            text += '.';
         text.append(static_cast<std::size_t>(decimals - have), '0');
     }
     return text;
@@ -306,7 +310,8 @@ NumericReading ReadNumericField(const NumericValueState& state, int code, std::s
     bool negative = false;
     if (field.size() > 3 && !kind.Warn) {
         for (std::size_t p = 0; p < field.size(); ++p) {
-            if (field[p] != 'E') continue;
+            if (field[p] != 'E')
+                continue;
             char sign = p + 1 < field.size() ? field[p + 1] : '\0';
             std::string_view mantissa = TrimBlanks(field.substr(0, p));
             if ((IsNumericText(3, mantissa) == 1) && ParseDecimal(mantissa))
@@ -318,10 +323,12 @@ NumericReading ReadNumericField(const NumericValueState& state, int code, std::s
                 int parsed = 0;
                 if (AllDigits(digits)) {
                     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
-                    if (error == std::errc() && parsed <= 9999) magnitude = parsed;
+                    if (error == std::errc() && parsed <= 9999)
+                        magnitude = parsed;
                 }
             }
-            if (sign == '-') negative = true;
+            if (sign == '-')
+                negative = true;
         }
     }
     // The sign is kept for every magnitude ("E-06" is micro, never mega).
@@ -332,10 +339,12 @@ NumericReading ReadNumericField(const NumericValueState& state, int code, std::s
         reading.NumberText.clear();
         reading.Prefix.clear();
         reading.Exponent = 0;
-        if (field == "NAN" || (modelClass >= 2 && field == "INF")) reading.NumberText = kError;
+        if (field == "NAN" || (modelClass >= 2 && field == "INF"))
+            reading.NumberText = kError;
     }
 
-    if (kind.Thd && state.SentThdMode == 2) reading.NumberText = kError;
+    if (kind.Thd && state.SentThdMode == 2)
+        reading.NumberText = kError;
 
     if (kind.Warn) {
         std::size_t length = modelClass >= 3 ? 8 : 4;

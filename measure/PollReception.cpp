@@ -15,18 +15,14 @@
 #include "platform/TcpClient.h"
 #include "platform/ThreadComponent.h"
 
-namespace
-{
+namespace {
 
 enum class Receiver { Serial, Lan, Gpib };
 
 // An idle pass pauses this long (program ms) so that the reader does not spin a core.
 constexpr int kIdlePassMs = 5;
 
-std::span<std::uint8_t> DataArea(TQELForm& f)
-{
-    return {f.ReplyBuffer.data(), kReplyDataAreaSize};
-}
+std::span<std::uint8_t> DataArea(TQELForm& f) { return {f.ReplyBuffer.data(), kReplyDataAreaSize}; }
 
 std::span<std::uint8_t> ReadWindow(TQELForm& f)
 {
@@ -43,8 +39,10 @@ std::string_view AsText(std::span<const std::uint8_t> bytes)
 // clears `IntegActionPending`.
 bool ReplyExpected(const TQELForm& f)
 {
-    if (f.IntegActionPending == 1 || f.ReplyHandled == 1) return false;
-    if (!f.Measuring && !f.Integrating && !f.IntegStopping) return false;
+    if (f.IntegActionPending == 1 || f.ReplyHandled == 1)
+        return false;
+    if (!f.Measuring && !f.Integrating && !f.IntegStopping)
+        return false;
     return IsPollQueryOfClass(f.LastCommand, f.ModelClass, f.WaveElement);
 }
 
@@ -110,11 +108,15 @@ void GiveUpReply(TQELForm& f)
 // The end of an integration-only run, on the reply to its last poll after the stop (main thread).
 void EndIntegrationRun(TQELForm& f, Receiver receiver)
 {
-    if (f.ReplyRejected || !f.IntegStopping || !f.IntegFinished) return;
+    if (f.ReplyRejected || !f.IntegStopping || !f.IntegFinished)
+        return;
     f.IntegFinished = 0;
-    if (f.LogCheck->Checked()) f.LogState.IntegLogStop = 1;
-    if (f.Measuring) return;
-    if (f.LogCheck->Checked()) f.LogState.LogStopRequested = 1;
+    if (f.LogCheck->Checked())
+        f.LogState.IntegLogStop = 1;
+    if (f.Measuring)
+        return;
+    if (f.LogCheck->Checked())
+        f.LogState.LogStopRequested = 1;
     f.MeasTimer->SetEnabled(false);
     f.LedPhase = 0;
     f.SetMeasureLed("Red");
@@ -142,7 +144,8 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
         ScanTextReply(f.ReplyText, receiver == Receiver::Serial ? TextLink::Serial : TextLink::GpibLan,
                       f.ReplyTerminator, expected, numeric);
     // A line with the wrong count or a broken terminator: the next tick asks again.
-    if (scan.Malformed && f.IntegActionPending != 1) f.ReplyHandled = 1;
+    if (scan.Malformed && f.IntegActionPending != 1)
+        f.ReplyHandled = 1;
     if (scan.Found) {
         f.ReplyText = scan.Text;
         // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
@@ -196,7 +199,8 @@ void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, P
             f.ReplyInProgress = 0;
             return;
         }
-        if (receiver == Receiver::Serial) Sleep(100);
+        if (receiver == Receiver::Serial)
+            Sleep(100);
         f.PollSending = 0;
         f.ReplyHandled = 0;
         f.ReplyInProgress = 0;
@@ -217,10 +221,12 @@ void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, P
                 f.SyncProcessWaveformReplyGpib();
                 break;
             }
-            if (f.ModelClass >= 3) f.WaveElement = (f.WaveElement + 1) % 3;
+            if (f.ModelClass >= 3)
+                f.WaveElement = (f.WaveElement + 1) % 3;
         }
         // Decoded or not, the cycle returns to the numeric values.
-        if (f.IntegActionPending != 1) f.ReplyHandled = 1;
+        if (f.IntegActionPending != 1)
+            f.ReplyHandled = 1;
         f.ReplyMode = 0;
         f.ReplyLength = 0;
         f.ReplyOverrun = 0;
@@ -239,8 +245,10 @@ void CompleteReply(TQELForm& f, Receiver receiver, TIdThreadComponent* thread)
         f.TimeoutCount = 0;
     }
     // An integration-only run on classes 1-2 drains the instrument's error queue after each reply.
-    if (f.ModelClass <= 2 && !f.TestReportMode && !f.Measuring) f.ClearErrorQueue();
-    if (f.OffLine || (thread != nullptr && !thread->Active())) return;
+    if (f.ModelClass <= 2 && !f.TestReportMode && !f.Measuring)
+        f.ClearErrorQueue();
+    if (f.OffLine || (thread != nullptr && !thread->Active()))
+        return;
     PollReplyKind kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
     if (IsWaveformKind(kind))
         WaveformSteps(f, receiver, thread, kind);
@@ -260,7 +268,8 @@ void LanPass(TQELForm& f)
             return;
         }
         // The turn may have changed while the pass waited: bytes that are not ours stay.
-        if (!ReaderMayGoOn(f, thread)) return;
+        if (!ReaderMayGoOn(f, thread))
+            return;
         f.TimeoutCount = 0;
         f.TimeoutRounds = 0;
         f.ReplyInProgress = 1;
@@ -281,10 +290,12 @@ void GpibPass(TQELForm& f)
     std::span<std::uint8_t> window = ReadWindow(f);
     for (;;) {
         int status = Gpib.ibrd(f.GpibDevice, window.data(), static_cast<long>(window.size()));
-        if (!ReaderMayGoOn(f, thread)) return;
+        if (!ReaderMayGoOn(f, thread))
+            return;
         if (status & (GPIB_ERR | GPIB_TIMO)) {
             // Counted since the query went out; a good read does not reset it.
-            if (++f.TimeoutCount > 3) thread.Synchronize([&f] { GiveUpReply(f); });
+            if (++f.TimeoutCount > 3)
+                thread.Synchronize([&f] { GiveUpReply(f); });
             return;
         }
         f.TimeoutRounds = 0;
@@ -328,7 +339,8 @@ void TQELForm::QELComRxChar(int count)
 {
     if (!ReplyExpected(*this)) {
         QELCom->PurgeRead();
-        if (IntegActionPending == 1) Sleep(100);
+        if (IntegActionPending == 1)
+            Sleep(100);
         return;
     }
     ReplyInProgress = 1;
@@ -339,27 +351,24 @@ void TQELForm::QELComRxChar(int count)
         bool any = false;
         for (;;) {
             int read = QELCom->ReadBuf(window.data(), static_cast<int>(window.size()));
-            if (read <= 0) break;
+            if (read <= 0)
+                break;
             any = true;
             complete = Assemble(*this, Receiver::Serial, AsText(window.first(static_cast<size_t>(read))));
             std::fill_n(window.begin(), read, 0);
         }
-        if (!any) complete = Assemble(*this, Receiver::Serial, {});
+        if (!any)
+            complete = Assemble(*this, Receiver::Serial, {});
     } else {
         complete = Assemble(*this, Receiver::Serial, QELCom->ReadText());
     }
     ReplyInProgress = 0;
     PendingWaitTicks = 0;
     (void)count;
-    if (complete) CompleteReply(*this, Receiver::Serial, nullptr);
+    if (complete)
+        CompleteReply(*this, Receiver::Serial, nullptr);
 }
 
-void TQELForm::GpibThreadRun()
-{
-    ReaderPass(*this, *GpibThread, GpibPass);
-}
+void TQELForm::GpibThreadRun() { ReaderPass(*this, *GpibThread, GpibPass); }
 
-void TQELForm::LanThreadRun()
-{
-    ReaderPass(*this, *LanThread, LanPass);
-}
+void TQELForm::LanThreadRun() { ReaderPass(*this, *LanThread, LanPass); }

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <array>
 
-namespace
-{
+namespace {
 
 constexpr std::array<std::string_view, 8> kPollQueries{
     ":RECALL:AD:ALL?",
@@ -18,10 +17,7 @@ constexpr std::array<std::string_view, 8> kPollQueries{
     ":RECALL:THD:ALL?",
 };
 
-int ClassColumn(int modelClass)
-{
-    return modelClass <= 1 ? 0 : modelClass == 2 ? 1 : 2;
-}
+int ClassColumn(int modelClass) { return modelClass <= 1 ? 0 : modelClass == 2 ? 1 : 2; }
 
 } // namespace
 
@@ -52,11 +48,16 @@ PollQueries PollQueriesFor(int modelClass, int waveElement)
 PollReplyKind PollReplyKindOf(std::string_view lastCommand, int modelClass, int waveElement)
 {
     PollQueries q = PollQueriesFor(modelClass, waveElement);
-    if (lastCommand == q.WaveAll) return PollReplyKind::WaveAll;
-    if (lastCommand == q.WaveVoltage) return PollReplyKind::WaveVoltage;
-    if (lastCommand == q.WaveCurrent) return PollReplyKind::WaveCurrent;
-    if (lastCommand == q.Numeric) return PollReplyKind::Numeric;
-    if (lastCommand == q.Harmonics) return PollReplyKind::Harmonics;
+    if (lastCommand == q.WaveAll)
+        return PollReplyKind::WaveAll;
+    if (lastCommand == q.WaveVoltage)
+        return PollReplyKind::WaveVoltage;
+    if (lastCommand == q.WaveCurrent)
+        return PollReplyKind::WaveCurrent;
+    if (lastCommand == q.Numeric)
+        return PollReplyKind::Numeric;
+    if (lastCommand == q.Harmonics)
+        return PollReplyKind::Harmonics;
     return PollReplyKind::None;
 }
 
@@ -83,7 +84,8 @@ WaveformLengths WaveformLengthsFor(int ioType, int modelClass)
 
 bool IsBlockAtLeast(std::span<const std::uint8_t> area, int held, int length)
 {
-    if (length < 2 || held < length || static_cast<std::size_t>(length) > area.size()) return false;
+    if (length < 2 || held < length || static_cast<std::size_t>(length) > area.size())
+        return false;
     return area[length - 2] == '\r' && area[length - 1] == '\n';
 }
 
@@ -102,8 +104,10 @@ bool IsVoltageHalfComplete(int ioType, int modelClass, std::span<const std::uint
 bool IsWholeBlockComplete(int ioType, int modelClass, PollReplyKind kind, std::span<const std::uint8_t> area,
                           int held, bool overrun)
 {
-    if (overrun || !IsWaveformKind(kind)) return false;
-    if (ioType != kIoRs232 && kind != PollReplyKind::WaveCurrent) return false;
+    if (overrun || !IsWaveformKind(kind))
+        return false;
+    if (ioType != kIoRs232 && kind != PollReplyKind::WaveCurrent)
+        return false;
     return IsBlockAtLeast(area, held, WaveformLengthsFor(ioType, modelClass).Whole);
 }
 
@@ -118,7 +122,8 @@ bool IsWaveformBlockComplete(int ioType, int modelClass, PollReplyKind kind,
 bool IsWholeBlockDecodable(int ioType, int modelClass, PollReplyKind kind, std::span<const std::uint8_t> area,
                            int held, bool overrun)
 {
-    if (!IsWholeBlockComplete(ioType, modelClass, kind, area, held, overrun)) return false;
+    if (!IsWholeBlockComplete(ioType, modelClass, kind, area, held, overrun))
+        return false;
     WaveformLengths lengths = WaveformLengthsFor(ioType, modelClass);
     return lengths.DecodeExactly == 0 || held == lengths.DecodeExactly;
 }
@@ -126,7 +131,8 @@ bool IsWholeBlockDecodable(int ioType, int modelClass, PollReplyKind kind, std::
 bool AppendBounded(std::span<std::uint8_t> area, int& held, std::span<const std::uint8_t> bytes,
                    bool& overrun)
 {
-    if (held < 0) held = 0;
+    if (held < 0)
+        held = 0;
     std::size_t start = std::min(static_cast<std::size_t>(held), area.size());
     std::size_t room = area.size() - start;
     std::size_t count = std::min(room, bytes.size());
@@ -141,7 +147,8 @@ bool AppendBounded(std::span<std::uint8_t> area, int& held, std::span<const std:
 
 std::size_t BoundedReadCount(long long requested, std::size_t capacity)
 {
-    if (requested <= 0) return 0;
+    if (requested <= 0)
+        return 0;
     return std::min(static_cast<std::size_t>(requested), capacity);
 }
 
@@ -165,25 +172,21 @@ bool AppendReplyText(std::string& text, std::string_view chunk, bool& overrun)
 
 bool EndsWithTerminator(std::string_view text, int replyTerminator)
 {
-    if (replyTerminator == 1) return !text.empty() && text.back() == '\r';
-    if (replyTerminator == 2) return !text.empty() && text.back() == '\n';
+    if (replyTerminator == 1)
+        return !text.empty() && text.back() == '\r';
+    if (replyTerminator == 2)
+        return !text.empty() && text.back() == '\n';
     return text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n';
 }
 
-bool IsLanTextComplete(std::string_view text)
-{
-    return !text.empty() && text.back() == '\n';
-}
+bool IsLanTextComplete(std::string_view text) { return !text.empty() && text.back() == '\n'; }
 
 bool IsGpibChunkComplete(std::string_view chunk)
 {
     return chunk.size() >= 2 && chunk[chunk.size() - 2] == '\r' && chunk.back() == '\n';
 }
 
-int HarmonicsCommaCount(int modelClass)
-{
-    return modelClass == 1 ? 25 : 101;
-}
+int HarmonicsCommaCount(int modelClass) { return modelClass == 1 ? 25 : 101; }
 
 TextReplyScan ScanTextReply(std::string_view text, TextLink link, int replyTerminator, int expected,
                             bool countFields)
@@ -199,7 +202,8 @@ TextReplyScan ScanTextReply(std::string_view text, TextLink link, int replyTermi
             ++commas;
             continue;
         }
-        if (c != terminator) continue;
+        if (c != terminator)
+            continue;
         int count = countFields ? commas + 1 : commas;
         bool whole = !needCr || (p > lineStart && text[p - 1] == '\r');
         if (whole && count == expected) {

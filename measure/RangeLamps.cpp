@@ -31,9 +31,9 @@ void TQELForm::ShowRangeWarning(const std::string& flags)
                   set ? clRed : clLime);
             break;
         case 1:
-            Paint({MeasCurrentRangeGroupBox, MeasCurrentRangeLab, MeasCurrentRangeUnitLab, MeasCurrentRangeAutoLab,
-                   ReportMeasCurrentRangeGroupBox, ReportMeasCurrentRangeLab, ReportMeasCurrentRangeUnitLab,
-                   ReportMeasCurrentRangeAutoLab},
+            Paint({MeasCurrentRangeGroupBox, MeasCurrentRangeLab, MeasCurrentRangeUnitLab,
+                   MeasCurrentRangeAutoLab, ReportMeasCurrentRangeGroupBox, ReportMeasCurrentRangeLab,
+                   ReportMeasCurrentRangeUnitLab, ReportMeasCurrentRangeAutoLab},
                   set ? clRed : clLime);
             break;
         case 2:
@@ -62,7 +62,8 @@ void TQELForm::ShowRangeWarningMulti(const std::string& flags)
             Paint({MeasVoltRangeGroupBox, MeasVoltRangeLab, MeasVoltRangeUnitLab, MeasVoltRangeAutoLab},
                   set ? clRed : clLime);
         } else if (p == 1) {
-            Paint({MeasCurrentRangeGroupBox, MeasCurrentRangeLab, MeasCurrentRangeUnitLab, MeasCurrentRangeAutoLab},
+            Paint({MeasCurrentRangeGroupBox, MeasCurrentRangeLab, MeasCurrentRangeUnitLab,
+                   MeasCurrentRangeAutoLab},
                   set ? clRed : clLime);
         } else if (p <= 4) {
             MeasPVnStatusLab[p - 1]->SetFontColor(set ? clRed : clGray);

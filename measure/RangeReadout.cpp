@@ -7,8 +7,7 @@
 
 #include "measure/NumberScan.h"
 
-namespace
-{
+namespace {
 
 constexpr std::array<std::string_view, 7> kVoltCF3{"15.000 V", "30.000 V", "60.000 V", "150.00 V",
                                                    "300.00 V", "600.00 V", "1000.0 V"};
@@ -27,10 +26,7 @@ constexpr std::array<std::string_view, 6> kExt2CF3{"50.000 mV", "100.00 mV", "20
 constexpr std::array<std::string_view, 6> kExt2CF6{"25.000 mV", "50.000 mV", "100.00 mV",
                                                    "250.00 mV", "0.5000 V",  "1.0000 V"};
 
-std::string WholeText(double value)
-{
-    return std::to_string(static_cast<long long>(std::trunc(value)));
-}
+std::string WholeText(double value) { return std::to_string(static_cast<long long>(std::trunc(value))); }
 
 std::string ShortestText(double value)
 {
@@ -44,11 +40,13 @@ bool IsHalfAmpereRange(const RangeReadoutQuery& q, int index)
 {
     bool classes12 = q.ModelClass <= 2;
     if (q.CF == CrestFactor::CF3) {
-        if (classes12) return index == 6;
+        if (classes12)
+            return index == 6;
         return !q.TestReportMode && !q.HighCurrentModel && index == 0;
     }
     if (q.CF == CrestFactor::CF6) {
-        if (classes12) return !q.HighCurrentModel && index == 7;
+        if (classes12)
+            return !q.HighCurrentModel && index == 7;
         return !q.TestReportMode && index == (q.HighCurrentModel ? 0 : 1);
     }
     return false;
@@ -58,7 +56,8 @@ bool IsHalfAmpereRange(const RangeReadoutQuery& q, int index)
 
 std::span<const std::string_view> RangeTextTable(RangeInput input, CrestFactor crestFactor)
 {
-    if (crestFactor == CrestFactor::None) return {};
+    if (crestFactor == CrestFactor::None)
+        return {};
     bool cf3 = crestFactor == CrestFactor::CF3;
     switch (input) {
     case RangeInput::Voltage:
@@ -75,14 +74,17 @@ std::span<const std::string_view> RangeTextTable(RangeInput input, CrestFactor c
 
 CrestFactor CrestFactorFromItem(int itemIndex)
 {
-    if (itemIndex < 0) return CrestFactor::None;
+    if (itemIndex < 0)
+        return CrestFactor::None;
     return itemIndex == 0 ? CrestFactor::CF3 : CrestFactor::CF6;
 }
 
 RangeInput RangeInputOf(int modelClass, bool currentKind, int currentInput)
 {
-    if (!currentKind) return RangeInput::Voltage;
-    if (modelClass == 1 || currentInput == 0) return RangeInput::Current;
+    if (!currentKind)
+        return RangeInput::Voltage;
+    if (modelClass == 1 || currentInput == 0)
+        return RangeInput::Current;
     return currentInput == 1 ? RangeInput::Ext1 : RangeInput::Ext2;
 }
 
@@ -93,7 +95,8 @@ RangeSearchWindow RangeSearchWindowOf(RangeInput input, int modelClass, bool hig
     case RangeInput::Voltage:
         return {0, multi ? 6 : 5, 0};
     case RangeInput::Current:
-        if (!multi) return {0, 11, 0};
+        if (!multi)
+            return {0, 11, 0};
         return highCurrentModel ? RangeSearchWindow{7, 12, 7} : RangeSearchWindow{6, 11, 6};
     case RangeInput::Ext1:
         return {0, 2, 0};
@@ -109,7 +112,8 @@ std::optional<int> MatchRangeText(std::string_view text, RangeInput input, Crest
     std::span<const std::string_view> table = RangeTextTable(input, crestFactor);
     RangeSearchWindow window = RangeSearchWindowOf(input, modelClass, highCurrentModel);
     for (int entry = window.First; entry <= window.Last && entry < static_cast<int>(table.size()); ++entry)
-        if (table[entry] == text) return entry - window.IndexOffset;
+        if (table[entry] == text)
+            return entry - window.IndexOffset;
     return std::nullopt;
 }
 
@@ -132,7 +136,8 @@ RangeReadout ReadAutoRange(const RangeReadoutQuery& q)
 {
     RangeReadout out;
     out.Input = RangeInputOf(q.ModelClass, q.CurrentKind, q.CurrentInput);
-    if (q.SourceText.empty()) return out;
+    if (q.SourceText.empty())
+        return out;
     out.Ended = false;
     // The scale of the input just read is renewed (a voltage range change renews the voltage scale
     // whatever the current input is).
@@ -142,7 +147,8 @@ RangeReadout ReadAutoRange(const RangeReadoutQuery& q)
     std::string_view numberPart =
         blank == std::string_view::npos ? std::string_view{} : q.SourceText.substr(0, blank);
     double value = 0.0;
-    if ((IsNumericText(2, numberPart) == 1)) value = ParseDecimal(numberPart).value_or(0.0);
+    if ((IsNumericText(2, numberPart) == 1))
+        value = ParseDecimal(numberPart).value_or(0.0);
 
     out.RangeIndex = MatchRangeText(q.SourceText, out.Input, q.CF, q.ModelClass, q.HighCurrentModel);
 
@@ -176,7 +182,8 @@ RangeReadout ReadAutoRange(const RangeReadoutQuery& q)
         break;
     case RangeInput::Ext2:
         out.NumberLabel = number;
-        if (out.RangeIndex) out.UnitLabel = *out.RangeIndex <= 3 ? "mV" : "V";
+        if (out.RangeIndex)
+            out.UnitLabel = *out.RangeIndex <= 3 ? "mV" : "V";
         break;
     }
     return out;

@@ -19,7 +19,8 @@ class TChart;
 
 enum class TSeriesKind { Line, Bar };
 
-class TChartAxis {
+class TChartAxis
+{
 public:
     TChartAxis(TChart* chart, Qt::Orientation orientation);
     bool Automatic() const { return m_automatic; }
@@ -47,7 +48,8 @@ private:
     int m_titleAngle = 90;
 };
 
-class TChartSeries {
+class TChartSeries
+{
 public:
     TChartSeries(TChart* chart, TSeriesKind kind);
     TSeriesKind Kind() const { return m_kind; }
@@ -81,7 +83,8 @@ private:
     QBarSet* m_barSet = nullptr;
 };
 
-class TChart : public TWinControl<QChartView> {
+class TChart : public TWinControl<QChartView>
+{
 public:
     TChart(QWidget* parent, const char* name);
     ~TChart() override;

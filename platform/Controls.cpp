@@ -225,11 +225,11 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-
 // ---------------------------------------------------------------- TComboBox
 
 namespace {
-class ComboItems : public TStrings {
+class ComboItems : public TStrings
+{
 public:
     explicit ComboItems(QComboBox* combo) : m_combo(combo) {}
     int Count() const override { return m_combo->count(); }
@@ -256,7 +256,6 @@ TComboBox::TComboBox(QWidget* parent, const char* name)
 
 void TComboBox::SetItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
 
-
 void TComboBox::UserSelect(int index)
 {
     if (!isEnabled() || index < 0 || index >= count())
@@ -265,7 +264,6 @@ void TComboBox::UserSelect(int index)
     if (OnChange)
         OnChange();
 }
-
 
 // ---------------------------------------------------------------- TCheckBox
 
@@ -304,15 +302,28 @@ void TCheckBox::Click()
 // The items of a radio or check group: a list of texts; every change rebuilds the
 // group's buttons.
 template <class Group>
-class GroupItems : public TStrings {
+class GroupItems : public TStrings
+{
 public:
     explicit GroupItems(Group* group) : m_group(group) {}
     int Count() const override { return m_group->m_texts.size(); }
     QString Strings(int index) const override { return m_group->m_texts.value(index); }
-    void Add(const QString& text) override { Change([&] { m_group->m_texts.append(text); }); }
-    void Insert(int index, const QString& text) override { Change([&] { m_group->m_texts.insert(index, text); }); }
-    void Delete(int index) override { Change([&] { m_group->m_texts.removeAt(index); }); }
-    void Clear() override { Change([&] { m_group->m_texts.clear(); }); }
+    void Add(const QString& text) override
+    {
+        Change([&] { m_group->m_texts.append(text); });
+    }
+    void Insert(int index, const QString& text) override
+    {
+        Change([&] { m_group->m_texts.insert(index, text); });
+    }
+    void Delete(int index) override
+    {
+        Change([&] { m_group->m_texts.removeAt(index); });
+    }
+    void Clear() override
+    {
+        Change([&] { m_group->m_texts.clear(); });
+    }
 
 private:
     template <class Edit>

@@ -35,12 +35,12 @@ void NameComponent(QWidget* widget, const char* name);
 // Properties every control has. Enabled and Visible are the control's own flags
 // (a control inside a disabled group box keeps Enabled true but cannot be used).
 template <class Base>
-class TWinControl : public Base {
+class TWinControl : public Base
+{
 public:
     template <class... Args>
     explicit TWinControl(Args&&... args) : Base(std::forward<Args>(args)...)
-    {
-    }
+    {}
 
     bool Enabled() const { return !this->testAttribute(Qt::WA_ForceDisabled); }
     void SetEnabled(bool enabled) { this->setEnabled(enabled); }
@@ -90,7 +90,8 @@ private:
 
 // A control that takes a click anywhere on it (panels, group boxes, labels).
 template <class Base>
-class TClickable : public TWinControl<Base> {
+class TClickable : public TWinControl<Base>
+{
 public:
     using TWinControl<Base>::TWinControl;
     TNotifyEvent OnClick;
@@ -114,7 +115,8 @@ protected:
 };
 
 // A list of texts held by a control (its items).
-class TStrings {
+class TStrings
+{
 public:
     virtual ~TStrings() = default;
     virtual int Count() const = 0;
@@ -128,7 +130,8 @@ public:
     void Assign(const QStringList& texts);
 };
 
-class TPanel : public TClickable<QFrame> {
+class TPanel : public TClickable<QFrame>
+{
 public:
     TPanel(QWidget* parent, const char* name);
     QString Caption() const;
@@ -141,14 +144,16 @@ private:
     QLabel* m_caption;
 };
 
-class TGroupBox : public TClickable<QGroupBox> {
+class TGroupBox : public TClickable<QGroupBox>
+{
 public:
     TGroupBox(QWidget* parent, const char* name);
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
 };
 
-class TLabel : public TClickable<QLabel> {
+class TLabel : public TClickable<QLabel>
+{
 public:
     TLabel(QWidget* parent, const char* name);
     QString Caption() const { return text(); }
@@ -156,7 +161,8 @@ public:
 };
 
 // A picture read from a file.
-class TImage : public TWinControl<QLabel> {
+class TImage : public TWinControl<QLabel>
+{
 public:
     TImage(QWidget* parent, const char* name);
     // False when the file cannot be read; the picture is then empty.
@@ -172,7 +178,8 @@ private:
 // A control with an optional label above its left edge (edits and combo boxes);
 // the label follows the control's place and enabled state, and names the control.
 template <class Base>
-class TLabeledControl : public TWinControl<Base> {
+class TLabeledControl : public TWinControl<Base>
+{
 public:
     using TWinControl<Base>::TWinControl;
     TLabel* ControlLabel() const { return m_label; }
@@ -202,7 +209,8 @@ private:
     TLabel* m_label = nullptr;
 };
 
-class TButton : public TWinControl<QPushButton> {
+class TButton : public TWinControl<QPushButton>
+{
 public:
     TButton(QWidget* parent, const char* name);
     QString Caption() const { return text(); }
@@ -213,7 +221,8 @@ public:
 };
 
 // An edit with an optional label beside it (placed above its left edge).
-class TEdit : public TLabeledControl<QLineEdit> {
+class TEdit : public TLabeledControl<QLineEdit>
+{
 public:
     TEdit(QWidget* parent, const char* name);
     QString Text() const { return text(); }
@@ -243,7 +252,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-class TComboBox : public TLabeledControl<QComboBox> {
+class TComboBox : public TLabeledControl<QComboBox>
+{
 public:
     TComboBox(QWidget* parent, const char* name);
     TStrings& Items() { return *m_items; }
@@ -262,7 +272,8 @@ private:
     std::unique_ptr<TStrings> m_items;
 };
 
-class TCheckBox : public TWinControl<QCheckBox> {
+class TCheckBox : public TWinControl<QCheckBox>
+{
 public:
     TCheckBox(QWidget* parent, const char* name);
     QString Caption() const { return text(); }
@@ -280,7 +291,8 @@ private:
 // A group of items (radio buttons or check boxes) laid out in columns, filled
 // top to bottom, then left to right.
 template <class Item>
-class TItemGroup : public TWinControl<QGroupBox> {
+class TItemGroup : public TWinControl<QGroupBox>
+{
 public:
     TItemGroup(QWidget* parent, const char* name);
     ~TItemGroup() override;
@@ -311,7 +323,8 @@ private:
 };
 
 // A group of radio buttons; ItemIndex -1 selects none.
-class TRadioGroup : public TItemGroup<QRadioButton> {
+class TRadioGroup : public TItemGroup<QRadioButton>
+{
 public:
     TRadioGroup(QWidget* parent, const char* name);
     int ItemIndex() const { return m_index; }
@@ -339,7 +352,8 @@ private:
 };
 
 // A group of check boxes; a program change of an item runs no handler.
-class TCheckGroup : public TItemGroup<QCheckBox> {
+class TCheckGroup : public TItemGroup<QCheckBox>
+{
 public:
     TCheckGroup(QWidget* parent, const char* name);
     bool Checked(int index) const;

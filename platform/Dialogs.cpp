@@ -38,7 +38,8 @@ bool RunDialog(TDialogRequest& request)
     QWidget* parent = QApplication::activeWindow();
     switch (request.Kind) {
     case TDialogKind::Open: {
-        QString name = QFileDialog::getOpenFileName(parent, request.Title, request.InitialDir, QtFilter(request.Filter));
+        QString name =
+            QFileDialog::getOpenFileName(parent, request.Title, request.InitialDir, QtFilter(request.Filter));
         if (name.isEmpty())
             return false;
         request.FileName = name;

@@ -10,12 +10,12 @@ enum class TDialogKind { Open, Save, Print, PrinterSetup };
 
 struct TDialogRequest {
     TDialogKind Kind = TDialogKind::Open;
-    QString Name;        // the dialog component's name
+    QString Name; // the dialog component's name
     QString Title;
-    QString Filter;      // "Text files (*.txt)|*.txt" pairs, as the program gives them
+    QString Filter; // "Text files (*.txt)|*.txt" pairs, as the program gives them
     QString InitialDir;
     QString DefaultExt;
-    QString FileName;    // in: proposed name; out: the chosen file
+    QString FileName; // in: proposed name; out: the chosen file
 };
 
 // Returns true when the user confirmed; request.FileName then holds the choice.
@@ -23,7 +23,8 @@ using DialogResponder = std::function<bool(TDialogRequest& request)>;
 void SetDialogResponder(DialogResponder responder);
 bool RunDialog(TDialogRequest& request);
 
-class TFileDialog {
+class TFileDialog
+{
 public:
     TFileDialog(TDialogKind kind, const char* name) : m_kind(kind), m_name(QString::fromLatin1(name)) {}
     QString FileName;
@@ -39,17 +40,20 @@ private:
     QString m_name;
 };
 
-class TOpenDialog : public TFileDialog {
+class TOpenDialog : public TFileDialog
+{
 public:
     explicit TOpenDialog(const char* name) : TFileDialog(TDialogKind::Open, name) {}
 };
 
-class TSaveDialog : public TFileDialog {
+class TSaveDialog : public TFileDialog
+{
 public:
     explicit TSaveDialog(const char* name) : TFileDialog(TDialogKind::Save, name) {}
 };
 
-class TPrintDialog {
+class TPrintDialog
+{
 public:
     explicit TPrintDialog(const char* name) : m_name(QString::fromLatin1(name)) {}
     bool Execute();
@@ -58,7 +62,8 @@ private:
     QString m_name;
 };
 
-class TPrinterSetupDialog {
+class TPrinterSetupDialog
+{
 public:
     explicit TPrinterSetupDialog(const char* name) : m_name(QString::fromLatin1(name)) {}
     bool Execute();

@@ -33,13 +33,15 @@ std::string JoinPath(const std::string& folder, const std::string& name)
 
 bool FolderExists(const std::string& folder)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool FileExists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

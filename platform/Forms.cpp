@@ -11,7 +11,8 @@
 
 // ---------------------------------------------------------------- TMenuItem
 
-TMenuItem::TMenuItem(QMainWindow* window, const char* name, const QString& caption) : QObject(window), m_window(window)
+TMenuItem::TMenuItem(QMainWindow* window, const char* name, const QString& caption)
+    : QObject(window), m_window(window)
 {
     m_action = window->menuBar()->addAction(caption);
     m_action->setObjectName(QString::fromLatin1(name));
@@ -21,7 +22,8 @@ TMenuItem::TMenuItem(QMainWindow* window, const char* name, const QString& capti
     });
 }
 
-TMenuItem::TMenuItem(TMenuItem* parent, const char* name, const QString& caption) : QObject(parent), m_parent(parent)
+TMenuItem::TMenuItem(TMenuItem* parent, const char* name, const QString& caption)
+    : QObject(parent), m_parent(parent)
 {
     m_action = parent->Menu()->addAction(caption);
     m_action->setObjectName(QString::fromLatin1(name));
@@ -52,7 +54,8 @@ void TMenuItem::Click()
 
 // ---------------------------------------------------------------- TStatusBar
 
-TStatusBar::TStatusBar(QWidget* parent, const char* name) : TWinControl<QStatusBar>(parent), m_text(new QLabel(this))
+TStatusBar::TStatusBar(QWidget* parent, const char* name)
+    : TWinControl<QStatusBar>(parent), m_text(new QLabel(this))
 {
     NameComponent(this, name);
     QFont bold = m_text->font();
@@ -101,7 +104,8 @@ TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
 void TForm::SetOuterSize(int width, int height)
 {
     QMargins frame(geometry().x() - frameGeometry().x(), geometry().y() - frameGeometry().y(),
-                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
     resize(width - frame.left() - frame.right(), height - frame.top() - frame.bottom());
 }
 

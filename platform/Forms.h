@@ -12,7 +12,8 @@
 
 #include "platform/Controls.h"
 
-class TMenuItem : public QObject {
+class TMenuItem : public QObject
+{
 public:
     // A top-level item of the menu bar (with sub-items or clickable itself), or a
     // sub-item of another item.
@@ -36,7 +37,8 @@ private:
     QAction* m_action = nullptr;
 };
 
-class TStatusBar : public TWinControl<QStatusBar> {
+class TStatusBar : public TWinControl<QStatusBar>
+{
 public:
     TStatusBar(QWidget* parent, const char* name);
     QString SimpleText() const { return m_text->text(); }
@@ -47,7 +49,8 @@ private:
 };
 
 // The screen the window is shown on; tests may give it a size.
-class TScreen {
+class TScreen
+{
 public:
     static int Width();
     static int Height();
@@ -57,7 +60,8 @@ public:
 
 // The main window. Width, Height, Left and Top are its outer size and place,
 // borders included.
-class TForm : public QMainWindow {
+class TForm : public QMainWindow
+{
 public:
     explicit TForm(QWidget* parent = nullptr);
     QString Caption() const { return windowTitle(); }
@@ -81,7 +85,8 @@ protected:
 
 // A timer of the main thread: ticks only while enabled. Its interval is the
 // program's and passes through the time scale.
-class TTimer : public QObject {
+class TTimer : public QObject
+{
 public:
     TTimer(QObject* owner, const char* name, int interval);
     bool Enabled() const { return m_timer.isActive(); }

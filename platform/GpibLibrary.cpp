@@ -70,8 +70,8 @@ const TGpibDriver::Binding* TGpibDriver::Bound()
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
-        loadError_ = "The GPIB driver library " + library + " cannot be loaded"
-                     + (why != nullptr ? std::string(": ") + why : std::string());
+        loadError_ = "The GPIB driver library " + library + " cannot be loaded" +
+                     (why != nullptr ? std::string(": ") + why : std::string());
         return nullptr;
     }
 

@@ -9,7 +9,8 @@
 
 #include "platform/Gpib488.h"
 
-class TGpibDriver {
+class TGpibDriver
+{
 public:
     // The library named by $TESSIVAR_GPIB_LIBRARY (read when it is loaded), else
     // "libgpib.so.0" from the system's library directories.
@@ -72,7 +73,7 @@ private:
     mutable std::mutex mutex_;
     std::string loadError_;
     Binding binding_;
-    std::atomic<bool> loaded_ {false};
+    std::atomic<bool> loaded_{false};
 };
 
 // The program's one driver binding.

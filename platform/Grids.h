@@ -30,20 +30,22 @@ enum class TEditorType { edNormal, edNumeric, edComboEdit, edComboList };
 
 // The grid's navigation options: row keys and where the cursor goes next.
 struct TGridNavigation {
-    bool AdvanceAuto = false;      // move on by itself when an editor is full
-    bool AdvanceAutoEdit = false;  // open the editor of the cell moved on to
-    bool AdvanceInsert = false;    // moving on past the last cell appends an empty row
-    bool AdvanceOnEnter = false;   // Enter moves on to the next cell
-    bool AllowInsertRow = false;   // the Insert key inserts an empty row at the current row
-    bool AllowDeleteRow = false;   // the Delete key deletes the current row
-    bool AlwaysEdit = false;       // the editor opens as soon as a cell becomes current
+    bool AdvanceAuto = false;     // move on by itself when an editor is full
+    bool AdvanceAutoEdit = false; // open the editor of the cell moved on to
+    bool AdvanceInsert = false;   // moving on past the last cell appends an empty row
+    bool AdvanceOnEnter = false;  // Enter moves on to the next cell
+    bool AllowInsertRow = false;  // the Insert key inserts an empty row at the current row
+    bool AllowDeleteRow = false;  // the Delete key deletes the current row
+    bool AlwaysEdit = false;      // the editor opens as soon as a cell becomes current
 };
 
 // Opens the editor that the program asks for (drop-down lists or line edits).
-class TGridDelegate : public QStyledItemDelegate {
+class TGridDelegate : public QStyledItemDelegate
+{
 public:
     explicit TGridDelegate(TStringGrid* grid);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
@@ -51,7 +53,8 @@ private:
     TStringGrid* m_grid;
 };
 
-class TGridModel : public QAbstractTableModel {
+class TGridModel : public QAbstractTableModel
+{
 public:
     explicit TGridModel(TStringGrid* grid) : m_grid(grid) {}
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -69,7 +72,8 @@ private:
     TStringGrid* m_grid;
 };
 
-class TStringGrid : public TWinControl<QTableView> {
+class TStringGrid : public TWinControl<QTableView>
+{
 public:
     TStringGrid(QWidget* parent, const char* name);
 
@@ -197,7 +201,7 @@ private:
     bool m_hasCurrentFont = false;
     bool m_autoNumbering = false;
     int m_autoNumberColumn = 0;
-    std::vector<std::vector<QString>> m_cells;  // [row][column]
+    std::vector<std::vector<QString>> m_cells; // [row][column]
     int m_cols = 5;
     int m_rows = 5;
     int m_fixedRows = 1;

@@ -8,7 +8,8 @@
 #include "platform/Controls.h"
 
 // A number shown in large seven-segment digits.
-class TVrNum : public TWinControl<QLCDNumber> {
+class TVrNum : public TWinControl<QLCDNumber>
+{
 public:
     TVrNum(QWidget* parent, const char* name, int digits = 2);
     int Value() const { return m_value; }
@@ -24,7 +25,8 @@ private:
 
 // A label drawn as large shadowed digits. A text wider than the label is drawn
 // smaller, so every digit stays in view.
-class TVrLabel : public TClickable<QLabel> {
+class TVrLabel : public TClickable<QLabel>
+{
 public:
     TVrLabel(QWidget* parent, const char* name, int pixelSize, TColor color);
     QString Caption() const { return text(); }
@@ -39,7 +41,8 @@ private:
 };
 
 // A round lamp in one colour; it can blink between its colour and dark.
-class TVrBlinkLed : public TWinControl<QWidget> {
+class TVrBlinkLed : public TWinControl<QWidget>
+{
 public:
     TVrBlinkLed(QWidget* parent, const char* name);
     TColor Color() const { return m_color; }

@@ -20,7 +20,7 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
     if (Responder())
         return Responder()(request);
     bool ok = false;
-    QString text =
-        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
+                                         defaultText, &ok);
     return ok ? text : defaultText;
 }

@@ -11,7 +11,8 @@
 
 class TPageControl;
 
-class TTabSheet : public TWinControl<QWidget> {
+class TTabSheet : public TWinControl<QWidget>
+{
 public:
     TTabSheet(TPageControl* pageControl, const char* name, const QString& caption);
     TPageControl* PageControl() const { return m_pageControl; }
@@ -27,7 +28,8 @@ private:
     QString m_caption;
 };
 
-class TPageControl : public TWinControl<QTabWidget> {
+class TPageControl : public TWinControl<QTabWidget>
+{
 public:
     TPageControl(QWidget* parent, const char* name);
 

@@ -33,16 +33,35 @@ bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0;
 bool BaudToSpeed(int baud, speed_t& speed)
 {
     switch (baud) {
-    case 1200: speed = B1200; return true;
-    case 2400: speed = B2400; return true;
-    case 4800: speed = B4800; return true;
-    case 9600: speed = B9600; return true;
-    case 19200: speed = B19200; return true;
-    case 38400: speed = B38400; return true;
-    case 57600: speed = B57600; return true;
-    case 115200: speed = B115200; return true;
-    case 230400: speed = B230400; return true;
-    default: return false;
+    case 1200:
+        speed = B1200;
+        return true;
+    case 2400:
+        speed = B2400;
+        return true;
+    case 4800:
+        speed = B4800;
+        return true;
+    case 9600:
+        speed = B9600;
+        return true;
+    case 19200:
+        speed = B19200;
+        return true;
+    case 38400:
+        speed = B38400;
+        return true;
+    case 57600:
+        speed = B57600;
+        return true;
+    case 115200:
+        speed = B115200;
+        return true;
+    case 230400:
+        speed = B230400;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -52,7 +71,8 @@ int AtLeastOneMs(int programMs) { return std::max(1, ScaledMs(programMs)); }
 
 // Marks a handler call in progress and restores the earlier state after it, so
 // events never nest and a handler may close the port under its own event.
-class HandlerScope {
+class HandlerScope
+{
 public:
     explicit HandlerScope(bool& flag) : flag_(flag), outer_(flag) { flag_ = true; }
     ~HandlerScope() { flag_ = outer_; }
@@ -99,11 +119,11 @@ void TVaComm::SetBaudrate(int baud)
     if (!BaudToSpeed(baud, speed))
         throw EComPortError("Baud rate " + std::to_string(baud) + " is not supported");
     if (fd_ >= 0) {
-        termios tio {};
-        if (::tcgetattr(fd_, &tio) != 0 || ::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0
-            || ::tcsetattr(fd_, TCSANOW, &tio) != 0)
-            throw EComPortError("Cannot set " + std::to_string(baud) + " baud on " + PortLabel(portNum_) + " ("
-                                + device_ + "): " + std::strerror(errno));
+        termios tio{};
+        if (::tcgetattr(fd_, &tio) != 0 || ::cfsetispeed(&tio, speed) != 0 ||
+            ::cfsetospeed(&tio, speed) != 0 || ::tcsetattr(fd_, TCSANOW, &tio) != 0)
+            throw EComPortError("Cannot set " + std::to_string(baud) + " baud on " + PortLabel(portNum_) +
+                                " (" + device_ + "): " + std::strerror(errno));
     }
     baud_ = baud;
 }
@@ -139,13 +159,14 @@ void TVaComm::Open()
         int error = errno;
         std::string where = label + " (" + device + ")";
         if (error == EACCES || error == EPERM)
-            throw EComPortError("Cannot open " + where + ": permission denied. On Linux the user must be a member "
+            throw EComPortError("Cannot open " + where +
+                                ": permission denied. On Linux the user must be a member "
                                 "of the 'dialout' group to use serial ports.");
         if (error == ENOENT || error == ENODEV || error == ENXIO) {
             if (usb_ && std::getenv(("TESSIVAR_COM" + std::to_string(portNum_)).c_str()) == nullptr)
-                throw EComPortError("Cannot open " + label + ": no such device (/dev/ttyUSB"
-                                    + std::to_string(portNum_ - 1) + " or /dev/ttyACM" + std::to_string(portNum_ - 1)
-                                    + ")");
+                throw EComPortError("Cannot open " + label + ": no such device (/dev/ttyUSB" +
+                                    std::to_string(portNum_ - 1) + " or /dev/ttyACM" +
+                                    std::to_string(portNum_ - 1) + ")");
             throw EComPortError("Cannot open " + where + ": no such device");
         }
         if (error == EBUSY)
@@ -157,7 +178,7 @@ void TVaComm::Open()
         ::close(fd);
         throw EComPortError("Cannot open " + label + " (" + device + "): " + why);
     };
-    termios tio {};
+    termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
         fail("not a serial port");
     // One user at a time, as a COM port is on the original platform.
@@ -189,7 +210,7 @@ void TVaComm::Open()
     int lines = 0;
     linesSupported_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
     lastLines_ = lines;
-    serial_icounter_struct counters {};
+    serial_icounter_struct counters{};
     countersSupported_ = ::ioctl(fd_, TIOCGICOUNT, &counters) == 0;
     lastCounters_[0] = counters.frame;
     lastCounters_[1] = counters.parity;
@@ -198,7 +219,8 @@ void TVaComm::Open()
     lastCounters_[4] = counters.brk;
 
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { ServiceInput(); });
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { ServiceInput(); });
     rearmTimer_ = std::make_unique<QTimer>();
     rearmTimer_->setSingleShot(true);
     QObject::connect(rearmTimer_.get(), &QTimer::timeout, rearmTimer_.get(), [this] { RearmInput(); });
@@ -308,7 +330,7 @@ void TVaComm::WriteBuf(const void* buf, int count)
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // The output queue is full: wait for room. A write that never gets it
             // ends short without an error, as the original component's did.
-            pollfd p {fd_, POLLOUT, 0};
+            pollfd p{fd_, POLLOUT, 0};
             int ready = ::poll(&p, 1, ScaledMs(WriteRoomMs));
             if (ready > 0 && (p.revents & POLLOUT) != 0)
                 continue;
@@ -324,7 +346,7 @@ void TVaComm::ServiceInput()
 {
     if (fd_ < 0 || inEvent_ || hungUp_)
         return;
-    pollfd p {fd_, POLLIN, 0};
+    pollfd p{fd_, POLLIN, 0};
     ::poll(&p, 1, 0);
     if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         RaiseError(CE_IOE);
@@ -368,14 +390,14 @@ void TVaComm::ServiceLines()
 {
     if (fd_ < 0 || inEvent_ || hungUp_)
         return;
-    pollfd p {fd_, POLLIN, 0};
+    pollfd p{fd_, POLLIN, 0};
     ::poll(&p, 1, 0);
     if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         RaiseError(CE_IOE);
         return;
     }
     if (countersSupported_) {
-        serial_icounter_struct c {};
+        serial_icounter_struct c{};
         if (::ioctl(fd_, TIOCGICOUNT, &c) == 0) {
             int now[5] = {c.frame, c.parity, c.overrun, c.buf_overrun, c.brk};
             const int bits[5] = {CE_FRAME, CE_RXPARITY, CE_OVERRUN, CE_RXOVER, CE_BREAK};

@@ -22,7 +22,8 @@ enum : int {
 };
 
 // Raised by Open, SetBaudrate and the writes; the text names the port and its device.
-class EComPortError : public std::runtime_error {
+class EComPortError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -31,7 +32,8 @@ public:
 // /dev/ttyS<n-1> for RS-232, and /dev/ttyUSB<n-1>, else /dev/ttyACM<n-1>, for USB.
 std::string ComPortDevice(int portNum, bool usb);
 
-class TVaComm {
+class TVaComm
+{
 public:
     TVaComm();
     ~TVaComm();

@@ -37,7 +37,8 @@ bool OnMainThread()
 // Remaining real milliseconds until the deadline, for poll.
 int Remaining(std::chrono::steady_clock::time_point deadline)
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
@@ -66,8 +67,8 @@ struct TIdTCPClient::Socket {
     Socket& operator=(const Socket&) = delete;
 
     const int fd;
-    std::atomic<bool> closed {false};   // either side has ended it
-    std::atomic<bool> noticed {false};  // its end has been queued to the main thread
+    std::atomic<bool> closed{false};  // either side has ended it
+    std::atomic<bool> noticed{false}; // its end has been queued to the main thread
 };
 
 TIdTCPClient::TIdTCPClient() : ioHandler_(*this), mainContext_(std::make_unique<QObject>())
@@ -114,7 +115,7 @@ void TIdTCPClient::Connect()
         Disconnect();
 
     std::string target = host_ + ":" + std::to_string(port_);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     // Dotted decimal only: no name lookup and no octal or short forms.
     if (::inet_pton(AF_INET, host_.c_str(), &address.sin_addr) != 1)
@@ -133,11 +134,11 @@ void TIdTCPClient::Connect()
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         if (errno != EINPROGRESS)
             throw ETcpError("Cannot connect to " + target + ": " + std::strerror(errno));
-        pollfd p {fd, POLLOUT, 0};
+        pollfd p{fd, POLLOUT, 0};
         int ready = PollUntil(p, DeadlineAfter(connectTimeout_));
         if (ready == 0)
-            throw ETcpError("Cannot connect to " + target + ": no answer within "
-                            + std::to_string(connectTimeout_) + " ms");
+            throw ETcpError("Cannot connect to " + target + ": no answer within " +
+                            std::to_string(connectTimeout_) + " ms");
         if (ready < 0)
             throw ETcpError("Cannot connect to " + target + ": " + std::strerror(errno));
         int error = 0;
@@ -162,7 +163,7 @@ bool TIdTCPClient::PeerGone(const std::shared_ptr<Socket>& socket) const
 {
     if (socket->closed)
         return true;
-    pollfd p {socket->fd, POLLRDHUP, 0};
+    pollfd p{socket->fd, POLLRDHUP, 0};
     if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) {
         socket->closed = true;
         NoticeClosed(socket);
@@ -254,7 +255,7 @@ void TIdTCPClient::WriteBytes(const char* data, size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p {socket->fd, POLLOUT, 0};
+            pollfd p{socket->fd, POLLOUT, 0};
             if (PollUntil(p, DeadlineAfter(readTimeout_)) > 0 && (p.revents & POLLOUT) != 0)
                 continue;
             throw ETcpError("Write to " + host_ + ":" + std::to_string(port_) + " timed out");
@@ -262,7 +263,8 @@ void TIdTCPClient::WriteBytes(const char* data, size_t size)
         int error = errno;
         socket->closed = true;
         NoticeClosed(socket);
-        throw ETcpError("Write to " + host_ + ":" + std::to_string(port_) + " failed: " + std::strerror(error));
+        throw ETcpError("Write to " + host_ + ":" + std::to_string(port_) +
+                        " failed: " + std::strerror(error));
     }
 }
 
@@ -301,7 +303,7 @@ void TIdIOHandler::CheckForDataOnSource(int timeoutMs)
     auto socket = client_.Current();
     if (!socket || socket->closed)
         return;
-    pollfd p {socket->fd, POLLIN | POLLRDHUP, 0};
+    pollfd p{socket->fd, POLLIN | POLLRDHUP, 0};
     if (PollUntil(p, DeadlineAfter(timeoutMs)) <= 0)
         return;
     std::string arrived;
@@ -341,8 +343,9 @@ std::string TIdIOHandler::ReadString(int count)
         auto socket = client_.Current();
         int left = Remaining(deadline);
         if (!socket || socket->closed || left <= 0)
-            throw ETcpError("Read from " + client_.host_ + ":" + std::to_string(client_.port_) + " timed out");
-        pollfd p {socket->fd, POLLIN | POLLRDHUP, 0};
+            throw ETcpError("Read from " + client_.host_ + ":" + std::to_string(client_.port_) +
+                            " timed out");
+        pollfd p{socket->fd, POLLIN | POLLRDHUP, 0};
         if (PollUntil(p, deadline) <= 0)
             continue;
         CheckForDataOnSource(0);

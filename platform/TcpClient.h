@@ -14,14 +14,16 @@ class TIdTCPClient;
 
 // Raised by Connect (refused, timed out, bad address or port), by the writes on a
 // closed or failed connection, and by ReadString when the data does not come.
-class ETcpError : public std::runtime_error {
+class ETcpError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // The client's reading and writing side. Each call is safe from either thread;
 // the two threads take turns, never reading at the same time.
-class TIdIOHandler {
+class TIdIOHandler
+{
 public:
     // The input buffer: bytes moved from the socket by CheckForDataOnSource and
     // not yet taken.
@@ -54,7 +56,8 @@ private:
     TIdTCPClient& client_;
 };
 
-class TIdTCPClient {
+class TIdTCPClient
+{
 public:
     // Create on the main thread: the end-of-connection notice is delivered there.
     TIdTCPClient();

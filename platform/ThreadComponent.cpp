@@ -189,8 +189,8 @@ bool TIdThreadComponent::Synchronize(const std::function<void()>& step)
     // A step the main thread has begun is waited for; one it has not is called
     // off as soon as the thread is stopped, so a joining main thread is never held.
     wake_.wait(lock, [&] {
-        return handOver->state == HandOver::State::Done || handOver->state == HandOver::State::Cancelled
-               || (handOver->state == HandOver::State::Pending && !active_);
+        return handOver->state == HandOver::State::Done || handOver->state == HandOver::State::Cancelled ||
+               (handOver->state == HandOver::State::Pending && !active_);
     });
     if (handOver->state != HandOver::State::Done) {
         handOver->state = HandOver::State::Cancelled;

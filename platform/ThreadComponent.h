@@ -10,7 +10,8 @@
 
 class QObject;
 
-class TIdThreadComponent {
+class TIdThreadComponent
+{
 public:
     // Create on the main thread: Synchronize hands its steps to that thread.
     TIdThreadComponent();

@@ -25,7 +25,9 @@ void TQELForm::QueryRangeWarningFlags(size_t count)
     std::string reply = ReadReply();
     if (OffLine)
         return;
-    auto usable = [](const std::string& text) { return IsNumericText(1, text) == 1 ? text.size() : size_t{0}; };
+    auto usable = [](const std::string& text) {
+        return IsNumericText(1, text) == 1 ? text.size() : size_t{0};
+    };
     while (usable(reply) < count) {
         if (RetryCount > 2)
             return;

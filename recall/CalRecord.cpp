@@ -7,15 +7,16 @@
 
 #include "common/NumberText.h"
 
-namespace
-{
+namespace {
 
 std::optional<double> GainValue(const std::string& text)
 {
-    if (IsNumericText(2, text) != 1 || text == ".") return std::nullopt;
+    if (IsNumericText(2, text) != 1 || text == ".")
+        return std::nullopt;
     double value = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
@@ -23,7 +24,8 @@ std::optional<double> GainValue(const std::string& text)
 // fraction points at a misplaced field. The low 16 bits are taken digit by digit, so no length overflows.
 std::optional<std::uint16_t> ZeroCodeValue(const std::string& text)
 {
-    if (IsNumericText(2, text) != 1 || text.find('.') != std::string::npos) return std::nullopt;
+    if (IsNumericText(2, text) != 1 || text.find('.') != std::string::npos)
+        return std::nullopt;
     unsigned value = 0;
     for (char c : text)
         value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
@@ -52,10 +54,12 @@ std::vector<std::optional<std::string>> CutFields(const std::string& reply, bool
             std::size_t colon = field.find(':');
             fields.emplace_back(colon == std::string::npos ? field : field.substr(colon + 1));
         }
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
         // A comma as the last character closes the last field; a field after it only when text follows.
-        if (start == reply.size()) break;
+        if (start == reply.size())
+            break;
     }
     return fields;
 }
@@ -82,13 +86,13 @@ int CalRangeSlots(CalInputKind kind)
     return 0;
 }
 
-namespace
-{
+namespace {
 
 template <typename Tables>
 auto EntryIn(Tables& tables, int row, CalInputKind kind, int range) -> decltype(&tables.Volt[0][0])
 {
-    if (row < 0 || row > 2 || range < 0 || range >= CalRangeSlots(kind)) return nullptr;
+    if (row < 0 || row > 2 || range < 0 || range >= CalRangeSlots(kind))
+        return nullptr;
     switch (kind) {
     case CalInputKind::Volt:
         return &tables.Volt[row][range];
@@ -117,9 +121,11 @@ CalEntry CalEntryOrDefault(const CalCoefficientTables& tables, int row, CalInput
 
 CalRecordExchange CalRecordExchangeFor(int modelClass, int element)
 {
-    if (modelClass == 2) return {":CAL:RECORD?", 900, 1000, 83, 0};
+    if (modelClass == 2)
+        return {":CAL:RECORD?", 900, 1000, 83, 0};
     if (modelClass == 3 || modelClass == 4) {
-        if (element < 1 || element > 3) return {};
+        if (element < 1 || element > 3)
+            return {};
         return {":CAL:RECORD? " + std::to_string(element), 800, 1000, 68, element - 1};
     }
     return {":CAL:RECORD?", 500, 600, 54, 0};
@@ -127,8 +133,10 @@ CalRecordExchange CalRecordExchangeFor(int modelClass, int element)
 
 std::vector<int> CalRecordElements(int modelClass)
 {
-    if (modelClass == 3) return {1, 2, 3};
-    if (modelClass == 4) return {1, 3};
+    if (modelClass == 3)
+        return {1, 2, 3};
+    if (modelClass == 4)
+        return {1, 3};
     return {0};
 }
 
@@ -136,8 +144,10 @@ int CountCalFields(const std::string& reply)
 {
     int count = 0;
     for (char c : reply)
-        if (c == ',') ++count;
-    if (!reply.empty() && reply.back() != ',') ++count;
+        if (c == ',')
+            ++count;
+    if (!reply.empty() && reply.back() != ',')
+        ++count;
     return count;
 }
 
@@ -149,12 +159,14 @@ bool StoreCalRecord(CalCoefficientTables& tables, int modelClass, int element, c
         bool known = false;
         for (int e : elements)
             known = known || e == element;
-        if (!known) return false;
+        if (!known)
+            return false;
     } else {
         element = 0;
     }
     CalRecordExchange exchange = CalRecordExchangeFor(modelClass, element);
-    if (CountCalFields(reply) != exchange.FieldCount) return false;
+    if (CountCalFields(reply) != exchange.FieldCount)
+        return false;
 
     std::vector<KindSpan> spans;
     if (multi)
@@ -190,7 +202,8 @@ bool StoreCalRecord(CalCoefficientTables& tables, int modelClass, int element, c
                         stored = true;
                     }
                 }
-                if (!stored && !skipAlone) return true;
+                if (!stored && !skipAlone)
+                    return true;
             }
         }
     }

@@ -53,7 +53,8 @@ std::string TQELForm::ReadSettingsDump(const std::string& query, int length)
 
 int TQELForm::RecallInstrumentSettings()
 {
-    std::string dump = ReadSettingsDump(DumpQuery(ModelClass, 1), ExpectedDumpLength(ModelClass, FirmwareVersion, 1));
+    std::string dump =
+        ReadSettingsDump(DumpQuery(ModelClass, 1), ExpectedDumpLength(ModelClass, FirmwareVersion, 1));
     if (dump.empty())
         return 0;
     switch (ModelClass) {
@@ -81,14 +82,16 @@ int TQELForm::RecallInstrumentSettings()
         break;
     }
     default: {
-        std::optional<SettingsDump34> recalled = DecodeSettingsDump34(dump, FirmwareVersion, HighCurrentModel != 0);
+        std::optional<SettingsDump34> recalled =
+            DecodeSettingsDump34(dump, FirmwareVersion, HighCurrentModel != 0);
         if (!recalled)
             return 0;
         SentMeasureMode() = recalled->MeasureMode;
         CurrentInput() = recalled->CurrentInput;
         MeasMode1->SetItemIndex(RadioItemIndex(recalled->MeasureMode, MeasMode1->Items().Count()));
         FillEnlargeItems();
-        std::string lists = ReadSettingsDump(DumpQuery(ModelClass, 2), ExpectedDumpLength(ModelClass, FirmwareVersion, 2));
+        std::string lists =
+            ReadSettingsDump(DumpQuery(ModelClass, 2), ExpectedDumpLength(ModelClass, FirmwareVersion, 2));
         if (lists.empty())
             return 0;
         std::optional<DisplayListDump> display = DecodeDisplayListDump(lists, FirmwareVersion);

@@ -3,14 +3,10 @@
 
 #include <cstddef>
 
-namespace
-{
+namespace {
 
 // Firmware versions come from a decimal text; a small margin keeps 1.12 from failing as 1.1199...
-bool FirmwareAtLeast(double firmwareVersion, double limit)
-{
-    return firmwareVersion >= limit - 1e-9;
-}
+bool FirmwareAtLeast(double firmwareVersion, double limit) { return firmwareVersion >= limit - 1e-9; }
 
 // Reads the fields of one dump and remembers whether every field read was well formed, so a decoder can
 // read its bytes in a row and reject the whole dump at the end.
@@ -45,7 +41,8 @@ public:
         int value = Byte(n);
         return value == 1 ? 0 : value + 1;
     }
-    template <std::size_t N> void Flags(std::array<int, N>& flags, int first)
+    template <std::size_t N>
+    void Flags(std::array<int, N>& flags, int first)
     {
         for (std::size_t k = 0; k < N; ++k)
             flags[k] = OnOff(first + static_cast<int>(k));
@@ -123,7 +120,8 @@ int ExpectedDumpLength(int modelClass, double firmwareVersion, int part)
         return part == 1 ? 1188 : 0;
     case 3:
     case 4:
-        if (part == 1) return FirmwareAtLeast(firmwareVersion, 1.12) ? 933 : 930;
+        if (part == 1)
+            return FirmwareAtLeast(firmwareVersion, 1.12) ? 933 : 930;
         return part == 2 ? 633 : 0;
     default:
         return 0;
@@ -132,21 +130,26 @@ int ExpectedDumpLength(int modelClass, double firmwareVersion, int part)
 
 std::string DumpQuery(int modelClass, int part)
 {
-    if (modelClass == 1 || modelClass == 2) return part == 1 ? ":RECALL:FRAM?" : "";
+    if (modelClass == 1 || modelClass == 2)
+        return part == 1 ? ":RECALL:FRAM?" : "";
     if (modelClass == 3 || modelClass == 4) {
-        if (part == 1) return ":RECALL:FRAM? 1";
-        if (part == 2) return ":RECALL:FRAM? 2";
+        if (part == 1)
+            return ":RECALL:FRAM? 1";
+        if (part == 2)
+            return ":RECALL:FRAM? 2";
     }
     return "";
 }
 
 std::optional<int> DumpByte(const std::string& dump, int n)
 {
-    if (n < 0 || static_cast<std::size_t>(3 * n + 3) > dump.size()) return std::nullopt;
+    if (n < 0 || static_cast<std::size_t>(3 * n + 3) > dump.size())
+        return std::nullopt;
     int value = 0;
     for (int k = 0; k < 3; ++k) {
         char c = dump[static_cast<std::size_t>(3 * n + k)];
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         value = value * 10 + (c - '0');
     }
     return value;
@@ -154,28 +157,41 @@ std::optional<int> DumpByte(const std::string& dump, int n)
 
 int RadioItemIndex(int item, int itemCount)
 {
-    if (item < -1) return -1;
+    if (item < -1)
+        return -1;
     return item > itemCount - 1 ? itemCount - 1 : item;
 }
 
 int MapListItemCode(int modelClass, int c)
 {
     if (modelClass == 1) {
-        if (c >= 2 && c <= 4) return c - 1;
-        if (c >= 6 && c <= 18) return c - 2;
-        if (c == 19 || c == 21) return 17;
-        if (c == 20 || c == 22) return 18;
+        if (c >= 2 && c <= 4)
+            return c - 1;
+        if (c >= 6 && c <= 18)
+            return c - 2;
+        if (c == 19 || c == 21)
+            return 17;
+        if (c == 20 || c == 22)
+            return 18;
         return c;
     }
     bool multi = modelClass == 3 || modelClass == 4;
-    if (c == 2 || c == 3) return c - 1;
-    if (c == 4) return 8;
-    if (c == 6 || c == 7) return c + 3;
-    if (c >= 8 && c <= 18) return c + 8;
-    if (c == 19 || c == 21) return 27;
-    if (c == 20 || c == 22) return 28;
-    if (c == 41 || c == 42) return c - 12;
-    if (c == 43 && multi) return 41;
+    if (c == 2 || c == 3)
+        return c - 1;
+    if (c == 4)
+        return 8;
+    if (c == 6 || c == 7)
+        return c + 3;
+    if (c >= 8 && c <= 18)
+        return c + 8;
+    if (c == 19 || c == 21)
+        return 27;
+    if (c == 20 || c == 22)
+        return 28;
+    if (c == 41 || c == 42)
+        return c - 12;
+    if (c == 43 && multi)
+        return 41;
     return multi ? 0 : c;
 }
 
@@ -185,9 +201,12 @@ std::string ListItemName(int modelClass, int code, bool dcMode)
         static const char* const names[] = {"",     "V+pk", "V-pk", "",     "I+pk", "I-pk", "P",
                                             "P+pk", "P-pk", "VA",   "VAR",  "PF",   "CFV",  "CFI",
                                             "DEG",  "VHz",  "IHz",  "THDV", "THDI"};
-        if (code == 0) return dcMode ? "Vdc" : "Vrms";
-        if (code == 3) return dcMode ? "Idc" : "Irms";
-        if (code < 0 || code > 18) return "";
+        if (code == 0)
+            return dcMode ? "Vdc" : "Vrms";
+        if (code == 3)
+            return dcMode ? "Idc" : "Irms";
+        if (code < 0 || code > 18)
+            return "";
         return names[code];
     }
     switch (code) {
@@ -263,7 +282,8 @@ int ListElementPart(int elementByte)
 
 std::optional<SettingsDump1> DecodeSettingsDump1(const std::string& dump)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(1, 0.0)) return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(1, 0.0))
+        return std::nullopt;
     DumpFields f(dump);
     SettingsDump1 d;
     d.RangeSkipping = f.OnOff(180);
@@ -291,18 +311,21 @@ std::optional<SettingsDump1> DecodeSettingsDump1(const std::string& dump)
     d.IntegFunction = f.Item(61);
     d.IntegTime = f.Time(62);
     d.MaxHold = f.Byte(81) == 1 ? 0 : 1;
-    if (!f.Good()) return std::nullopt;
+    if (!f.Good())
+        return std::nullopt;
     return d;
 }
 
 std::optional<SettingsDump2> DecodeSettingsDump2(const std::string& dump, const std::string& modelName)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(2, 0.0)) return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(2, 0.0))
+        return std::nullopt;
     bool eEdition = modelName == "QEL-4201E";
     DumpFields f(dump);
     SettingsDump2 d;
     int input = f.Byte(108);
-    if (eEdition && input > 1) input = 1;
+    if (eEdition && input > 1)
+        input = 1;
     d.CurrentInput = input - 1;
     d.RangeSkipping = f.OnOff(61);
     f.Flags(d.VoltRangeKept, 62);
@@ -346,14 +369,16 @@ std::optional<SettingsDump2> DecodeSettingsDump2(const std::string& dump, const 
     d.IntegMode = f.Item(141);
     d.IntegFunction = f.Item(142);
     d.IntegTime = f.Time(143);
-    if (!f.Good()) return std::nullopt;
+    if (!f.Good())
+        return std::nullopt;
     return d;
 }
 
 std::optional<SettingsDump34> DecodeSettingsDump34(const std::string& dump, double firmwareVersion,
                                                    bool highCurrentModel)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 1)) return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 1))
+        return std::nullopt;
     DumpFields f(dump);
     SettingsDump34 d;
     d.CurrentInput = f.Item(151);
@@ -411,21 +436,24 @@ std::optional<SettingsDump34> DecodeSettingsDump34(const std::string& dump, doub
     d.IntegFunction = f.Item(224);
     d.IntegTime = f.Time(225);
     d.IntegElement = f.Item(235);
-    if (!f.Good()) return std::nullopt;
+    if (!f.Good())
+        return std::nullopt;
     return d;
 }
 
 std::optional<std::pair<std::string, std::string>> IntegDisplayPictureFiles(int item)
 {
     static const char* const suffix[] = {"1", "2", "3", "Sigma"};
-    if (item < 0 || item > 3) return std::nullopt;
+    if (item < 0 || item > 3)
+        return std::nullopt;
     return std::make_pair(std::string("IntegDisplayElem") + suffix[item] + ".bmp",
                           std::string("IntegDisplay1Elem") + suffix[item] + ".bmp");
 }
 
 std::optional<DisplayListDump> DecodeDisplayListDump(const std::string& dump, double firmwareVersion)
 {
-    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 2)) return std::nullopt;
+    if (static_cast<int>(dump.size()) != ExpectedDumpLength(3, firmwareVersion, 2))
+        return std::nullopt;
     DumpFields f(dump);
     DisplayListDump d;
     for (int g = 0; g < 4; ++g) {
@@ -438,7 +466,8 @@ std::optional<DisplayListDump> DecodeDisplayListDump(const std::string& dump, do
         }
     }
     d.DisplayListGroup = f.Byte(208);
-    if (!f.Good()) return std::nullopt;
+    if (!f.Good())
+        return std::nullopt;
     if (d.DisplayListGroup >= 1 && d.DisplayListGroup <= 4) {
         std::array<DumpListRow, 10> rows{};
         int g = d.DisplayListGroup - 1;

@@ -11,26 +11,59 @@ struct RowText {
 };
 
 const RowText TempColumn0[] = {
-    {0, "Test Report No:"},  {2, "Customer"},          {3, "Name:"},
-    {4, "Address:"},         {8, "Unit Under Test"},   {9, "Manufacturer:"},
-    {10, "Description:"},    {11, "Model:"},           {12, "Serial Number:"},
-    {13, "Rated Voltage:"},  {14, "Rated Frequency:"}, {15, "Documentation Ref:"},
-    {17, "Test Conditions"}, {18, "Time of Test:"},    {19, "Test Voltage:"},
-    {20, "Test Frequency:"}, {21, "Voltage Distortion:"}, {22, "Voltage Crest Factor:"},
-    {23, "Temperature:"},    {24, "Humidity:"},
+    {0, "Test Report No:"},
+    {2, "Customer"},
+    {3, "Name:"},
+    {4, "Address:"},
+    {8, "Unit Under Test"},
+    {9, "Manufacturer:"},
+    {10, "Description:"},
+    {11, "Model:"},
+    {12, "Serial Number:"},
+    {13, "Rated Voltage:"},
+    {14, "Rated Frequency:"},
+    {15, "Documentation Ref:"},
+    {17, "Test Conditions"},
+    {18, "Time of Test:"},
+    {19, "Test Voltage:"},
+    {20, "Test Frequency:"},
+    {21, "Voltage Distortion:"},
+    {22, "Voltage Crest Factor:"},
+    {23, "Temperature:"},
+    {24, "Humidity:"},
 };
 
 const RowText TempColumn2[] = {
-    {2, "Issuer"},         {3, "Name:"},          {4, "Address:"},          {6, "Date of issue:"},
-    {8, "Reference Instrument"}, {9, "Manufacturer:"}, {10, "Description:"}, {11, "Model:"},
-    {12, "Serial Number:"}, {13, "Firmware Version:"}, {14, "Test Software:"}, {17, "Test Summary"},
-    {18, "Average Power:"}, {19, "Power Limit:"},   {20, "Test Period:"},     {21, "Test Method:"},
-    {22, "Test Status:"},   {26, "Test Officer"},   {27, "Full Name:"},
+    {2, "Issuer"},
+    {3, "Name:"},
+    {4, "Address:"},
+    {6, "Date of issue:"},
+    {8, "Reference Instrument"},
+    {9, "Manufacturer:"},
+    {10, "Description:"},
+    {11, "Model:"},
+    {12, "Serial Number:"},
+    {13, "Firmware Version:"},
+    {14, "Test Software:"},
+    {17, "Test Summary"},
+    {18, "Average Power:"},
+    {19, "Power Limit:"},
+    {20, "Test Period:"},
+    {21, "Test Method:"},
+    {22, "Test Status:"},
+    {26, "Test Officer"},
+    {27, "Full Name:"},
 };
 
-const char* const LimitItems[] = {"Power",        "Voltage",  "Current",
-                                  "Frequency",    "Power Factor", "Voltage Crest Factor",
-                                  "Current Crest Factor", "Voltage THD", "Result Interval"};
+const char* const LimitItems[] = {"Power",
+                                  "Voltage",
+                                  "Current",
+                                  "Frequency",
+                                  "Power Factor",
+                                  "Voltage Crest Factor",
+                                  "Current Crest Factor",
+                                  "Voltage THD",
+                                  "Result Interval"};
 
 // Units of the limit rows 1-9 (rows 5-7 have none).
 const char* const LimitUnits[] = {"mW", "V", "mA", "Hz", "", "", "", "%", "S"};
@@ -56,7 +89,8 @@ void TQELForm::InitTestReportTemplateGrid()
     for (const RowText& label : TempColumn2)
         TestReportTempGrid->SetCells(2, label.Row, QString::fromLatin1(label.Text));
     for (int row = 0; row <= 27; ++row)
-        for (TStringGrid* grid : {ReportResultConfigGrid, ReportResultConfigGrid1, HistoryReportResultConfigGrid})
+        for (TStringGrid* grid :
+             {ReportResultConfigGrid, ReportResultConfigGrid1, HistoryReportResultConfigGrid})
             grid->SetCells(2, row, TestReportTempGrid->Cells(2, row));
 
     for (int row = 1; row <= 9; ++row)
@@ -85,10 +119,21 @@ void TQELForm::SetTestReportDefaults()
     ReportStopSSEdit->SetText(QStringLiteral("0"));
 
     const RowText customer[] = {
-        {1, "Appliance Test Co"}, {2, "Morvel,Kastria"}, {3, ""},          {6, "Temp"},
-        {7, "Temp USB Charger"},  {8, "Temp-USB"},       {9, "Temp-0001"}, {10, "100-240V"},
-        {11, "50/60Hz"},          {12, ""},              {16, "230V "},    {17, "60Hz "},
-        {18, "< 2% THC"},         {19, "1.39 < Vcf < 1.49"}, {21, "< 75%"},
+        {1, "Appliance Test Co"},
+        {2, "Morvel,Kastria"},
+        {3, ""},
+        {6, "Temp"},
+        {7, "Temp USB Charger"},
+        {8, "Temp-USB"},
+        {9, "Temp-0001"},
+        {10, "100-240V"},
+        {11, "50/60Hz"},
+        {12, ""},
+        {16, "230V "},
+        {17, "60Hz "},
+        {18, "< 2% THC"},
+        {19, "1.39 < Vcf < 1.49"},
+        {21, "< 75%"},
     };
     for (const RowText& cell : customer)
         TestReportConfigGrid->SetCells(1, cell.Row, QString::fromLatin1(cell.Text));

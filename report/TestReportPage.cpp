@@ -6,8 +6,8 @@
 
 namespace {
 
-TStringGrid* ReportGrid(QWidget* parent, const char* name, int columns, int rows, int fixedRows, int fixedCols,
-                        TColor background, TColor font)
+TStringGrid* ReportGrid(QWidget* parent, const char* name, int columns, int rows, int fixedRows,
+                        int fixedCols, TColor background, TColor font)
 {
     auto* grid = new TStringGrid(parent, name);
     grid->SetColCount(columns);
@@ -32,8 +32,8 @@ void NumberRows(TStringGrid* grid, int from, int to)
         grid->SetCells(0, row, QString::number(row));
 }
 
-const QStringList ResultHeaders = {"Item", "Function", "Max.Limit", "Min.Limit", "Average", "Maximum", "Minimum",
-                                   "Status"};
+const QStringList ResultHeaders = {"Item",    "Function", "Max.Limit", "Min.Limit",
+                                   "Average", "Maximum",  "Minimum",   "Status"};
 
 void WriteResultGridFrame(TStringGrid* grid)
 {
@@ -45,13 +45,26 @@ void WriteResultGridFrame(TStringGrid* grid)
 void WriteResultConfigCaptions(TStringGrid* grid)
 {
     const std::pair<int, const char*> captions[] = {
-        {0, "Test Report No:"},   {2, "Customer"},         {3, "Name:"},
-        {4, "Address:"},          {8, "Unit Under Test"},  {9, "Manufacturer:"},
-        {10, "Description:"},     {11, "Model:"},          {12, "Serial Number:"},
-        {13, "Rated Voltage:"},   {14, "Rated Frequency:"}, {15, "Documentation Ref:"},
-        {17, "Test Conditions"},  {18, "Time of Test: "},  {19, "Test Voltage: "},
-        {20, "Test Frequency:"},  {21, "Voltage Distortion:"}, {22, "Voltage Crest Factor:"},
-        {23, "Temperature: "},    {24, "Humidity: "},
+        {0, "Test Report No:"},
+        {2, "Customer"},
+        {3, "Name:"},
+        {4, "Address:"},
+        {8, "Unit Under Test"},
+        {9, "Manufacturer:"},
+        {10, "Description:"},
+        {11, "Model:"},
+        {12, "Serial Number:"},
+        {13, "Rated Voltage:"},
+        {14, "Rated Frequency:"},
+        {15, "Documentation Ref:"},
+        {17, "Test Conditions"},
+        {18, "Time of Test: "},
+        {19, "Test Voltage: "},
+        {20, "Test Frequency:"},
+        {21, "Voltage Distortion:"},
+        {22, "Voltage Crest Factor:"},
+        {23, "Temperature: "},
+        {24, "Humidity: "},
     };
     for (const auto& [row, text] : captions)
         grid->SetCells(0, row, QString::fromLatin1(text));
@@ -63,7 +76,8 @@ void TQELForm::BuildTestReportPage()
 {
     TestReportPage = new TPageControl(TestReportTab, "TestReportPage");
     TestReportPage->SetBounds(0, 0, 1196, 630);
-    TestReportResultTab = new TTabSheet(TestReportPage, "TestReportResultTab", QStringLiteral("Measure Result "));
+    TestReportResultTab =
+        new TTabSheet(TestReportPage, "TestReportResultTab", QStringLiteral("Measure Result "));
     ReportConfigTab = new TTabSheet(TestReportPage, "ReportConfigTab", QStringLiteral("Configuration"));
     HistoryTab = new TTabSheet(TestReportPage, "HistoryTab", QStringLiteral("History Record "));
     TestReportTempTab = new TTabSheet(TestReportPage, "TestReportTempTab", QStringLiteral("Temp"));
@@ -73,10 +87,13 @@ void TQELForm::BuildTestReportPage()
     TestReportGroupBox->SetBounds(0, 0, 1190, 600);
     TestReportResultPage = new TPageControl(TestReportGroupBox, "TestReportResultPage");
     TestReportResultPage->SetBounds(4, 60, 900, 536);
-    ReportResultMeasTab = new TTabSheet(TestReportResultPage, "ReportResultMeasTab", QStringLiteral("Measure "));
-    ReportResultGraphTab = new TTabSheet(TestReportResultPage, "ReportResultGraphTab", QStringLiteral("Graph"));
+    ReportResultMeasTab =
+        new TTabSheet(TestReportResultPage, "ReportResultMeasTab", QStringLiteral("Measure "));
+    ReportResultGraphTab =
+        new TTabSheet(TestReportResultPage, "ReportResultGraphTab", QStringLiteral("Graph"));
     TestReportResultMeasPanel = PagePanel(ReportResultMeasTab, "TestReportResultMeasPanel");
-    ReportResultMeasGrid = ReportGrid(TestReportResultMeasPanel, "ReportResultMeasGrid", 8, 10, 1, 1, clBlack, clLime);
+    ReportResultMeasGrid =
+        ReportGrid(TestReportResultMeasPanel, "ReportResultMeasGrid", 8, 10, 1, 1, clBlack, clLime);
     ReportResultMeasGrid->SetBounds(4, 4, 880, 240);
     WriteResultGridFrame(ReportResultMeasGrid);
     ReportResultConfigGrid =
@@ -123,9 +140,9 @@ void TQELForm::BuildTestReportPage()
 
     // Range readouts of the test report
     ReportMeasVoltRangeGroupBox = BuildRangeReadout(
-        TestReportGroupBox, "ReportMeasVoltRangeGroupBox", "ReportMeasVoltRangeLab", "ReportMeasVoltRangeUnitLab",
-        "ReportMeasVoltRangeAutoLab", "V-Range", "V", 910, 240, ReportMeasVoltRangeLab, ReportMeasVoltRangeUnitLab,
-        ReportMeasVoltRangeAutoLab);
+        TestReportGroupBox, "ReportMeasVoltRangeGroupBox", "ReportMeasVoltRangeLab",
+        "ReportMeasVoltRangeUnitLab", "ReportMeasVoltRangeAutoLab", "V-Range", "V", 910, 240,
+        ReportMeasVoltRangeLab, ReportMeasVoltRangeUnitLab, ReportMeasVoltRangeAutoLab);
     ReportMeasCurrentRangeGroupBox = BuildRangeReadout(
         TestReportGroupBox, "ReportMeasCurrentRangeGroupBox", "ReportMeasCurrentRangeLab",
         "ReportMeasCurrentRangeUnitLab", "ReportMeasCurrentRangeAutoLab", "I-Range", "A", 910, 296,
@@ -161,7 +178,8 @@ void TQELForm::BuildTestReportPage()
     // Configuration
     TestReportConfigPage = new TPageControl(ReportConfigTab, "TestReportConfigPage");
     TestReportConfigPage->SetBounds(0, 0, 1190, 600);
-    TestReportConfigTab = new TTabSheet(TestReportConfigPage, "TestReportConfigTab", QStringLiteral("Report "));
+    TestReportConfigTab =
+        new TTabSheet(TestReportConfigPage, "TestReportConfigTab", QStringLiteral("Report "));
     SysTemConfigTab = new TTabSheet(TestReportConfigPage, "SysTemConfigTab", QStringLiteral("System "));
     SysTemConfigTab1 = new TTabSheet(TestReportConfigPage, "SysTemConfigTab1", QStringLiteral("System "));
     TestReportConfigPanel = PagePanel(TestReportConfigTab, "TestReportConfigPanel");
@@ -174,13 +192,27 @@ void TQELForm::BuildTestReportPage()
         ReportGrid(TestReportConfigTestReportPanel, "TestReportConfigGrid", 2, 22, 0, 1, clBlack, clLime);
     TestReportConfigGrid->SetBounds(8, 56, 420, 510);
     TestReportConfigGrid->SetEditing(true);
-    const char* configCaptions[] = {"Customer",       "Name:",           "Address:",
-                                    "",               "",                "Unit Under Test",
-                                    "Manufacturer:",  "Description:",    "Model:",
-                                    "Serial Number:", "Rated Voltage:",  "Rated Frequency:",
-                                    "Documentation ref:", "",            "Test Conditions",
-                                    "Time of Test: ", "Test Voltage: ",  "Test Frequency:",
-                                    "Voltage Distortion:", "Voltage Crest Factor:", "Temperature: ",
+    const char* configCaptions[] = {"Customer",
+                                    "Name:",
+                                    "Address:",
+                                    "",
+                                    "",
+                                    "Unit Under Test",
+                                    "Manufacturer:",
+                                    "Description:",
+                                    "Model:",
+                                    "Serial Number:",
+                                    "Rated Voltage:",
+                                    "Rated Frequency:",
+                                    "Documentation ref:",
+                                    "",
+                                    "Test Conditions",
+                                    "Time of Test: ",
+                                    "Test Voltage: ",
+                                    "Test Frequency:",
+                                    "Voltage Distortion:",
+                                    "Voltage Crest Factor:",
+                                    "Temperature: ",
                                     "Humidity: "};
     for (int row = 0; row < 22; ++row)
         TestReportConfigGrid->SetCells(0, row, QString::fromLatin1(configCaptions[row]));
@@ -188,11 +220,12 @@ void TQELForm::BuildTestReportPage()
         ReportGrid(TestReportConfigTestReportPanel, "TestReportConfig1Grid", 2, 9, 0, 1, clBlack, clLime);
     TestReportConfig1Grid->SetBounds(440, 56, 360, 230);
     TestReportConfig1Grid->SetEditing(true);
-    const char* config1Captions[] = {"Issuer", "Name:", "Address:", "", "Date of issue:", "Test Method:", "",
-                                     "Test Officer", "Full Name:"};
+    const char* config1Captions[] = {"Issuer",       "Name:", "Address:",     "",          "Date of issue:",
+                                     "Test Method:", "",      "Test Officer", "Full Name:"};
     for (int row = 0; row < 9; ++row)
         TestReportConfig1Grid->SetCells(0, row, QString::fromLatin1(config1Captions[row]));
-    ReportLimitGrid = ReportGrid(TestReportConfigTestReportPanel, "ReportLimitGrid", 6, 10, 1, 1, clBlack, clLime);
+    ReportLimitGrid =
+        ReportGrid(TestReportConfigTestReportPanel, "ReportLimitGrid", 6, 10, 1, 1, clBlack, clLime);
     ReportLimitGrid->SetBounds(440, 296, 600, 240);
     ReportLimitGrid->SetFixedColor(clMoneyGreen);
     const QStringList limitHeaders = {"Item", "Function", "Max.Limit", "unit", "Min.Limit", "unit"};
@@ -264,7 +297,8 @@ void TQELForm::BuildTestReportPage()
     m_designedReportDisplayGroupTop = TestReportDisplayGroupBox1->Top();
     TestReportVAExtConfigCheckBox = new TCheckBox(TestReportConfigSysPanel1, "TestReportVAExtConfigCheckBox");
     TestReportVAExtConfigCheckBox->SetBounds(74, 250, 420, 20);
-    TestReportVAExtConfigCheckBox->SetCaption(QStringLiteral("Voltage / Current / External Range Skipping Config"));
+    TestReportVAExtConfigCheckBox->SetCaption(
+        QStringLiteral("Voltage / Current / External Range Skipping Config"));
 
     // History
     TestReportHistoryPage = new TPageControl(HistoryTab, "TestReportHistoryPage");
@@ -287,10 +321,12 @@ void TQELForm::BuildTestReportPage()
     TempSeparateTab = new TTabSheet(TestReportTempPage, "TempSeparateTab", QStringLiteral("Separate Result"));
     TestReportTempGrid = ReportGrid(TempAllTab, "TestReportTempGrid", 8, 39, 0, 0, clWhite, clBlack);
     TestReportTempGrid->SetBounds(4, 4, 1170, 560);
-    ReportResultConfigGrid1 = ReportGrid(TempSeparateTab, "ReportResultConfigGrid1", 4, 28, 0, 1, clWhite, clBlack);
+    ReportResultConfigGrid1 =
+        ReportGrid(TempSeparateTab, "ReportResultConfigGrid1", 4, 28, 0, 1, clWhite, clBlack);
     ReportResultConfigGrid1->SetBounds(4, 4, 880, 300);
     WriteResultConfigCaptions(ReportResultConfigGrid1);
-    ReportResultMeasGrid1 = ReportGrid(TempSeparateTab, "ReportResultMeasGrid1", 8, 10, 1, 1, clWhite, clBlack);
+    ReportResultMeasGrid1 =
+        ReportGrid(TempSeparateTab, "ReportResultMeasGrid1", 8, 10, 1, 1, clWhite, clBlack);
     ReportResultMeasGrid1->SetBounds(4, 310, 880, 240);
     WriteResultGridFrame(ReportResultMeasGrid1);
 

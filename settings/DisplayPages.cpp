@@ -7,9 +7,25 @@ QStringList DisplayPageNames(int modelClass, bool eEdition)
 {
     if (modelClass == 1)
         return {"Measurement", "Enlarge", "Integrator", "System_Info", "System_Config", "Setup", "Setup1"};
-    QStringList names = {"Measurement", "Enlarge", "Integrator", "System_Info", "System_Config", "SCPI",
-                         "Setup", "Average", "V/A_Range_Config", "Extern_Range_Config", "Ratio", "External",
-                         "Save/Load", "D/A", "HARDCOPY", "MATH", "Graph", "Harmonics_Graph", "Harmonics_List_Graph"};
+    QStringList names = {"Measurement",
+                         "Enlarge",
+                         "Integrator",
+                         "System_Info",
+                         "System_Config",
+                         "SCPI",
+                         "Setup",
+                         "Average",
+                         "V/A_Range_Config",
+                         "Extern_Range_Config",
+                         "Ratio",
+                         "External",
+                         "Save/Load",
+                         "D/A",
+                         "HARDCOPY",
+                         "MATH",
+                         "Graph",
+                         "Harmonics_Graph",
+                         "Harmonics_List_Graph"};
     if (modelClass != 2) {
         names[4] = "System_Config1";
         names[5] = "System_Config2";

@@ -24,6 +24,7 @@ void TQELForm::SetIntegButtons(const std::string& state)
 
 void TQELForm::ColorIntegStatus()
 {
-    TLabel* label = ModelClass == 1 ? MeasIntegStatusLab : (ModelClass == 2 ? MeasIntegStatusLab1 : MeasIntegStatusLab2);
+    TLabel* label =
+        ModelClass == 1 ? MeasIntegStatusLab : (ModelClass == 2 ? MeasIntegStatusLab1 : MeasIntegStatusLab2);
     label->SetFontColor((Integrating || IntegStopping) ? clRed : clGray);
 }

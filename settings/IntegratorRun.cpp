@@ -20,7 +20,8 @@ void TQELForm::SendIntegControl(const std::string& word)
         state = QStringLiteral("Stop");
     }
     SendCommand(command);
-    if (OffLine) return;
+    if (OffLine)
+        return;
     IntegStateLab->SetCaption(state);
     SetIntegButtons(word);
 }
@@ -30,10 +31,12 @@ void TQELForm::IntegBtnTimerTimer()
     IntegBtnTimer->SetEnabled(false);
     if (IntegActionPending == 1) {
         if (PendingIntegStart || PendingIntegStop || PendingIntegReset) {
-            if (IOType == 1 || IOType == 2) QELCom->PurgeRead();
+            if (IOType == 1 || IOType == 2)
+                QELCom->PurgeRead();
             std::fill_n(ReplyBuffer.begin(), 5120, 0);
             ConfigureNumericItems();
-            if (OffLine) return;
+            if (OffLine)
+                return;
             SendIntegControl(PendingIntegStart ? "Start" : (PendingIntegStop ? "Stop" : "Reset"));
             PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
         } else if (Measuring) {
@@ -41,12 +44,14 @@ void TQELForm::IntegBtnTimerTimer()
             ClearListMeasResults();
             UpdateItemBoxes(0);
             ConfigureNumericItems();
-            if (OffLine) return;
+            if (OffLine)
+                return;
             FirstReplyPending = 1;
         } else {
             // A measuring Stop pressed while integrating: the integration item set goes back.
             ConfigureNumericItems();
-            if (OffLine) return;
+            if (OffLine)
+                return;
         }
         // The turn goes back before the action is cleared: the reader then never sees both clear.
         MeasTimer->SetEnabled(true);
@@ -93,14 +98,18 @@ bool TQELForm::CheckIntegSetTime()
 
 void TQELForm::CheckIntegTimeout()
 {
-    if (IntegMode->ItemIndex() != 1) return;
-    if (static_cast<unsigned>(IntegElapsedSeconds) < static_cast<unsigned>(IntegSetSeconds)) return;
-    if (IntegStateLab->Caption() == QStringLiteral("Timeout")) return;
+    if (IntegMode->ItemIndex() != 1)
+        return;
+    if (static_cast<unsigned>(IntegElapsedSeconds) < static_cast<unsigned>(IntegSetSeconds))
+        return;
+    if (IntegStateLab->Caption() == QStringLiteral("Timeout"))
+        return;
     IntegStateLab->SetCaption(QStringLiteral("Timeout"));
     SetIntegButtons("Timeout");
     Integrating = 0;
     IntegStopping = 1;
-    if (!Measuring && ReplyHandled == 0) ReplyHandled = 1;
+    if (!Measuring && ReplyHandled == 0)
+        ReplyHandled = 1;
 }
 
 std::string TQELForm::FormatIntegElapsed()

@@ -2,8 +2,7 @@
 // and auto range), on the System Configuration pages of class 1 and of classes 2-4.
 #include "app/Qel.h"
 
-namespace
-{
+namespace {
 
 TRadioGroup* ChoiceGroup(QWidget* parent, const char* name, const QString& caption, const QStringList& items,
                          int left, int top, int itemIndex)

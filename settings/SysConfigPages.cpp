@@ -28,8 +28,8 @@ TCheckGroup* SkipGroup(QWidget* parent, const char* name, const QString& caption
 }
 
 const QStringList VoltItems = {"15V", "30V", "60V", "150V", "300V", "600V", "1000V"};
-const QStringList CurrentItems = {"5mA", "10mA", "20mA", "50mA", "100mA", "200mA",
-                                  "500mA", "1A", "2A", "5A", "10A", "20A"};
+const QStringList CurrentItems = {"5mA",   "10mA", "20mA", "50mA", "100mA", "200mA",
+                                  "500mA", "1A",   "2A",   "5A",   "10A",   "20A"};
 const QStringList MultiCurrentItems = {"500mA", "1A", "2A", "5A", "10A", "20A"};
 
 } // namespace
@@ -45,17 +45,17 @@ void TQELForm::BuildSettingsPages()
     MeasMode->SetColumns(3);
     MeasMode->Items().Assign({"DC", "AC", "AC+DC"});
     MeasMode->SetItemIndex(1);
-    VoltRange = RangeGroup(SysConfigPanel, "VoltRange", QStringLiteral("Voltage Range"), VoltItems.mid(0, 6), 52, 76,
-                           488);
-    CurrentRange = RangeGroup(SysConfigPanel, "CurrentRange", QStringLiteral("Current Range"), CurrentItems, 132,
-                              76, 488);
+    VoltRange = RangeGroup(SysConfigPanel, "VoltRange", QStringLiteral("Voltage Range"), VoltItems.mid(0, 6),
+                           52, 76, 488);
+    CurrentRange = RangeGroup(SysConfigPanel, "CurrentRange", QStringLiteral("Current Range"), CurrentItems,
+                              132, 76, 488);
     DisplayPage = new TComboBox(SysConfigPanel, "DisplayPage");
     DisplayPage->SetBounds(620, 40, 180, 22);
     DisplayPage->SetLabelCaption(QStringLiteral("Display Page"));
     DACHGroupBox = new TGroupBox(SysConfigPanel, "DACHGroupBox");
     DACHGroupBox->SetBounds(600, 300, 582, 152);
     DACHGroupBox->SetCaption(QStringLiteral("D/A Output"));
-    const QStringList channelItems = {"V",  "I",  "P",  "VA", "VAR", "PF", "DEG", "VHz", "IHz",
+    const QStringList channelItems = {"V",   "I",   "P",  "VA",  "VAR", "PF", "DEG", "VHz", "IHz",
                                       "Vpk", "Ipk", "WP", "WP+", "WP-", "q",  "q+",  "q-",  "Off"};
     for (int channel = 1; channel <= 4; ++channel) {
         auto* combo = new TComboBox(DACHGroupBox, QString("DACH%1").arg(channel).toLatin1().constData());
@@ -74,16 +74,18 @@ void TQELForm::BuildSettingsPages()
     MeasMode1->SetColumns(4);
     MeasMode1->Items().Assign({"DC", "AC", "AC+DC", "V-MEAN"});
     MeasMode1->SetItemIndex(1);
-    VoltRange1 = RangeGroup(SysConfigPanel1, "VoltRange1", QStringLiteral("Voltage Range"), VoltItems, 50, 50);
-    CurrentRange1 = RangeGroup(SysConfigPanel1, "CurrentRange1", QStringLiteral("Current Range"), CurrentItems, 104,
-                               70);
-    VoltRange2 = RangeGroup(SysConfigPanel1, "VoltRange2", QStringLiteral("Voltage Range"), VoltItems, 50, 50);
-    CurrentRange2 = RangeGroup(SysConfigPanel1, "CurrentRange2", QStringLiteral("Current Range"), MultiCurrentItems,
-                               104, 70);
+    VoltRange1 =
+        RangeGroup(SysConfigPanel1, "VoltRange1", QStringLiteral("Voltage Range"), VoltItems, 50, 50);
+    CurrentRange1 =
+        RangeGroup(SysConfigPanel1, "CurrentRange1", QStringLiteral("Current Range"), CurrentItems, 104, 70);
+    VoltRange2 =
+        RangeGroup(SysConfigPanel1, "VoltRange2", QStringLiteral("Voltage Range"), VoltItems, 50, 50);
+    CurrentRange2 = RangeGroup(SysConfigPanel1, "CurrentRange2", QStringLiteral("Current Range"),
+                               MultiCurrentItems, 104, 70);
     VoltRange2->SetVisible(false);
     CurrentRange2->SetVisible(false);
-    Ext1Range = RangeGroup(SysConfigPanel1, "Ext1Range", QStringLiteral("Ext1 Range"), {"2.5V", "5V", "10V"}, 180,
-                           44, 240);
+    Ext1Range = RangeGroup(SysConfigPanel1, "Ext1Range", QStringLiteral("Ext1 Range"), {"2.5V", "5V", "10V"},
+                           180, 44, 240);
     Ext2Range = RangeGroup(SysConfigPanel1, "Ext2Range", QStringLiteral("Ext2 Range"),
                            {"50mV", "100mV", "200mV", "500mV", "1V", "2V"}, 180, 44, 300);
     Ext2Range->SetLeft(320);
@@ -158,7 +160,8 @@ void TQELForm::BuildSettingsPages()
         item->SetBounds(8 + column * 96, 30 + row * 60, 56, 22);
         item->Items().Assign(channelItems);
         item->SetLabelCaption(QString("CH%1").arg(channel));
-        auto* element = new TComboBox(DACHGroupBox1, QString("DACH%1_Elem").arg(channel).toLatin1().constData());
+        auto* element =
+            new TComboBox(DACHGroupBox1, QString("DACH%1_Elem").arg(channel).toLatin1().constData());
         element->SetBounds(66 + column * 96, 30 + row * 60, 30, 22);
         element->Items().Assign({"1", "2", "3", "Sigma"});
         element->setAccessibleName(QString("CH%1 Element").arg(channel));
@@ -181,14 +184,14 @@ void TQELForm::BuildSettingsPages()
     VASkippingEditPanel1 = new TPanel(QELFormPanel, "VASkippingEditPanel1");
     VASkippingEditPanel1->SetBounds(340, 60, 522, 552);
     VASkippingEditPanel1->setVisible(false);
-    VoltRangeConfig1 = SkipGroup(VASkippingEditPanel1, "VoltRangeConfig1", QStringLiteral("Voltage Range"), VoltItems,
-                                 36, 33);
-    VoltRangeConfig2 = SkipGroup(VASkippingEditPanel1, "VoltRangeConfig2", QStringLiteral("Voltage Range"), VoltItems,
-                                 36, 33);
-    CurrentRangeConfig1 = SkipGroup(VASkippingEditPanel1, "CurrentRangeConfig1", QStringLiteral("Current Range"),
-                                    CurrentItems, 80, 66);
-    CurrentRangeConfig2 = SkipGroup(VASkippingEditPanel1, "CurrentRangeConfig2", QStringLiteral("Current Range"),
-                                    MultiCurrentItems, 80, 66);
+    VoltRangeConfig1 = SkipGroup(VASkippingEditPanel1, "VoltRangeConfig1", QStringLiteral("Voltage Range"),
+                                 VoltItems, 36, 33);
+    VoltRangeConfig2 = SkipGroup(VASkippingEditPanel1, "VoltRangeConfig2", QStringLiteral("Voltage Range"),
+                                 VoltItems, 36, 33);
+    CurrentRangeConfig1 = SkipGroup(VASkippingEditPanel1, "CurrentRangeConfig1",
+                                    QStringLiteral("Current Range"), CurrentItems, 80, 66);
+    CurrentRangeConfig2 = SkipGroup(VASkippingEditPanel1, "CurrentRangeConfig2",
+                                    QStringLiteral("Current Range"), MultiCurrentItems, 80, 66);
     VoltRangeConfig2->SetVisible(false);
     CurrentRangeConfig2->SetVisible(false);
     Ext1RangeConfigGroupBox = new TGroupBox(VASkippingEditPanel1, "Ext1RangeConfigGroupBox");

@@ -12,10 +12,12 @@ struct LayoutCase {
     const char* SecondRow;
     int IntegModes;
     int HarmonicsRows;
-    const char* SecondChartTitle;  // "" when the titles stay as designed
+    const char* SecondChartTitle; // "" when the titles stay as designed
 };
 
-class ModelLayoutTest : public FormTest, public ::testing::WithParamInterface<LayoutCase> {};
+class ModelLayoutTest : public FormTest, public ::testing::WithParamInterface<LayoutCase>
+{
+};
 
 TEST_P(ModelLayoutTest, ShowsTheTwinsOfTheClass)
 {
@@ -78,8 +80,9 @@ TEST_P(ModelLayoutTest, ShowsTheTwinsOfTheClass)
     EXPECT_EQ(f.Ext1Range->Visible(), !eEdition);
     EXPECT_EQ(f.MeasCTStatusLab1->Visible(), !eEdition);
     EXPECT_EQ(f.TestReportExtSetupGroupBox->Visible(), !eEdition);
-    EXPECT_EQ(f.VAExtConfigCheckBox->Caption(), eEdition ? "Voltage / Current Range Skipping Config"
-                                                          : "Voltage / Current / External Range Skipping Config");
+    EXPECT_EQ(f.VAExtConfigCheckBox->Caption(), eEdition
+                                                    ? "Voltage / Current Range Skipping Config"
+                                                    : "Voltage / Current / External Range Skipping Config");
     if (eEdition) {
         EXPECT_EQ(f.DisplayGroupBox1->Top(), 94);
         EXPECT_EQ(f.TestReportDisplayGroupBox1->Top(), 119);
@@ -161,7 +164,9 @@ struct SummaryCase {
     const char* LinkPart;
 };
 
-class SummaryTest : public FormTest, public ::testing::WithParamInterface<SummaryCase> {};
+class SummaryTest : public FormTest, public ::testing::WithParamInterface<SummaryCase>
+{
+};
 
 TEST_P(SummaryTest, StatusLineNamesTheLink)
 {
@@ -172,24 +177,23 @@ TEST_P(SummaryTest, StatusLineNamesTheLink)
     f.FirmwareVersionText = "1.05";
     f.IOType = c.IOType;
     f.BaudRateIndex = c.BaudRateIndex;
-    f.QELCom->SetPortNum(3);  // the port the connection opened
+    f.QELCom->SetPortNum(3); // the port the connection opened
     f.LANIPAddressEdit->SetText("10.0.0.5");
     f.GPIBAddress->SetItemIndex(6);
     f.SetCaption("other");
     f.ShowConnectionSummary();
     EXPECT_EQ(f.Caption(), "Tessivar");
-    EXPECT_EQ(f.StatusBar->SimpleText(), QString("PC Software Version:1.20251126  /  Model: QEL-4201") + c.LinkPart +
-                                             "  /  Serial No: SN42  /  FW Version: 1.05");
+    EXPECT_EQ(f.StatusBar->SimpleText(), QString("PC Software Version:1.20251126  /  Model: QEL-4201") +
+                                             c.LinkPart + "  /  Serial No: SN42  /  FW Version: 1.05");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, SummaryTest,
-    ::testing::Values(SummaryCase{1, 0, "  /  Com Port: 3  /  Baud Rate: 9600"},
-                      SummaryCase{1, 4, "  /  Com Port: 3  /  Baud Rate: 115200"},
-                      SummaryCase{1, 7, "  /  Com Port: 3  /  Baud Rate: "},
-                      SummaryCase{2, 4, "  /  Com Port: 3"},
-                      SummaryCase{3, 0, "  /  LAN Address: 10.0.0.5 Port: 23"},
-                      SummaryCase{4, 0, "  /  GPIB Address: 7"}));
+INSTANTIATE_TEST_SUITE_P(Links, SummaryTest,
+                         ::testing::Values(SummaryCase{1, 0, "  /  Com Port: 3  /  Baud Rate: 9600"},
+                                           SummaryCase{1, 4, "  /  Com Port: 3  /  Baud Rate: 115200"},
+                                           SummaryCase{1, 7, "  /  Com Port: 3  /  Baud Rate: "},
+                                           SummaryCase{2, 4, "  /  Com Port: 3"},
+                                           SummaryCase{3, 0, "  /  LAN Address: 10.0.0.5 Port: 23"},
+                                           SummaryCase{4, 0, "  /  GPIB Address: 7"}));
 
 TEST_F(LayoutTest, UnknownLinkSetsOnlyTheCaption)
 {
@@ -204,7 +208,9 @@ struct ResizeCase {
     int Left, Top;
 };
 
-class ResizeTest : public FormTest, public ::testing::WithParamInterface<ResizeCase> {};
+class ResizeTest : public FormTest, public ::testing::WithParamInterface<ResizeCase>
+{
+};
 
 TEST_P(ResizeTest, CentresTheWindowAndItsPanels)
 {

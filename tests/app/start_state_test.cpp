@@ -91,8 +91,8 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_DOUBLE_EQ(f.CalCoefficients.Volt[0][0].PositiveGain, 1.0);
     for (int entry = 0; entry < 156; ++entry) {
         bool marked = entry == 6 || entry == 12 || entry == 18 || entry == 25 || entry == 31 || entry == 37 ||
-                      entry == 44 || entry == 51 || entry == 57 || entry == 76 || entry == 83 || entry == 89 ||
-                      entry == 109 || entry == 116 || entry == 136 || entry == 143;
+                      entry == 44 || entry == 51 || entry == 57 || entry == 76 || entry == 83 ||
+                      entry == 89 || entry == 109 || entry == 116 || entry == 136 || entry == 143;
         EXPECT_EQ(f.RangeSkipFlags[entry], marked ? 1 : 0) << entry;
     }
     EXPECT_TRUE(f.VoltRangeConfig->Checked(5));
@@ -273,7 +273,8 @@ TEST(Formats, FileStampUsesTheFixedPattern)
 
 TEST_F(StartStateTest, ProgramFileDateIsTheRunningProgramsOwn)
 {
-    struct stat info {};
+    struct stat info {
+    };
     ASSERT_EQ(stat(ProgramFilePath().c_str(), &info), 0);
     EXPECT_EQ(form->ExeDateTime, FormatFileStamp(QDateTime::fromSecsSinceEpoch(info.st_mtime)));
 }

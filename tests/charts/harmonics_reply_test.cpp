@@ -6,8 +6,7 @@
 
 #include "charts/HarmonicsReply.h"
 
-namespace
-{
+namespace {
 
 std::string Reply(int orders, const std::string& vs, const std::string& ve, const std::string& as,
                   const std::string& ae, const std::vector<std::string>& volt = {},
@@ -16,20 +15,19 @@ std::string Reply(int orders, const std::string& vs, const std::string& ve, cons
     std::string text = vs;
     for (int k = 0; k < orders; ++k) {
         text += k < static_cast<int>(volt.size()) ? volt[k] : std::to_string(k + 1) + ".00";
-        if (k + 1 < orders) text += ",";
+        if (k + 1 < orders)
+            text += ",";
     }
     text += ve + "," + as;
     for (int k = 0; k < orders; ++k) {
         text += k < static_cast<int>(current.size()) ? current[k] : std::to_string(100 + k) + ".0";
-        if (k + 1 < orders) text += ",";
+        if (k + 1 < orders)
+            text += ",";
     }
     return text + ae;
 }
 
-std::string Class1Reply()
-{
-    return Reply(13, "V_S", "V_E", "A_S", "A_E");
-}
+std::string Class1Reply() { return Reply(13, "V_S", "V_E", "A_S", "A_E"); }
 
 struct Harm {
     std::string Volt[3][kHarmStoreOrders];

@@ -6,8 +6,7 @@
 
 #include "charts/WaveformBlock.h"
 
-namespace
-{
+namespace {
 
 WaveChannelScaling Plain(double adScale)
 {

@@ -11,7 +11,9 @@ struct NumericCase {
     int Expected;
 };
 
-class IsNumericTextCases : public ::testing::TestWithParam<NumericCase> {};
+class IsNumericTextCases : public ::testing::TestWithParam<NumericCase>
+{
+};
 
 TEST_P(IsNumericTextCases, AcceptsOnlyTheCharactersOfItsKind)
 {
@@ -25,8 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Empty text is never a number.
         NumericCase{0, "", 0}, NumericCase{2, "", 0}, NumericCase{3, "", 0}, NumericCase{4, "", 0},
         // Kinds 0 and 1 (and unknown kinds): digits only.
-        NumericCase{0, "12", 1}, NumericCase{1, "20181009", 1}, NumericCase{1, "1.2", 0}, NumericCase{7, "12", 1},
-        NumericCase{7, "1.2", 0}, NumericCase{1, "-1", 0}, NumericCase{1, "1 ", 0},
+        NumericCase{0, "12", 1}, NumericCase{1, "20181009", 1}, NumericCase{1, "1.2", 0},
+        NumericCase{7, "12", 1}, NumericCase{7, "1.2", 0}, NumericCase{1, "-1", 0}, NumericCase{1, "1 ", 0},
         // Kind 2: one point.
         NumericCase{2, "1.5", 1}, NumericCase{2, ".5", 1}, NumericCase{2, ".", 1}, NumericCase{2, "1.5.2", 0},
         NumericCase{2, "-1", 0}, NumericCase{2, "1e3", 0}, NumericCase{2, "1 5", 0}, NumericCase{2, "1,5", 0},

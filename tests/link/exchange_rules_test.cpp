@@ -44,11 +44,11 @@ TEST(ExchangeRules, FirstReadTerminatorTestAndRepair)
         const char* After;
     } cases[] = {
         {"1.000\r\n", 3, true, "1.000\r\n"},
-        {"1.000\r", 3, true, "1.000\r\n"},        // lost LF
-        {"1.000\rxy", 3, true, "1.000\r\n"},      // stray characters behind the CR
+        {"1.000\r", 3, true, "1.000\r\n"},   // lost LF
+        {"1.000\rxy", 3, true, "1.000\r\n"}, // stray characters behind the CR
         {"1.000\r123456789", 3, true, "1.000\r\n"},
-        {"1.000\r1234567890", 3, false, "1.000\r1234567890"},  // too much behind: still arriving
-        {"1.000", 3, false, "1.000"},             // short and without CR: not cut
+        {"1.000\r1234567890", 3, false, "1.000\r1234567890"}, // too much behind: still arriving
+        {"1.000", 3, false, "1.000"},                         // short and without CR: not cut
         {"123456789012", 3, false, "123456789012"},
         {"0\r", 1, true, "0\r"},
         {"0", 1, false, "0"},
@@ -93,9 +93,9 @@ TEST(ExchangeRules, SerialTransmitWait)
         int IOType, BaudIndex;
         unsigned Length;
         int Wait;
-    } cases[] = {{1, 0, 500, 460}, {1, 1, 500, 220}, {1, 2, 500, 90}, {1, 3, 500, 60}, {1, 4, 500, 60},
-                 {2, 0, 500, 60},  {3, 0, 500, 60},  {4, 1, 500, 60}, {1, 4, 1188, 63}, {1, 0, 597, 557},
-                 {1, 0, 50, 60}};
+    } cases[] = {{1, 0, 500, 460}, {1, 1, 500, 220}, {1, 2, 500, 90}, {1, 3, 500, 60},
+                 {1, 4, 500, 60},  {2, 0, 500, 60},  {3, 0, 500, 60}, {4, 1, 500, 60},
+                 {1, 4, 1188, 63}, {1, 0, 597, 557}, {1, 0, 50, 60}};
     for (const Case& c : cases)
         EXPECT_EQ(SerialTransmitWait(c.IOType, c.BaudIndex, c.Length), c.Wait)
             << c.IOType << " " << c.BaudIndex << " " << c.Length;

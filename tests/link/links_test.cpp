@@ -18,7 +18,9 @@ using Lines = std::vector<std::string>;
 
 const char* const OffLineText = "''Tessivar'' Connection Off-Line !";
 
-class LinkTableTest : public SimFormTest, public ::testing::WithParamInterface<TestLink> {};
+class LinkTableTest : public SimFormTest, public ::testing::WithParamInterface<TestLink>
+{
+};
 
 TEST_P(LinkTableTest, CommandAndQueryGoOutAndTheReplyComesBack)
 {
@@ -122,9 +124,12 @@ TEST_F(LinkTest, SendCommandPausesAsThePacingTableSays)
         byte Bulk, Poll, Report, Measuring;
         int Retry;
         int Pause;
-    } cases[] = {{"*CLS", 0, 0, 0, 0, 0, 200},           {"*CLS", 0, 0, 0, 0, 2, 400},
-                 {":numeric:header?", 0, 0, 0, 0, 3, 300}, {":NUMERIC:ITEM1 U", 1, 0, 0, 0, 3, 50},
-                 {":NUMERIC:VALUE?", 0, 1, 0, 1, 0, 100}, {":NUMERIC:VALUE?", 0, 1, 1, 1, 0, 0}};
+    } cases[] = {{"*CLS", 0, 0, 0, 0, 0, 200},
+                 {"*CLS", 0, 0, 0, 0, 2, 400},
+                 {":numeric:header?", 0, 0, 0, 0, 3, 300},
+                 {":NUMERIC:ITEM1 U", 1, 0, 0, 0, 3, 50},
+                 {":NUMERIC:VALUE?", 0, 1, 0, 1, 0, 100},
+                 {":NUMERIC:VALUE?", 0, 1, 1, 1, 0, 0}};
     for (const Case& c : cases) {
         form->BulkSend = c.Bulk;
         form->PollSending = c.Poll;
@@ -289,7 +294,8 @@ TEST_F(LinkTest, LeavingWhileMeasuringAsksTheOtherQuestionAndCancelStays)
     bool canClose = true;
     form->FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{"The system being tested is determined to leave ?"});
+    EXPECT_EQ(MessageBoxes::Texts(),
+              std::vector<QString>{"The system being tested is determined to leave ?"});
     EXPECT_EQ(MessageBoxes::Shown().front().Flags, MB_OKCANCEL);
     EXPECT_TRUE(session->Log().empty());
     EXPECT_TRUE(form->IdLAN->Connected());
@@ -379,8 +385,8 @@ TEST_F(LinkTest, IpAddressChecks)
     struct Case {
         const char* Text;
         int Valid;
-    } cases[] = {{"192.168.1.100", 1}, {"1...1", 1},  {"999.1.1.1", 1},       {"1.2.3", 0},
-                 {"1.2.3.4.5", 0},      {"a.b.c.d", 0}, {"192.168.100.1000", 0}, {"", 0}};
+    } cases[] = {{"192.168.1.100", 1}, {"1...1", 1},   {"999.1.1.1", 1},        {"1.2.3", 0},
+                 {"1.2.3.4.5", 0},     {"a.b.c.d", 0}, {"192.168.100.1000", 0}, {"", 0}};
     for (const Case& c : cases) {
         MessageBoxes::Clear();
         EXPECT_EQ(form->CheckIPAddress(c.Text), c.Valid) << c.Text;
@@ -488,7 +494,7 @@ TEST_F(LinkTest, GpibDeviceWithoutAnInstrumentIsReleased)
     Start(TestLink::GPIB, "QEL-4201");
     form->SerialPortClick();
     form->IOType_RG->UserSelect(3);
-    form->GPIBAddress->SetItemIndex(SimSession::GpibAddress);  // one address past the instrument
+    form->GPIBAddress->SetItemIndex(SimSession::GpibAddress); // one address past the instrument
     form->SetConnectionOkBtn->Click();
     std::vector<QString> texts = MessageBoxes::Texts();
     ASSERT_EQ(texts.size(), 1u);

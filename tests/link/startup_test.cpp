@@ -28,23 +28,25 @@ Lines Items(const Lines& items)
     return commands;
 }
 
-const Lines Identify = {":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP", ":INTEGRATE:RESET", "*CLS", "*IDN?",
-                        ":COMMUNICATE:HEADER 0",      ":COMMUNICATE:VERBOSE 0", ":SYSTem:FIRMware:DATE?"};
+const Lines Identify = {
+    ":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP",        ":INTEGRATE:RESET",      "*CLS", "*IDN?",
+    ":COMMUNICATE:HEADER 0",      ":COMMUNICATE:VERBOSE 0", ":SYSTem:FIRMware:DATE?"};
 const Lines StartUp = {":DISPlAY:PAGE MEAS", ":MEASURE:MHOLD OFF", ":HOLD OFF", ":INTEGRATE:STOP",
                        ":INTEGRATE:RESET"};
-const Lines MultiStartUp = {":INTEGRATE:ELEMENT 1", ":DISPlAY:NUMERIC:FORMAT VAL10", ":DISPlAY:NUMERIC:PAGE 1"};
+const Lines MultiStartUp = {":INTEGRATE:ELEMENT 1", ":DISPlAY:NUMERIC:FORMAT VAL10",
+                            ":DISPlAY:NUMERIC:PAGE 1"};
 const Lines RateAndStore = {":RATE 250ms", ":STORE:STATE OFF"};
 
-const Lines Class1Items = {"U", "I", "P", "S", "Q", "LAMB", "FU", "FI", "TIME", "WH", "WHP", "WHM", "AH", "AHP",
-                           "AHM", "URAN", "IRAN", "WARN"};
-const Lines Class2Items = {"U",  "I",   "P",   "S",  "Q",   "LAMB", "FU",   "FI",   "UTHD", "ITHD",
-                           "TIME", "WH", "WHP", "WHM", "AH", "AHP", "AHM", "URAN", "IRAN", "WARN"};
+const Lines Class1Items = {"U",  "I",   "P",   "S",  "Q",   "LAMB", "FU",   "FI",   "TIME",
+                           "WH", "WHP", "WHM", "AH", "AHP", "AHM",  "URAN", "IRAN", "WARN"};
+const Lines Class2Items = {"U",    "I",  "P",   "S",   "Q",  "LAMB", "FU",  "FI",   "UTHD", "ITHD",
+                           "TIME", "WH", "WHP", "WHM", "AH", "AHP",  "AHM", "URAN", "IRAN", "WARN"};
 
 Lines MultiItems(bool threeElements)
 {
     Lines items;
-    for (const char* item : {"U", "I", "P", "S", "Q", "LAMB", "FU", "FI", "UTHD", "ITHD", "TIME", "WH", "WHP",
-                             "WHM", "AH", "AHP", "AHM", "URAN", "IRAN", "WARN"})
+    for (const char* item : {"U",    "I",  "P",   "S",   "Q",  "LAMB", "FU",  "FI",   "UTHD", "ITHD",
+                             "TIME", "WH", "WHP", "WHM", "AH", "AHP",  "AHM", "URAN", "IRAN", "WARN"})
         items.push_back(std::string(item) + ",1");
     for (const char* element : {"2", "3"}) {
         if (!threeElements && std::string(element) == "2")
@@ -59,7 +61,8 @@ Lines MultiItems(bool threeElements)
 
 Lines Numeric(const Lines& items)
 {
-    return Join({{":NUMERIC:NUMBER " + std::to_string(items.size()), ":NUMERIC:NUMBER?"}, Items(items),
+    return Join({{":NUMERIC:NUMBER " + std::to_string(items.size()), ":NUMERIC:NUMBER?"},
+                 Items(items),
                  {":NUMERIC:HEADER?"}});
 }
 
@@ -71,7 +74,8 @@ struct StartupCase {
 
 Lines Class1Transcript()
 {
-    return Join({Identify, StartUp, {":RECALL:FRAM?"}, Numeric(Class1Items), {":CAL:RECORD?", ":RECALL:WARN?"}});
+    return Join(
+        {Identify, StartUp, {":RECALL:FRAM?"}, Numeric(Class1Items), {":CAL:RECORD?", ":RECALL:WARN?"}});
 }
 
 Lines Class2Transcript(bool option)
@@ -86,11 +90,19 @@ Lines MultiTranscript(bool threeElements)
 {
     Lines records = threeElements ? Lines{":CAL:RECORD? 1", ":CAL:RECORD? 2", ":CAL:RECORD? 3"}
                                   : Lines{":CAL:RECORD? 1", ":CAL:RECORD? 3"};
-    return Join({Identify, StartUp, MultiStartUp, RateAndStore, {":RECALL:FRAM? 1", ":RECALL:FRAM? 2"},
-                 Numeric(MultiItems(threeElements)), records, {":RECALL:WARN?", "*OPT?"}});
+    return Join({Identify,
+                 StartUp,
+                 MultiStartUp,
+                 RateAndStore,
+                 {":RECALL:FRAM? 1", ":RECALL:FRAM? 2"},
+                 Numeric(MultiItems(threeElements)),
+                 records,
+                 {":RECALL:WARN?", "*OPT?"}});
 }
 
-class StartupTranscriptTest : public SimFormTest, public ::testing::WithParamInterface<StartupCase> {};
+class StartupTranscriptTest : public SimFormTest, public ::testing::WithParamInterface<StartupCase>
+{
+};
 
 TEST_P(StartupTranscriptTest, SendsTheWholeSequenceFromOkToReady)
 {
@@ -113,21 +125,21 @@ TEST_P(StartupTranscriptTest, SendsTheWholeSequenceFromOkToReady)
     EXPECT_TRUE(form->MeasItemStartBtn->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, StartupTranscriptTest,
-    ::testing::Values(StartupCase{TestLink::RS232, "QEL-4102", Class1Transcript()},
-                      StartupCase{TestLink::LAN, "QEL-4201", Class2Transcript(true)},
-                      StartupCase{TestLink::USB, "QEL-4201E", Class2Transcript(false)},
-                      StartupCase{TestLink::GPIB, "QEL-4203", MultiTranscript(true)},
-                      StartupCase{TestLink::LAN, "QEL-4203-HC", MultiTranscript(true)},
-                      StartupCase{TestLink::RS232, "QEL-4202", MultiTranscript(false)}),
-    [](const auto& info) {
-        std::string name = std::string(LinkName(info.param.Link)) + "_" + info.param.Model;
-        for (char& c : name)
-            if (c == '-')
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Classes, StartupTranscriptTest,
+                         ::testing::Values(StartupCase{TestLink::RS232, "QEL-4102", Class1Transcript()},
+                                           StartupCase{TestLink::LAN, "QEL-4201", Class2Transcript(true)},
+                                           StartupCase{TestLink::USB, "QEL-4201E", Class2Transcript(false)},
+                                           StartupCase{TestLink::GPIB, "QEL-4203", MultiTranscript(true)},
+                                           StartupCase{TestLink::LAN, "QEL-4203-HC", MultiTranscript(true)},
+                                           StartupCase{TestLink::RS232, "QEL-4202", MultiTranscript(false)}),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(LinkName(info.param.Link)) + "_" + info.param.Model;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 // ---------------------------------------------------------------- identification rules
 
@@ -163,9 +175,9 @@ TEST(Identification, SupportedModelsAndTheirClasses)
         const char* Model;
         int ModelClass;
         bool HighCurrent;
-    } cases[] = {{"QEL-4102", 1, false},    {"VX9K4410", 1, false},   {"QEL-54201", 2, false},
-                 {"QEL-4201E", 2, false},   {"WBDT-4203", 3, false},  {"QEL-54203-HC", 3, true},
-                 {"QEL-4202", 4, false},    {"WBDT-4202-HC", 4, true}};
+    } cases[] = {{"QEL-4102", 1, false},  {"VX9K4410", 1, false},   {"QEL-54201", 2, false},
+                 {"QEL-4201E", 2, false}, {"WBDT-4203", 3, false},  {"QEL-54203-HC", 3, true},
+                 {"QEL-4202", 4, false},  {"WBDT-4202-HC", 4, true}};
     for (const Case& c : cases) {
         std::optional<SupportedModel> model = LookupModel(c.Model);
         ASSERT_TRUE(model) << c.Model;
@@ -195,10 +207,10 @@ TEST(Identification, FirmwareVersionAndDateAgainstTheClassLimits)
         double Version;
         long Date;
         bool Accepted;
-    } cases[] = {{1, 1.05, 20181009, true}, {1, 1.04, 20181009, false}, {1, 1.05, 20181008, false},
-                 {2, 1.02, 20200814, true}, {2, 1.01, 20250101, false}, {2, 1.5, 20200813, false},
-                 {3, 1.0, 20230426, true},  {3, 1.19, 20230426, true},  {3, 1.2, 20230426, false},
-                 {4, 0.99, 20240101, false}, {4, 1.1, 20230425, false}, {1, 0, 20250101, false}};
+    } cases[] = {{1, 1.05, 20181009, true},  {1, 1.04, 20181009, false}, {1, 1.05, 20181008, false},
+                 {2, 1.02, 20200814, true},  {2, 1.01, 20250101, false}, {2, 1.5, 20200813, false},
+                 {3, 1.0, 20230426, true},   {3, 1.19, 20230426, true},  {3, 1.2, 20230426, false},
+                 {4, 0.99, 20240101, false}, {4, 1.1, 20230425, false},  {1, 0, 20250101, false}};
     for (const Case& c : cases)
         EXPECT_EQ(FirmwareAccepted(c.ModelClass, c.Version, c.Date), c.Accepted)
             << c.ModelClass << " " << c.Version << " " << c.Date;
@@ -386,7 +398,8 @@ TEST_F(StartupTest, CalibrationRecordFillsTheTables)
 // ---------------------------------------------------------------- numeric item set-up
 
 // A measuring run keeps to the list-run set, so the list stays the same between set-ups.
-class SetUpTest : public SimFormTest {
+class SetUpTest : public SimFormTest
+{
 protected:
     void SetUp() override
     {
@@ -412,8 +425,8 @@ TEST_F(SetUpTest, OneWrongHeaderNameResendsThatPositionAndAgainNextTime)
     wrong.text = "Q-E2";
     session->Instrument.AddFault(wrong);
     form->ConfigureNumericItems();
-    EXPECT_EQ(session->Log(), (Lines{":NUMERIC:NUMBER 13", ":NUMERIC:NUMBER?", ":NUMERIC:HEADER?",
-                                     ":NUMERIC:ITEM5 Q"}));
+    EXPECT_EQ(session->Log(),
+              (Lines{":NUMERIC:NUMBER 13", ":NUMERIC:NUMBER?", ":NUMERIC:HEADER?", ":NUMERIC:ITEM5 Q"}));
 
     // The position that did not verify goes out again at the next set-up, then no more.
     session->Instrument.ClearLog();
@@ -434,7 +447,7 @@ TEST_F(StartupTest, HeaderWithTooFewNamesIsAskedAgain)
     session->Connect(*form);
     Lines log = session->Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), ":NUMERIC:HEADER?"), 2);
-    EXPECT_EQ(form->RetryCount, 0);  // the records after it reset the counter
+    EXPECT_EQ(form->RetryCount, 0); // the records after it reset the counter
     EXPECT_EQ(form->Connected, 1);
 }
 

@@ -7,7 +7,8 @@
 #include "support/FormFixture.h"
 #include "support/InputBoxes.h"
 
-class ListFormTest : public FormTest {
+class ListFormTest : public FormTest
+{
 protected:
     void SetUp() override
     {

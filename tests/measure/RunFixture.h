@@ -38,13 +38,15 @@ protected:
         // The test driver library scales its GPIB time-outs by the setting, as the program does.
         setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
         Start(link, model);
-        if (prepare) prepare(session->Instrument);
+        if (prepare)
+            prepare(session->Instrument);
         session->Connect(*form);
         ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
         form->MeasTimer->OnTimer = [this] {
             ++ticks;
             form->MeasTimerTimer();
-            if (form->OffLine && offLineTick == 0) offLineTick = ticks;
+            if (form->OffLine && offLineTick == 0)
+                offLineTick = ticks;
         };
         MessageBoxes::Clear();
         session->Instrument.ClearLog();
@@ -67,7 +69,8 @@ protected:
     {
         std::vector<std::string> polls;
         for (const std::string& line : session->Instrument.Log())
-            if (IsPollLine(line)) polls.push_back(line);
+            if (IsPollLine(line))
+                polls.push_back(line);
         return polls;
     }
 
@@ -93,10 +96,10 @@ protected:
     {
         TQELForm& f = *form;
         return "ticks " + std::to_string(ticks) + ", off-line " + std::to_string(f.OffLine) + ", timer " +
-               std::to_string(f.MeasTimer->Enabled()) + ", handled " + std::to_string(f.ReplyHandled) + ", mode " +
-               std::to_string(f.ReplyMode) + ", retries " + std::to_string(f.RetryCount) + ", timeouts " +
-               std::to_string(f.TimeoutCount) + "/" + std::to_string(f.TimeoutRounds) + ", last " + f.LastCommand +
-               ", text [" + f.ReplyText.substr(0, 60) + "], boxes: " + Texts();
+               std::to_string(f.MeasTimer->Enabled()) + ", handled " + std::to_string(f.ReplyHandled) +
+               ", mode " + std::to_string(f.ReplyMode) + ", retries " + std::to_string(f.RetryCount) +
+               ", timeouts " + std::to_string(f.TimeoutCount) + "/" + std::to_string(f.TimeoutRounds) +
+               ", last " + f.LastCommand + ", text [" + f.ReplyText.substr(0, 60) + "], boxes: " + Texts();
     }
 
     int ticks = 0;

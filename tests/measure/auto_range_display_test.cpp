@@ -6,8 +6,7 @@
 
 #include "support/FormFixture.h"
 
-namespace
-{
+namespace {
 
 struct RangeCase {
     int ModelClass;
@@ -77,7 +76,8 @@ TEST_F(AutoRangeDisplay, RangeTextsToIndexesGroupsAndLabels)
         f.ModelClass = c.ModelClass;
         f.HighCurrentModel = c.HighCurrent;
         (c.ModelClass == 1 ? f.CFSetup : f.CFSetup1)->SetItemIndex(c.CrestFactorItem);
-        if (c.ModelClass >= 2) f.CurrentInput() = c.CurrentInput;
+        if (c.ModelClass >= 2)
+            f.CurrentInput() = c.CurrentInput;
         const bool current = std::string(c.Kind) == "Current";
         int item = c.ModelClass == 1 ? (current ? 27 : 26) : (current ? 39 : 38);
         if (c.ModelClass == 1)

@@ -19,7 +19,9 @@ struct StateCase {
     Expect IntegMode, ScreenSync, ListControls, Graph, Log;
 };
 
-class ControlStates : public ListFormTest, public ::testing::WithParamInterface<StateCase> {};
+class ControlStates : public ListFormTest, public ::testing::WithParamInterface<StateCase>
+{
+};
 
 TEST_P(ControlStates, FollowTheRunState)
 {
@@ -64,21 +66,20 @@ TEST_P(ControlStates, FollowTheRunState)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlStates,
-    ::testing::Values(
-        StateCase{"Idle", 0, 0, 0, 0, Expect::Enabled, Expect::Enabled, Expect::Enabled, Expect::Enabled,
-                  Expect::Enabled},
-        StateCase{"Measuring", 1, 0, 0, 0, Expect::Disabled, Expect::Disabled, Expect::Disabled, Expect::Disabled,
-                  Expect::Disabled},
-        StateCase{"Integrating", 0, 1, 0, 0, Expect::Disabled, Expect::Disabled, Expect::Enabled, Expect::Unchanged,
-                  Expect::Disabled},
-        StateCase{"MeasuringAndIntegrating", 1, 1, 0, 0, Expect::Disabled, Expect::Disabled, Expect::Disabled,
-                  Expect::Disabled, Expect::Disabled},
-        StateCase{"StoppedWhileIntegrating", 0, 1, 0, 1, Expect::Disabled, Expect::Disabled, Expect::Disabled,
-                  Expect::Unchanged, Expect::Disabled},
-        StateCase{"IntegratorStoppingStillPolled", 0, 0, 1, 0, Expect::Unchanged, Expect::Disabled, Expect::Enabled,
-                  Expect::Unchanged, Expect::Unchanged},
-        StateCase{"IntegratingWhileStopping", 0, 1, 1, 0, Expect::Unchanged, Expect::Disabled, Expect::Enabled,
-                  Expect::Unchanged, Expect::Unchanged}),
+    ::testing::Values(StateCase{"Idle", 0, 0, 0, 0, Expect::Enabled, Expect::Enabled, Expect::Enabled,
+                                Expect::Enabled, Expect::Enabled},
+                      StateCase{"Measuring", 1, 0, 0, 0, Expect::Disabled, Expect::Disabled, Expect::Disabled,
+                                Expect::Disabled, Expect::Disabled},
+                      StateCase{"Integrating", 0, 1, 0, 0, Expect::Disabled, Expect::Disabled,
+                                Expect::Enabled, Expect::Unchanged, Expect::Disabled},
+                      StateCase{"MeasuringAndIntegrating", 1, 1, 0, 0, Expect::Disabled, Expect::Disabled,
+                                Expect::Disabled, Expect::Disabled, Expect::Disabled},
+                      StateCase{"StoppedWhileIntegrating", 0, 1, 0, 1, Expect::Disabled, Expect::Disabled,
+                                Expect::Disabled, Expect::Unchanged, Expect::Disabled},
+                      StateCase{"IntegratorStoppingStillPolled", 0, 0, 1, 0, Expect::Unchanged,
+                                Expect::Disabled, Expect::Enabled, Expect::Unchanged, Expect::Unchanged},
+                      StateCase{"IntegratingWhileStopping", 0, 1, 1, 0, Expect::Unchanged, Expect::Disabled,
+                                Expect::Enabled, Expect::Unchanged, Expect::Unchanged}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(ListFormTest, TheLogGroupStaysFreeWhenNothingIsLogged)
@@ -108,7 +109,8 @@ TColor FontOf(QWidget* control)
     return -1;
 }
 
-class PaintTest : public ListFormTest {
+class PaintTest : public ListFormTest
+{
 protected:
     // Stand-ins, under the names the settings pages use, for controls not built yet.
     template <class T>
@@ -149,8 +151,8 @@ TEST_F(PaintTest, ClassOneTurnsRedWhileMeasuringAndBackAfterwards)
 
     Run(true);
     EXPECT_FALSE(OwnEnabled(groupBox));
-    for (QWidget* control : std::initializer_list<QWidget*>{form->MeasMode, form->CurrentRange, voltAuto, ptCheck,
-                                                            ptEdit, ctEdit, form->DisplayPage})
+    for (QWidget* control : std::initializer_list<QWidget*>{form->MeasMode, form->CurrentRange, voltAuto,
+                                                            ptCheck, ptEdit, ctEdit, form->DisplayPage})
         EXPECT_EQ(FontOf(control), clRed) << control->objectName().toStdString();
     EXPECT_EQ(ptEdit->LabelFontColor(), clRed);
     EXPECT_EQ(FontOf(skipping), clRed);
@@ -276,10 +278,12 @@ TEST_F(ListFormTest, TheMeasuringLampOfTheClassLightsLimeOrRed)
         int ModelClass;
         const char* Model;
     };
-    for (const Case& c : {Case{1, "QEL-4102"}, Case{2, "QEL-4201"}, Case{3, "QEL-4203"}, Case{4, "QEL-4202"}}) {
+    for (const Case& c :
+         {Case{1, "QEL-4102"}, Case{2, "QEL-4201"}, Case{3, "QEL-4203"}, Case{4, "QEL-4202"}}) {
         UseClass(c.ModelClass, c.Model, 4);
-        TVrBlinkLed* led = c.ModelClass == 1 ? form->MeasStatusLed
-                                             : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
+        TVrBlinkLed* led = c.ModelClass == 1
+                               ? form->MeasStatusLed
+                               : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
         form->SetMeasureLed("Lime");
         EXPECT_EQ(led->Color(), clLime);
         form->SetMeasureLed("Red");

@@ -23,7 +23,8 @@ std::vector<std::string> DisplayCommands(const std::vector<std::string>& log)
     return commands;
 }
 
-class DisplaySyncTest : public FormTest {
+class DisplaySyncTest : public FormTest
+{
 protected:
     void SetUp() override
     {
@@ -72,16 +73,16 @@ TEST_F(DisplaySyncTest, ClassThreeCopiesRowsOneToTenWithReadBackAndSkipsWhatTheD
     form->InsertItemBtn->Click();
     ASSERT_EQ(form->ListItemCount, 12);
 
-    const int modeBound = 3 + form->SentMeasureMode();  // "Vdc", "Vac", "Vrms" or "Vmn" of the mode in use
-    ASSERT_TRUE(grid->UserChooseComboEntry(2, 3, 3));          // "SIGMA"
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 3, 16));         // "P"
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 5, 31));         // "Time": never on the display
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 7, 7));          // "Vrmn": never on the display
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 8, modeBound));  // shown as "U"
-    ASSERT_TRUE(grid->UserChooseComboEntry(2, 10, 1));         // "2"
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 10, 40));        // "EFFi"
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 11, 16));        // "P", row 11
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 12, 8));         // "I", row 12
+    const int modeBound = 3 + form->SentMeasureMode(); // "Vdc", "Vac", "Vrms" or "Vmn" of the mode in use
+    ASSERT_TRUE(grid->UserChooseComboEntry(2, 3, 3));  // "SIGMA"
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 3, 16)); // "P"
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 5, 31)); // "Time": never on the display
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 7, 7));  // "Vrmn": never on the display
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 8, modeBound)); // shown as "U"
+    ASSERT_TRUE(grid->UserChooseComboEntry(2, 10, 1));        // "2"
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 10, 40));       // "EFFi"
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 11, 16));       // "P", row 11
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 12, 8));        // "I", row 12
     EXPECT_EQ(form->ListItemCodes[3], 3016);
     EXPECT_EQ(form->ListItemCodes[5], 31);
     EXPECT_EQ(form->ListItemCodes[10], 1041);
@@ -91,9 +92,9 @@ TEST_F(DisplaySyncTest, ClassThreeCopiesRowsOneToTenWithReadBackAndSkipsWhatTheD
 
     form->ListMeasItemScreenSync->Click();
 
-    const std::vector<std::string> expected = {
-        ":DISPLAY:ITEM3 P,SIGM", ":DISPLAY:ITEM3?", ":DISPLAY:ITEM8 U,1",      ":DISPLAY:ITEM8?",
-        ":DISPLAY:ITEM10 EFFI,2", ":DISPLAY:ITEM10?"};
+    const std::vector<std::string> expected = {":DISPLAY:ITEM3 P,SIGM",  ":DISPLAY:ITEM3?",
+                                               ":DISPLAY:ITEM8 U,1",     ":DISPLAY:ITEM8?",
+                                               ":DISPLAY:ITEM10 EFFI,2", ":DISPLAY:ITEM10?"};
     EXPECT_EQ(Sent(), expected);
     EXPECT_EQ(sim->Instrument.DisplayItem(3), "P,SIGM");
     EXPECT_EQ(sim->Instrument.DisplayItem(10), "EFFI,2");
@@ -168,8 +169,9 @@ TEST_F(DisplaySyncTest, AGarbledReadBackIsRepeatedUntilItMatches)
     garble.text = "UPP";
     sim->Instrument.AddFault(garble);
     form->ListMeasItemScreenSync->Click();
-    const std::vector<std::string> expected = {":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?", ":DISPLAY:ITEM2 IPP",
-                                               ":DISPLAY:ITEM2?", ":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?"};
+    const std::vector<std::string> expected = {":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?",
+                                               ":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?",
+                                               ":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?"};
     EXPECT_EQ(Sent(), expected);
     EXPECT_EQ(form->SentDisplayItems[2], 4);
     EXPECT_EQ(form->RetryCount, 2);
@@ -233,7 +235,7 @@ TEST_F(DisplaySyncTest, TheRangePollPauseIsTakenOnlyByTheCopyThatSetIt)
     form->ResumeRangePoll(pausedHere);
     EXPECT_EQ(form->RangePollPaused, 0);
     form->WarnRangeTimer->SetEnabled(false);
-    form->RangePollPaused = 1;  // set by someone else
+    form->RangePollPaused = 1; // set by someone else
     form->ListMeasItemScreenSync->Click();
     EXPECT_EQ(form->RangePollPaused, 1);
 }

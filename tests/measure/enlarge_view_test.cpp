@@ -14,7 +14,10 @@ QStringList Entries(TRadioGroup* group)
     return entries;
 }
 
-int IndexOf(TRadioGroup* group, const char* text) { return group->Items().IndexOf(QString::fromLatin1(text)); }
+int IndexOf(TRadioGroup* group, const char* text)
+{
+    return group->Items().IndexOf(QString::fromLatin1(text));
+}
 
 TEST_F(ListFormTest, TheChooserOffersTheItemsOfTheClassAsScreenSyncStoodAtTheFill)
 {
@@ -71,8 +74,9 @@ TEST_F(ListFormTest, ABoxClickPresetsTheChooserAndLocksThePages)
     EXPECT_FALSE(form->QELPage->Enabled());
     EXPECT_TRUE(form->SetEnlargeItemPanel1->Visible());
     EXPECT_EQ(form->EnlargeFunRadioGroup1->ItemIndex(), form->EnlargeFunRadioGroup1->Items().Count() - 1);
-    EXPECT_EQ(form->EnlargeFunRadioGroup1->Items()[form->EnlargeFunRadioGroup1->ItemIndex()], QStringLiteral("MATH"));
-    form->VrShadowButton4->Click();  // Cancel
+    EXPECT_EQ(form->EnlargeFunRadioGroup1->Items()[form->EnlargeFunRadioGroup1->ItemIndex()],
+              QStringLiteral("MATH"));
+    form->VrShadowButton4->Click(); // Cancel
     EXPECT_FALSE(form->SetEnlargeItemPanel1->Visible());
     EXPECT_TRUE(form->QELPage->Enabled());
     EXPECT_EQ(form->ListItemCodes[3], 7);
@@ -80,9 +84,10 @@ TEST_F(ListFormTest, ABoxClickPresetsTheChooserAndLocksThePages)
 
     form->ItemBoxes[2].MaxBox->Click();
     EXPECT_EQ(form->EnlargeItemIndex, 2);
-    EXPECT_EQ(form->EnlargeFunRadioGroup1->Items()[form->EnlargeFunRadioGroup1->ItemIndex()], QStringLiteral("VA"));
+    EXPECT_EQ(form->EnlargeFunRadioGroup1->Items()[form->EnlargeFunRadioGroup1->ItemIndex()],
+              QStringLiteral("VA"));
     form->EnlargeFunRadioGroup1->UserSelect(IndexOf(form->EnlargeFunRadioGroup1, "P"));
-    form->VrShadowButton5->Click();  // OK
+    form->VrShadowButton5->Click(); // OK
     EXPECT_EQ(form->ListItemCodes[2], 16);
     EXPECT_EQ(form->ListMeasGrid->Cells(1, 2), QStringLiteral("P"));
     EXPECT_EQ(form->ItemBoxes[2].Box->Caption(), QStringLiteral("Item2-P"));
@@ -174,7 +179,8 @@ TEST_F(ListFormTest, ClassOneInTheDcModeChoosesVdcAndIdc)
     form->FillEnlargeItems();
     form->ListItemCodes[4] = 20;
     form->ItemBoxes[4].Box->Click();
-    EXPECT_EQ(form->EnlargeFunRadioGroup->Items()[form->EnlargeFunRadioGroup->ItemIndex()], QStringLiteral("THDI"));
+    EXPECT_EQ(form->EnlargeFunRadioGroup->Items()[form->EnlargeFunRadioGroup->ItemIndex()],
+              QStringLiteral("THDI"));
     form->EnlargeFunCancelBtn->Click();
     EXPECT_EQ(form->ListItemCodes[4], 20);
 }

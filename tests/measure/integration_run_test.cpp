@@ -11,8 +11,7 @@
 #include "platform/Colors.h"
 #include "platform/ThreadComponent.h"
 
-namespace
-{
+namespace {
 
 class IntegrationRun : public RunTest
 {
@@ -60,10 +59,7 @@ struct LinkCase {
     TestLink Link;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os)
-{
-    *os << LinkName(c.Link);
-}
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << LinkName(c.Link); }
 
 class IntegrationRunOnLink : public IntegrationRun, public testing::WithParamInterface<LinkCase>
 {

@@ -28,18 +28,21 @@ struct RowCountCase {
     int ModelClass;
     int Rows;
     bool Delete;
-    std::vector<std::optional<QString>> Answers;  // nullopt: Cancel
+    std::vector<std::optional<QString>> Answers; // nullopt: Cancel
     int RowsAfter;
     std::vector<QString> Messages;
-    int Asked;  // input boxes shown
+    int Asked; // input boxes shown
 };
 
-class ListRowCount : public ListFormTest, public ::testing::WithParamInterface<RowCountCase> {};
+class ListRowCount : public ListFormTest, public ::testing::WithParamInterface<RowCountCase>
+{
+};
 
 TEST_P(ListRowCount, KeepsTheLimitsAndShowsTheirMessages)
 {
     const RowCountCase& c = GetParam();
-    UseClass(c.ModelClass, c.ModelClass == 1 ? "QEL-4102" : (c.ModelClass == 2 ? "QEL-4201" : "QEL-4203"), c.Rows);
+    UseClass(c.ModelClass, c.ModelClass == 1 ? "QEL-4102" : (c.ModelClass == 2 ? "QEL-4201" : "QEL-4203"),
+             c.Rows);
     for (const auto& answer : c.Answers) {
         if (answer)
             InputBoxes::QueueAnswer(*answer);
@@ -87,14 +90,32 @@ INSTANTIATE_TEST_SUITE_P(
         RowCountCase{"AddBeyondFiftyDropsTheExcess", 2, 48, false, {QStringLiteral("5")}, 50, {}, 1},
         RowCountCase{"AddToAFullList", 2, 50, false, {}, 50, Q({" 1 <= Item <= 50 "}), 0},
         RowCountCase{"AddToAFullMultiElementList", 3, 200, false, {}, 200, Q({" 1 <= Item <= 200 "}), 0},
-        RowCountCase{"AddAsksAgainForZeroElevenAndText", 1, 8, false,
-                     {QStringLiteral("0"), QStringLiteral("11"), QStringLiteral("abc"), QStringLiteral("3")}, 11,
-                     Q({kWrong, " 1 <= Item <= 50 ", kWrong, " 1 <= Item <= 50 ", kWrong, " 1 <= Item <= 50 "}), 4},
-        RowCountCase{"AddWithTheMultiElementLimitMessage", 4, 10, false, {QStringLiteral("12"), QStringLiteral("2")},
-                     12, Q({kWrong, " 1 <= Item <= 200 "}), 2},
+        RowCountCase{
+            "AddAsksAgainForZeroElevenAndText",
+            1,
+            8,
+            false,
+            {QStringLiteral("0"), QStringLiteral("11"), QStringLiteral("abc"), QStringLiteral("3")},
+            11,
+            Q({kWrong, " 1 <= Item <= 50 ", kWrong, " 1 <= Item <= 50 ", kWrong, " 1 <= Item <= 50 "}),
+            4},
+        RowCountCase{"AddWithTheMultiElementLimitMessage",
+                     4,
+                     10,
+                     false,
+                     {QStringLiteral("12"), QStringLiteral("2")},
+                     12,
+                     Q({kWrong, " 1 <= Item <= 200 "}),
+                     2},
         RowCountCase{"AddCancelled", 1, 8, false, {std::nullopt}, 8, {}, 1},
-        RowCountCase{"AddCancelledAfterAWrongNumber", 2, 10, false, {QStringLiteral("0"), std::nullopt}, 10,
-                     Q({kWrong, " 1 <= Item <= 50 "}), 2},
+        RowCountCase{"AddCancelledAfterAWrongNumber",
+                     2,
+                     10,
+                     false,
+                     {QStringLiteral("0"), std::nullopt},
+                     10,
+                     Q({kWrong, " 1 <= Item <= 50 "}),
+                     2},
         RowCountCase{"DeleteTenOfFiveLeavesOne", 2, 5, true, {QStringLiteral("10")}, 1, {}, 1},
         RowCountCase{"DeleteTwoOfTwelve", 3, 12, true, {QStringLiteral("2")}, 10, {}, 1},
         RowCountCase{"DeleteFromAOneRowList", 2, 1, true, {}, 1, Q({" 1 <= Item <= 50 "}), 0},
@@ -114,7 +135,7 @@ TEST_F(ListFormTest, F2AddsRowsLikeAddItemButRefreshesNoBox)
     EXPECT_EQ(InputBoxes::Shown()[0].Caption, QStringLiteral("Apply Item"));
     EXPECT_EQ(form->ItemBoxes[2].Box->Caption(), QStringLiteral("untouched"));
     // Other keys do nothing of the kind.
-    form->ListMeasGrid->UserKeyDown(112);  // F1
+    form->ListMeasGrid->UserKeyDown(112); // F1
     EXPECT_EQ(InputBoxes::Shown().size(), 1u);
 }
 
@@ -146,10 +167,10 @@ TEST_F(ListFormTest, InsertKeyMovesCodesAndElementsDownWithTheirRows)
 {
     UseClass(3, "QEL-4203", 4);
     TStringGrid* grid = form->ListMeasGrid1;
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 2, 16));  // P
-    ASSERT_TRUE(grid->UserChooseComboEntry(2, 2, 1));   // element 2
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 3, 19));  // VA
-    ASSERT_TRUE(grid->UserChooseComboEntry(2, 3, 2));   // element 3
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 2, 16)); // P
+    ASSERT_TRUE(grid->UserChooseComboEntry(2, 2, 1));  // element 2
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 3, 19)); // VA
+    ASSERT_TRUE(grid->UserChooseComboEntry(2, 3, 2));  // element 3
     ASSERT_EQ(form->ListItemCodes[2], 1016);
     ASSERT_EQ(form->ListItemCodes[3], 2019);
 
@@ -168,9 +189,9 @@ TEST_F(ListFormTest, InsertKeyMovesCodesAndElementsDownWithTheirRows)
     for (int row = 1; row <= 5; ++row)
         EXPECT_EQ(Cell(0, row), QString::number(row));
     // A later change of function keeps the element of the moved rows.
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 3, 20));  // VAR
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 3, 20)); // VAR
     EXPECT_EQ(form->ListItemCodes[3], 1020);
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 4, 0));   // V
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 4, 0)); // V
     EXPECT_EQ(form->ListItemCodes[4], 2000);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 }
@@ -188,8 +209,7 @@ TEST_F(ListFormTest, InsertKeyOnAFullListLeavesItAsItWas)
         }
         grid->UserSelectCell(3, 5);
         grid->UserKeyDown(VK_INSERT);
-        EXPECT_EQ(MessageBoxes::Texts(),
-                  Q({modelClass == 2 ? " 1 <= Item <= 50 !" : " 1 <= Item <= 200 !"}));
+        EXPECT_EQ(MessageBoxes::Texts(), Q({modelClass == 2 ? " 1 <= Item <= 50 !" : " 1 <= Item <= 200 !"}));
         EXPECT_EQ(form->ListItemCount, limit);
         EXPECT_EQ(grid->RowCount(), limit + 1);
         for (int row = 1; row <= limit; ++row) {
@@ -203,7 +223,7 @@ TEST_F(ListFormTest, DeleteKeyOnTheOnlyRowKeepsItAsANewRow)
 {
     UseClass(1, "QEL-4102", 1);
     TStringGrid* grid = form->ListMeasGrid;
-    ASSERT_TRUE(grid->UserChooseComboEntry(1, 1, 6));  // P
+    ASSERT_TRUE(grid->UserChooseComboEntry(1, 1, 6)); // P
     grid->SetCells(2, 1, QStringLiteral("12.5 W"));
     ASSERT_EQ(form->ListItemCodes[1], 6);
     grid->UserSelectCell(2, 1);
@@ -298,7 +318,7 @@ TEST_F(ListFormTest, TheDropDownsOfferTheListOfTheClass)
     struct Case {
         int ModelClass;
         const char* Model;
-        int Mode;  // MeasMode item
+        int Mode; // MeasMode item
         int Count;
         std::vector<QString> First;
         QString Last;
@@ -351,12 +371,12 @@ TEST_F(ListFormTest, ChoosingAnEntrySetsTheCodeOfTheRow)
     TStringGrid* grid = form->ListMeasGrid1;
     grid->SetCells(3, 1, QStringLiteral("1.0 V"));
     const Step steps[] = {
-        {1, 16, 16, 0, "P", "1"},          // P, element 1
-        {2, 3, 3016, 3, "P", "SIGMA"},     // the sum
-        {2, 0, 16, 0, "P", "1"},           // back to element 1
-        {2, 0, 16, 0, "P", "1"},           // element 1 again: unchanged
-        {2, 1, 1016, 1, "P", "2"},         // element 2
-        {1, 40, 1041, 1, "EFFi", "2"},     // EFFi keeps element 2
+        {1, 16, 16, 0, "P", "1"},      // P, element 1
+        {2, 3, 3016, 3, "P", "SIGMA"}, // the sum
+        {2, 0, 16, 0, "P", "1"},       // back to element 1
+        {2, 0, 16, 0, "P", "1"},       // element 1 again: unchanged
+        {2, 1, 1016, 1, "P", "2"},     // element 2
+        {1, 40, 1041, 1, "EFFi", "2"}, // EFFi keeps element 2
         {1, 0, 1000, 1, "V", "2"},
     };
     for (const Step& step : steps) {
@@ -376,11 +396,11 @@ TEST_F(ListFormTest, ChoosingAnEntrySetsTheCodeOfTheRow)
     UseClass(1, "QEL-4102", 2);
     form->MeasMode->SetItemIndex(0);
     form->ListMeasGrid->SetCells(2, 2, QStringLiteral("3.0 A"));
-    ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 2, 3));  // "Idc"
+    ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 2, 3)); // "Idc"
     EXPECT_EQ(form->ListItemCodes[2], 3);
     EXPECT_EQ(Cell(1, 2), QStringLiteral("Idc"));
     EXPECT_TRUE(Cell(2, 2).isEmpty());
-    ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 2, 27));  // "I_Range"
+    ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 2, 27)); // "I_Range"
     EXPECT_EQ(form->ListItemCodes[2], 27);
     EXPECT_EQ(form->ItemBoxes[2].Box->Caption(), QStringLiteral("Item2-I_Range"));
 }

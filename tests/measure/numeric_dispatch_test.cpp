@@ -10,8 +10,7 @@
 #include "platform/Colors.h"
 #include "support/FormFixture.h"
 
-namespace
-{
+namespace {
 
 struct Row {
     const char* Value;

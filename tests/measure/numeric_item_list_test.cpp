@@ -8,22 +8,15 @@
 #include "measure/ItemCodes.h"
 #include "measure/NumericItemList.h"
 
-namespace
-{
+namespace {
 
 std::vector<int> Positions(std::span<const int> list)
 {
     return std::vector<int>(list.begin() + 1, list.begin() + 1 + list[0]);
 }
 
-NumericItemRunFlags Measuring(bool thd = false)
-{
-    return {true, false, false, thd};
-}
-NumericItemRunFlags Idle()
-{
-    return {false, false, false, false};
-}
+NumericItemRunFlags Measuring(bool thd = false) { return {true, false, false, thd}; }
+NumericItemRunFlags Idle() { return {false, false, false, false}; }
 
 } // namespace
 
@@ -108,7 +101,8 @@ TEST(NumericItemList, TheLargestClass3ListFits)
     std::vector<int> rows;
     for (int part = 0; part < 4; ++part)
         for (int f = 0; f < kFunctionCount; ++f)
-            if (f != kFuncWarn) rows.push_back(ItemCodeOf(f, part));
+            if (f != kFuncWarn)
+                rows.push_back(ItemCodeOf(f, part));
     std::array<int, kNumericItemListSize2> list{};
     std::uint8_t sent = 1;
     BuildNumericItemList(3, Measuring(true), rows, sent, list);

@@ -8,11 +8,11 @@
 #include "measure/ItemCodes.h"
 #include "measure/NumericValue.h"
 
-namespace
-{
+namespace {
 
 // The window's store members, owned here as the window will own them.
-template <int N> struct Store {
+template <int N>
+struct Store {
     std::string ValueText[N], MaxText[N], MinText[N];
     double Value[N]{}, Max[N]{}, Min[N]{};
     int Exp[N]{}, MaxExp[N]{}, MinExp[N]{};
@@ -137,8 +137,7 @@ TEST(NumericValue, NothingIsStoredWhileNotMeasuring)
     EXPECT_EQ(store.IntegElapsedSeconds, 61u) << "the integration time is kept even outside a run";
 }
 
-namespace
-{
+namespace {
 
 struct Sequence {
     const char* Name;
@@ -257,8 +256,7 @@ TEST(NumericValue, ReplyFieldsGoToTheirSlots)
 // --- Test report average
 // -------------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 NumericValueState Report(unsigned ticks)
 {

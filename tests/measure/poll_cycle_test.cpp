@@ -11,8 +11,7 @@
 #include "platform/Colors.h"
 #include "platform/ThreadComponent.h"
 
-namespace
-{
+namespace {
 
 struct CycleCase {
     TestLink Link;
@@ -21,16 +20,14 @@ struct CycleCase {
 };
 
 // Printed into the test names: stable text rather than the bytes of the case.
-void PrintTo(const CycleCase& c, std::ostream* os)
-{
-    *os << LinkName(c.Link) << " " << c.Model;
-}
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << LinkName(c.Link) << " " << c.Model; }
 
 std::string CaseName(const testing::TestParamInfo<CycleCase>& info)
 {
     std::string name = std::string(LinkName(info.param.Link)) + "_" + info.param.Model;
     for (char& c : name)
-        if (c == '-') c = '_';
+        if (c == '-')
+            c = '_';
     return name;
 }
 
@@ -254,10 +251,7 @@ struct SilentCase {
     int QueriesBeforeLoss; // numeric queries sent before the link is reported lost
 };
 
-void PrintTo(const SilentCase& c, std::ostream* os)
-{
-    *os << LinkName(c.Link);
-}
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << LinkName(c.Link); }
 
 class SilentInstrument : public RunTest, public testing::WithParamInterface<SilentCase>
 {

@@ -6,8 +6,7 @@
 
 #include "measure/PollReply.h"
 
-namespace
-{
+namespace {
 
 // A data area holding a block of `length` bytes that ends in CR LF.
 std::vector<std::uint8_t> Block(int length, std::size_t area = kReplyDataAreaSize)

@@ -6,8 +6,7 @@
 
 #include "measure/RangeReadout.h"
 
-namespace
-{
+namespace {
 
 struct RangeCase {
     const char* Name;

@@ -4,8 +4,7 @@
 
 #include "support/FormFixture.h"
 
-namespace
-{
+namespace {
 
 using RunInputs = FormTest;
 

@@ -21,9 +21,9 @@ TEST(Controls, ProgramChangeOfACheckBoxRunsItsClickHandler)
     box.OnClick = [&] { ++clicks; };
     box.SetChecked(true);
     EXPECT_EQ(clicks, 1);
-    box.SetChecked(true);  // unchanged: no click
+    box.SetChecked(true); // unchanged: no click
     EXPECT_EQ(clicks, 1);
-    box.Click();  // as the user
+    box.Click(); // as the user
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(box.Checked());
 }

@@ -38,7 +38,8 @@ void FakeReset(const char* library)
 }
 
 // Sets or clears an environment setting for one test and puts it back after.
-class ScopedEnv {
+class ScopedEnv
+{
 public:
     ScopedEnv(const char* name, const char* value) : name_(name)
     {
@@ -62,7 +63,9 @@ private:
     std::optional<std::string> saved_;
 };
 
-class GpibBinding : public ::testing::TestWithParam<const char*> {};
+class GpibBinding : public ::testing::TestWithParam<const char*>
+{
+};
 
 } // namespace
 
@@ -103,8 +106,9 @@ TEST_P(GpibBinding, CallsReachTheDriverAndStatusWordsComeBack)
     EXPECT_EQ(gpib.ibrd(999, reply, 10), GPIB_ERR);
     EXPECT_EQ(gpib.Iberr(), GPIB_EDVR);
 
-    EXPECT_EQ(FakeLog(library), "ibdev(0,7,0,12,1,0);ibclr(107);ibwrt(107,7);ibrd(107,256);ibconfig(107,3,12);"
-                                "ibloc(107);ibonl(107,0);ibdev(0,31,0,12,1,0);ibrd(999,10);");
+    EXPECT_EQ(FakeLog(library),
+              "ibdev(0,7,0,12,1,0);ibclr(107);ibwrt(107,7);ibrd(107,256);ibconfig(107,3,12);"
+              "ibloc(107);ibonl(107,0);ibdev(0,31,0,12,1,0);ibrd(999,10);");
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusWords, GpibBinding,
@@ -134,7 +138,7 @@ TEST(GpibBindingThreads, StatusWordsAreThoseOfTheCallingThread)
 TEST(GpibBindingThreads, ConcurrentFirstCallsLoadOnce)
 {
     TGpibDriver gpib(FAKE_GPIB_THREAD_LIBRARY);
-    std::atomic<int> good {0};
+    std::atomic<int> good{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&] {
@@ -157,7 +161,8 @@ TEST(GpibBindingMissing, CallsFailWithEdvrAndTheErrorNamesTheLibrary)
     const Case cases[] = {
         {"/nonexistent/libgpib-missing.so.0", "cannot be loaded"},
         {"libgpib-surely-not-installed.so.0", "cannot be loaded"},
-        {"libm.so.6", "does not provide ibdev, ibclr, ibwrt, ibrd, ibconfig, ibloc, ibonl, ibsta, iberr, ibcnt"},
+        {"libm.so.6",
+         "does not provide ibdev, ibclr, ibwrt, ibrd, ibconfig, ibloc, ibonl, ibsta, iberr, ibcnt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.library);

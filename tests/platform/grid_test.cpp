@@ -14,7 +14,8 @@
 
 namespace {
 
-class GridTest : public ::testing::Test {
+class GridTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -99,7 +100,7 @@ TEST_F(GridTest, KeysReachTheProgramFirstAlsoFromAnOpenEditor)
     grid->OnKeyDown = [&](int& Key) {
         keys.push_back(Key);
         if (Key == VK_DELETE)
-            Key = 0;  // the program takes it
+            Key = 0; // the program takes it
     };
     grid->UserSelectCell(1, 1);
     ASSERT_NE(qobject_cast<QComboBox*>(grid->CurrentEditor()), nullptr);
@@ -113,8 +114,8 @@ TEST_F(GridTest, ADropDownChoiceLandsInTheCellWhenTheEditEnds)
 {
     std::vector<std::string> seen;
     grid->OnComboChange = [&](int ACol, int ARow, int AItemIndex, const QString& ASelection) {
-        seen.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + "," + std::to_string(AItemIndex) + "," +
-                       ASelection.toStdString());
+        seen.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + "," + std::to_string(AItemIndex) +
+                       "," + ASelection.toStdString());
         // The program empties the cell and ends the edit by moving the focus.
         grid->SetCells(1, ARow, QString());
         other->setFocus();

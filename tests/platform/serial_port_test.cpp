@@ -27,12 +27,10 @@
 
 namespace {
 
-
-
-
 bool OnMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
-class ScopedEnv {
+class ScopedEnv
+{
 public:
     ScopedEnv(const std::string& name, const std::optional<std::string>& value) : name_(name)
     {
@@ -58,7 +56,8 @@ private:
 
 // The instrument's end of the line: the master of a pseudo-terminal whose slave
 // stands in for the COM port.
-class PtyPeer {
+class PtyPeer
+{
 public:
     PtyPeer()
     {
@@ -70,7 +69,10 @@ public:
     ~PtyPeer() { Close(); }
 
     const std::string& SlavePath() const { return slave_; }
-    void Write(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Write(const std::string& bytes)
+    {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     // What the port wrote, read for a short while.
     std::string Read(size_t count, int limitMs = 2000)
     {
@@ -91,7 +93,7 @@ public:
 private:
     void ReadSome(std::string& got, int waitMs)
     {
-        pollfd p {master_, POLLIN, 0};
+        pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, waitMs) <= 0 || (p.revents & POLLIN) == 0)
             return;
         char chunk[256];
@@ -104,7 +106,8 @@ private:
     std::string slave_;
 };
 
-class SerialPortTest : public ::testing::Test {
+class SerialPortTest : public ::testing::Test
+{
 protected:
     SerialPortTest() : env_("TESSIVAR_COM7", pty.SlavePath()) {}
     void SetUp() override
@@ -141,7 +144,7 @@ TEST_F(SerialPortTest, OpensTheMappedDeviceRaw8N1AndCloses)
 
     int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd >= 0) {
-        termios tio {};
+        termios tio{};
         ASSERT_EQ(::tcgetattr(fd, &tio), 0);
         EXPECT_EQ(tio.c_cflag & CSIZE, unsigned(CS8));
         EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
@@ -407,7 +410,8 @@ TEST(SerialPortDevice, OpenFailuresNameThePortAndDevice)
             usb.Open();
             ADD_FAILURE() << "opened";
         } catch (const EComPortError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open COM30: no such device (/dev/ttyUSB29 or /dev/ttyACM29)");
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot open COM30: no such device (/dev/ttyUSB29 or /dev/ttyACM29)");
         }
     }
 }

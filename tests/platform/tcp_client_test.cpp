@@ -25,15 +25,14 @@
 
 namespace {
 
-
-
 // A listening socket on 127.0.0.1 and a free port, with its one accepted peer.
-class LoopbackServer {
+class LoopbackServer
+{
 public:
     explicit LoopbackServer(int backlog = 4)
     {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
@@ -53,7 +52,7 @@ public:
 
     bool Accept(int limitMs = 3000)
     {
-        pollfd p {listener_, POLLIN, 0};
+        pollfd p{listener_, POLLIN, 0};
         if (::poll(&p, 1, limitMs) <= 0)
             return false;
         peer_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -80,7 +79,7 @@ public:
         std::string ignored;
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (std::chrono::steady_clock::now() < end) {
-            pollfd p {peer_, POLLIN, 0};
+            pollfd p{peer_, POLLIN, 0};
             if (::poll(&p, 1, 20) > 0) {
                 char chunk[256];
                 if (::recv(peer_, chunk, sizeof chunk, 0) <= 0)
@@ -100,7 +99,7 @@ public:
 private:
     void ReadSome(std::string& got, int waitMs)
     {
-        pollfd p {peer_, POLLIN, 0};
+        pollfd p{peer_, POLLIN, 0};
         if (::poll(&p, 1, waitMs) <= 0)
             return;
         char chunk[256];
@@ -114,7 +113,8 @@ private:
     int port_ = 0;
 };
 
-class TcpClientTest : public ::testing::Test {
+class TcpClientTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -308,8 +308,8 @@ TEST_F(TcpClientTest, RefusedAndBadTargetsRaiseWithTheReason)
         int port;
     };
     const Case bad[] = {
-        {"", 23}, {"1.2.3", 23}, {"256.0.0.1", 23}, {"010.0.0.1", 23}, {"1..2.3", 23},
-        {"instrument.lab", 23}, {"127.0.0.1", 0}, {"127.0.0.1", 65559},
+        {"", 23},       {"1.2.3", 23},          {"256.0.0.1", 23}, {"010.0.0.1", 23},
+        {"1..2.3", 23}, {"instrument.lab", 23}, {"127.0.0.1", 0},  {"127.0.0.1", 65559},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(std::string(c.host) + ":" + std::to_string(c.port));
@@ -330,7 +330,7 @@ TEST_F(TcpClientTest, ConnectGivesUpAfterItsTimeOut)
     std::vector<int> fillers;
     for (int i = 0; i < 4; ++i) {
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<uint16_t>(busy.Port()));

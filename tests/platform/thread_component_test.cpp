@@ -19,9 +19,6 @@
 
 namespace {
 
-
-
-
 QThread* MainThread() { return QCoreApplication::instance()->thread(); }
 
 } // namespace
@@ -29,10 +26,10 @@ QThread* MainThread() { return QCoreApplication::instance()->thread(); }
 TEST(ThreadComponent, StepsRunOnTheMainThreadAndTheReaderWaitsForThem)
 {
     TIdThreadComponent thread;
-    std::atomic<int> steps {0};
-    std::atomic<bool> allOnMain {true};
-    std::atomic<bool> allTrue {true};
-    std::atomic<bool> waitedForStep {true};
+    std::atomic<int> steps{0};
+    std::atomic<bool> allOnMain{true};
+    std::atomic<bool> allTrue{true};
+    std::atomic<bool> waitedForStep{true};
     thread.OnRun = [&] {
         int value = 0;
         bool ran = thread.Synchronize([&] {
@@ -72,10 +69,10 @@ TEST(ThreadComponent, StepsRunOnTheMainThreadAndTheReaderWaitsForThem)
 TEST(ThreadComponent, JoinDuringABlockedHandOverNeverDeadlocksNorRunsTheStep)
 {
     TIdThreadComponent thread;
-    std::atomic<bool> inHandOver {false};
-    std::atomic<bool> stepRan {false};
-    std::atomic<int> result {-1};
-    std::atomic<int> passes {0};
+    std::atomic<bool> inHandOver{false};
+    std::atomic<bool> stepRan{false};
+    std::atomic<int> result{-1};
+    std::atomic<int> passes{0};
     thread.OnRun = [&] {
         ++passes;
         inHandOver = true;
@@ -97,10 +94,10 @@ TEST(ThreadComponent, JoinDuringABlockedHandOverNeverDeadlocksNorRunsTheStep)
 TEST(ThreadComponent, NoStepRunsAfterStopAndStartResumes)
 {
     TIdThreadComponent thread;
-    std::atomic<bool> inHandOver {false};
-    std::atomic<int> stepsRun {0};
-    std::atomic<int> refused {0};
-    std::atomic<int> passes {0};
+    std::atomic<bool> inHandOver{false};
+    std::atomic<int> stepsRun{0};
+    std::atomic<int> refused{0};
+    std::atomic<int> passes{0};
     thread.OnRun = [&] {
         ++passes;
         inHandOver = true;
@@ -121,7 +118,7 @@ TEST(ThreadComponent, NoStepRunsAfterStopAndStartResumes)
     EXPECT_EQ(passes.load(), passesAtStop);
 
     // A hand-over asked for while stopped is refused at once.
-    std::atomic<int> lateResult {-1};
+    std::atomic<int> lateResult{-1};
     std::thread other([&] { lateResult = thread.Synchronize([&] { ++stepsRun; }) ? 1 : 0; });
     other.join();
     EXPECT_EQ(lateResult.load(), 0);
@@ -141,9 +138,9 @@ TEST(ThreadComponent, StopDoesNotWaitAndPassesNeverOverlap)
     std::mutex mutex;
     std::condition_variable cv;
     bool open = false;
-    std::atomic<int> inPass {0};
-    std::atomic<int> most {0};
-    std::atomic<int> passes {0};
+    std::atomic<int> inPass{0};
+    std::atomic<int> most{0};
+    std::atomic<int> passes{0};
     thread.OnRun = [&] {
         int now = ++inPass;
         most = std::max(most.load(), now);
@@ -178,9 +175,9 @@ TEST(ThreadComponent, StopDoesNotWaitAndPassesNeverOverlap)
 TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
 {
     TIdThreadComponent thread;
-    std::atomic<int> passes {0};
-    std::atomic<bool> caught {false};
-    std::atomic<bool> stopStepReturned {false};
+    std::atomic<int> passes{0};
+    std::atomic<bool> caught{false};
+    std::atomic<bool> stopStepReturned{false};
     thread.OnRun = [&] {
         int pass = ++passes;
         if (pass == 1) {
@@ -202,7 +199,7 @@ TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
 
     // Started again (a new run) and then joined from inside one of its own steps
     // (going off-line from a reply handler): that must neither hang nor crash.
-    std::atomic<bool> joinedInStep {false};
+    std::atomic<bool> joinedInStep{false};
     thread.OnRun = [&] {
         thread.Synchronize([&] {
             thread.WaitFor();
@@ -215,7 +212,7 @@ TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
     EXPECT_FALSE(thread.Active());
 
     // After a join the component starts a fresh thread (the next connection).
-    std::atomic<int> again {0};
+    std::atomic<int> again{0};
     thread.OnRun = [&] {
         ++again;
         TIdThreadComponent::Yield(1);

@@ -7,8 +7,7 @@
 #include "dump/CalRecord.h"
 #include "recall/CalRecord.h"
 
-namespace
-{
+namespace {
 
 sim::ModelInfo Model(const std::string& name, int modelClass, const std::string& serial = "SN000123")
 {
@@ -24,10 +23,7 @@ bool IsStart(const CalEntry& e)
     return e.PositiveGain == 1.0 && e.NegativeGain == 1.0 && e.ZeroCode == 0x8000;
 }
 
-sim::CalKind SimKind(CalInputKind kind)
-{
-    return static_cast<sim::CalKind>(static_cast<int>(kind));
-}
+sim::CalKind SimKind(CalInputKind kind) { return static_cast<sim::CalKind>(static_cast<int>(kind)); }
 
 std::vector<std::string> Split(const std::string& text)
 {
@@ -36,7 +32,8 @@ std::vector<std::string> Split(const std::string& text)
     for (;;) {
         std::size_t comma = text.find(',', start);
         fields.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) return fields;
+        if (comma == std::string::npos)
+            return fields;
         start = comma + 1;
     }
 }
@@ -56,7 +53,8 @@ struct Coverage {
 };
 std::vector<Coverage> Covered(int modelClass)
 {
-    if (modelClass == 1) return {{CalInputKind::Volt, 6}, {CalInputKind::Current, 12}};
+    if (modelClass == 1)
+        return {{CalInputKind::Volt, 6}, {CalInputKind::Current, 12}};
     if (modelClass == 2)
         return {{CalInputKind::Volt, 6},
                 {CalInputKind::Current, 12},
@@ -76,7 +74,8 @@ void ExpectTablesOf(const CalCoefficientTables& tables, const sim::ModelInfo& mo
          {CalInputKind::Volt, CalInputKind::Current, CalInputKind::Ext1, CalInputKind::Ext2}) {
         int covered = 0;
         for (const Coverage& c : Covered(model.ModelClass))
-            if (c.Kind == kind) covered = c.Ranges;
+            if (c.Kind == kind)
+                covered = c.Ranges;
         for (int row = 0; row < 3; ++row) {
             int element = model.ModelClass <= 2 ? (row == 0 ? 0 : -1) : row + 1;
             bool rowRead = false;

@@ -9,8 +9,7 @@
 #include "dump/SettingsState.h"
 #include "recall/SettingsDump.h"
 
-namespace
-{
+namespace {
 
 sim::ModelInfo Model(const std::string& name, int modelClass, const std::string& firmware = "V1.12",
                      bool highCurrent = false)
@@ -90,10 +89,7 @@ sim::SettingsState Distinctive(const sim::ModelInfo& model)
     return s;
 }
 
-int Milli(const DumpRatio& r)
-{
-    return r.Milli();
-}
+int Milli(const DumpRatio& r) { return r.Milli(); }
 
 void ExpectScaling(const DumpScaling& d, const sim::ScalingState& s)
 {
@@ -618,15 +614,11 @@ TEST(SettingsDumpListItems, ClassOneRowNamesFollowTheRecalledMode)
     }
 }
 
-namespace
-{
+namespace {
 
 // A dump of zeros with fields set at their character positions (counted from 1), as the byte maps give
 // them, so the reader is checked against the layout rather than against the simulator.
-std::string Zeros(std::size_t length)
-{
-    return std::string(length, '0');
-}
+std::string Zeros(std::size_t length) { return std::string(length, '0'); }
 
 void SetAt(std::string& dump, int firstCharacter, int value)
 {

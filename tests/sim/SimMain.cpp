@@ -78,8 +78,8 @@ int main(int argc, char** argv)
             daOption = true;
         } else if (option == "--verbose") {
             verbose = true;
-        } else if (option == "--tcp" || option == "--com" || option == "--gpib-address" || option == "--class" ||
-                   option == "--baud" || option == "--seed") {
+        } else if (option == "--tcp" || option == "--com" || option == "--gpib-address" ||
+                   option == "--class" || option == "--baud" || option == "--seed") {
             if (!Value(i, argc, argv, value))
                 return 2;
             char* end = nullptr;
@@ -100,9 +100,9 @@ int main(int argc, char** argv)
                 baud = static_cast<int>(number);
             else
                 seed = number;
-        } else if (option == "--model" || option == "--maker" || option == "--serial" || option == "--firmware" ||
-                   option == "--firmware-date" || option == "--terminator" || option == "--warn" ||
-                   option == "--gpib-socket") {
+        } else if (option == "--model" || option == "--maker" || option == "--serial" ||
+                   option == "--firmware" || option == "--firmware-date" || option == "--terminator" ||
+                   option == "--warn" || option == "--gpib-socket") {
             if (!Value(i, argc, argv, value))
                 return 2;
             if (option == "--model")
@@ -152,7 +152,10 @@ int main(int argc, char** argv)
     if (!warn.empty())
         instrument.SetWarnFlags(warn);
     if (verbose)
-        instrument.SetLogListener([](const std::string& line) { std::printf("<< %s\n", line.c_str()); std::fflush(stdout); });
+        instrument.SetLogListener([](const std::string& line) {
+            std::printf("<< %s\n", line.c_str());
+            std::fflush(stdout);
+        });
 
     if (tcpPort < 0 && !pty && !gpib) {
         tcpPort = 0;

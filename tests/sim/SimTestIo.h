@@ -61,7 +61,8 @@ inline bool IsRatio(const std::string& t)
 inline bool IsPlain(const std::string& t)
 {
     size_t at = 0;
-    return DigitsAt(t, at, 1, 6) && at < t.size() && t[at++] == '.' && DigitsAt(t, at, 1, 6) && at == t.size();
+    return DigitsAt(t, at, 1, 6) && at < t.size() && t[at++] == '.' && DigitsAt(t, at, 1, 6) &&
+           at == t.size();
 }
 
 inline std::vector<std::string> Fields(const std::string& text)
@@ -85,7 +86,8 @@ std::string ReadUntil(int fd, int timeoutMs, Done done)
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done(text)) {
         int left = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count());
         if (left <= 0)
             break;
         pollfd p{fd, POLLIN, 0};
@@ -108,7 +110,8 @@ inline std::string ReadBytes(int fd, size_t count, int timeoutMs)
 inline std::string ReadLine(int fd, int timeoutMs, const std::string& terminator = "\r\n")
 {
     return ReadUntil(fd, timeoutMs, [&terminator](const std::string& t) {
-        return t.size() >= terminator.size() && t.compare(t.size() - terminator.size(), terminator.size(), terminator) == 0;
+        return t.size() >= terminator.size() &&
+               t.compare(t.size() - terminator.size(), terminator.size(), terminator) == 0;
     });
 }
 

@@ -33,7 +33,9 @@ struct IdnCase {
     const char* expected;
 };
 
-class Identification : public ::testing::TestWithParam<IdnCase> {};
+class Identification : public ::testing::TestWithParam<IdnCase>
+{
+};
 
 TEST_P(Identification, ReportsTheFieldsAsSet)
 {
@@ -74,8 +76,9 @@ TEST(Models, TheTwentyOneNamesHaveTheirClassesAndAcceptedFirmware)
     for (const sim::SupportedModel& model : sim::SupportedModels()) {
         sim::ModelInfo info = sim::ModelInfoFor(model.name);
         EXPECT_EQ(info.ModelClass, model.modelClass) << model.name;
-        EXPECT_EQ(info.HighCurrent, std::string(model.name).size() > 3 &&
-                                        std::string(model.name).substr(std::string(model.name).size() - 3) == "-HC")
+        EXPECT_EQ(info.HighCurrent,
+                  std::string(model.name).size() > 3 &&
+                      std::string(model.name).substr(std::string(model.name).size() - 3) == "-HC")
             << model.name;
         EXPECT_EQ(info.EEdition, std::string(model.name) == "QEL-4201E");
         double version = sim::FirmwareNumber(info.Firmware);
@@ -116,7 +119,7 @@ TEST(Framing, SerialRepliesEndInTheChosenTerminatorOtherLinksInCrLf)
         sim::Link link;
         const char* ending;
     } rows[] = {
-        {sim::Terminator::CR, sim::Link::Serial, "\r"},   {sim::Terminator::LF, sim::Link::Serial, "\n"},
+        {sim::Terminator::CR, sim::Link::Serial, "\r"},     {sim::Terminator::LF, sim::Link::Serial, "\n"},
         {sim::Terminator::CRLF, sim::Link::Serial, "\r\n"}, {sim::Terminator::CR, sim::Link::Tcp, "\r\n"},
         {sim::Terminator::LF, sim::Link::Gpib, "\r\n"},
     };
@@ -156,10 +159,19 @@ TEST(Framing, UnknownHeadersAreNotEchoedEvenAfterASet)
 TEST(Settings, StartUpAndShutdownCommandsAreTakenSilentlyAndRemembered)
 {
     sim::Instrument instrument(Model("QEL-4203"));
-    const char* commands[] = {":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP", ":INTEGRATE:RESET", "*CLS",
-                              ":COMMUNICATE:HEADER 0", ":COMMUNICATE:VERBOSE 0", ":DISPlAY:PAGE MEAS",
-                              ":MEASURE:MHOLD OFF", ":HOLD OFF", ":INTEGRATE:ELEMENT 1",
-                              ":DISPlAY:NUMERIC:FORMAT VAL10", ":DISPlAY:NUMERIC:PAGE 1", ":RATE 250ms",
+    const char* commands[] = {":MEASURE:AVERAGING:COUNT 2",
+                              ":INTEGRATE:STOP",
+                              ":INTEGRATE:RESET",
+                              "*CLS",
+                              ":COMMUNICATE:HEADER 0",
+                              ":COMMUNICATE:VERBOSE 0",
+                              ":DISPlAY:PAGE MEAS",
+                              ":MEASURE:MHOLD OFF",
+                              ":HOLD OFF",
+                              ":INTEGRATE:ELEMENT 1",
+                              ":DISPlAY:NUMERIC:FORMAT VAL10",
+                              ":DISPlAY:NUMERIC:PAGE 1",
+                              ":RATE 250ms",
                               ":STORE:STATE OFF"};
     for (const char* command : commands)
         EXPECT_EQ(Ask(instrument, command), "") << command;
@@ -171,8 +183,8 @@ TEST(Settings, StartUpAndShutdownCommandsAreTakenSilentlyAndRemembered)
     EXPECT_EQ(AskText(instrument, ":DISPlAY:PAGE?"), "MEAS");
     EXPECT_EQ(AskText(instrument, ":RATE?"), "250.0E-03");
     EXPECT_EQ(AskText(instrument, ":STORE:STATE?"), "OFF");
-    for (const char* command : {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS",
-                                ":COMMunicate:REMote OFF"})
+    for (const char* command :
+         {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS", ":COMMunicate:REMote OFF"})
         EXPECT_EQ(Ask(instrument, command), "") << command;
     EXPECT_FALSE(instrument.Remote());
     EXPECT_EQ(instrument.Log().size(), std::size(commands) + 3 + 5);
@@ -187,7 +199,9 @@ struct EchoCase {
 
 void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.model << " " << c.command; }
 
-class SettingEcho : public ::testing::TestWithParam<EchoCase> {};
+class SettingEcho : public ::testing::TestWithParam<EchoCase>
+{
+};
 
 TEST_P(SettingEcho, ReadsBackInTheInstrumentsForm)
 {
@@ -200,8 +214,10 @@ TEST_P(SettingEcho, ReadsBackInTheInstrumentsForm)
 INSTANTIATE_TEST_SUITE_P(
     Forms, SettingEcho,
     ::testing::Values(
-        EchoCase{"QEL-4201", ":RATE 0.1s", ":RATE?", "100.0E-03"}, EchoCase{"QEL-4201", ":RATE 1s", ":RATE?", "1.00E+00"},
-        EchoCase{"QEL-4201", ":RATE 20s", ":RATE?", "20.00E+00"}, EchoCase{"QEL-4201", ":RATE AUTO", ":RATE?", "AUTO"},
+        EchoCase{"QEL-4201", ":RATE 0.1s", ":RATE?", "100.0E-03"},
+        EchoCase{"QEL-4201", ":RATE 1s", ":RATE?", "1.00E+00"},
+        EchoCase{"QEL-4201", ":RATE 20s", ":RATE?", "20.00E+00"},
+        EchoCase{"QEL-4201", ":RATE AUTO", ":RATE?", "AUTO"},
         EchoCase{"QEL-4201", ":RATE:AUTO:TIMEOUT 5s", ":RATE:AUTO:TIMEOUT?", "5"},
         EchoCase{"QEL-4203", ":HARMONICS:ORDER 1,50", ":HARMONICS:ORDER?", "50"},
         EchoCase{"QEL-4102", ":INTEGRATE:MODE STAN", ":INTEGRATE:MODE?", "STAN"},
@@ -213,14 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{"QEL-4201", ":DISPlAY:PAGE GRAPH", ":DISPlAY:PAGE?", "V_I_P_GRAPH"},
         EchoCase{"QEL-4201", ":AOUTPUT:NORMAL:CHANNEL3 WH", ":AOUTPUT:NORMAL:CHANNEL3?", "WH,1"},
         EchoCase{"QEL-4203", ":AOUTPUT:NORMAL:CHANNEL12 P,SIGM", ":AOUTPUT:NORMAL:CHANNEL12?", "P,SIGM"},
-        EchoCase{"QEL-4102", ":CURR:CONF 5.0mA,200.0mA,20.000A", ":CURR:CONF?", "5.0E-03,200.0E-03,20.000E+00"},
+        EchoCase{"QEL-4102", ":CURR:CONF 5.0mA,200.0mA,20.000A", ":CURR:CONF?",
+                 "5.0E-03,200.0E-03,20.000E+00"},
         EchoCase{"QEL-4201", ":VOLT:CONF ALL", ":VOLT:CONF?", "ALL"},
         EchoCase{"QEL-4201", ":CURR:POJ OFF", ":CURR:POJ?", "OFF"},
         EchoCase{"QEL-4102", ":SCALING:PT:RATIO 1.5", ":SCALING:PT:RATIO?", "1.5"},
         EchoCase{"QEL-4203", ":SCALING:STATE CT,2,1", ":SCALING:STATE? CT,2", "CT,2,1"},
         EchoCase{"QEL-4203", ":SCALING:STATE VT,0,1", ":SCALING:STATE? VT,0", "VT,0,1,1,1"},
         EchoCase{"QEL-4203", ":INPUT:SCALING:CT:ALL 2.5", ":INPUT:SCALING:CT:ELEMENT3?", "2.5"},
-        EchoCase{"QEL-4203", ":INPUT:CURRENT:SRATIO:ELEMENT2 2.5,EXT1", ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT1", "2.5"},
+        EchoCase{"QEL-4203", ":INPUT:CURRENT:SRATIO:ELEMENT2 2.5,EXT1",
+                 ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT1", "2.5"},
         EchoCase{"QEL-4203", ":INPUT:CURRENT:SRATIO:ALL2 100", ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT2", "100"},
         EchoCase{"QEL-4201", ":SYNCHRONIZE volt", ":SYNCHRONIZE?", "VOLT"},
         EchoCase{"QEL-4201", ":HARMONICS:THD TOT", ":HARMONICS:THD?", "TOT"},
@@ -230,17 +248,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RangeCase {
     const char* model;
-    const char* cf;        // ":CFACTOR" parameter
-    const char* command;   // range command
-    const char* query;     // range query
-    const char* echo;      // its reply
-    const char* keyword;   // URAN or IRAN
-    const char* field;     // the item's field
+    const char* cf;      // ":CFACTOR" parameter
+    const char* command; // range command
+    const char* query;   // range query
+    const char* echo;    // its reply
+    const char* keyword; // URAN or IRAN
+    const char* field;   // the item's field
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.model << " CF" << c.cf << " " << c.command; }
 
-class RangeTexts : public ::testing::TestWithParam<RangeCase> {};
+class RangeTexts : public ::testing::TestWithParam<RangeCase>
+{
+};
 
 TEST_P(RangeTexts, ItemFieldsAndQueriesFollowTheRangeInUse)
 {
@@ -255,21 +275,31 @@ TEST_P(RangeTexts, ItemFieldsAndQueriesFollowTheRangeInUse)
     EXPECT_EQ(AskText(instrument, ":NUMERIC:VALUE?"), c.field);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, RangeTexts,
-    ::testing::Values(
-        RangeCase{"QEL-4102", "3", ":VOLTAGE:RANGE 150.0V", ":VOLTAGE:RANGE?", "150.0E+00", "URAN", "150.00E+00"},
-        RangeCase{"QEL-4102", "6", ":VOLTAGE:RANGE 7.5V", ":VOLTAGE:RANGE?", "7.5E+00", "URAN", "7.5000E+00"},
-        RangeCase{"QEL-4102", "3", ":CURRENT:RANGE 5.0mA", ":CURRENT:RANGE?", "5.0E-03", "IRAN", "5.0000E-03"},
-        RangeCase{"QEL-4102", "6", ":CURRENT:RANGE 2.5mA", ":CURRENT:RANGE?", "2.5E-03", "IRAN", "2.5000E-03"},
-        RangeCase{"QEL-4201", "3", ":CURRENT:RANGE 500.0mA", ":CURRENT:RANGE?", "500.0E-03", "IRAN", "500.00E-03"},
-        RangeCase{"QEL-4201", "A6", ":CURRENT:RANGE 10.0000A", ":CURRENT:RANGE?", "10.0000E+00", "IRAN", "10.0000E+00"},
-        RangeCase{"QEL-4201", "3", ":CURRENT:RANGE EXTERNAL1,2.50V", ":CURRENT:RANGE?", "2.50E+00", "IRAN", "2.5000E+00"},
-        RangeCase{"QEL-4201", "6", ":CURRENT:RANGE EXTERNAL2,500.0mV", ":CURRENT:RANGE?", "500.0E-03", "IRAN", "0.5000E+00"},
-        RangeCase{"QEL-4203", "3", ":VOLTAGE:RANGE 1000.0V", ":VOLTAGE:RANGE?", "1000.0E+00", "URAN,1", "1000.0E+00"},
-        RangeCase{"QEL-4203", "3", ":CURRENT:RANGE 500.0mA", ":CURRENT:RANGE?", "500.0E-03", "IRAN,1", "500.00E-03"},
-        RangeCase{"QEL-4203-HC", "6", ":CURRENT:RANGE 30.00A", ":CURRENT:RANGE?", "30.00E+00", "IRAN,2", "30.0000E+00"},
-        RangeCase{"QEL-4202-HC", "3", ":CURRENT:RANGE 1.0A", ":CURRENT:RANGE?", "1.0E+00", "IRAN,3", "1.0000E+00"}));
+INSTANTIATE_TEST_SUITE_P(Tables, RangeTexts,
+                         ::testing::Values(RangeCase{"QEL-4102", "3", ":VOLTAGE:RANGE 150.0V",
+                                                     ":VOLTAGE:RANGE?", "150.0E+00", "URAN", "150.00E+00"},
+                                           RangeCase{"QEL-4102", "6", ":VOLTAGE:RANGE 7.5V",
+                                                     ":VOLTAGE:RANGE?", "7.5E+00", "URAN", "7.5000E+00"},
+                                           RangeCase{"QEL-4102", "3", ":CURRENT:RANGE 5.0mA",
+                                                     ":CURRENT:RANGE?", "5.0E-03", "IRAN", "5.0000E-03"},
+                                           RangeCase{"QEL-4102", "6", ":CURRENT:RANGE 2.5mA",
+                                                     ":CURRENT:RANGE?", "2.5E-03", "IRAN", "2.5000E-03"},
+                                           RangeCase{"QEL-4201", "3", ":CURRENT:RANGE 500.0mA",
+                                                     ":CURRENT:RANGE?", "500.0E-03", "IRAN", "500.00E-03"},
+                                           RangeCase{"QEL-4201", "A6", ":CURRENT:RANGE 10.0000A",
+                                                     ":CURRENT:RANGE?", "10.0000E+00", "IRAN", "10.0000E+00"},
+                                           RangeCase{"QEL-4201", "3", ":CURRENT:RANGE EXTERNAL1,2.50V",
+                                                     ":CURRENT:RANGE?", "2.50E+00", "IRAN", "2.5000E+00"},
+                                           RangeCase{"QEL-4201", "6", ":CURRENT:RANGE EXTERNAL2,500.0mV",
+                                                     ":CURRENT:RANGE?", "500.0E-03", "IRAN", "0.5000E+00"},
+                                           RangeCase{"QEL-4203", "3", ":VOLTAGE:RANGE 1000.0V",
+                                                     ":VOLTAGE:RANGE?", "1000.0E+00", "URAN,1", "1000.0E+00"},
+                                           RangeCase{"QEL-4203", "3", ":CURRENT:RANGE 500.0mA",
+                                                     ":CURRENT:RANGE?", "500.0E-03", "IRAN,1", "500.00E-03"},
+                                           RangeCase{"QEL-4203-HC", "6", ":CURRENT:RANGE 30.00A",
+                                                     ":CURRENT:RANGE?", "30.00E+00", "IRAN,2", "30.0000E+00"},
+                                           RangeCase{"QEL-4202-HC", "3", ":CURRENT:RANGE 1.0A",
+                                                     ":CURRENT:RANGE?", "1.0E+00", "IRAN,3", "1.0000E+00"}));
 
 TEST(Ranges, EarlySingleElementFirmwareKeepsTheOldExt2Form)
 {
@@ -277,7 +307,7 @@ TEST(Ranges, EarlySingleElementFirmwareKeepsTheOldExt2Form)
     info.Firmware = "V1.05";
     sim::Instrument instrument(info);
     Ask(instrument, ":CFACTOR 6");
-    Ask(instrument, ":CURRENT:RANGE EXTERNAL2,500.0mV");  // the later form is not taken
+    Ask(instrument, ":CURRENT:RANGE EXTERNAL2,500.0mV"); // the later form is not taken
     Ask(instrument, ":CURRENT:RANGE EXTERNAL2,0.50V");
     EXPECT_EQ(AskText(instrument, ":CURRENT:RANGE?"), "0.50E+00");
     // That firmware also drops auto ranging on a new crest factor.
@@ -291,12 +321,12 @@ TEST(Ranges, CrestFactorAndAutoRangeCommands)
 {
     sim::Instrument instrument(Model("QEL-4102"));
     EXPECT_EQ(AskText(instrument, ":CFACTOR?"), "3");
-    Ask(instrument, ":CFACTOR A6");  // not on the basic family
+    Ask(instrument, ":CFACTOR A6"); // not on the basic family
     EXPECT_EQ(AskText(instrument, ":CFACTOR?"), "3");
     Ask(instrument, ":CFACTOR 6");
     EXPECT_EQ(AskText(instrument, ":CFACTOR?"), "6");
     EXPECT_EQ(AskText(instrument, ":VOLTAGE:AUTO?"), "1");
-    Ask(instrument, ":VOLTAGE:RANGE 60.0V");  // a CF3 form under CF6: refused
+    Ask(instrument, ":VOLTAGE:RANGE 60.0V"); // a CF3 form under CF6: refused
     EXPECT_EQ(AskText(instrument, ":VOLTAGE:AUTO?"), "1");
     Ask(instrument, ":VOLTAGE:RANGE 75.0V");
     EXPECT_EQ(AskText(instrument, ":VOLTAGE:AUTO?"), "0");
@@ -322,8 +352,8 @@ struct ModeCase {
 
 TEST(Modes, TokensOfEachClass)
 {
-    ModeCase rows[] = {{"QEL-4102", "DC", "DC"},   {"QEL-4102", "ACDC", "ACDC"}, {"QEL-4102", "RMS", "ACDC"},
-                       {"QEL-4102", "VME", "ACDC"}, {"QEL-4201", "RMS", "RMS"},  {"QEL-4201", "VME", "VME"},
+    ModeCase rows[] = {{"QEL-4102", "DC", "DC"},    {"QEL-4102", "ACDC", "ACDC"}, {"QEL-4102", "RMS", "ACDC"},
+                       {"QEL-4102", "VME", "ACDC"}, {"QEL-4201", "RMS", "RMS"},   {"QEL-4201", "VME", "VME"},
                        {"QEL-4203", "ac", "AC"},    {"QEL-4202", "ACDC", "RMS"}};
     for (const ModeCase& row : rows) {
         sim::Instrument instrument(Model(row.model));
@@ -336,14 +366,16 @@ TEST(Modes, TokensOfEachClass)
 
 struct HeaderCase {
     const char* model;
-    const char* mode;     // ":MODE" token, "" for the default (AC+DC)
-    const char* item;     // parameter of ":NUMERIC:ITEM1"
-    const char* header;   // what ":NUMERIC:HEADER?" names; "S..." when the item is refused
+    const char* mode;   // ":MODE" token, "" for the default (AC+DC)
+    const char* item;   // parameter of ":NUMERIC:ITEM1"
+    const char* header; // what ":NUMERIC:HEADER?" names; "S..." when the item is refused
 };
 
 void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.model << " " << c.mode << " " << c.item; }
 
-class HeaderNames : public ::testing::TestWithParam<HeaderCase> {};
+class HeaderNames : public ::testing::TestWithParam<HeaderCase>
+{
+};
 
 TEST_P(HeaderNames, NamesFollowClassModeAndElement)
 {
@@ -352,7 +384,7 @@ TEST_P(HeaderNames, NamesFollowClassModeAndElement)
     if (*c.mode != '\0')
         Ask(instrument, std::string(":MODE ") + c.mode);
     Ask(instrument, ":NUMERIC:NUMBER 1");
-    Ask(instrument, ":NUMERIC:ITEM1 S");  // a known start, kept when the item is refused
+    Ask(instrument, ":NUMERIC:ITEM1 S"); // a known start, kept when the item is refused
     Ask(instrument, std::string(":NUMERIC:ITEM1 ") + c.item);
     EXPECT_EQ(AskText(instrument, ":NUMERIC:HEADER?"), c.header) << c.model << " " << c.item;
 }
@@ -365,33 +397,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"QEL-4102", "", "FU", "fU"}, HeaderCase{"QEL-4102", "", "ITHD", "Ithd"},
                       HeaderCase{"QEL-4102", "", "TIME", "Time"}, HeaderCase{"QEL-4102", "", "WHM", "WP-"},
                       HeaderCase{"QEL-4102", "", "AHP", "q+"}, HeaderCase{"QEL-4102", "", "URAN", "URange"},
-                      HeaderCase{"QEL-4102", "", "IRAN", "IRange"}, HeaderCase{"QEL-4102", "", "WARN", "WARN"},
+                      HeaderCase{"QEL-4102", "", "IRAN", "IRange"},
+                      HeaderCase{"QEL-4102", "", "WARN", "WARN"},
                       // The basic family has no mode-bound items, no MATH and takes no element.
                       HeaderCase{"QEL-4102", "", "UDC", "S"}, HeaderCase{"QEL-4102", "", "MATH", "S"},
                       HeaderCase{"QEL-4102", "", "P,1", "S"}, HeaderCase{"QEL-4102", "", "BOGUS", "S"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Class2, HeaderNames,
-    ::testing::Values(HeaderCase{"QEL-4201", "DC", "U", "Udc-E1"}, HeaderCase{"QEL-4201", "AC", "U", "Uac-E1"},
-                      HeaderCase{"QEL-4201", "RMS", "U", "Urms-E1"}, HeaderCase{"QEL-4201", "VME", "U", "Umn-E1"},
-                      HeaderCase{"QEL-4201", "DC", "I", "Idc-E1"}, HeaderCase{"QEL-4201", "AC", "I", "Iac-E1"},
-                      HeaderCase{"QEL-4201", "VME", "I", "Irms-E1"}, HeaderCase{"QEL-4201", "", "P", "P-E1"},
-                      HeaderCase{"QEL-4201", "", "URMN", "Urmn-E1"}, HeaderCase{"QEL-4201", "", "MCR", "MCR-E1"},
-                      HeaderCase{"QEL-4201", "", "WARN", "WARN"}, HeaderCase{"QEL-4201", "", "P,1", "P-E1"},
-                      HeaderCase{"QEL-4201E", "", "IRAN", "IRange-E1"},
-                      HeaderCase{"QEL-4201", "", "EFFI", "S-E1"}, HeaderCase{"QEL-4201", "", "P,2", "S-E1"}));
+    ::testing::Values(
+        HeaderCase{"QEL-4201", "DC", "U", "Udc-E1"}, HeaderCase{"QEL-4201", "AC", "U", "Uac-E1"},
+        HeaderCase{"QEL-4201", "RMS", "U", "Urms-E1"}, HeaderCase{"QEL-4201", "VME", "U", "Umn-E1"},
+        HeaderCase{"QEL-4201", "DC", "I", "Idc-E1"}, HeaderCase{"QEL-4201", "AC", "I", "Iac-E1"},
+        HeaderCase{"QEL-4201", "VME", "I", "Irms-E1"}, HeaderCase{"QEL-4201", "", "P", "P-E1"},
+        HeaderCase{"QEL-4201", "", "URMN", "Urmn-E1"}, HeaderCase{"QEL-4201", "", "MCR", "MCR-E1"},
+        HeaderCase{"QEL-4201", "", "WARN", "WARN"}, HeaderCase{"QEL-4201", "", "P,1", "P-E1"},
+        HeaderCase{"QEL-4201E", "", "IRAN", "IRange-E1"}, HeaderCase{"QEL-4201", "", "EFFI", "S-E1"},
+        HeaderCase{"QEL-4201", "", "P,2", "S-E1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Class3And4, HeaderNames,
-    ::testing::Values(HeaderCase{"QEL-4203", "", "P,2", "P-E2"}, HeaderCase{"QEL-4203", "", "P,3", "P-E3"},
-                      HeaderCase{"QEL-4203", "", "WH,SIGMA", "WP-SIGMA"}, HeaderCase{"QEL-4203", "", "EFFI", "EFFi-E1"},
-                      HeaderCase{"QEL-4203", "", "EFFI,1", "EFFi-E1"}, HeaderCase{"QEL-4203", "", "TIME,3", "Time-E3"},
-                      HeaderCase{"QEL-4203", "AC", "U,1", "Uac-E1"}, HeaderCase{"QEL-4203", "VME", "I,SIGMA", "Irms-SIGMA"},
-                      HeaderCase{"QEL-4203", "", "WARN,1", "WARN"}, HeaderCase{"QEL-4203-HC", "", "IRAN,2", "IRange-E2"},
-                      HeaderCase{"QEL-4202", "", "P,3", "P-E3"}, HeaderCase{"QEL-4202", "", "P,SIGMA", "P-SIGMA"},
-                      // The two-element family has no element 2; "SIGM" is the display's form only.
-                      HeaderCase{"QEL-4202", "", "P,2", "S-E1"}, HeaderCase{"QEL-4203", "", "P,SIGM", "S-E1"},
-                      HeaderCase{"QEL-4203", "", "P,4", "S-E1"}));
+    ::testing::Values(
+        HeaderCase{"QEL-4203", "", "P,2", "P-E2"}, HeaderCase{"QEL-4203", "", "P,3", "P-E3"},
+        HeaderCase{"QEL-4203", "", "WH,SIGMA", "WP-SIGMA"}, HeaderCase{"QEL-4203", "", "EFFI", "EFFi-E1"},
+        HeaderCase{"QEL-4203", "", "EFFI,1", "EFFi-E1"}, HeaderCase{"QEL-4203", "", "TIME,3", "Time-E3"},
+        HeaderCase{"QEL-4203", "AC", "U,1", "Uac-E1"}, HeaderCase{"QEL-4203", "VME", "I,SIGMA", "Irms-SIGMA"},
+        HeaderCase{"QEL-4203", "", "WARN,1", "WARN"}, HeaderCase{"QEL-4203-HC", "", "IRAN,2", "IRange-E2"},
+        HeaderCase{"QEL-4202", "", "P,3", "P-E3"}, HeaderCase{"QEL-4202", "", "P,SIGMA", "P-SIGMA"},
+        // The two-element family has no element 2; "SIGM" is the display's form only.
+        HeaderCase{"QEL-4202", "", "P,2", "S-E1"}, HeaderCase{"QEL-4203", "", "P,SIGM", "S-E1"},
+        HeaderCase{"QEL-4203", "", "P,4", "S-E1"}));
 
 TEST(NumericItems, CountSetsTheNumberOfNamesAndFields)
 {
@@ -400,8 +435,10 @@ TEST(NumericItems, CountSetsTheNumberOfNamesAndFields)
         for (int count : {1, 12, 34, 200}) {
             Ask(instrument, ":NUMERIC:NUMBER " + std::to_string(count));
             EXPECT_EQ(AskText(instrument, ":NUMERIC:NUMBER?"), std::to_string(count));
-            EXPECT_EQ(Fields(AskText(instrument, ":NUMERIC:HEADER?")).size(), static_cast<size_t>(count)) << model;
-            EXPECT_EQ(Fields(AskText(instrument, ":NUMERIC:VALUE?")).size(), static_cast<size_t>(count)) << model;
+            EXPECT_EQ(Fields(AskText(instrument, ":NUMERIC:HEADER?")).size(), static_cast<size_t>(count))
+                << model;
+            EXPECT_EQ(Fields(AskText(instrument, ":NUMERIC:VALUE?")).size(), static_cast<size_t>(count))
+                << model;
         }
         // Out of range: the count stays.
         Ask(instrument, ":NUMERIC:NUMBER 0");
@@ -429,7 +466,8 @@ TEST(NumericValues, FieldsTakeTheInstrumentsNumberForms)
 {
     sim::Instrument instrument(Model("QEL-4102"));
     instrument.SetWarnFlags("0100");
-    const char* items[] = {"U", "I", "P", "LAMB", "CFU", "PHI", "FU", "UTHD", "TIME", "WH", "URAN", "IRAN", "WARN"};
+    const char* items[] = {"U",    "I",    "P",  "LAMB", "CFU",  "PHI", "FU",
+                           "UTHD", "TIME", "WH", "URAN", "IRAN", "WARN"};
     Ask(instrument, ":NUMERIC:NUMBER " + std::to_string(std::size(items)));
     for (size_t i = 0; i < std::size(items); ++i)
         Ask(instrument, ":NUMERIC:ITEM" + std::to_string(i + 1) + " " + items[i]);
@@ -576,7 +614,8 @@ bool Framed(const std::string& reply, int modelClass, int element)
     size_t nth = commas[n - 1];
     size_t l = vs.size();
     return reply.compare(0, l, vs) == 0 && nth >= l && reply.compare(nth - l, l, ve) == 0 &&
-           reply.compare(nth + 1, l, as) == 0 && reply.size() >= l && reply.compare(reply.size() - l, l, ae) == 0;
+           reply.compare(nth + 1, l, as) == 0 && reply.size() >= l &&
+           reply.compare(reply.size() - l, l, ae) == 0;
 }
 
 } // namespace
@@ -588,7 +627,7 @@ TEST(Harmonics, FieldCountsAndMarkersPerClassAndElement)
         const char* query;
         int element;
         size_t fields;
-    } rows[] = {{"QEL-4102", ":RECALL:THD:ALL?", 0, 26},   {"QEL-4201", ":RECALL:THD:ALL?", 0, 102},
+    } rows[] = {{"QEL-4102", ":RECALL:THD:ALL?", 0, 26},    {"QEL-4201", ":RECALL:THD:ALL?", 0, 102},
                 {"QEL-4203", ":RECALL:THD:ALL? 1", 0, 102}, {"QEL-4203", ":RECALL:THD:ALL? 2", 1, 102},
                 {"QEL-4203", ":RECALL:THD:ALL? 3", 2, 102}, {"QEL-4202", ":RECALL:THD:ALL? 3", 2, 102},
                 {"QEL-4202", ":RECALL:THD:ALL? 2", 1, 102}};
@@ -615,7 +654,7 @@ TEST(Harmonics, AmplitudesArePlainDecimalsAndTheFundamentalLeads)
     EXPECT_NEAR(std::stod(f[0]), 230, 5);
     for (int k = 1; k < 13; ++k)
         EXPECT_LT(std::stod(f[k]), std::stod(f[0]) * 0.1);
-    EXPECT_GT(std::stod(f[15]), std::stod(f[17]));  // third harmonic of the current above the fifth
+    EXPECT_GT(std::stod(f[15]), std::stod(f[17])); // third harmonic of the current above the fifth
 }
 
 TEST(Harmonics, WrongElementFormsGetNoReply)
@@ -636,15 +675,20 @@ struct WaveCase {
     size_t length;
 };
 
-void PrintTo(const WaveCase& c, std::ostream* os) { *os << c.model << " link " << static_cast<int>(c.link) << " " << c.query; }
+void PrintTo(const WaveCase& c, std::ostream* os)
+{
+    *os << c.model << " link " << static_cast<int>(c.link) << " " << c.query;
+}
 
-class WaveLengths : public ::testing::TestWithParam<WaveCase> {};
+class WaveLengths : public ::testing::TestWithParam<WaveCase>
+{
+};
 
 TEST_P(WaveLengths, BlocksHaveTheExactLengthOfLinkAndClass)
 {
     const WaveCase& c = GetParam();
     sim::Instrument instrument(Model(c.model));
-    instrument.SetSerialTerminator(sim::Terminator::CR);  // blocks end in CR LF whatever the text terminator
+    instrument.SetSerialTerminator(sim::Terminator::CR); // blocks end in CR LF whatever the text terminator
     std::string block = Ask(instrument, c.query, c.link);
     EXPECT_EQ(block.size(), c.length) << c.query;
     EXPECT_EQ(block.substr(block.size() - 2), "\r\n");
@@ -652,22 +696,21 @@ TEST_P(WaveLengths, BlocksHaveTheExactLengthOfLinkAndClass)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, WaveLengths,
-    ::testing::Values(
-        WaveCase{"QEL-4102", sim::Link::Serial, ":RECALL:PROCESSOR:AD:ALL?", 1938},
-        WaveCase{"QEL-4102", sim::Link::Serial, ":RECALL:PROCESSOR:AD:VOLTAGE?", 970},
-        WaveCase{"QEL-4102", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:CURRENT?", 970},
-        WaveCase{"QEL-4102", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:VOLTAGE?", 1932},
-        WaveCase{"QEL-4102", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:CURRENT?", 1932},
-        WaveCase{"QEL-4201", sim::Link::Serial, ":RECALL:PROCESSOR:AD:ALL?", 2414},
-        WaveCase{"QEL-4201", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:VOLTAGE?", 1208},
-        WaveCase{"QEL-4201", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:VOLTAGE?", 2408},
-        WaveCase{"QEL-4201", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:ALL?", 4814},
-        WaveCase{"QEL-4203", sim::Link::Serial, ":RECALL:PROCESSOR:AD:ALL? 1", 2418},
-        WaveCase{"QEL-4203", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:VOLTAGE? 2", 1210},
-        WaveCase{"QEL-4203", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:CURRENT? 3", 1210},
-        WaveCase{"QEL-4202", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:VOLTAGE? 3", 2410},
-        WaveCase{"QEL-4202", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:CURRENT? 2", 2410},
-        WaveCase{"QEL-4203-HC", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:ALL? 1", 4818}));
+    ::testing::Values(WaveCase{"QEL-4102", sim::Link::Serial, ":RECALL:PROCESSOR:AD:ALL?", 1938},
+                      WaveCase{"QEL-4102", sim::Link::Serial, ":RECALL:PROCESSOR:AD:VOLTAGE?", 970},
+                      WaveCase{"QEL-4102", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:CURRENT?", 970},
+                      WaveCase{"QEL-4102", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:VOLTAGE?", 1932},
+                      WaveCase{"QEL-4102", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:CURRENT?", 1932},
+                      WaveCase{"QEL-4201", sim::Link::Serial, ":RECALL:PROCESSOR:AD:ALL?", 2414},
+                      WaveCase{"QEL-4201", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:VOLTAGE?", 1208},
+                      WaveCase{"QEL-4201", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:VOLTAGE?", 2408},
+                      WaveCase{"QEL-4201", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:ALL?", 4814},
+                      WaveCase{"QEL-4203", sim::Link::Serial, ":RECALL:PROCESSOR:AD:ALL? 1", 2418},
+                      WaveCase{"QEL-4203", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:VOLTAGE? 2", 1210},
+                      WaveCase{"QEL-4203", sim::Link::Tcp, ":RECALL:PROCESSOR:AD:CURRENT? 3", 1210},
+                      WaveCase{"QEL-4202", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:VOLTAGE? 3", 2410},
+                      WaveCase{"QEL-4202", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:CURRENT? 2", 2410},
+                      WaveCase{"QEL-4203-HC", sim::Link::Gpib, ":RECALL:PROCESSOR:AD:ALL? 1", 4818}));
 
 namespace {
 
@@ -705,10 +748,13 @@ TEST(Waveform, BinaryAndHexCarryTheSameSamplesWhereTheDecoderLooks)
         sim::Instrument hex(Model(row.model), 3);
         std::string b = Ask(binary, row.query, sim::Link::Serial);
         std::string h = Ask(hex, row.query, sim::Link::Gpib);
-        EXPECT_EQ(BinaryWords(b, row.voltStart, row.samples), HexWords(h, row.voltStartHex, row.samples)) << row.model;
-        EXPECT_EQ(BinaryWords(b, row.currentStart, row.samples), HexWords(h, row.currentStartHex, row.samples));
+        EXPECT_EQ(BinaryWords(b, row.voltStart, row.samples), HexWords(h, row.voltStartHex, row.samples))
+            << row.model;
+        EXPECT_EQ(BinaryWords(b, row.currentStart, row.samples),
+                  HexWords(h, row.currentStartHex, row.samples));
         // The hex form is upper-case digits only between its framing.
-        EXPECT_EQ(h.find_first_not_of("0123456789ABCDEF", row.voltStartHex), row.voltStartHex + 4 * row.samples);
+        EXPECT_EQ(h.find_first_not_of("0123456789ABCDEF", row.voltStartHex),
+                  row.voltStartHex + 4 * row.samples);
     }
 }
 
@@ -750,12 +796,14 @@ struct DisplayCase {
     const char* model;
     const char* command;
     int row;
-    const char* readBack;  // "" when the row has no read-back
+    const char* readBack; // "" when the row has no read-back
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.model << " " << c.command; }
 
-class DisplayItems : public ::testing::TestWithParam<DisplayCase> {};
+class DisplayItems : public ::testing::TestWithParam<DisplayCase>
+{
+};
 
 TEST_P(DisplayItems, ReadBackInTheDisplaysForm)
 {
@@ -765,26 +813,26 @@ TEST_P(DisplayItems, ReadBackInTheDisplaysForm)
     EXPECT_EQ(AskText(instrument, ":DISPLAY:ITEM" + std::to_string(c.row) + "?"), c.readBack) << c.command;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, DisplayItems,
-    ::testing::Values(DisplayCase{"QEL-4102", ":DISPLAY:ITEM2 UPP", 2, "UPP"},
-                      DisplayCase{"QEL-4102", ":DISPLAY:ITEM8 ITHD", 8, "ITHD"},
-                      DisplayCase{"QEL-4102", ":DISPLAY:ITEM2 UPP,1", 2, "I"},  // refused: the default stays
-                      DisplayCase{"QEL-4102", ":DISPLAY:ITEM2 MCR", 2, "I"},
-                      DisplayCase{"QEL-4102", ":DISPLAY:ITEM9 P", 9, ""},
-                      DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 P,1", 4, "P,1"},
-                      DisplayCase{"QEL-4201", ":display:item4 p,1", 4, "P,1"},
-                      DisplayCase{"QEL-4201", ":DISPLAY:ITEM10 MATH,1", 10, "MATH,1"},
-                      DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 P", 4, "S,1"},
-                      DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 P,2", 4, "S,1"},
-                      DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 EFFI,1", 4, "S,1"},
-                      DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 WH,1", 4, "S,1"},
-                      DisplayCase{"QEL-4203", ":DISPLAY:ITEM3 P,SIGM", 3, "P,SIGM"},
-                      DisplayCase{"QEL-4203", ":DISPLAY:ITEM3 P,SIGMA", 3, "P,SIGM"},
-                      DisplayCase{"QEL-4203", ":DISPLAY:ITEM10 EFFI,2", 10, "EFFI,2"},
-                      DisplayCase{"QEL-4203", ":DISPLAY:ITEM11 P,1", 11, ""},
-                      DisplayCase{"QEL-4202", ":DISPLAY:ITEM1 P,2", 1, "U,1"},
-                      DisplayCase{"QEL-4202", ":DISPLAY:ITEM1 P,3", 1, "P,3"}));
+INSTANTIATE_TEST_SUITE_P(Classes, DisplayItems,
+                         ::testing::Values(DisplayCase{"QEL-4102", ":DISPLAY:ITEM2 UPP", 2, "UPP"},
+                                           DisplayCase{"QEL-4102", ":DISPLAY:ITEM8 ITHD", 8, "ITHD"},
+                                           DisplayCase{"QEL-4102", ":DISPLAY:ITEM2 UPP,1", 2,
+                                                       "I"}, // refused: the default stays
+                                           DisplayCase{"QEL-4102", ":DISPLAY:ITEM2 MCR", 2, "I"},
+                                           DisplayCase{"QEL-4102", ":DISPLAY:ITEM9 P", 9, ""},
+                                           DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 P,1", 4, "P,1"},
+                                           DisplayCase{"QEL-4201", ":display:item4 p,1", 4, "P,1"},
+                                           DisplayCase{"QEL-4201", ":DISPLAY:ITEM10 MATH,1", 10, "MATH,1"},
+                                           DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 P", 4, "S,1"},
+                                           DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 P,2", 4, "S,1"},
+                                           DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 EFFI,1", 4, "S,1"},
+                                           DisplayCase{"QEL-4201", ":DISPLAY:ITEM4 WH,1", 4, "S,1"},
+                                           DisplayCase{"QEL-4203", ":DISPLAY:ITEM3 P,SIGM", 3, "P,SIGM"},
+                                           DisplayCase{"QEL-4203", ":DISPLAY:ITEM3 P,SIGMA", 3, "P,SIGM"},
+                                           DisplayCase{"QEL-4203", ":DISPLAY:ITEM10 EFFI,2", 10, "EFFI,2"},
+                                           DisplayCase{"QEL-4203", ":DISPLAY:ITEM11 P,1", 11, ""},
+                                           DisplayCase{"QEL-4202", ":DISPLAY:ITEM1 P,2", 1, "U,1"},
+                                           DisplayCase{"QEL-4202", ":DISPLAY:ITEM1 P,3", 1, "P,3"}));
 
 TEST(DisplayItems, ATestCanRefuseOrGarbleTheReadBack)
 {
@@ -826,7 +874,7 @@ TEST(Option, NamesTheAnalogOutputOfTheClass)
         const char* model;
         bool fitted;
         const char* reply;
-    } rows[] = {{"QEL-4201", true, "DA4"},  {"QEL-4201", false, "NONE"}, {"QEL-4201E", true, "NONE"},
+    } rows[] = {{"QEL-4201", true, "DA4"},  {"QEL-4201", false, "NONE"},   {"QEL-4201E", true, "NONE"},
                 {"QEL-4203", true, "DA12"}, {"QEL-4202-HC", true, "DA12"}, {"QEL-4102", true, "NONE"}};
     for (const Row& row : rows) {
         sim::ModelInfo info = Model(row.model);
@@ -861,8 +909,8 @@ TEST(Dump, LengthsPerClassAndFirmware)
         size_t length;
     } rows[] = {{"QEL-4102", "V1.05", ":RECALL:FRAM?", 597},   {"QEL-4201", "V1.08", ":RECALL:FRAM?", 1188},
                 {"QEL-4201E", "V1.08", ":RECALL:FRAM?", 1188}, {"QEL-4203", "V1.12", ":RECALL:FRAM? 1", 933},
-                {"QEL-4202", "V1.11", ":RECALL:FRAM? 1", 930},  {"QEL-4203", "V1.05", ":RECALL:FRAM? 2", 633},
-                {"QEL-4102", "V1.05", ":RECALL:FRAM? 1", 0},    {"QEL-4203", "V1.12", ":RECALL:FRAM?", 0}};
+                {"QEL-4202", "V1.11", ":RECALL:FRAM? 1", 930}, {"QEL-4203", "V1.05", ":RECALL:FRAM? 2", 633},
+                {"QEL-4102", "V1.05", ":RECALL:FRAM? 1", 0},   {"QEL-4203", "V1.12", ":RECALL:FRAM?", 0}};
     for (const Row& row : rows) {
         sim::ModelInfo info = Model(row.model);
         info.Firmware = row.firmware;
@@ -893,8 +941,9 @@ TEST(CalRecord, FieldCountsPerClassAndElement)
         const char* model;
         const char* query;
         size_t fields;
-    } rows[] = {{"QEL-4102", ":CAL:RECORD?", 54},   {"QEL-4201", ":CAL:RECORD?", 83}, {"QEL-4203", ":CAL:RECORD? 2", 68},
-                {"QEL-4202", ":CAL:RECORD? 3", 68}, {"QEL-4202", ":CAL:RECORD? 2", 0}, {"QEL-4203", ":CAL:RECORD?", 0}};
+    } rows[] = {{"QEL-4102", ":CAL:RECORD?", 54},   {"QEL-4201", ":CAL:RECORD?", 83},
+                {"QEL-4203", ":CAL:RECORD? 2", 68}, {"QEL-4202", ":CAL:RECORD? 3", 68},
+                {"QEL-4202", ":CAL:RECORD? 2", 0},  {"QEL-4203", ":CAL:RECORD?", 0}};
     for (const Row& row : rows) {
         sim::Instrument instrument(Model(row.model));
         std::string reply = AskText(instrument, row.query);
@@ -921,9 +970,10 @@ TEST(NumberForms, EngineeringRatioAndPlain)
     struct Row {
         double value;
         const char* engineering;
-    } rows[] = {{1234.5, "1.2345E+03"}, {230.123, "230.12E+00"}, {0.005, "5.0000E-03"},  {0.5, "500.00E-03"},
-                {9.99996, "10.000E+00"}, {999.996, "1.0000E+03"}, {-2.4051, "-2.4051E+00"}, {0, "0.0000E+00"},
-                {1.5e15, "1.5000E+15"},  {5e-6, "0.0050E-03"},    {-0.00001, "-0.0100E-03"}};
+    } rows[] = {{1234.5, "1.2345E+03"},   {230.123, "230.12E+00"},  {0.005, "5.0000E-03"},
+                {0.5, "500.00E-03"},      {9.99996, "10.000E+00"},  {999.996, "1.0000E+03"},
+                {-2.4051, "-2.4051E+00"}, {0, "0.0000E+00"},        {1.5e15, "1.5000E+15"},
+                {5e-6, "0.0050E-03"},     {-0.00001, "-0.0100E-03"}};
     for (const Row& row : rows)
         EXPECT_EQ(sim::FormatEngineering(row.value), row.engineering) << row.value;
     EXPECT_EQ(sim::FormatEngineering(std::nan("")), "NAN");

@@ -32,7 +32,7 @@ TEST(Faults, NoReplyForTheNextMatchingQueriesOnly)
 {
     sim::Instrument instrument = Make();
     instrument.AddFault(Fault::Make(FaultKind::NoReply, "*IDN?", 3));
-    Ask(instrument, ":NUMERIC:NUMBER?");  // another query does not use the fault up
+    Ask(instrument, ":NUMERIC:NUMBER?"); // another query does not use the fault up
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Ask(instrument, "*IDN?"), "") << i;
     EXPECT_EQ(Ask(instrument, "*IDN?"), kIdn);
@@ -148,7 +148,7 @@ TEST(Faults, BusStatusIsTakenByTheCallItNames)
     Fault fault = Fault::Make(FaultKind::GpibBusStatus, "IBLOC", 2);
     fault.status = 0x900;
     instrument.AddFault(fault);
-    EXPECT_EQ(Ask(instrument, "*IDN?"), kIdn);  // commands pass it by
+    EXPECT_EQ(Ask(instrument, "*IDN?"), kIdn); // commands pass it by
     EXPECT_FALSE(instrument.TakeBusFault("IBCLR").has_value());
     EXPECT_EQ(instrument.TakeBusFault("ibloc")->status, 0x900);
     EXPECT_EQ(instrument.TakeBusFault("IBLOC")->status, 0x900);
@@ -244,7 +244,7 @@ TEST(Faults, SilenceStopsEveryReplyButNotTheTranscript)
     EXPECT_EQ(instrument.LogSize(), 4u);
     instrument.SetSilent(false);
     EXPECT_EQ(Ask(instrument, "*IDN?"), kIdn);
-    EXPECT_EQ(AskText(instrument, ":MODE?"), "ACDC");  // a silent instrument takes no settings either
+    EXPECT_EQ(AskText(instrument, ":MODE?"), "ACDC"); // a silent instrument takes no settings either
 }
 
 TEST(Faults, RefuseKeepsTheSettingButLetsQueriesThrough)

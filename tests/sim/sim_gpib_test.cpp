@@ -73,14 +73,15 @@ const Driver& Load()
     return driver;
 }
 
-class GpibFront : public ::testing::Test {
+class GpibFront : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         const Driver& d = Load();
         ASSERT_NE(d.handle, nullptr) << ::dlerror();
-        ASSERT_TRUE(d.ibdev && d.ibwrt && d.ibrd && d.ibonl && d.ibloc && d.ibclr && d.ibconfig && d.threadIbsta &&
-                    d.threadIberr && d.threadIbcnt && d.ibsta && d.iberr && d.ibcnt);
+        ASSERT_TRUE(d.ibdev && d.ibwrt && d.ibrd && d.ibonl && d.ibloc && d.ibclr && d.ibconfig &&
+                    d.threadIbsta && d.threadIberr && d.threadIbcnt && d.ibsta && d.iberr && d.ibcnt);
         savedScale_ = TimeScale();
         SetTimeScale(0.02);
         ::setenv("TESSIVAR_TIME_SCALE", "0.02", 1);
@@ -110,7 +111,10 @@ protected:
         return buffer;
     }
 
-    int Write(int ud, const std::string& text) { return Load().ibwrt(ud, text.data(), static_cast<long>(text.size())); }
+    int Write(int ud, const std::string& text)
+    {
+        return Load().ibwrt(ud, text.data(), static_cast<long>(text.size()));
+    }
 
     double savedScale_ = 1;
     sim::Instrument instrument_{sim::ModelInfoFor("QEL-4201")};
@@ -144,9 +148,9 @@ TEST_F(GpibFront, OpenSequenceOfTheProgram)
     EXPECT_EQ(d_.threadIberr(), GPIB_EDVR);
     EXPECT_EQ(instrument_.Log(), (std::vector<std::string>{"*IDN?"}));
     std::vector<std::string> bus = server_.BusLog();
-    std::vector<std::string> expected = {"ibdev 15",       "ibclr 15",   "ibwrt 15 *IDN?\\r\\n",
-                                         "ibrd 15 256",    "ibconfig 15 3 12", "ibloc 15",
-                                         "ibonl 15 1",     "ibclr 15",   "ibloc 15",
+    std::vector<std::string> expected = {"ibdev 15",    "ibclr 15",         "ibwrt 15 *IDN?\\r\\n",
+                                         "ibrd 15 256", "ibconfig 15 3 12", "ibloc 15",
+                                         "ibonl 15 1",  "ibclr 15",         "ibloc 15",
                                          "ibonl 15 0"};
     EXPECT_EQ(bus, expected);
 }
@@ -154,7 +158,7 @@ TEST_F(GpibFront, OpenSequenceOfTheProgram)
 TEST_F(GpibFront, NoInstrumentAtTheAddressFailsLikeARealBus)
 {
     int ud = Open(5);
-    ASSERT_GT(ud, 0);  // a descriptor opens whoever listens
+    ASSERT_GT(ud, 0); // a descriptor opens whoever listens
     int sta = d_.ibclr(ud);
     EXPECT_NE(sta & GPIB_ERR, 0);
     EXPECT_EQ(d_.threadIberr(), GPIB_ENOL);
@@ -193,11 +197,12 @@ TEST_F(GpibFront, NothingToReadTimesOutAfterTheScaledDeviceTimeOut)
     int ud = Open();
     auto start = std::chrono::steady_clock::now();
     std::string data = Read(ud, 2048);
-    double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(data.empty());
     EXPECT_EQ(d_.threadIbsta() & (GPIB_ERR | GPIB_TIMO), GPIB_ERR | GPIB_TIMO);
     EXPECT_EQ(d_.threadIberr(), GPIB_EABO);
-    EXPECT_GE(elapsed, 3000 * 0.02 * 0.9);  // 3 s scaled
+    EXPECT_GE(elapsed, 3000 * 0.02 * 0.9); // 3 s scaled
     // A command without a reply leaves nothing to read either.
     ASSERT_EQ(Write(ud, ":MODE DC\r\n"), GPIB_CMPL);
     EXPECT_TRUE(Read(ud, 2048).empty());
@@ -207,7 +212,7 @@ TEST_F(GpibFront, NothingToReadTimesOutAfterTheScaledDeviceTimeOut)
 TEST_F(GpibFront, DelayedReplyArrivesWithinTheTimeOut)
 {
     sim::Fault delay = sim::Fault::Make(sim::FaultKind::Delay, "*IDN?");
-    delay.delayMs = 1000;  // a third of the device time-out
+    delay.delayMs = 1000; // a third of the device time-out
     instrument_.AddFault(delay);
     int ud = Open();
     ASSERT_EQ(Write(ud, "*IDN?\r\n"), GPIB_CMPL);
@@ -237,7 +242,7 @@ TEST_F(GpibFront, InjectedTimeOutReadAndWriteErrors)
     EXPECT_NE(Write(ud, ":MODE DC\r\n") & GPIB_ERR, 0);
     EXPECT_EQ(d_.threadIberr(), GPIB_EABO);
     ASSERT_EQ(Write(ud, ":MODE?\r\n"), GPIB_CMPL);
-    EXPECT_EQ(Read(ud, 100), "RMS\r\n");  // the failed write changed nothing
+    EXPECT_EQ(Read(ud, 100), "RMS\r\n"); // the failed write changed nothing
 }
 
 TEST_F(GpibFront, LocalStatusWithAnExtraBit)

@@ -130,8 +130,8 @@ TEST(SimProgram, HelpAndBadOptions)
     EXPECT_NE(text.find("--gpib-socket"), std::string::npos);
     ::close(help.out);
 
-    for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--tcp"}, {"--tcp", "x"},
-                                          {"--terminator", "crcr"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--bogus"}, {"--tcp"}, {"--tcp", "x"}, {"--terminator", "crcr"}}) {
         Child bad = Spawn(args);
         simtest::ReadUntil(bad.out, 5000, [](const std::string&) { return false; });
         EXPECT_EQ(Wait(bad.pid), 2) << args[0];

@@ -34,7 +34,8 @@ int OpenPort(const std::string& path)
     return fd;
 }
 
-class PtyFront : public ::testing::Test {
+class PtyFront : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -126,7 +127,8 @@ TEST_F(PtyFront, PacedRepliesTakeAtLeastTheirWireTime)
     auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(WriteText(port_, ":RECALL:FRAM?\r\n"));
     std::string dump = ReadBytes(port_, 599, 5000);
-    double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(dump.size(), 599u);
     EXPECT_GE(elapsed, 598 * 10000.0 / 9600 * 0.01 * 0.9);
 }

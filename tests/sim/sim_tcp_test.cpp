@@ -34,7 +34,8 @@ int Connect(int port)
     return fd;
 }
 
-class TcpFront : public ::testing::Test {
+class TcpFront : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -102,7 +103,7 @@ TEST_F(TcpFront, CloseFaultEndsTheConnectionAndTheNextClientIsServed)
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, "*IDN?\r\n\r\n"));
     char byte;
-    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0);  // orderly close, no reply
+    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0); // orderly close, no reply
     ::close(fd);
     EXPECT_EQ(server_.ClosedByServer(), 1);
 
@@ -120,7 +121,7 @@ TEST_F(TcpFront, OneClientAtATime)
     ASSERT_GE(first, 0);
     ASSERT_TRUE(server_.WaitForAccepted(1, 3000));
     EXPECT_TRUE(server_.ClientConnected());
-    int second = Connect(server_.Port());  // waits in the backlog
+    int second = Connect(server_.Port()); // waits in the backlog
     ASSERT_GE(second, 0);
     ASSERT_TRUE(WriteText(second, "*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(second, 200), "");

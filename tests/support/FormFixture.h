@@ -8,7 +8,8 @@
 #include "app/Qel.h"
 #include "support/MessageBoxes.h"
 
-class FormTest : public ::testing::Test {
+class FormTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -8,7 +8,8 @@
 
 #include "platform/InputBox.h"
 
-class InputBoxes {
+class InputBoxes
+{
 public:
     // Installs the recorder as the program's input box; Uninstall restores the real one.
     static void Install();

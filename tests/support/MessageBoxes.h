@@ -8,7 +8,8 @@
 
 #include "platform/MessageBox.h"
 
-class MessageBoxes {
+class MessageBoxes
+{
 public:
     // Installs the recorder as the program's message box (done by the test main).
     static void Install();

@@ -22,7 +22,8 @@ const char* LinkName(TestLink link);
 // One simulated instrument model per row of the supported-model table.
 sim::ModelInfo SimModel(const std::string& name);
 
-class SimSession {
+class SimSession
+{
 public:
     explicit SimSession(TestLink link, sim::ModelInfo model = SimModel("QEL-4102"));
     ~SimSession();
@@ -43,7 +44,8 @@ public:
 };
 
 // A window connected to a simulated instrument, with a small time scale.
-class SimFormTest : public ::testing::Test {
+class SimFormTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -26,8 +26,8 @@ std::string HarmonicsMarker(int modelClass, int elementPart, bool voltage, bool 
 namespace {
 
 // Amplitudes of orders 1..N for an rms reading with the given distortion in percent.
-std::vector<double> Spectrum(int orders, double rms, double thdPercent, const LoadModel& model, uint64_t channel,
-                             uint64_t sample)
+std::vector<double> Spectrum(int orders, double rms, double thdPercent, const LoadModel& model,
+                             uint64_t channel, uint64_t sample)
 {
     std::vector<double> weights(orders + 1, 0.0);
     double sum = 0;
@@ -59,8 +59,8 @@ std::string Block(int modelClass, int elementPart, bool voltage, const std::vect
 
 } // namespace
 
-std::string HarmonicsReply(int modelClass, int elementPart, const ElementReading& reading, const LoadModel& model,
-                           uint64_t sample)
+std::string HarmonicsReply(int modelClass, int elementPart, const ElementReading& reading,
+                           const LoadModel& model, uint64_t sample)
 {
     int orders = HarmonicsOrders(modelClass);
     uint64_t channel = 1000 + static_cast<uint64_t>(elementPart) * 200;
@@ -95,7 +95,8 @@ std::vector<uint16_t> WaveCodes(int count, double amplitude, double phase)
     return codes;
 }
 
-std::string WaveBlock(int modelClass, int elementPart, bool voltage, const std::vector<uint16_t>& codes, Link link)
+std::string WaveBlock(int modelClass, int elementPart, bool voltage, const std::vector<uint16_t>& codes,
+                      Link link)
 {
     // The framing reads like the harmonics markers: "V_S" ... "V_E", "A1_S" ... "A1_E".
     std::string text = HarmonicsMarker(modelClass, elementPart, voltage, true);

@@ -30,7 +30,8 @@ std::vector<uint16_t> WaveCodes(int count, double amplitude, double phase);
 // One waveform block without CR LF: its framing (3 characters on classes 1-2, 4 on
 // classes 3-4) around the samples; two bytes per sample, high byte first, or four
 // hexadecimal digits per sample over GPIB.
-std::string WaveBlock(int modelClass, int elementPart, bool voltage, const std::vector<uint16_t>& codes, Link link);
+std::string WaveBlock(int modelClass, int elementPart, bool voltage, const std::vector<uint16_t>& codes,
+                      Link link);
 
 // Length in bytes of a block reply, CR LF included: the voltage or current half, or both.
 int WaveReplyLength(int modelClass, Link link, bool both);

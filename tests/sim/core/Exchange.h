@@ -18,11 +18,11 @@ std::string TerminatorText(Terminator terminator);
 // What the front-end does after (or instead of) writing the reply.
 enum class ReplyAction {
     None,
-    CloseConnection,  // TCP: close the client socket; GPIB: the instrument leaves the bus; serial: hang up
-    HangUp,           // serial: close the pseudo-terminal master; elsewhere as CloseConnection
-    GpibTimeout,      // GPIB: the next read ends at once with TIMO|ERR and no data
-    GpibReadError,    // GPIB: the next read ends with ERR and the given error code
-    GpibWriteError,   // GPIB: this write ends with ERR and the given error code
+    CloseConnection, // TCP: close the client socket; GPIB: the instrument leaves the bus; serial: hang up
+    HangUp,          // serial: close the pseudo-terminal master; elsewhere as CloseConnection
+    GpibTimeout,     // GPIB: the next read ends at once with TIMO|ERR and no data
+    GpibReadError,   // GPIB: the next read ends with ERR and the given error code
+    GpibWriteError,  // GPIB: this write ends with ERR and the given error code
 };
 
 // A part of a reply written on its own, after a pause in program milliseconds.
@@ -32,34 +32,34 @@ struct ReplyPiece {
 };
 
 struct Reply {
-    std::vector<ReplyPiece> pieces;  // empty when nothing is written
+    std::vector<ReplyPiece> pieces; // empty when nothing is written
     ReplyAction action = ReplyAction::None;
-    int gpibError = 0;               // iberr for the GPIB error actions
+    int gpibError = 0; // iberr for the GPIB error actions
 
-    std::string Bytes() const;       // all pieces joined
+    std::string Bytes() const; // all pieces joined
     bool HasBytes() const { return !pieces.empty(); }
 };
 
 enum class FaultKind {
-    NoReply,          // a query gets no reply
-    SplitReply,       // the reply goes out in `parts` pieces, `delayMs` apart
-    NoTerminator,     // the reply lacks its terminator
-    Delay,            // the reply goes out after `delayMs`
-    CloseConnection,  // the link is closed instead of replying
-    HangUp,           // the serial line hangs up instead of replying
-    GpibTimeout,      // the GPIB read after this command times out at once
-    GpibReadError,    // the GPIB read after this command fails with `gpibError`
-    GpibWriteError,   // the GPIB write of this command fails with `gpibError`; the command is lost
-    GpibBusStatus,    // the bus call named by `match` ("IBLOC", "IBONL", "IBCLR", "IBDEV",
-                      // "IBWRT", "IBRD") returns `status` with `gpibError`
-    Refuse,           // a setting command is not taken (its read-back keeps the old value)
-    ReplaceReply,     // the reply text becomes `text` (a garbled read-back)
-    DumpLength,       // the settings dump is `amount` characters longer (negative: shorter)
-    HeaderName,       // name `position` (from 1) of ":NUMERIC:HEADER?" becomes `text`
-    HeaderCount,      // ":NUMERIC:HEADER?" carries `amount` names more (negative: fewer)
-    FieldCount,       // a numeric or harmonics reply carries `amount` fields more (negative: fewer)
-    WaveLength,       // a waveform block is `amount` bytes longer (negative: shorter), CR LF kept
-    Silence,          // from this command on the instrument answers nothing (until SetSilent(false))
+    NoReply,         // a query gets no reply
+    SplitReply,      // the reply goes out in `parts` pieces, `delayMs` apart
+    NoTerminator,    // the reply lacks its terminator
+    Delay,           // the reply goes out after `delayMs`
+    CloseConnection, // the link is closed instead of replying
+    HangUp,          // the serial line hangs up instead of replying
+    GpibTimeout,     // the GPIB read after this command times out at once
+    GpibReadError,   // the GPIB read after this command fails with `gpibError`
+    GpibWriteError,  // the GPIB write of this command fails with `gpibError`; the command is lost
+    GpibBusStatus,   // the bus call named by `match` ("IBLOC", "IBONL", "IBCLR", "IBDEV",
+                     // "IBWRT", "IBRD") returns `status` with `gpibError`
+    Refuse,          // a setting command is not taken (its read-back keeps the old value)
+    ReplaceReply,    // the reply text becomes `text` (a garbled read-back)
+    DumpLength,      // the settings dump is `amount` characters longer (negative: shorter)
+    HeaderName,      // name `position` (from 1) of ":NUMERIC:HEADER?" becomes `text`
+    HeaderCount,     // ":NUMERIC:HEADER?" carries `amount` names more (negative: fewer)
+    FieldCount,      // a numeric or harmonics reply carries `amount` fields more (negative: fewer)
+    WaveLength,      // a waveform block is `amount` bytes longer (negative: shorter), CR LF kept
+    Silence,         // from this command on the instrument answers nothing (until SetSilent(false))
 };
 
 // Faults apply in the order they were added, one of each kind per command; after one
@@ -72,13 +72,13 @@ struct Fault {
     // Empty: the command the kind concerns (the dump, the header, the numeric, harmonics
     // and waveform queries), or any command for the delivery faults.
     std::string match;
-    bool exact = false;   // match the whole command instead of its start
-    int count = 1;        // matching commands it applies to; -1 for every one
+    bool exact = false; // match the whole command instead of its start
+    int count = 1;      // matching commands it applies to; -1 for every one
     int delayMs = 0;
     int parts = 2;
     int amount = 0;
     int position = 1;
-    int status = 0;       // for GpibBusStatus
+    int status = 0; // for GpibBusStatus
     int gpibError = 0;
     std::string text;
 

@@ -20,9 +20,9 @@ constexpr int kMaxItems = 200;
 constexpr double kPi = 3.14159265358979323846;
 
 // Functions of the basic family's 29 items, in its own order.
-const int kClass1Functions[] = {FnU,    FnUPP,  FnUMP,  FnI,   FnIPP,  FnIMP,  FnP,   FnPPP,  FnPMP,  FnS,
-                                FnQ,    FnLAMB, FnCFU,  FnCFI, FnPHI,  FnFU,   FnFI,  FnUTHD, FnITHD, FnTIME,
-                                FnWH,   FnWHP,  FnWHM,  FnAH,  FnAHP,  FnAHM,  FnURAN, FnIRAN, FnWARN};
+const int kClass1Functions[] = {FnU,  FnUPP,  FnUMP, FnI,   FnIPP, FnIMP, FnP,    FnPPP,  FnPMP,  FnS,
+                                FnQ,  FnLAMB, FnCFU, FnCFI, FnPHI, FnFU,  FnFI,   FnUTHD, FnITHD, FnTIME,
+                                FnWH, FnWHP,  FnWHM, FnAH,  FnAHP, FnAHM, FnURAN, FnIRAN, FnWARN};
 
 bool ParseInt(const std::string& text, int& value)
 {
@@ -47,16 +47,41 @@ const std::map<std::string, Echo>& KnownSettings()
     static const std::map<std::string, Echo> known = [] {
         std::map<std::string, Echo> m;
         auto add = [&m](const std::string& header, Echo echo) { m[ShortHeader(header)] = echo; };
-        for (const char* h : {":COMMUNICATE:HEADER", ":COMMUNICATE:VERBOSE", ":MEASURE:AVERAGING:COUNT",
-                              ":MEASURE:AVERAGING:STATE", ":MEASURE:AVERAGING:TYPE", ":MEASURE:MHOLD", ":HOLD",
-                              ":DISPLAY:NUMERIC:FORMAT", ":DISPLAY:NUMERIC:PAGE", ":INTEGRATE:ELEMENT",
-                              ":STORE:STATE", ":RCONFIG", ":SYNCHRONIZE", ":FILTER", ":FILTER:LINE",
-                              ":FILTER:FREQUENCY", ":ZERO", ":HARMONICS:THD", ":HARMONICS:PLLSOURCE",
-                              ":RATE:AUTO:SYNCHRONIZE", ":SCALING:PT:STATE", ":SCALING:CT:STATE",
-                              ":SCALING:PT:RATIO", ":SCALING:CT:RATIO", ":SCALING:STATE1", ":SCALING:STATE2",
-                              ":SCALING:STATE3", ":INPUT:CURRENT:SRATIO1", ":INPUT:CURRENT:SRATIO2",
-                              ":AOUTPUT:IRTIME", ":AOUTPUT:PRESET", ":SYSTEM:LCD", ":INTEGRATE:FUNCTION",
-                              ":INTEGRATE:TIMER", ":COMMUNICATE:REMOTE"})
+        for (const char* h : {":COMMUNICATE:HEADER",
+                              ":COMMUNICATE:VERBOSE",
+                              ":MEASURE:AVERAGING:COUNT",
+                              ":MEASURE:AVERAGING:STATE",
+                              ":MEASURE:AVERAGING:TYPE",
+                              ":MEASURE:MHOLD",
+                              ":HOLD",
+                              ":DISPLAY:NUMERIC:FORMAT",
+                              ":DISPLAY:NUMERIC:PAGE",
+                              ":INTEGRATE:ELEMENT",
+                              ":STORE:STATE",
+                              ":RCONFIG",
+                              ":SYNCHRONIZE",
+                              ":FILTER",
+                              ":FILTER:LINE",
+                              ":FILTER:FREQUENCY",
+                              ":ZERO",
+                              ":HARMONICS:THD",
+                              ":HARMONICS:PLLSOURCE",
+                              ":RATE:AUTO:SYNCHRONIZE",
+                              ":SCALING:PT:STATE",
+                              ":SCALING:CT:STATE",
+                              ":SCALING:PT:RATIO",
+                              ":SCALING:CT:RATIO",
+                              ":SCALING:STATE1",
+                              ":SCALING:STATE2",
+                              ":SCALING:STATE3",
+                              ":INPUT:CURRENT:SRATIO1",
+                              ":INPUT:CURRENT:SRATIO2",
+                              ":AOUTPUT:IRTIME",
+                              ":AOUTPUT:PRESET",
+                              ":SYSTEM:LCD",
+                              ":INTEGRATE:FUNCTION",
+                              ":INTEGRATE:TIMER",
+                              ":COMMUNICATE:REMOTE"})
             add(h, Echo::Same);
         for (int e = 1; e <= 3; ++e)
             for (const char* kind : {"VT", "CT", "SFACTOR"})
@@ -398,7 +423,8 @@ size_t Instrument::LogSize() const
 bool Instrument::WaitForLog(size_t count, int timeoutMs) const
 {
     std::unique_lock lock(logMutex_);
-    return logChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return log_.size() >= count; });
+    return logChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [&] { return log_.size() >= count; });
 }
 
 void Instrument::SetLogListener(std::function<void(const std::string&)> listener)
@@ -537,7 +563,8 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
         case FaultKind::CloseConnection:
         case FaultKind::HangUp: {
             Reply reply;
-            reply.action = fault.kind == FaultKind::HangUp ? ReplyAction::HangUp : ReplyAction::CloseConnection;
+            reply.action =
+                fault.kind == FaultKind::HangUp ? ReplyAction::HangUp : ReplyAction::CloseConnection;
             return {reply};
         }
         case FaultKind::GpibWriteError: {
@@ -587,7 +614,8 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
             if (fault.amount > 0)
                 text->append(static_cast<size_t>(fault.amount), '0');
             else
-                text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount : 0);
+                text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount
+                                                                               : 0);
             break;
         case FaultKind::HeaderName: {
             std::vector<std::string> names = SplitFields(*text);
@@ -606,7 +634,8 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
             if (fault.amount > 0)
                 text->append(static_cast<size_t>(fault.amount), 'U');
             else
-                text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount : 0);
+                text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount
+                                                                               : 0);
             break;
         case FaultKind::NoTerminator:
             terminator = false;
@@ -675,7 +704,8 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         return m.ModelClass == 1 ? std::string("No Error") : std::string("0,\"No error\"");
     }
     if (key == ":REC:FRAM?") {
-        std::string dump = dumpSource_ ? dumpSource_(command.upper) : DefaultDumpReply(m, mode_, command.upper);
+        std::string dump =
+            dumpSource_ ? dumpSource_(command.upper) : DefaultDumpReply(m, mode_, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
@@ -707,9 +737,9 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         binary = block.has_value();
         return block;
     }
-    static const char* rangeKeys[] = {":MODE",      ":MODE?",      ":VOLT:RANG", ":VOLT:RANG?", ":CURR:RANG",
-                                      ":CURR:RANG?", ":VOLT:AUTO", ":VOLT:AUTO?", ":CURR:AUTO", ":CURR:AUTO?",
-                                      ":CFAC",       ":CFAC?"};
+    static const char* rangeKeys[] = {":MODE",      ":MODE?",      ":VOLT:RANG", ":VOLT:RANG?",
+                                      ":CURR:RANG", ":CURR:RANG?", ":VOLT:AUTO", ":VOLT:AUTO?",
+                                      ":CURR:AUTO", ":CURR:AUTO?", ":CFAC",      ":CFAC?"};
     for (const char* rangeKey : rangeKeys)
         if (key == rangeKey)
             return Ranges(command);
@@ -740,7 +770,9 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
             std::vector<std::string> args = SplitFields(upperParams);
             for (std::string& a : args)
                 a = Trim(a);
-            auto stateKey = [](const std::string& kind, int e) { return ":SCAL:STAT " + kind + "," + std::to_string(e); };
+            auto stateKey = [](const std::string& kind, int e) {
+                return ":SCAL:STAT " + kind + "," + std::to_string(e);
+            };
             auto stateOf = [&](const std::string& kind, int e) {
                 auto it = settings_.find(stateKey(kind, e));
                 return it == settings_.end() ? std::string("0") : it->second;
@@ -754,7 +786,8 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
                     return std::nullopt;
                 if (element >= 1)
                     return args[0] + "," + args[1] + "," + stateOf(args[0], element);
-                return args[0] + ",0," + stateOf(args[0], 1) + "," + stateOf(args[0], 2) + "," + stateOf(args[0], 3);
+                return args[0] + ",0," + stateOf(args[0], 1) + "," + stateOf(args[0], 2) + "," +
+                       stateOf(args[0], 3);
             }
             if (args.size() != 3 || (args[2] != "0" && args[2] != "1"))
                 return std::nullopt;
@@ -775,7 +808,9 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
             int e = command.suffix;
             if (e < 1 || e > 3)
                 return std::nullopt;
-            auto ratioKey = [&](const std::string& ext) { return ":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext; };
+            auto ratioKey = [&](const std::string& ext) {
+                return ":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext;
+            };
             if (command.query) {
                 std::string ext = Trim(upperParams);
                 if (ext != "EXT1" && ext != "EXT2")
@@ -789,7 +824,8 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
             settings_[ratioKey(Trim(args[1]))] = Trim(args[0]);
             return std::nullopt;
         }
-        if ((shortHeader == ":INP:CURR:SRAT:ALL1" || shortHeader == ":INP:CURR:SRAT:ALL2") && !command.query) {
+        if ((shortHeader == ":INP:CURR:SRAT:ALL1" || shortHeader == ":INP:CURR:SRAT:ALL2") &&
+            !command.query) {
             std::string ext = shortHeader.back() == '1' ? "EXT1" : "EXT2";
             for (int e = 1; e <= 3; ++e)
                 settings_[":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext] = upperParams;
@@ -799,7 +835,7 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
 
     auto known = KnownSettings().find(shortHeader);
     if (known == KnownSettings().end())
-        return std::nullopt;  // unknown: logged, no reply
+        return std::nullopt; // unknown: logged, no reply
     if (!command.query) {
         settings_[shortHeader] = command.params;
         return std::nullopt;
@@ -923,8 +959,9 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
         return std::nullopt;
     }
     if (key == ":CURR:RANG?") {
-        RangeKind kind = currentInput_ == 0 ? RangeKind::Current
-                                            : currentInput_ == 1 ? RangeKind::Ext1 : RangeKind::Ext2;
+        RangeKind kind = currentInput_ == 0   ? RangeKind::Current
+                         : currentInput_ == 1 ? RangeKind::Ext1
+                                              : RangeKind::Ext2;
         return RangeQueryReply(context, kind, EffectiveRange(kind, reading));
     }
     return std::nullopt;
@@ -1018,54 +1055,96 @@ std::string Instrument::Field(const NumericItem& item)
     RangeContext context = Context();
     switch (item.function) {
     case FnU:
-        return FormatEngineering(mode_ == ModeDC ? r.udc : mode_ == ModeAC ? r.uac : mode_ == ModeVMean ? r.umn : r.urms);
-    case FnUPP: return FormatEngineering(r.upk);
-    case FnUMP: return FormatEngineering(r.umk);
-    case FnUDC: return FormatEngineering(r.udc);
-    case FnUAC: return FormatEngineering(r.uac);
-    case FnURMS: return FormatEngineering(r.urms);
-    case FnUMN: return FormatEngineering(r.umn);
-    case FnURMN: return FormatEngineering(r.urmn);
+        return FormatEngineering(mode_ == ModeDC      ? r.udc
+                                 : mode_ == ModeAC    ? r.uac
+                                 : mode_ == ModeVMean ? r.umn
+                                                      : r.urms);
+    case FnUPP:
+        return FormatEngineering(r.upk);
+    case FnUMP:
+        return FormatEngineering(r.umk);
+    case FnUDC:
+        return FormatEngineering(r.udc);
+    case FnUAC:
+        return FormatEngineering(r.uac);
+    case FnURMS:
+        return FormatEngineering(r.urms);
+    case FnUMN:
+        return FormatEngineering(r.umn);
+    case FnURMN:
+        return FormatEngineering(r.urmn);
     case FnI:
         return FormatEngineering(mode_ == ModeDC ? r.idc : mode_ == ModeAC ? r.iac : r.irms);
-    case FnIPP: return FormatEngineering(r.ipk);
-    case FnIMP: return FormatEngineering(r.imk);
-    case FnIDC: return FormatEngineering(r.idc);
-    case FnIAC: return FormatEngineering(r.iac);
-    case FnIRMS: return FormatEngineering(r.irms);
-    case FnIMN: return FormatEngineering(r.imn);
-    case FnIRMN: return FormatEngineering(r.irmn);
-    case FnP: return FormatEngineering(r.p);
-    case FnPPP: return FormatEngineering(r.ppk);
-    case FnPMP: return FormatEngineering(r.pmk);
-    case FnS: return FormatEngineering(r.s);
-    case FnQ: return FormatEngineering(r.q);
-    case FnLAMB: return FormatRatio(r.pf);
-    case FnCFU: return FormatRatio(r.cfu);
-    case FnCFI: return FormatRatio(r.cfi);
-    case FnPHI: return FormatEngineering(r.phi);
-    case FnFU: return FormatEngineering(r.fu);
-    case FnFI: return FormatEngineering(r.fi);
-    case FnUTHD: return thdOff_ ? std::string("NAN") : FormatEngineering(r.uthd);
-    case FnITHD: return thdOff_ ? std::string("NAN") : FormatEngineering(r.ithd);
-    case FnMCR: return FormatRatio(r.mcr);
-    case FnMATH: return FormatEngineering(r.math);
-    case FnTIME: return std::to_string(static_cast<long long>(integ_.seconds));
+    case FnIPP:
+        return FormatEngineering(r.ipk);
+    case FnIMP:
+        return FormatEngineering(r.imk);
+    case FnIDC:
+        return FormatEngineering(r.idc);
+    case FnIAC:
+        return FormatEngineering(r.iac);
+    case FnIRMS:
+        return FormatEngineering(r.irms);
+    case FnIMN:
+        return FormatEngineering(r.imn);
+    case FnIRMN:
+        return FormatEngineering(r.irmn);
+    case FnP:
+        return FormatEngineering(r.p);
+    case FnPPP:
+        return FormatEngineering(r.ppk);
+    case FnPMP:
+        return FormatEngineering(r.pmk);
+    case FnS:
+        return FormatEngineering(r.s);
+    case FnQ:
+        return FormatEngineering(r.q);
+    case FnLAMB:
+        return FormatRatio(r.pf);
+    case FnCFU:
+        return FormatRatio(r.cfu);
+    case FnCFI:
+        return FormatRatio(r.cfi);
+    case FnPHI:
+        return FormatEngineering(r.phi);
+    case FnFU:
+        return FormatEngineering(r.fu);
+    case FnFI:
+        return FormatEngineering(r.fi);
+    case FnUTHD:
+        return thdOff_ ? std::string("NAN") : FormatEngineering(r.uthd);
+    case FnITHD:
+        return thdOff_ ? std::string("NAN") : FormatEngineering(r.ithd);
+    case FnMCR:
+        return FormatRatio(r.mcr);
+    case FnMATH:
+        return FormatEngineering(r.math);
+    case FnTIME:
+        return std::to_string(static_cast<long long>(integ_.seconds));
     case FnWH:
-    case FnWHP: return FormatEngineering(integ_.wattHours[item.element & 3]);
-    case FnWHM: return FormatEngineering(0);
+    case FnWHP:
+        return FormatEngineering(integ_.wattHours[item.element & 3]);
+    case FnWHM:
+        return FormatEngineering(0);
     case FnAH:
-    case FnAHP: return FormatEngineering(integ_.ampereHours[item.element & 3]);
-    case FnAHM: return FormatEngineering(0);
-    case FnURAN: return RangeItemField(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r));
+    case FnAHP:
+        return FormatEngineering(integ_.ampereHours[item.element & 3]);
+    case FnAHM:
+        return FormatEngineering(0);
+    case FnURAN:
+        return RangeItemField(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r));
     case FnIRAN: {
-        RangeKind kind = currentInput_ == 0 ? RangeKind::Current
-                                            : currentInput_ == 1 ? RangeKind::Ext1 : RangeKind::Ext2;
+        RangeKind kind = currentInput_ == 0   ? RangeKind::Current
+                         : currentInput_ == 1 ? RangeKind::Ext1
+                                              : RangeKind::Ext2;
         return RangeItemField(context, kind, EffectiveRange(kind, ReadingOf(0)));
     }
-    case FnWARN: return warn_;
-    case FnEFFI: return FormatEngineering(r.effi);
-    default: return "NAN";
+    case FnWARN:
+        return warn_;
+    case FnEFFI:
+        return FormatEngineering(r.effi);
+    default:
+        return "NAN";
     }
 }
 
@@ -1187,13 +1266,14 @@ std::optional<std::string> Instrument::Waveform(const ScpiCommand& command, Link
     // Converter codes from the full scale of the range in use: 3 x full scale spans 32768
     // codes, and the basic family's converter runs 1.414 times coarser.
     double coarse = cls == 1 ? 1.414 : 1.0;
-    double voltsPerCode = RangeFullScale(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r)) * 3.0 /
-                          32768.0 * coarse;
+    double voltsPerCode =
+        RangeFullScale(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r)) * 3.0 / 32768.0 * coarse;
     double voltAmplitude = voltsPerCode > 0 ? r.urms * std::sqrt(2.0) / voltsPerCode : 0;
     double currentAmplitude = 0;
     if (currentInput_ == 0) {
-        double ampsPerCode = RangeFullScale(context, RangeKind::Current, EffectiveRange(RangeKind::Current, r)) *
-                             3.0 / 32768.0 * coarse;
+        double ampsPerCode =
+            RangeFullScale(context, RangeKind::Current, EffectiveRange(RangeKind::Current, r)) * 3.0 /
+            32768.0 * coarse;
         currentAmplitude = ampsPerCode > 0 ? r.irms * std::sqrt(2.0) / ampsPerCode : 0;
     } else if (r.live) {
         currentAmplitude = 3000;
@@ -1201,8 +1281,8 @@ std::optional<std::string> Instrument::Waveform(const ScpiCommand& command, Link
     double phase = 0.1 * static_cast<double>(sample_);
     int samples = WaveSamples(cls);
     std::string volts = WaveBlock(cls, element, true, WaveCodes(samples, voltAmplitude, phase), link);
-    std::string amps = WaveBlock(cls, element, false, WaveCodes(samples, currentAmplitude, phase - r.phi * kPi / 180.0),
-                                 link);
+    std::string amps = WaveBlock(cls, element, false,
+                                 WaveCodes(samples, currentAmplitude, phase - r.phi * kPi / 180.0), link);
     if (command.key == ":REC:PROC:AD:VOLT?")
         return volts;
     if (command.key == ":REC:PROC:AD:CURR?")

@@ -23,7 +23,8 @@
 
 namespace sim {
 
-class Instrument {
+class Instrument
+{
 public:
     explicit Instrument(ModelInfo model = ModelInfo{}, uint64_t seed = 1);
 
@@ -38,7 +39,7 @@ public:
     // Settings a test may preset (the same as the commands set).
     void SetMeasureMode(int mode);
     int MeasureMode() const;
-    void SetCrestFactor(int crestFactor);  // CF3, CF6, CF6A
+    void SetCrestFactor(int crestFactor); // CF3, CF6, CF6A
     // Range and peak-over flags of ":RECALL:WARN?" and the WARN item: 4 digits on
     // classes 1-2, 8 on classes 3-4 (any text is taken as given).
     void SetWarnFlags(const std::string& flags);
@@ -145,7 +146,7 @@ private:
     int currentRange_ = 0;
     int ext1Range_ = 0;
     int ext2Range_ = 0;
-    int currentInput_ = 0;  // 0 shunt, 1 Ext1, 2 Ext2
+    int currentInput_ = 0; // 0 shunt, 1 Ext1, 2 Ext2
     bool thdOff_ = false;
     bool remote_ = false;
     std::string warn_;
@@ -158,10 +159,10 @@ private:
     std::function<uint32_t()> clock_;
     std::vector<CommandHandler> handlers_;
     int numericCount_ = 15;
-    std::vector<NumericItem> items_;       // positions 1..200 at index 0..199
-    std::array<std::string, 11> display_;  // rows 1..10
+    std::vector<NumericItem> items_;      // positions 1..200 at index 0..199
+    std::array<std::string, 11> display_; // rows 1..10
     IntegratorState integ_;
-    std::map<std::string, std::string> settings_;  // short header -> parameter as sent
+    std::map<std::string, std::string> settings_; // short header -> parameter as sent
     uint64_t sample_ = 0;
 
     mutable std::mutex logMutex_;

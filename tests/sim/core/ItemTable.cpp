@@ -16,13 +16,13 @@ struct FunctionName {
 const std::array<FunctionName, FunctionCount>& FunctionNames()
 {
     static const std::array<FunctionName, FunctionCount> names = {{
-        {"U", ""},        {"UPP", "U+pK"},  {"UMP", "U-pK"},  {"UDC", "Udc"},   {"UAC", "Uac"},
-        {"URMS", "Urms"}, {"UMN", "Umn"},   {"URMN", "Urmn"}, {"I", ""},        {"IPP", "I+pK"},
-        {"IMP", "I-pK"},  {"IDC", "Idc"},   {"IAC", "Iac"},   {"IRMS", "Irms"}, {"IMN", "Imn"},
-        {"IRMN", "Irmn"}, {"P", "P"},       {"PPP", "P+pK"},  {"PMP", "P-pK"},  {"S", "S"},
-        {"Q", "Q"},       {"LAMB", "PF"},   {"CFU", "CFU"},   {"CFI", "CFI"},   {"PHI", "deg"},
-        {"FU", "fU"},     {"FI", "fI"},     {"UTHD", "Uthd"}, {"ITHD", "Ithd"}, {"MCR", "MCR"},
-        {"MATH", "MATH"}, {"TIME", "Time"}, {"WH", "WP"},     {"WHP", "WP+"},   {"WHM", "WP-"},
+        {"U", ""},        {"UPP", "U+pK"},  {"UMP", "U-pK"},  {"UDC", "Udc"},     {"UAC", "Uac"},
+        {"URMS", "Urms"}, {"UMN", "Umn"},   {"URMN", "Urmn"}, {"I", ""},          {"IPP", "I+pK"},
+        {"IMP", "I-pK"},  {"IDC", "Idc"},   {"IAC", "Iac"},   {"IRMS", "Irms"},   {"IMN", "Imn"},
+        {"IRMN", "Irmn"}, {"P", "P"},       {"PPP", "P+pK"},  {"PMP", "P-pK"},    {"S", "S"},
+        {"Q", "Q"},       {"LAMB", "PF"},   {"CFU", "CFU"},   {"CFI", "CFI"},     {"PHI", "deg"},
+        {"FU", "fU"},     {"FI", "fI"},     {"UTHD", "Uthd"}, {"ITHD", "Ithd"},   {"MCR", "MCR"},
+        {"MATH", "MATH"}, {"TIME", "Time"}, {"WH", "WP"},     {"WHP", "WP+"},     {"WHM", "WP-"},
         {"AH", "q"},      {"AHP", "q+"},    {"AHM", "q-"},    {"URAN", "URange"}, {"IRAN", "IRange"},
         {"WARN", "WARN"}, {"EFFI", "EFFi"},
     }};
@@ -33,11 +33,35 @@ const std::array<FunctionName, FunctionCount>& FunctionNames()
 bool OnClass1(int function)
 {
     switch (function) {
-    case FnU: case FnUPP: case FnUMP: case FnI: case FnIPP: case FnIMP:
-    case FnP: case FnPPP: case FnPMP: case FnS: case FnQ: case FnLAMB: case FnCFU: case FnCFI:
-    case FnPHI: case FnFU: case FnFI: case FnUTHD: case FnITHD: case FnTIME:
-    case FnWH: case FnWHP: case FnWHM: case FnAH: case FnAHP: case FnAHM:
-    case FnURAN: case FnIRAN: case FnWARN:
+    case FnU:
+    case FnUPP:
+    case FnUMP:
+    case FnI:
+    case FnIPP:
+    case FnIMP:
+    case FnP:
+    case FnPPP:
+    case FnPMP:
+    case FnS:
+    case FnQ:
+    case FnLAMB:
+    case FnCFU:
+    case FnCFI:
+    case FnPHI:
+    case FnFU:
+    case FnFI:
+    case FnUTHD:
+    case FnITHD:
+    case FnTIME:
+    case FnWH:
+    case FnWHP:
+    case FnWHM:
+    case FnAH:
+    case FnAHP:
+    case FnAHM:
+    case FnURAN:
+    case FnIRAN:
+    case FnWARN:
         return true;
     default:
         return false;
@@ -152,8 +176,8 @@ int DisplayRows(int modelClass) { return modelClass == 1 ? 8 : 10; }
 
 bool IsDisplayKeyword(int modelClass, const std::string& upperKeyword)
 {
-    static const char* common[] = {"U",   "UPP", "UMP", "I",   "IPP", "IMP", "P",  "PPP", "PMP", "S",
-                                   "Q",   "LAMB", "CFU", "CFI", "PHI", "FU", "FI", "UTHD", "ITHD"};
+    static const char* common[] = {"U", "UPP",  "UMP", "I",   "IPP", "IMP", "P",  "PPP",  "PMP", "S",
+                                   "Q", "LAMB", "CFU", "CFI", "PHI", "FU",  "FI", "UTHD", "ITHD"};
     for (const char* keyword : common)
         if (upperKeyword == keyword)
             return true;

@@ -9,12 +9,48 @@ namespace sim {
 
 // Measured functions, numbered as the multi-element instruments number them.
 enum Function : int {
-    FnU, FnUPP, FnUMP, FnUDC, FnUAC, FnURMS, FnUMN, FnURMN,
-    FnI, FnIPP, FnIMP, FnIDC, FnIAC, FnIRMS, FnIMN, FnIRMN,
-    FnP, FnPPP, FnPMP, FnS, FnQ, FnLAMB, FnCFU, FnCFI, FnPHI, FnFU, FnFI,
-    FnUTHD, FnITHD, FnMCR, FnMATH, FnTIME,
-    FnWH, FnWHP, FnWHM, FnAH, FnAHP, FnAHM,
-    FnURAN, FnIRAN, FnWARN, FnEFFI,
+    FnU,
+    FnUPP,
+    FnUMP,
+    FnUDC,
+    FnUAC,
+    FnURMS,
+    FnUMN,
+    FnURMN,
+    FnI,
+    FnIPP,
+    FnIMP,
+    FnIDC,
+    FnIAC,
+    FnIRMS,
+    FnIMN,
+    FnIRMN,
+    FnP,
+    FnPPP,
+    FnPMP,
+    FnS,
+    FnQ,
+    FnLAMB,
+    FnCFU,
+    FnCFI,
+    FnPHI,
+    FnFU,
+    FnFI,
+    FnUTHD,
+    FnITHD,
+    FnMCR,
+    FnMATH,
+    FnTIME,
+    FnWH,
+    FnWHP,
+    FnWHM,
+    FnAH,
+    FnAHP,
+    FnAHM,
+    FnURAN,
+    FnIRAN,
+    FnWARN,
+    FnEFFI,
     FunctionCount
 };
 
@@ -24,7 +60,7 @@ enum MeasureMode : int { ModeDC = 0, ModeAC = 1, ModeACDC = 2, ModeVMean = 3 };
 // One output position of the numeric list.
 struct NumericItem {
     int function = FnU;
-    int element = 0;  // element part: 0..2 elements 1..3, 3 the sum
+    int element = 0; // element part: 0..2 elements 1..3, 3 the sum
     bool operator==(const NumericItem&) const = default;
 };
 

@@ -15,7 +15,8 @@ struct ElementReading {
     bool live = false;
 };
 
-class LoadModel {
+class LoadModel
+{
 public:
     explicit LoadModel(uint64_t seed = 1) : seed_(seed) {}
     void SetSeed(uint64_t seed) { seed_ = seed; }

@@ -11,7 +11,8 @@ namespace {
 std::string Exponent(int exponent)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
     return text;
 }
 

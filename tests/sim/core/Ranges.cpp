@@ -12,9 +12,9 @@ using Table = std::vector<std::string>;
 // Range parameters, lowest range first.
 const Table kVoltEchoCF3 = {"15.0V", "30.0V", "60.0V", "150.0V", "300.0V", "600.0V", "1000.0V"};
 const Table kVoltEchoCF6 = {"7.5V", "15.0V", "30.0V", "75.0V", "150.0V", "300.0V", "500.0V"};
-const Table kCurrentEchoCF3 = {"5.0mA", "10.0mA", "20.0mA", "50.0mA", "100.0mA", "200.0mA",
+const Table kCurrentEchoCF3 = {"5.0mA",   "10.0mA", "20.0mA", "50.0mA", "100.0mA", "200.0mA",
                                "500.0mA", "1.000A", "2.000A", "5.000A", "10.000A", "20.000A"};
-const Table kCurrentEchoCF6 = {"2.5mA", "5.0mA", "10.0mA", "25.0mA", "50.0mA", "100.0mA",
+const Table kCurrentEchoCF6 = {"2.5mA",   "5.0mA",   "10.0mA",  "25.0mA",  "50.0mA",  "100.0mA",
                                "250.0mA", "500.0mA", "1.0000A", "2.5000A", "5.0000A", "10.0000A"};
 // Three- and two-element families: seven entries, the high-current edition starts one later.
 const Table kMultiCurrentEchoCF3 = {"500.0mA", "1.0A", "2.0A", "5.0A", "10.0A", "20.0A", "60.0A"};
@@ -33,13 +33,15 @@ const Table kVoltFieldCF6 = {"7.5000E+00", "15.000E+00", "30.000E+00", "75.000E+
 const Table kCurrentFieldCF3 = {"5.0000E-03", "10.000E-03", "20.000E-03", "50.000E-03", "100.00E-03",
                                 "200.00E-03", "500.00E-03", "1.0000E+00", "2.0000E+00", "5.0000E+00",
                                 "10.000E+00", "20.000E+00", "60.000E+00"};
-const Table kCurrentFieldCF6 = {"2.5000E-03", "5.0000E-03", "10.000E-03", "25.000E-03", "50.000E-03",
-                                "100.00E-03", "250.00E-03", "500.00E-03", "1.0000E+00", "2.5000E+00",
+const Table kCurrentFieldCF6 = {"2.5000E-03", "5.0000E-03",  "10.000E-03", "25.000E-03", "50.000E-03",
+                                "100.00E-03", "250.00E-03",  "500.00E-03", "1.0000E+00", "2.5000E+00",
                                 "5.0000E+00", "10.0000E+00", "30.0000E+00"};
 const Table kExt1FieldCF3 = {"2.5000E+00", "5.0000E+00", "10.000E+00"};
 const Table kExt1FieldCF6 = {"1.2500E+00", "2.5000E+00", "5.0000E+00"};
-const Table kExt2FieldCF3 = {"50.000E-03", "100.00E-03", "200.00E-03", "500.00E-03", "1.0000E+00", "2.0000E+00"};
-const Table kExt2FieldCF6 = {"25.000E-03", "50.000E-03", "100.00E-03", "250.00E-03", "0.5000E+00", "1.0000E+00"};
+const Table kExt2FieldCF3 = {"50.000E-03", "100.00E-03", "200.00E-03",
+                             "500.00E-03", "1.0000E+00", "2.0000E+00"};
+const Table kExt2FieldCF6 = {"25.000E-03", "50.000E-03", "100.00E-03",
+                             "250.00E-03", "0.5000E+00", "1.0000E+00"};
 
 // Full scale of the CF3 table; CF6 ranges use the same numbers at the same index.
 const std::vector<double> kVoltScale = {15, 30, 60, 150, 300, 600, 1000};

@@ -16,7 +16,7 @@ enum CrestFactor : int { CF3 = 0, CF6 = 1, CF6A = 2 };
 struct RangeContext {
     int modelClass = 1;
     bool highCurrent = false;
-    double firmware = 1.05;  // firmware version number (the Ext2 CF6 forms changed at 1.08)
+    double firmware = 1.05; // firmware version number (the Ext2 CF6 forms changed at 1.08)
     int crestFactor = CF3;
 };
 

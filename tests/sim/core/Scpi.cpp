@@ -65,13 +65,13 @@ namespace {
 const std::vector<std::string>& LongMnemonics()
 {
     static const std::vector<std::string> names = {
-        "AOUTPUT",  "AVERAGING", "CFACTOR",   "CHANNEL", "COMMUNICATE", "COUNT",     "CURRENT", "DISPLAY",
-        "ELEMENT",  "ERROR",     "FILTER",    "FIRMWARE", "FORMAT",     "FREQUENCY", "FUNCTION", "HARMONICS",
-        "HEADER",   "INPUT",     "INTEGRATE", "IRTIME",  "MEASURE",     "MHOLD",     "NORMAL",  "NUMBER",
-        "NUMERIC",  "ORDER",     "PLLSOURCE", "PRESET",  "PROCESSOR",   "RANGE",     "RCONFIG", "RECALL",
-        "RECORD",   "REMOTE",    "RESET",     "SCALING", "SFACTOR",     "SRATIO",    "START",   "STATE",
-        "STATUS",   "STORE",     "SYNCHRONIZE", "SYSTEM", "TIMEOUT",    "TIMER",     "VALUE",   "VERBOSE",
-        "VOLTAGE"};
+        "AOUTPUT",     "AVERAGING", "CFACTOR", "CHANNEL", "COMMUNICATE", "COUNT",     "CURRENT",
+        "DISPLAY",     "ELEMENT",   "ERROR",   "FILTER",  "FIRMWARE",    "FORMAT",    "FREQUENCY",
+        "FUNCTION",    "HARMONICS", "HEADER",  "INPUT",   "INTEGRATE",   "IRTIME",    "MEASURE",
+        "MHOLD",       "NORMAL",    "NUMBER",  "NUMERIC", "ORDER",       "PLLSOURCE", "PRESET",
+        "PROCESSOR",   "RANGE",     "RCONFIG", "RECALL",  "RECORD",      "REMOTE",    "RESET",
+        "SCALING",     "SFACTOR",   "SRATIO",  "START",   "STATE",       "STATUS",    "STORE",
+        "SYNCHRONIZE", "SYSTEM",    "TIMEOUT", "TIMER",   "VALUE",       "VERBOSE",   "VOLTAGE"};
     return names;
 }
 

@@ -14,13 +14,13 @@ std::string JoinFields(const std::vector<std::string>& fields, char separator = 
 
 // One command as the instrument reads it.
 struct ScpiCommand {
-    std::string text;       // the line without its terminator
-    std::string upper;      // the same, upper-cased and trimmed
-    std::string header;     // upper-cased header, "?" included for a query
-    std::string key;        // header in short form without the numeric suffix: ":DISP:ITEM?"
-    int suffix = -1;        // numeric suffix of the last mnemonic (":DISPLAY:ITEM3" -> 3), -1 when none
+    std::string text;   // the line without its terminator
+    std::string upper;  // the same, upper-cased and trimmed
+    std::string header; // upper-cased header, "?" included for a query
+    std::string key;    // header in short form without the numeric suffix: ":DISP:ITEM?"
+    int suffix = -1;    // numeric suffix of the last mnemonic (":DISPLAY:ITEM3" -> 3), -1 when none
     bool query = false;
-    std::string params;     // parameter text as sent (case kept), trimmed
+    std::string params; // parameter text as sent (case kept), trimmed
 };
 
 ScpiCommand ParseCommand(const std::string& line);

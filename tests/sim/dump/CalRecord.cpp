@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace sim
-{
+namespace sim {
 
-namespace
-{
+namespace {
 
 std::uint32_t Mix(std::uint32_t hash, std::uint32_t value)
 {
@@ -73,19 +71,22 @@ std::string CalRecordText(const ModelInfo& model, int element)
     bool multi = model.ModelClass == 3 || model.ModelClass == 4;
     std::vector<KindSpan> spans;
     if (multi) {
-        if (element < 1 || element > 3 || (model.ModelClass == 4 && element == 2)) return "";
+        if (element < 1 || element > 3 || (model.ModelClass == 4 && element == 2))
+            return "";
         spans = {{CalKind::Volt, 7, "U"},
                  {CalKind::Current, 6, "I"},
                  {CalKind::Ext1, 3, "EXT1R"},
                  {CalKind::Ext2, 6, "EXT2R"}};
     } else if (model.ModelClass == 2) {
-        if (element != 0) return "";
+        if (element != 0)
+            return "";
         spans = {{CalKind::Volt, 6, "U"},
                  {CalKind::Current, 12, "I"},
                  {CalKind::Ext1, 3, "EXT1R"},
                  {CalKind::Ext2, 6, "EXT2R"}};
     } else {
-        if (element != 0) return "";
+        if (element != 0)
+            return "";
         spans = {{CalKind::Volt, 6, "U"}, {CalKind::Current, 12, "I"}};
     }
     bool prefixed = model.ModelClass != 1;
@@ -113,7 +114,8 @@ std::string CalRecordText(const ModelInfo& model, int element)
 
     std::string text;
     for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k > 0) text += ',';
+        if (k > 0)
+            text += ',';
         text += fields[k];
     }
     return text;
@@ -123,13 +125,17 @@ std::string CalRecordReply(const ModelInfo& model, const std::string& upperQuery
 {
     static const std::string head = ":CAL:RECORD?";
     std::string query = Trimmed(upperQuery);
-    if (query.compare(0, head.size(), head) != 0) return "";
+    if (query.compare(0, head.size(), head) != 0)
+        return "";
     std::string rest = query.substr(head.size());
     bool multi = model.ModelClass == 3 || model.ModelClass == 4;
-    if (rest.empty()) return multi ? "" : CalRecordText(model, 0);
-    if (!multi || !std::isspace(static_cast<unsigned char>(rest[0]))) return "";
+    if (rest.empty())
+        return multi ? "" : CalRecordText(model, 0);
+    if (!multi || !std::isspace(static_cast<unsigned char>(rest[0])))
+        return "";
     std::string number = Trimmed(rest);
-    if (number.size() != 1 || number[0] < '1' || number[0] > '3') return "";
+    if (number.size() != 1 || number[0] < '1' || number[0] > '3')
+        return "";
     return CalRecordText(model, number[0] - '0');
 }
 

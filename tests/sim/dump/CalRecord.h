@@ -5,8 +5,7 @@
 
 #include "core/ModelInfo.h"
 
-namespace sim
-{
+namespace sim {
 
 enum class CalKind { Volt, Current, Ext1, Ext2 };
 

@@ -4,11 +4,9 @@
 #include <cctype>
 #include <vector>
 
-namespace sim
-{
+namespace sim {
 
-namespace
-{
+namespace {
 
 // The settings memory as bytes. Bytes the program does not read carry a fixed pattern rather than zeros, so
 // a read at the wrong place shows up as a wrong value.
@@ -287,7 +285,8 @@ std::size_t DumpLength(const ModelInfo& model, int part)
         return part == 1 ? 1188 : 0;
     case 3:
     case 4:
-        if (part == 1) return FirmwareHundredths(model) >= 112 ? 933 : 930;
+        if (part == 1)
+            return FirmwareHundredths(model) >= 112 ? 933 : 930;
         return part == 2 ? 633 : 0;
     default:
         return 0;
@@ -297,7 +296,8 @@ std::size_t DumpLength(const ModelInfo& model, int part)
 std::string DumpText(const SettingsState& state, const ModelInfo& model, int part)
 {
     std::size_t length = DumpLength(model, part);
-    if (length == 0) return "";
+    if (length == 0)
+        return "";
     switch (model.ModelClass) {
     case 1:
         return ClassOneDump(state);
@@ -312,15 +312,20 @@ std::string DumpReply(const SettingsState& state, const ModelInfo& model, const 
 {
     static const std::string head = ":RECALL:FRAM?";
     std::string query = Trimmed(upperQuery);
-    if (query.compare(0, head.size(), head) != 0) return "";
+    if (query.compare(0, head.size(), head) != 0)
+        return "";
     std::string rest = query.substr(head.size());
     bool multi = model.ModelClass == 3 || model.ModelClass == 4;
-    if (rest.empty()) return multi ? "" : DumpText(state, model, 1);
+    if (rest.empty())
+        return multi ? "" : DumpText(state, model, 1);
     // A part number needs a blank before it, as in ":RECALL:FRAM? 2".
-    if (!multi || !std::isspace(static_cast<unsigned char>(rest[0]))) return "";
+    if (!multi || !std::isspace(static_cast<unsigned char>(rest[0])))
+        return "";
     std::string number = Trimmed(rest);
-    if (number == "1") return DumpText(state, model, 1);
-    if (number == "2") return DumpText(state, model, 2);
+    if (number == "1")
+        return DumpText(state, model, 1);
+    if (number == "2")
+        return DumpText(state, model, 2);
     return "";
 }
 
@@ -333,7 +338,8 @@ std::string ResizedDump(const std::string& dump, std::size_t length)
 
 void PatchDumpByte(std::string& dump, int n, int value)
 {
-    if (value < 0 || value > 999) return;
+    if (value < 0 || value > 999)
+        return;
     std::string digits = {static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
                           static_cast<char>('0' + value % 10)};
     PatchDumpField(dump, n, digits);
@@ -341,7 +347,8 @@ void PatchDumpByte(std::string& dump, int n, int value)
 
 void PatchDumpField(std::string& dump, int n, const std::string& threeCharacters)
 {
-    if (n < 0 || threeCharacters.size() != 3 || static_cast<std::size_t>(3 * n + 3) > dump.size()) return;
+    if (n < 0 || threeCharacters.size() != 3 || static_cast<std::size_t>(3 * n + 3) > dump.size())
+        return;
     dump.replace(static_cast<std::size_t>(3 * n), 3, threeCharacters);
 }
 

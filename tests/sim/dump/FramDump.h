@@ -7,8 +7,7 @@
 #include "core/ModelInfo.h"
 #include "dump/SettingsState.h"
 
-namespace sim
-{
+namespace sim {
 
 // The reply, without terminator, to a dump query given upper-cased: ":RECALL:FRAM?" on model classes 1 and 2,
 // ":RECALL:FRAM? 1" and ":RECALL:FRAM? 2" on classes 3 and 4 (blanks around the query and before the part

@@ -1,8 +1,7 @@
 // The simulated instrument's settings memory: every setting its dumps carry, in plain values.
 #include "dump/SettingsState.h"
 
-namespace sim
-{
+namespace sim {
 
 SettingsState DefaultSettingsState(const ModelInfo& model)
 {
@@ -25,7 +24,8 @@ SettingsState DefaultSettingsState(const ModelInfo& model)
 
     for (int n = 0; n < 12; ++n)
         s.DAChannelItem[n] = n % 3; // V, I, P
-    if (model.ModelClass == 2) return s;
+    if (model.ModelClass == 2)
+        return s;
 
     // Three groups per element and one for the sums; the two-element class has elements 1 and 3.
     const std::array<int, 4> groupElement =

@@ -5,8 +5,7 @@
 
 #include "core/ModelInfo.h"
 
-namespace sim
-{
+namespace sim {
 
 // Hours, minutes and seconds as the instrument keeps a set time.
 struct HmsTime {

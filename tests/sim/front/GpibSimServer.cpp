@@ -213,7 +213,8 @@ void GpibSimServer::Serve(int client)
         SendExact(client, out.data(), out.size());
 }
 
-gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const std::string& data, std::string& out)
+gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const std::string& data,
+                                         std::string& out)
 {
     const int pad = request.pad;
     const std::string padText = std::to_string(pad);
@@ -237,7 +238,8 @@ gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const
         std::vector<Reply> replies;
         std::vector<std::string> lines = splitter.Feed(data.data(), data.size());
         // A message is complete with EOI even when its last line has no terminator.
-        std::string rest = data.substr(data.find_last_of("\r\n") == std::string::npos ? 0 : data.find_last_of("\r\n") + 1);
+        std::string rest =
+            data.substr(data.find_last_of("\r\n") == std::string::npos ? 0 : data.find_last_of("\r\n") + 1);
         if (!rest.empty())
             lines.push_back(rest);
         for (const std::string& line : lines)

@@ -17,7 +17,8 @@
 
 namespace sim {
 
-class GpibSimServer : public SimServer {
+class GpibSimServer : public SimServer
+{
 public:
     // An empty path takes a unique one in the temporary folder.
     explicit GpibSimServer(Instrument& instrument, std::string socketPath = {}, int address = 15);
@@ -51,7 +52,7 @@ private:
     // The reply message waiting to be read.
     struct Output {
         std::vector<Chunk> chunks;
-        size_t taken = 0;  // bytes already read
+        size_t taken = 0; // bytes already read
         ReplyAction action = ReplyAction::None;
         int error = 0;
         bool Empty() const { return chunks.empty() && action == ReplyAction::None; }

@@ -13,7 +13,8 @@
 
 namespace sim {
 
-class PtySimServer : public SimServer {
+class PtySimServer : public SimServer
+{
 public:
     explicit PtySimServer(Instrument& instrument);
     ~PtySimServer() override;
@@ -41,7 +42,7 @@ private:
     Instrument& instrument_;
     mutable std::mutex mutex_;
     int master_ = -1;
-    int slave_ = -1;  // held open so the device lives while the program reopens it
+    int slave_ = -1; // held open so the device lives while the program reopens it
     int stopPipe_[2] = {-1, -1};
     std::string slavePath_;
     std::thread thread_;

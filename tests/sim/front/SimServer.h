@@ -5,7 +5,8 @@
 
 namespace sim {
 
-class SimServer {
+class SimServer
+{
 public:
     virtual ~SimServer() = default;
     // Opens the transport and serves in a thread of its own; false when it cannot open.

@@ -33,8 +33,8 @@ bool TcpSimServer::Start()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port_));
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 4) != 0 ||
-        ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, 4) != 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
         ::close(listenFd_);
         listenFd_ = -1;
         return false;
@@ -63,7 +63,9 @@ std::string TcpSimServer::Where() const { return "TCP 127.0.0.1:" + std::to_stri
 
 void TcpSimServer::Notify()
 {
-    { std::lock_guard lock(mutex_); }
+    {
+        std::lock_guard lock(mutex_);
+    }
     changed_.notify_all();
 }
 
@@ -76,7 +78,8 @@ bool TcpSimServer::WaitForAccepted(int count, int timeoutMs) const
 bool TcpSimServer::WaitForPeerClose(int count, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return closedByPeer_ >= count; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return closedByPeer_ >= count; });
 }
 
 void TcpSimServer::Run()

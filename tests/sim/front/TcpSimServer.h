@@ -12,7 +12,8 @@
 
 namespace sim {
 
-class TcpSimServer : public SimServer {
+class TcpSimServer : public SimServer
+{
 public:
     // Port 0 takes any free port; Port() tells which after Start.
     explicit TcpSimServer(Instrument& instrument, int port = 0);

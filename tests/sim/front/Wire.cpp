@@ -19,7 +19,7 @@ namespace sim {
 namespace {
 // A line longer than this is garbage; it is cut so the buffer stays bounded.
 constexpr size_t kMaxLine = 65536;
-}
+} // namespace
 
 std::vector<std::string> LineSplitter::Feed(const char* data, size_t size)
 {
@@ -45,7 +45,8 @@ bool WriteAll(const WriteFn& write, const std::string& bytes, int baud)
     while (done < bytes.size()) {
         size_t due = bytes.size();
         if (perByte > 0) {
-            double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            double elapsed =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             due = std::min(bytes.size(), static_cast<size_t>(elapsed / perByte) + 1);
             if (due <= done) {
                 Sleep(1);
@@ -81,7 +82,7 @@ WriteFn DescriptorWriter(int fd, int stopFd, bool socket)
             if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
                 return n;
             if (waits >= 20)
-                return static_cast<long>(size);  // nobody reads: the bytes are lost
+                return static_cast<long>(size); // nobody reads: the bytes are lost
             pollfd fds[2] = {{fd, POLLOUT, 0}, {stopFd, POLLIN, 0}};
             if (::poll(fds, 2, std::max(1, ScaledMs(100))) > 0 && fds[1].revents != 0) {
                 errno = ECANCELED;

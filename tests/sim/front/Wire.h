@@ -11,7 +11,8 @@
 namespace sim {
 
 // Cuts a byte stream into lines at CR or LF; empty lines come out too (the core drops them).
-class LineSplitter {
+class LineSplitter
+{
 public:
     std::vector<std::string> Feed(const char* data, size_t size);
     void Clear() { pending_.clear(); }

@@ -71,8 +71,8 @@ double TimeScale()
 // Real milliseconds of a time-out code (0: none).
 int TimeoutMs(int tmo)
 {
-    static const double seconds[] = {0,    10e-6, 30e-6, 100e-6, 300e-6, 1e-3, 3e-3, 10e-3, 30e-3,
-                                     0.1,  0.3,   1,     3,      10,     30,   100,  300,   1000};
+    static const double seconds[] = {0,   10e-6, 30e-6, 100e-6, 300e-6, 1e-3, 3e-3, 10e-3, 30e-3,
+                                     0.1, 0.3,   1,     3,      10,     30,   100,  300,   1000};
     if (tmo <= 0 || tmo > 17)
         return 0;
     double ms = seconds[tmo] * 1000.0 * TimeScale();
@@ -123,7 +123,8 @@ bool Exchange(const Request& request, const void* data, Response& response, std:
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
     bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              SendAll(fd, &request, sizeof request) && (request.length == 0 || SendAll(fd, data, request.length)) &&
+              SendAll(fd, &request, sizeof request) &&
+              (request.length == 0 || SendAll(fd, data, request.length)) &&
               ReceiveAll(fd, &response, sizeof response) && response.length <= sim::gpibwire::kMaxData;
     if (ok) {
         out.assign(response.length, '\0');
