@@ -42,7 +42,12 @@ class TStatusBar : public TWinControl<QStatusBar>
 public:
     TStatusBar(QWidget* parent, const char* name);
     QString SimpleText() const { return m_text->text(); }
-    void SetSimpleText(const QString& text) { m_text->setText(text); }
+    // A screen reader reads the line as the status bar's name.
+    void SetSimpleText(const QString& text)
+    {
+        m_text->setText(text);
+        setAccessibleName(text);
+    }
 
 private:
     QLabel* m_text;
