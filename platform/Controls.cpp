@@ -400,6 +400,12 @@ private:
 
 // ---------------------------------------------------------------- TItemGroup
 
+namespace {
+// Room around the items of a group, and the height of one item.
+constexpr int kItemMargin = 4;
+constexpr int kItemHeight = 17;
+} // namespace
+
 template <class Item>
 TItemGroup<Item>::TItemGroup(QWidget* parent, const char* name)
     : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TItemGroup<Item>>>(this))
@@ -480,19 +486,29 @@ void TItemGroup<Item>::resizeEvent(QResizeEvent* event)
 }
 
 template <class Item>
+void TItemGroup<Item>::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Arrange();
+}
+
+template <class Item>
 void TItemGroup<Item>::Arrange()
 {
     int count = static_cast<int>(m_itemWidgets.size());
     if (count == 0)
         return;
     int rows = (count + m_columns - 1) / m_columns;
-    int top = title().isEmpty() ? 4 : 18;
-    int width = (this->width() - 8) / m_columns;
-    int height = (this->height() - top - 4) / rows;
-    if (height < 16)
-        height = 16;
+    // The items start below the caption and share the height left.
+    int top = title().isEmpty() ? kItemMargin : fontMetrics().height() + kItemMargin;
+    int width = (this->width() - 2 * kItemMargin) / m_columns;
+    // Rows share the height left, each item centred in its row, as the window system spreads them.
+    int pitch = std::max((this->height() - top - kItemMargin / 2) / rows, fontMetrics().height() + 2);
+    int height = std::min(pitch, kItemHeight);
     for (int i = 0; i < count; ++i)
-        m_itemWidgets[i]->setGeometry(6 + (i / rows) * width, top + (i % rows) * height, width - 2, height);
+        m_itemWidgets[i]->setGeometry(kItemMargin + (i / rows) * width,
+                                      top + (i % rows) * pitch + (pitch - height) / 2, width - 2, height);
 }
 
 template class TItemGroup<QRadioButton>;

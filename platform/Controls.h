@@ -324,7 +324,11 @@ public:
     TItemGroup(QWidget* parent, const char* name);
     ~TItemGroup() override;
     QString Caption() const { return title(); }
-    void SetCaption(const QString& caption) { setTitle(caption); }
+    void SetCaption(const QString& caption)
+    {
+        setTitle(caption);
+        Arrange();
+    }
     TStrings& Items() { return *m_items; }
     int Columns() const { return m_columns; }
     void SetColumns(int columns);
@@ -338,6 +342,7 @@ protected:
     // The items changed: the group builds its buttons anew.
     virtual void ItemsChanged() = 0;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void Arrange();
     // The control before the items in the focus order, taken before they are rebuilt,
     // so the new items keep the place of the old ones.

@@ -1,0 +1,101 @@
+// Every page, panel and dialog of every model class layout, before and after a
+// connection: the layout at the program's font and what a screen reader gets.
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/InputBox.h"
+#include "platform/MessageBox.h"
+#include "support/FormFixture.h"
+#include "support/LayoutChecks.h"
+#include "support/SimFixture.h"
+#include "support/Wait.h"
+
+namespace {
+
+// Shows the window with the pages a person can reach, the test report page among them.
+void ShowWindow(TQELForm& form)
+{
+    form.TestReportTab->SetTabVisible(true);
+    form.show();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(FormTest, EveryPageAndPanelBeforeAConnectionIsLaidOutAtTheProgramFont)
+{
+    ShowWindow(*form);
+    Faults faults = CheckEveryPage(form.get(), LayoutFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_F(FormTest, EveryControlBeforeAConnectionReadsWhatAPersonSees)
+{
+    ShowWindow(*form);
+    Faults faults = AccessibilityFaults(form.get());
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_F(FormTest, MessageAndInputBoxesShowTheirTextsWhole)
+{
+    ShowWindow(*form);
+    const MessageBoxRequest messages[] = {
+        {" ''PT'' over  range!  1 <= PT  < 10000 !", "Warning", MB_OK | MB_ICONWARNING},
+        {"''Tessivar'' Connection Off-Line !", "Warning", MB_OK | MB_ICONWARNING},
+        {"Do you want to exit this program ?", "Warning", MB_OKCANCEL},
+    };
+    for (const MessageBoxRequest& request : messages) {
+        std::unique_ptr<QMessageBox> box = MakeMessageBox(request);
+        box->show();
+        QApplication::processEvents();
+        Faults faults = LayoutFaults(box.get());
+        Faults reader = AccessibilityFaults(box.get());
+        faults.insert(faults.end(), reader.begin(), reader.end());
+        EXPECT_TRUE(faults.empty()) << request.Text.toStdString() << "\n" << FaultText(faults);
+    }
+    std::unique_ptr<QInputDialog> input = MakeInputBox({"Add Item", "Please key in Item", "1"});
+    input->show();
+    QApplication::processEvents();
+    Faults faults = LayoutFaults(input.get());
+    Faults reader = AccessibilityFaults(input.get());
+    faults.insert(faults.end(), reader.begin(), reader.end());
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+class ConnectedLayout : public SimFormTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ConnectedLayout, EveryPageAndPanelIsLaidOutAtTheProgramFont)
+{
+    StartConnected(TestLink::LAN, GetParam());
+    ASSERT_EQ(form->Connected, 1);
+    ShowWindow(*form);
+    form->FillEnlargeItems();
+    Faults faults = CheckEveryPage(form.get(), LayoutFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_P(ConnectedLayout, EveryControlReadsWhatAPersonSeesAndRunsItsHandlerWhenToggled)
+{
+    StartConnected(TestLink::LAN, GetParam());
+    ASSERT_EQ(form->Connected, 1);
+    ShowWindow(*form);
+    form->FillEnlargeItems();
+    Faults faults = AccessibilityFaults(form.get());
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+    Faults toggles = AccessibleToggleFaults(form.get());
+    EXPECT_TRUE(toggles.empty()) << FaultText(toggles);
+}
+
+// One model per class layout: classes 1 and 2, the E edition, classes 3 and 4.
+INSTANTIATE_TEST_SUITE_P(Classes, ConnectedLayout,
+                         ::testing::Values("QEL-4102", "QEL-4201", "QEL-4201E", "QEL-4203", "QEL-4202"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
