@@ -86,6 +86,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+Tab that no page control took (the focus outside every page) turns the
+    // window's outermost pages.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A timer of the main thread: ticks only while enabled. Its interval is the

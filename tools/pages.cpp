@@ -78,8 +78,8 @@ void PictureLayout(const Layout& layout, const QDir& folder)
     const QString prefix = QString::fromLatin1(layout.Name) + QLatin1Char('_');
     ForEachPage(&form,
                 [&](const QStringList& pages) { Save(form, folder, prefix + pages.join(QLatin1Char('-'))); });
-    for (TPanel* panel : form.findChildren<TPanel*>()) {
-        if (!panel->Floating() || !panel->isHidden())
+    for (QWidget* panel : form.findChildren<QWidget*>()) {
+        if (!IsFloatingPanel(panel) || !panel->isHidden())
             continue;
         panel->show();
         Save(form, folder, prefix + panel->objectName());

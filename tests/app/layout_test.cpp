@@ -2,6 +2,7 @@
 // connection: the layout at the program's font and what a screen reader gets.
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 #include "platform/InputBox.h"
@@ -61,6 +62,40 @@ TEST_F(FormTest, MessageAndInputBoxesShowTheirTextsWhole)
     Faults reader = AccessibilityFaults(input.get());
     faults.insert(faults.end(), reader.begin(), reader.end());
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_F(FormTest, TheConnectionPanelTakesTheFocusInReadingOrder)
+{
+    std::vector<QWidget*> expected;
+    for (int i = 0; i < 4; ++i)
+        expected.push_back(form->IOType_RG->Button(i));
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form->SetComPort, form->BaudRate, form->LANIPAddressEdit, form->LANIPPortEdit, form->GPIBAddress,
+             form->SetConnectionOkBtn, form->SetComPortCancelBtn})
+        expected.push_back(control);
+    std::vector<QWidget*> order;
+    for (QWidget* widget = expected.front(); order.size() < expected.size();
+         widget = widget->nextInFocusChain())
+        if ((widget->focusPolicy() & Qt::TabFocus) && form->ConnectionPanel->isAncestorOf(widget))
+            order.push_back(widget);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(FormTest, CtrlTabTurnsTheOutermostPagesWhereverTheFocusIs)
+{
+    ShowWindow(*form);
+    form->QELPage->SetActivePage(form->MeasureTab);
+    form->MeasResultPage->SetActivePage(form->ListMeasTab);
+    int changes = 0;
+    form->MeasResultPage->OnChange = [&] { ++changes; };
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::sendEvent(form.get(), &press);
+    EXPECT_EQ(form->QELPage->ActivePage(), form->SysConfigTab);
+    // From a control of the measure page Ctrl+Tab turns its result pages, with their handler.
+    form->QELPage->SetActivePage(form->MeasureTab);
+    QApplication::sendEvent(form->MeasResultPage->tabBar(), &press);
+    EXPECT_EQ(form->MeasResultPage->ActivePage(), form->EnlargeTab);
+    EXPECT_EQ(changes, 1);
 }
 
 class ConnectedLayout : public SimFormTest, public ::testing::WithParamInterface<const char*>
