@@ -1,6 +1,7 @@
 // Every page, panel and dialog of every model class layout, before and after a
 // connection: the layout at the program's font and what a screen reader gets.
 #include <QApplication>
+#include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -62,6 +63,20 @@ TEST_F(FormTest, MessageAndInputBoxesShowTheirTextsWhole)
     Faults reader = AccessibilityFaults(input.get());
     faults.insert(faults.end(), reader.begin(), reader.end());
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_F(FormTest, TheConnectionPanelHidesThePageBehindIt)
+{
+    ShowWindow(*form);
+    form->SerialPort->Click();
+    QApplication::processEvents();
+    // A point of the panel between its controls, over the black list grid.
+    const QPoint inPanel =
+        form->ConnectionPanel->mapTo(form.get(), QPoint(8, form->CommGroupBox->geometry().bottom() + 6));
+    ASSERT_TRUE(form->ListMeasureDataPanel->rect().contains(
+        form->ListMeasureDataPanel->mapFrom(form.get(), inPanel)));
+    const QImage picture = form->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(inPanel), form->ConnectionPanel->palette().color(QPalette::Window));
 }
 
 TEST_F(FormTest, TheConnectionPanelTakesTheFocusInReadingOrder)

@@ -140,6 +140,23 @@ TEST(CheckBoxes, AccessibilityToggleAndSpaceBarRunTheClickHandlerOnce)
     EXPECT_FALSE(box.Checked());
 }
 
+TEST(ComboBoxes, AChoiceByKeyboardRunsTheChangeHandlerAndAProgramChangeNone)
+{
+    Window window;
+    TComboBox combo(&window.widget, "Combo");
+    combo.Items().Assign({"1", "2", "3"});
+    combo.SetItemIndex(0);
+    combo.show();
+    int changes = 0;
+    combo.OnChange = [&] { ++changes; };
+    combo.setFocus();
+    Press(&combo, Qt::Key_Down);
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    combo.SetItemIndex(2);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(CheckGroups, AccessibilityToggleRunsTheHandlerAndAProgramChangeNone)
 {
     QWidget parent;

@@ -1,8 +1,10 @@
 // Checks of what a person sees and reaches, over any widget tree: controls that
 // overlap, stick out of their parent or cut their texts at the program's font, and
 // what a screen reader gets through Qt's accessibility interface. They walk the
-// tree, so every page, panel and dialog built later is checked too. Each fault is
-// one line naming the controls and their rectangles.
+// tree, so every page, panel and dialog built later is checked too: the window
+// tests in tests/app run them over the whole window of every model class layout,
+// and a page needs no test of its own to be checked. Each fault is one line naming
+// the controls and their rectangles.
 #pragma once
 
 #include <functional>
