@@ -567,8 +567,10 @@ public:
     TRadioGroup* ExtElementRadioGroup = nullptr;
     TEdit* Ext1Edit = nullptr;
     TEdit* Ext2Edit = nullptr;
+    TGroupBox* HarmSetupGroupBox = nullptr;
     TEdit* HarmOrderSetupEdit = nullptr;
     TComboBox* HarmSyncStepComboBox = nullptr;
+    TGroupBox* UpdateRateGroupBox = nullptr;
     TGroupBox* UpdateTimeOutSetup = nullptr;
     TComboBox* UpdateTimeOutSyncSetupComboBox = nullptr;
 

@@ -3,8 +3,7 @@
 // that owns the page.
 #include "app/Qel.h"
 
-#include <QFont>
-
+#include "platform/Fonts.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"
 #include "platform/ThreadComponent.h"
@@ -16,9 +15,9 @@ void TQELForm::BuildWindow()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSize(8);
-    setFont(tahoma);
+    // Tahoma 8 at 96 dpi, the font the geometry was drawn for, in every window of the program.
+    UseProgramFont();
+    setFont(ProgramFont());
     move(229, 64);
 
     // Main menu
@@ -58,7 +57,7 @@ void TQELForm::BuildWindow()
     for (TPanel* panel :
          {SetEnlargeItemPanel, SetEnlargeItemPanel1, SetEnlargeItemPanel2, SetTrendPanel, VASkippingEditPanel,
           VASkippingEditPanel1, ReportTestSavePanel, ConnectionPanel, LoadParaPanel})
-        panel->raise();
+        panel->SetFloating(true);
 
     // Timers, all off at start.
     MeasTimer = new TTimer(this, "MeasTimer", 1000);
@@ -78,6 +77,8 @@ void TQELForm::BuildWindow()
     IdLAN = std::make_unique<TIdTCPClient>();
     GpibThread = std::make_unique<TIdThreadComponent>();
     LanThread = std::make_unique<TIdThreadComponent>();
+
+    SetReadingFocusOrder(this);
 
     OnResize = [this] { FormResize(); };
     ConnectLinkEvents();

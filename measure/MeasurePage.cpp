@@ -64,6 +64,8 @@ TGroupBox* BuildRangeReadout(QWidget* parent, const char* box, const char* numbe
     auto* group = new TGroupBox(parent, box);
     group->SetBounds(left, top, 160, 50);
     group->SetCaption(caption);
+    // Lime readouts on black, as the lamps and grids of the page.
+    group->SetColor(clBlack);
     group->SetFontColor(clLime);
     numberLab = new TLabel(group, number);
     numberLab->SetBounds(8, 20, 60, 22);

@@ -1,17 +1,67 @@
 // The window's controls.
 #include "platform/Controls.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
 
-void NameComponent(QWidget* widget, const char* name)
+void NameComponent(QWidget* widget, const char* name) { widget->setObjectName(QString::fromLatin1(name)); }
+
+bool IsFloatingPanel(const QWidget* widget) { return widget->property(kFloatingProperty).toBool(); }
+
+namespace {
+
+// Controls whose inner widgets order their own focus.
+bool IsLeafControl(const QWidget* widget)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (widget->accessibleName().isEmpty())
-        widget->setAccessibleName(QString::fromLatin1(name));
+    return qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+           qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr;
+}
+
+void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
+{
+    std::vector<QWidget*> children;
+    for (QObject* object : container->children())
+        if (auto* child = qobject_cast<QWidget*>(object); child != nullptr && !child->isWindow())
+            children.push_back(child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    // A row holds the controls that start above the middle of its first control.
+    for (size_t first = 0; first < children.size();) {
+        const QRect head = children[first]->geometry();
+        size_t end = first + 1;
+        while (end < children.size() && children[end]->y() < head.top() + head.height() / 2)
+            ++end;
+        std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(first),
+                         children.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        first = end;
+    }
+    for (QWidget* child : children) {
+        if (child->focusPolicy() & Qt::TabFocus)
+            order.push_back(child);
+        if (!IsLeafControl(child))
+            CollectInReadingOrder(child, order);
+    }
+}
+
+} // namespace
+
+void SetReadingFocusOrder(QWidget* root)
+{
+    std::vector<QWidget*> order;
+    CollectInReadingOrder(root, order);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 namespace {
@@ -75,28 +125,46 @@ void TStrings::Assign(const QStringList& texts)
 
 // ---------------------------------------------------------------- TPanel
 
-TPanel::TPanel(QWidget* parent, const char* name) : TClickable<QFrame>(parent), m_caption(new QLabel(this))
+TPanel::TPanel(QWidget* parent, const char* name) : TClickable<QFrame>(parent)
 {
     NameComponent(this, name);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
-    m_caption->setAlignment(Qt::AlignCenter);
-    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_caption->lower();
+    setAutoFillBackground(true);
 }
-
-QString TPanel::Caption() const { return m_caption->text(); }
 
 void TPanel::SetCaption(const QString& caption)
 {
-    m_caption->setText(caption);
+    m_caption = caption;
     NameByText(this, caption);
+    update();
 }
 
-void TPanel::resizeEvent(QResizeEvent* event)
+void TPanel::SetFloating(bool floating)
 {
-    QFrame::resizeEvent(event);
-    m_caption->setGeometry(rect());
+    setProperty(kFloatingProperty, floating);
+    setFrameShape(floating ? QFrame::Panel : QFrame::StyledPanel);
+    setLineWidth(floating ? 2 : 1);
+    if (floating)
+        raise();
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (m_caption.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignCenter, m_caption);
+}
+
+void TPanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    if (Floating())
+        raise();
 }
 
 // ---------------------------------------------------------------- TGroupBox, TLabel, TButton
@@ -143,11 +211,7 @@ TButton::TButton(QWidget* parent, const char* name) : TWinControl<QPushButton>(p
     });
 }
 
-void TButton::SetCaption(const QString& caption)
-{
-    setText(caption);
-    NameByText(this, caption);
-}
+void TButton::SetCaption(const QString& caption) { setText(caption); }
 
 void TButton::Click()
 {
@@ -270,23 +334,22 @@ void TComboBox::UserSelect(int index)
 TCheckBox::TCheckBox(QWidget* parent, const char* name) : TWinControl<QCheckBox>(parent)
 {
     NameComponent(this, name);
-    QObject::connect(this, &QCheckBox::clicked, this, [this] {
-        if (OnClick)
+    // Every change of state by a person (click, space bar, accessibility toggle) toggles the box.
+    QObject::connect(this, &QCheckBox::toggled, this, [this] {
+        if (!m_programChange && OnClick)
             OnClick();
     });
 }
 
-void TCheckBox::SetCaption(const QString& caption)
-{
-    setText(caption);
-    NameByText(this, caption);
-}
+void TCheckBox::SetCaption(const QString& caption) { setText(caption); }
 
 void TCheckBox::SetChecked(bool checked)
 {
     if (checked == isChecked())
         return;
+    m_programChange = true;
     setChecked(checked);
+    m_programChange = false;
     if (OnClick)
         OnClick();
 }
@@ -337,6 +400,12 @@ private:
 
 // ---------------------------------------------------------------- TItemGroup
 
+namespace {
+// Room around the items of a group, and the height of one item.
+constexpr int kItemMargin = 4;
+constexpr int kItemHeight = 17;
+} // namespace
+
 template <class Item>
 TItemGroup<Item>::TItemGroup(QWidget* parent, const char* name)
     : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TItemGroup<Item>>>(this))
@@ -384,10 +453,44 @@ void TItemGroup<Item>::ClickItem(int index)
 }
 
 template <class Item>
+QWidget* TItemGroup<Item>::FocusAnchor() const
+{
+    if (m_itemWidgets.empty())
+        return nullptr;
+    QWidget* anchor = m_itemWidgets.front()->previousInFocusChain();
+    auto isItem = [this](QWidget* widget) {
+        return std::find(m_itemWidgets.begin(), m_itemWidgets.end(), widget) != m_itemWidgets.end();
+    };
+    while (anchor != nullptr && anchor != m_itemWidgets.front() &&
+           (isItem(anchor) || anchor->focusPolicy() == Qt::NoFocus))
+        anchor = anchor->previousInFocusChain();
+    return anchor == m_itemWidgets.front() ? nullptr : anchor;
+}
+
+template <class Item>
+void TItemGroup<Item>::KeepFocusPlace(QWidget* anchor)
+{
+    QWidget* previous = anchor;
+    for (Item* item : m_itemWidgets) {
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, item);
+        previous = item;
+    }
+}
+
+template <class Item>
 void TItemGroup<Item>::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
     Arrange();
+}
+
+template <class Item>
+void TItemGroup<Item>::changeEvent(QEvent* event)
+{
+    QGroupBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Arrange();
 }
 
 template <class Item>
@@ -397,13 +500,15 @@ void TItemGroup<Item>::Arrange()
     if (count == 0)
         return;
     int rows = (count + m_columns - 1) / m_columns;
-    int top = title().isEmpty() ? 4 : 18;
-    int width = (this->width() - 8) / m_columns;
-    int height = (this->height() - top - 4) / rows;
-    if (height < 16)
-        height = 16;
+    // The items start below the caption and share the height left.
+    int top = title().isEmpty() ? kItemMargin : fontMetrics().height() + kItemMargin;
+    int width = (this->width() - 2 * kItemMargin) / m_columns;
+    // Rows share the height left, each item centred in its row, as the window system spreads them.
+    int pitch = std::max((this->height() - top - kItemMargin / 2) / rows, fontMetrics().height() + 2);
+    int height = std::min(pitch, kItemHeight);
     for (int i = 0; i < count; ++i)
-        m_itemWidgets[i]->setGeometry(6 + (i / rows) * width, top + (i % rows) * height, width - 2, height);
+        m_itemWidgets[i]->setGeometry(kItemMargin + (i / rows) * width,
+                                      top + (i % rows) * pitch + (pitch - height) / 2, width - 2, height);
 }
 
 template class TItemGroup<QRadioButton>;
@@ -423,28 +528,61 @@ void TRadioGroup::ItemsChanged()
 void TRadioGroup::SetItemIndex(int index)
 {
     m_index = (index >= 0 && index < static_cast<int>(m_itemWidgets.size())) ? index : -1;
-    for (int i = 0; i < static_cast<int>(m_itemWidgets.size()); ++i)
-        m_itemWidgets[i]->setChecked(i == m_index);
+    m_programChange = true;
+    for (int i = 0; i < static_cast<int>(m_itemWidgets.size()); ++i) {
+        QRadioButton* button = m_itemWidgets[i];
+        if (i == m_index) {
+            button->setChecked(true);
+        } else if (button->isChecked()) {
+            // An exclusive item cannot be unchecked by itself: index -1 unsets them all.
+            button->setAutoExclusive(false);
+            button->setChecked(false);
+            button->setAutoExclusive(true);
+        }
+    }
+    m_programChange = false;
+}
+
+void TRadioGroup::ItemToggled(int index, bool checked)
+{
+    if (!checked || m_programChange)
+        return;
+    m_index = index;
+    m_pressChecked = index;
+    if (OnClick)
+        OnClick();
+}
+
+void TRadioGroup::ItemClicked(int index)
+{
+    if (m_pressChecked == index) {
+        m_pressChecked = -1;
+        return;
+    }
+    // A click on the item already chosen still runs the handler.
+    SetItemIndex(index);
+    if (OnClick)
+        OnClick();
 }
 
 void TRadioGroup::Rebuild()
 {
+    QWidget* anchor = FocusAnchor();
     for (QRadioButton* button : m_itemWidgets)
         delete button;
     m_itemWidgets.clear();
     for (int i = 0; i < m_texts.size(); ++i) {
         auto* button = new QRadioButton(m_texts[i], this);
-        button->setAutoExclusive(false);
         button->setObjectName(objectName() + QString::number(i));
         button->setChecked(i == m_index);
-        QObject::connect(button, &QRadioButton::clicked, this, [this, i] {
-            SetItemIndex(i);
-            if (OnClick)
-                OnClick();
-        });
+        QObject::connect(button, &QRadioButton::pressed, this, [this] { m_pressChecked = -1; });
+        QObject::connect(button, &QRadioButton::toggled, this,
+                         [this, i](bool checked) { ItemToggled(i, checked); });
+        QObject::connect(button, &QRadioButton::clicked, this, [this, i] { ItemClicked(i); });
         button->show();
         m_itemWidgets.push_back(button);
     }
+    KeepFocusPlace(anchor);
     Arrange();
     RefreshItemStates();
 }
@@ -478,12 +616,17 @@ bool TCheckGroup::Checked(int index) const
 
 void TCheckGroup::SetChecked(int index, bool checked)
 {
-    if (QCheckBox* box = Box(index))
-        box->setChecked(checked);
+    QCheckBox* box = Box(index);
+    if (box == nullptr)
+        return;
+    m_programChange = true;
+    box->setChecked(checked);
+    m_programChange = false;
 }
 
 void TCheckGroup::Rebuild()
 {
+    QWidget* anchor = FocusAnchor();
     std::vector<bool> checked;
     for (QCheckBox* box : m_itemWidgets) {
         checked.push_back(box->isChecked());
@@ -494,12 +637,13 @@ void TCheckGroup::Rebuild()
         auto* box = new QCheckBox(m_texts[i], this);
         box->setObjectName(objectName() + QString::number(i));
         box->setChecked(i < static_cast<int>(checked.size()) && checked[i]);
-        QObject::connect(box, &QCheckBox::clicked, this, [this, i] {
-            if (OnClick)
+        QObject::connect(box, &QCheckBox::toggled, this, [this, i] {
+            if (!m_programChange && OnClick)
                 OnClick(i);
         });
         box->show();
         m_itemWidgets.push_back(box);
     }
+    KeepFocusPlace(anchor);
     Arrange();
 }

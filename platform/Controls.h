@@ -2,7 +2,9 @@
 // boxes, check boxes, radio and check groups. Each wraps its Qt widget and adds
 // the properties and events the program uses, with the window system's event
 // rules: a program change of a check box runs its click handler; a program change
-// of a radio group, combo box or check group item runs nothing.
+// of a radio group, combo box or check group item runs nothing. A change a person
+// makes runs the same handler whether it came by pointer, keyboard or the
+// accessibility interface.
 #pragma once
 
 #include <functional>
@@ -28,9 +30,20 @@
 using TNotifyEvent = std::function<void()>;
 using TKeyPressEvent = std::function<void(char& Key)>;
 
-// Names a component: its object name, and the name screen readers and UI tests
-// find it by.
+// Names a component: its object name, which UI tests find it by. Screen readers
+// read what a person sees instead: a label's or button's text, the caption of an
+// edit's label.
 void NameComponent(QWidget* widget, const char* name);
+
+// Orders the keyboard focus of every control under `root` as a person reads the
+// window: containers in rows from top to bottom, left to right within a row, each
+// container's controls together.
+void SetReadingFocusOrder(QWidget* root);
+
+// Panels that pop up over the page carry this property, so layout checks let them
+// lie over other controls.
+inline constexpr const char* kFloatingProperty = "floatingPanel";
+bool IsFloatingPanel(const QWidget* widget);
 
 // Properties every control has. Enabled and Visible are the control's own flags
 // (a control inside a disabled group box keeps Enabled true but cannot be used).
@@ -130,18 +143,24 @@ public:
     void Assign(const QStringList& texts);
 };
 
+// A panel paints its own background, as the window system's panels do, and its
+// caption centred on it.
 class TPanel : public TClickable<QFrame>
 {
 public:
     TPanel(QWidget* parent, const char* name);
-    QString Caption() const;
+    QString Caption() const { return m_caption; }
     void SetCaption(const QString& caption);
+    // A pop-up panel over the page: a raised frame, always drawn above its siblings.
+    void SetFloating(bool floating);
+    bool Floating() const { return IsFloatingPanel(this); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* m_caption;
+    QString m_caption;
 };
 
 class TGroupBox : public TClickable<QGroupBox>
@@ -190,6 +209,13 @@ public:
             m_label->SetFontColor(color);
     }
     TColor LabelFontColor() const { return m_label != nullptr ? m_label->FontColor() : clWindowText; }
+
+    // The label is shown and hidden with its control.
+    void setVisible(bool visible) override
+    {
+        Base::setVisible(visible);
+        PlaceLabel();
+    }
 
 protected:
     void moveEvent(QMoveEvent* event) override
@@ -286,6 +312,7 @@ public:
     void Click();
 
 private:
+    bool m_programChange = false;
 };
 
 // A group of items (radio buttons or check boxes) laid out in columns, filled
@@ -297,7 +324,11 @@ public:
     TItemGroup(QWidget* parent, const char* name);
     ~TItemGroup() override;
     QString Caption() const { return title(); }
-    void SetCaption(const QString& caption) { setTitle(caption); }
+    void SetCaption(const QString& caption)
+    {
+        setTitle(caption);
+        Arrange();
+    }
     TStrings& Items() { return *m_items; }
     int Columns() const { return m_columns; }
     void SetColumns(int columns);
@@ -311,9 +342,16 @@ protected:
     // The items changed: the group builds its buttons anew.
     virtual void ItemsChanged() = 0;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void Arrange();
+    // The control before the items in the focus order, taken before they are rebuilt,
+    // so the new items keep the place of the old ones.
+    QWidget* FocusAnchor() const;
+    void KeepFocusPlace(QWidget* anchor);
     QStringList m_texts;
     std::vector<Item*> m_itemWidgets;
+    // Set while the program changes items: their toggles run no handler.
+    bool m_programChange = false;
 
 private:
     template <class>
@@ -322,7 +360,8 @@ private:
     int m_columns = 1;
 };
 
-// A group of radio buttons; ItemIndex -1 selects none.
+// A group of exclusive radio buttons; ItemIndex -1 selects none. The arrow keys
+// move between the items and choose them.
 class TRadioGroup : public TItemGroup<QRadioButton>
 {
 public:
@@ -348,7 +387,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ItemToggled(int index, bool checked);
+    void ItemClicked(int index);
     int m_index = -1;
+    // The item a person's press has checked already, so its click runs no second handler.
+    int m_pressChecked = -1;
 };
 
 // A group of check boxes; a program change of an item runs no handler.

@@ -1,13 +1,15 @@
 // The main window, menus, status bar, screen and timers.
 #include "platform/Forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QThread>
 
 #include "platform/Clock.h"
+#include "platform/Pages.h"
 
 // ---------------------------------------------------------------- TMenuItem
 
@@ -127,6 +129,17 @@ void TForm::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    auto* pages = dynamic_cast<TPageControl*>(findChild<QTabWidget*>());
+    if (tab && (event->modifiers() & Qt::ControlModifier) && pages != nullptr && pages->isEnabled()) {
+        QApplication::sendEvent(pages, event);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- TTimer

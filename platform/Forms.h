@@ -42,7 +42,12 @@ class TStatusBar : public TWinControl<QStatusBar>
 public:
     TStatusBar(QWidget* parent, const char* name);
     QString SimpleText() const { return m_text->text(); }
-    void SetSimpleText(const QString& text) { m_text->setText(text); }
+    // A screen reader reads the line as the status bar's name.
+    void SetSimpleText(const QString& text)
+    {
+        m_text->setText(text);
+        setAccessibleName(text);
+    }
 
 private:
     QLabel* m_text;
@@ -81,6 +86,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+Tab that no page control took (the focus outside every page) turns the
+    // window's outermost pages.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A timer of the main thread: ticks only while enabled. Its interval is the

@@ -19,8 +19,16 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
     InputBoxRequest request{caption, prompt, defaultText};
     if (Responder())
         return Responder()(request);
-    bool ok = false;
-    QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal,
-                                         defaultText, &ok);
-    return ok ? text : defaultText;
+    std::unique_ptr<QInputDialog> box = MakeInputBox(request);
+    return box->exec() == QDialog::Accepted ? box->textValue() : defaultText;
+}
+
+std::unique_ptr<QInputDialog> MakeInputBox(const InputBoxRequest& request)
+{
+    auto box = std::make_unique<QInputDialog>(QApplication::activeWindow());
+    box->setInputMode(QInputDialog::TextInput);
+    box->setWindowTitle(request.Caption);
+    box->setLabelText(request.Prompt);
+    box->setTextValue(request.Default);
+    return box;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 
@@ -11,6 +12,11 @@ struct InputBoxRequest {
     QString Prompt;
     QString Default;
 };
+
+class QInputDialog;
+
+// The box the user sees for a request, not yet shown (layout checks look at it).
+std::unique_ptr<QInputDialog> MakeInputBox(const InputBoxRequest& request);
 
 // Shows the box modally and returns the typed text; Cancel returns the default text.
 QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText);

@@ -20,15 +20,20 @@ int ShowMessageBox(const QString& text, const QString& caption, int flags)
     if (Responder())
         return Responder()(request);
 
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(caption);
-    box.setText(text);
-    box.setIcon((flags & MB_ICONWARNING) ? QMessageBox::Warning : QMessageBox::NoIcon);
-    if ((flags & 0xF) == MB_OKCANCEL) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+    return MakeMessageBox(request)->exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request)
+{
+    auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    box->setWindowTitle(request.Caption);
+    box->setText(request.Text);
+    box->setIcon((request.Flags & MB_ICONWARNING) ? QMessageBox::Warning : QMessageBox::NoIcon);
+    if ((request.Flags & 0xF) == MB_OKCANCEL) {
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
     } else {
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
     }
-    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    return box;
 }

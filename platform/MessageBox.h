@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -23,6 +24,11 @@ struct MessageBoxRequest {
     QString Caption;
     int Flags = MB_OK;
 };
+
+class QMessageBox;
+
+// The box the user sees for a request, not yet shown (layout checks look at it).
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request);
 
 // Shows the box modally and returns IDOK or IDCANCEL. Runs on the main thread.
 int ShowMessageBox(const QString& text, const QString& caption, int flags);

@@ -1,6 +1,8 @@
 // Page controls and pages.
 #include "platform/Pages.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTabBar>
 
 TTabSheet::TTabSheet(TPageControl* pageControl, const char* name, const QString& caption)
@@ -105,6 +107,25 @@ void TPageControl::SetActivePageIndex(int index)
     m_programChange = false;
 }
 
+void TPageControl::keyPressEvent(QKeyEvent* event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || !(event->modifiers() & Qt::ControlModifier) || count() < 2) {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    const int step = (event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier)) ? -1 : 1;
+    for (int index = currentIndex(), tries = 1; tries < count(); ++tries) {
+        index = (index + step + count()) % count();
+        if (isTabVisible(index) && isTabEnabled(index)) {
+            setCurrentIndex(index);
+            break;
+        }
+    }
+    if (QApplication::focusWidget() == nullptr || !isAncestorOf(QApplication::focusWidget()))
+        tabBar()->setFocus(Qt::TabFocusReason);
+}
+
 bool TPageControl::UserSelectPage(TTabSheet* page)
 {
     int index = indexOf(page);
@@ -114,4 +135,52 @@ bool TPageControl::UserSelectPage(TTabSheet* page)
         return true;
     setCurrentIndex(index);
     return currentIndex() == index;
+}
+
+namespace {
+
+// The page controls under `scope` that lie in no other page control under it.
+void OutermostPageControls(QWidget* scope, std::vector<TPageControl*>& controls)
+{
+    for (QObject* object : scope->children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || widget->isWindow() || widget->isHidden())
+            continue;
+        if (auto* pages = dynamic_cast<TPageControl*>(widget))
+            controls.push_back(pages);
+        else
+            OutermostPageControls(widget, controls);
+    }
+}
+
+void VisitPages(QWidget* scope, QStringList& path, const std::function<void(const QStringList&)>& visit)
+{
+    std::vector<TPageControl*> controls;
+    OutermostPageControls(scope, controls);
+    if (controls.empty()) {
+        visit(path);
+        return;
+    }
+    for (TPageControl* control : controls) {
+        const int shown = control->ActivePageIndex();
+        for (int index = 0; index < control->PageCount(); ++index) {
+            if (!control->Pages(index)->TabVisible())
+                continue;
+            control->SetActivePageIndex(index);
+            // The page takes its place in the page control before it is looked at.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            path.append(control->Pages(index)->objectName());
+            VisitPages(control->Pages(index), path, visit);
+            path.removeLast();
+        }
+        control->SetActivePageIndex(shown);
+    }
+}
+
+} // namespace
+
+void ForEachPage(QWidget* root, const std::function<void(const QStringList& pages)>& visit)
+{
+    QStringList path;
+    VisitPages(root, path, visit);
 }

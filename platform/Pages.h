@@ -46,6 +46,10 @@ public:
     // As the user would: choose a page by its tab (asks OnChanging, runs OnChange).
     bool UserSelectPage(TTabSheet* page);
 
+protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab move to the next or previous page whose tab is shown.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend class TTabSheet;
     void AddPage(TTabSheet* page);
@@ -53,3 +57,9 @@ private:
     bool m_programChange = false;
     int m_shownIndex = -1;
 };
+
+// Shows every page a person can reach under `root` in turn: each visible tab of
+// each page control, nested page controls within the page shown. Program changes
+// only, so no handler runs; the pages shown before are shown again at the end.
+// `visit` gets the object names of the pages shown, outermost first.
+void ForEachPage(QWidget* root, const std::function<void(const QStringList& pages)>& visit);

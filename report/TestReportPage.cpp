@@ -2,6 +2,8 @@
 // pages with their grids, and the test report twins of the settings.
 #include "app/Qel.h"
 
+#include <QVBoxLayout>
+
 #include "measure/PageParts.h"
 
 namespace {
@@ -19,11 +21,21 @@ TStringGrid* ReportGrid(QWidget* parent, const char* name, int columns, int rows
     return grid;
 }
 
+// A panel filling its page, whatever room the page control leaves it.
 TPanel* PagePanel(QWidget* parent, const char* name)
 {
     auto* panel = new TPanel(parent, name);
-    panel->SetBounds(0, 0, 1186, 580);
+    auto* fill = new QVBoxLayout(parent);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(panel);
     return panel;
+}
+
+void SetColWidths(TStringGrid* grid, std::initializer_list<int> widths)
+{
+    int column = 0;
+    for (int width : widths)
+        grid->SetColWidth(column++, width);
 }
 
 void NumberRows(TStringGrid* grid, int from, int to)
@@ -40,6 +52,7 @@ void WriteResultGridFrame(TStringGrid* grid)
     for (int column = 0; column < 8; ++column)
         grid->SetCells(column, 0, ResultHeaders[column]);
     NumberRows(grid, 1, 9);
+    SetColWidths(grid, {60, 140, 100, 100, 100, 100, 100, 80});
 }
 
 void WriteResultConfigCaptions(TStringGrid* grid)
@@ -68,6 +81,7 @@ void WriteResultConfigCaptions(TStringGrid* grid)
     };
     for (const auto& [row, text] : captions)
         grid->SetCells(0, row, QString::fromLatin1(text));
+    SetColWidths(grid, {200, 200, 200, 200});
 }
 
 } // namespace
@@ -183,14 +197,14 @@ void TQELForm::BuildTestReportPage()
     SysTemConfigTab = new TTabSheet(TestReportConfigPage, "SysTemConfigTab", QStringLiteral("System "));
     SysTemConfigTab1 = new TTabSheet(TestReportConfigPage, "SysTemConfigTab1", QStringLiteral("System "));
     TestReportConfigPanel = PagePanel(TestReportConfigTab, "TestReportConfigPanel");
-    TestReportConfigTestReportPanel = new TPanel(TestReportConfigPanel, "TestReportConfigTestReportPanel");
-    TestReportConfigTestReportPanel->SetBounds(0, 0, 1186, 580);
+    TestReportConfigTestReportPanel = PagePanel(TestReportConfigPanel, "TestReportConfigTestReportPanel");
     TestReportNoEdit = new TEdit(TestReportConfigTestReportPanel, "TestReportNoEdit");
     TestReportNoEdit->SetBounds(120, 24, 220, 22);
     TestReportNoEdit->SetLabelCaption(QStringLiteral("Test Report No:"));
     TestReportConfigGrid =
         ReportGrid(TestReportConfigTestReportPanel, "TestReportConfigGrid", 2, 22, 0, 1, clBlack, clLime);
     TestReportConfigGrid->SetBounds(8, 56, 420, 510);
+    SetColWidths(TestReportConfigGrid, {150, 250});
     TestReportConfigGrid->SetEditing(true);
     const char* configCaptions[] = {"Customer",
                                     "Name:",
@@ -228,6 +242,7 @@ void TQELForm::BuildTestReportPage()
         ReportGrid(TestReportConfigTestReportPanel, "ReportLimitGrid", 6, 10, 1, 1, clBlack, clLime);
     ReportLimitGrid->SetBounds(440, 296, 600, 240);
     ReportLimitGrid->SetFixedColor(clMoneyGreen);
+    SetColWidths(ReportLimitGrid, {50, 140, 100, 60, 100, 60});
     const QStringList limitHeaders = {"Item", "Function", "Max.Limit", "unit", "Min.Limit", "unit"};
     for (int column = 0; column < 6; ++column)
         ReportLimitGrid->SetCells(column, 0, limitHeaders[column]);

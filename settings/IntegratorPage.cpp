@@ -72,9 +72,10 @@ void TQELForm::BuildIntegratorTab()
     IntegResetBtn->SetCaption(QStringLiteral("Reset"));
 
     IntegElementRadioGroup = new TRadioGroup(panel, "IntegElementRadioGroup");
-    IntegElementRadioGroup->SetBounds(360, 116, 210, 44);
+    // Two rows, so "Sigma" fits beside the state labels.
+    IntegElementRadioGroup->SetBounds(356, 116, 216, 60);
     IntegElementRadioGroup->SetCaption(QStringLiteral("Element"));
-    IntegElementRadioGroup->SetColumns(5);
+    IntegElementRadioGroup->SetColumns(3);
     IntegElementRadioGroup->Items().Assign({"1", "2", "3", "Sigma", "All"});
     IntegElementRadioGroup->SetItemIndex(0);
     IntegElementRadioGroup->SetVisible(false);

@@ -22,7 +22,6 @@ TCheckBox* AutoBox(QWidget* parent, const char* name, int left, int top)
     auto* box = new TCheckBox(parent, name);
     box->SetBounds(left, top, 60, 20);
     box->SetCaption(QStringLiteral("Auto"));
-    box->setAccessibleName(QString::fromLatin1(name));
     return box;
 }
 
@@ -40,9 +39,11 @@ void TQELForm::BuildRunSettingsControls()
 
     // SysConfigPanel1: classes 2-4
     CFSetup1 = ChoiceGroup(SysConfigPanel1, "CFSetup1", QStringLiteral("Crest Factor"),
-                           {"CF3", "CF6", "CF6A"}, 600, 180, 0);
-    THDSetup1 = ChoiceGroup(SysConfigPanel1, "THDSetup1", QStringLiteral("Harmonics"), {"IEC", "CSA", "OFF"},
-                            600, 230, 0);
+                           {"CF3", "CF6", "CF6A"}, 74, 270, 0);
+    // Above the order edit and its label in the harmonics group.
+    THDSetup1 = ChoiceGroup(HarmSetupGroupBox, "THDSetup1", QStringLiteral("Harmonics"),
+                            {"IEC", "CSA", "OFF"}, 10, 6, 0);
+    THDSetup1->SetHeight(44);
     VoltAutoCheckBox1 = AutoBox(SysConfigPanel1, "VoltAutoCheckBox1", 6, 62);
     CurrentAutoCheckBox1 = AutoBox(SysConfigPanel1, "CurrentAutoCheckBox1", 6, 124);
 }

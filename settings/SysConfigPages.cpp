@@ -85,10 +85,12 @@ void TQELForm::BuildSettingsPages()
     VoltRange2->SetVisible(false);
     CurrentRange2->SetVisible(false);
     Ext1Range = RangeGroup(SysConfigPanel1, "Ext1Range", QStringLiteral("Ext1 Range"), {"2.5V", "5V", "10V"},
-                           180, 44, 240);
+                           180, 44, 140);
+    Ext1Range->SetColumns(3);
     Ext2Range = RangeGroup(SysConfigPanel1, "Ext2Range", QStringLiteral("Ext2 Range"),
-                           {"50mV", "100mV", "200mV", "500mV", "1V", "2V"}, 180, 44, 300);
-    Ext2Range->SetLeft(320);
+                           {"50mV", "100mV", "200mV", "500mV", "1V", "2V"}, 180, 44, 346);
+    Ext2Range->SetColumns(6);
+    Ext2Range->SetLeft(220);
 
     // RatioGroupBox
     RatioGroupBox = new TGroupBox(SysConfigPanel1, "RatioGroupBox");
@@ -135,14 +137,23 @@ void TQELForm::BuildSettingsPages()
     DisplayPage1->setAccessibleName(QStringLiteral("Display Page"));
     m_designedDisplayGroupTop = DisplayGroupBox1->Top();
 
-    // Harmonics and update settings
-    HarmOrderSetupEdit = new TEdit(SysConfigPanel1, "HarmOrderSetupEdit");
-    HarmOrderSetupEdit->setAccessibleName(QStringLiteral("Harmonics Order"));
-    HarmSyncStepComboBox = new TComboBox(SysConfigPanel1, "HarmSyncStepComboBox");
+    // HarmSetupGroupBox: the harmonics formula (THDSetup1), order and PLL source
+    HarmSetupGroupBox = new TGroupBox(SysConfigPanel1, "HarmSetupGroupBox");
+    HarmSetupGroupBox->SetBounds(74, 320, 492, 100);
+    HarmOrderSetupEdit = new TEdit(HarmSetupGroupBox, "HarmOrderSetupEdit");
+    HarmOrderSetupEdit->SetLabelCaption(QStringLiteral("Order"));
+    HarmSyncStepComboBox = new TComboBox(HarmSetupGroupBox, "HarmSyncStepComboBox");
+    HarmSyncStepComboBox->SetLabelCaption(QStringLiteral("Sync"));
     HarmSyncStepComboBox->SetVisible(false);
-    UpdateTimeOutSetup = new TGroupBox(SysConfigPanel1, "UpdateTimeOutSetup");
+
+    // UpdateRateGroupBox: the update rate and its automatic time-out
+    UpdateRateGroupBox = new TGroupBox(SysConfigPanel1, "UpdateRateGroupBox");
+    UpdateRateGroupBox->SetBounds(74, 426, 492, 150);
+    UpdateRateGroupBox->SetCaption(QStringLiteral("Data Update Rate"));
+    UpdateTimeOutSetup = new TGroupBox(UpdateRateGroupBox, "UpdateTimeOutSetup");
     UpdateTimeOutSetup->SetCaption(QStringLiteral("Update Time Out"));
-    UpdateTimeOutSyncSetupComboBox = new TComboBox(SysConfigPanel1, "UpdateTimeOutSyncSetupComboBox");
+    UpdateTimeOutSyncSetupComboBox = new TComboBox(UpdateRateGroupBox, "UpdateTimeOutSyncSetupComboBox");
+    UpdateTimeOutSyncSetupComboBox->SetLabelCaption(QStringLiteral("Sync"));
     UpdateTimeOutSyncSetupComboBox->SetVisible(false);
 
     // Analog output groups
@@ -153,16 +164,17 @@ void TQELForm::BuildSettingsPages()
     DACHGroupBox1->SetBounds(0, 79, 582, 152);
     DACHGroupBox1->SetCaption(QStringLiteral("D/A Output"));
     DACHGroupBox1->SetVisible(false);
+    // Four channels to a row, each an item and an element chooser wide enough for "Sigma".
     for (int channel = 1; channel <= 12; ++channel) {
-        int column = (channel - 1) % 6;
-        int row = (channel - 1) / 6;
+        int column = (channel - 1) % 4;
+        int row = (channel - 1) / 4;
         auto* item = new TComboBox(DACHGroupBox1, QString("DACH%1_1").arg(channel).toLatin1().constData());
-        item->SetBounds(8 + column * 96, 30 + row * 60, 56, 22);
+        item->SetBounds(8 + column * 142, 34 + row * 40, 60, 22);
         item->Items().Assign(channelItems);
         item->SetLabelCaption(QString("CH%1").arg(channel));
         auto* element =
             new TComboBox(DACHGroupBox1, QString("DACH%1_Elem").arg(channel).toLatin1().constData());
-        element->SetBounds(66 + column * 96, 30 + row * 60, 30, 22);
+        element->SetBounds(70 + column * 142, 34 + row * 40, 62, 22);
         element->Items().Assign({"1", "2", "3", "Sigma"});
         element->setAccessibleName(QString("CH%1 Element").arg(channel));
     }

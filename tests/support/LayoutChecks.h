@@ -1,0 +1,43 @@
+// Checks of what a person sees and reaches, over any widget tree: controls that
+// overlap, stick out of their parent or cut their texts at the program's font, and
+// what a screen reader gets through Qt's accessibility interface. They walk the
+// tree, so every page, panel and dialog built later is checked too: the window
+// tests in tests/app run them over the whole window of every model class layout,
+// and a page needs no test of its own to be checked. Each fault is one line naming
+// the controls and their rectangles.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+using Faults = std::vector<std::string>;
+
+// The layout of the tree under `root` as it is shown now: visible sibling controls
+// do not overlap (twins stacked on one place pass while only one of them is
+// visible; pop-up panels may lie over the page), each control lies inside its
+// parent and off its group box's caption, and every caption, item and cell text
+// fits its control at the control's font.
+Faults LayoutFaults(QWidget* root);
+
+// What the accessibility interface reports for every control under `root`, shown
+// or not: no name is an object name, a label's name is its text, radio items are
+// radio buttons, every edit, combo box and spin box has a label relation, the
+// status bar reads its text.
+Faults AccessibilityFaults(QWidget* root);
+
+// Every enabled radio group, check box and check group under `root`: toggling an
+// item through the accessibility interface runs its handler once; a program change
+// of a radio group or check group item runs none. The program's handlers are set
+// aside meanwhile and restored.
+Faults AccessibleToggleFaults(QWidget* root);
+
+// Runs `check` on `window` with every page a person can reach shown in turn, then
+// once more with each hidden pop-up panel shown, and returns each fault once,
+// prefixed with where it was first seen.
+Faults CheckEveryPage(QWidget* window, const std::function<Faults(QWidget*)>& check);
+
+// The faults as a list for a failure message.
+std::string FaultText(const Faults& faults);
