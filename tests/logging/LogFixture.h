@@ -3,12 +3,16 @@
 // test at a given moment.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/Clock.h"
@@ -164,6 +168,84 @@ protected:
             start = end + 2;
         }
         return lines;
+    }
+
+    // What the run's files hold, every file under the measurement folder in the order of its
+    // path: "ListMeas-09-001: H R1-3 END | ...". A file is named without its log name, with the
+    // seconds of its stamp and without extension; H is a header, Rn a record or row n, OFF
+    // and END the marks.
+    std::string Files() const
+    {
+        std::vector<std::string> paths;
+        QDirIterator it(folder.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.push_back(it.next().toStdString());
+        std::sort(paths.begin(), paths.end());
+        std::string all;
+        for (const std::string& path : paths) {
+            if (!all.empty())
+                all += " | ";
+            all += Alias(path) + ":" + Summary(path);
+        }
+        return all;
+    }
+
+    static std::string Alias(const std::string& path)
+    {
+        std::string name = QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString();
+        const size_t underscore = name.find('_');
+        if (underscore != std::string::npos)
+            name = name.substr(underscore + 1);
+        // "-yyyyMMddHHmmss" becomes "-ss".
+        for (size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 1)) {
+            if (name.size() >= at + 15 && std::all_of(name.begin() + static_cast<long>(at) + 1,
+                                                      name.begin() + static_cast<long>(at) + 15, ::isdigit)) {
+                name.erase(at + 1, 12);
+                break;
+            }
+        }
+        return name;
+    }
+
+    static std::string Summary(const std::string& path)
+    {
+        std::vector<std::string> tokens;
+        int first = 0, last = 0;
+        auto flush = [&] {
+            if (first == 0)
+                return;
+            tokens.push_back("R" + std::to_string(first) + (last > first ? "-" + std::to_string(last) : ""));
+            first = last = 0;
+        };
+        for (const std::string& line : Lines(path)) {
+            std::string cell = line.substr(0, line.find_first_of(",", line.find_first_not_of(' ')));
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell = cell.substr(0, cell.find(' '));
+            if (!cell.empty() && std::all_of(cell.begin(), cell.end(), ::isdigit)) {
+                int number = std::stoi(cell);
+                if (first != 0 && number == last + 1) {
+                    last = number;
+                } else {
+                    flush();
+                    first = last = number;
+                }
+                continue;
+            }
+            flush();
+            if (line.rfind("Date:", 0) == 0)
+                tokens.push_back("H");
+            else if (line.find("**********END**********") != std::string::npos)
+                tokens.push_back("END");
+            else if (line.find("**********OffLine**********") != std::string::npos)
+                tokens.push_back("OFF");
+            else if (line.find("<no CR LF>") != std::string::npos)
+                tokens.push_back("BROKEN");
+        }
+        flush();
+        std::string text;
+        for (const std::string& token : tokens)
+            text += " " + token;
+        return text;
     }
 
     QTemporaryDir folder;
