@@ -199,6 +199,9 @@ TEST_P(LogGolden, ARunGivesItsFilesByteForByte)
 
     EXPECT_FALSE(f.LogTimer->Enabled());
     EXPECT_EQ(f.LogState.LogFileKind, 0);
+    // No log file stays open between ticks.
+    for (FILE* handle : {f.ListMeasFile, f.IntegMeasFile, f.GraphVAMeasFile, f.GraphTHDMeasFile})
+        EXPECT_EQ(handle, nullptr);
     const struct {
         int Entry;
         const char* File;
