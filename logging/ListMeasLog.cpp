@@ -36,6 +36,9 @@ void TQELForm::WriteListMeasHeader(const std::string& path)
 void TQELForm::WriteListMeasRecord()
 {
     TLogState& s = LogState;
+    // Only the ListMeas file takes a list record, never a snapshot file.
+    if (s.LogFileKind != 1)
+        return;
     const LogLayout layout = LogLayoutOf(LogFormat->ItemIndex());
     if (s.ListLogFileRecords >= kListRecordsPerPart) {
         WriteLogEndMark("NoInteg");
@@ -47,10 +50,6 @@ void TQELForm::WriteListMeasRecord()
     }
     if (!OpenLogFile("NoInteg"))
         return;
-    if (s.LogFileKind != 1 || ListMeasFile == nullptr) {
-        CloseLogFile("NoInteg");
-        return;
-    }
     const QDateTime stamped = LogStampMoment(s.ListLogStamp);
     const std::string time = FormatFileStamp(stamped.isValid() ? stamped : WallClockNow());
     ++s.ListLogRecordNo;

@@ -38,12 +38,8 @@ void TQELForm::WriteGraphVAMeasHeader(const std::string& path)
 
 void TQELForm::WriteGraphVAMeasData()
 {
-    if (!OpenLogFile("NoInteg"))
+    if (LogState.LogFileKind != 2 || !OpenLogFile("NoInteg"))
         return;
-    if (GraphVAMeasFile == nullptr) {
-        CloseLogFile("NoInteg");
-        return;
-    }
     const LogLayout layout = LogLayoutOf(LogFormat->ItemIndex());
     const int rows = ModelClass == 1 ? kWaveRowsClass1 : kWaveRows;
     const int groups = ModelClass >= 3 ? kElements : 1;
@@ -91,12 +87,8 @@ void TQELForm::WriteGraphTHDMeasData()
         WriteGraphTHDMeasDataMulti();
         return;
     }
-    if (!OpenLogFile("NoInteg"))
+    if (LogState.LogFileKind != 3 || !OpenLogFile("NoInteg"))
         return;
-    if (GraphTHDMeasFile == nullptr) {
-        CloseLogFile("NoInteg");
-        return;
-    }
     const LogLayout layout = LogLayoutOf(LogFormat->ItemIndex());
     const int orders = ModelClass == 1 ? kHarmOrdersClass1 : kHarmOrders;
     std::string text;
@@ -116,12 +108,8 @@ void TQELForm::WriteGraphTHDMeasData()
 
 void TQELForm::WriteGraphTHDMeasDataMulti()
 {
-    if (!OpenLogFile("NoInteg"))
+    if (LogState.LogFileKind != 3 || !OpenLogFile("NoInteg"))
         return;
-    if (GraphTHDMeasFile == nullptr) {
-        CloseLogFile("NoInteg");
-        return;
-    }
     const LogLayout layout = LogLayoutOf(LogFormat->ItemIndex());
     std::string text;
     HarmonicsRowGroup groups[kElements];
