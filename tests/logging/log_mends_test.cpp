@@ -70,6 +70,29 @@ TEST_F(LogMends, AListRunBegunAgainWhileTheIntegratorRunsNeverOverwritesTheFirst
     EXPECT_EQ(kept, firstListFile);
 }
 
+// Even a clock set back to the first list run's second finds names no file has.
+TEST_F(LogMends, FreshListSideNamesStepPastFilesAlreadyThere)
+{
+    StartIntegration();
+    Tick(At(14, 0, 1));
+    Tick(At(14, 0, 2));
+    StartList();
+    ShowListValues({"230.00 V"});
+    Tick(At(14, 0, 3));
+    Tick(At(14, 0, 4));
+    StopList();
+    Tick(At(14, 0, 5));
+    StartList();
+    ShowListValues({"231.00 V"});
+    Tick(At(14, 0, 6));
+    Tick(At(14, 0, 2));
+    EXPECT_EQ(Path(kListMeasPathEntry),
+              form->MeasResultFolder + "/Temp-20251126140002/Temp_ListMeas-20251126140003-001.txt");
+    EXPECT_EQ(Summary(Path(kListMeasPathEntry)), " H R1");
+    EXPECT_EQ(Summary(form->MeasResultFolder + "/Temp-20251126140002/Temp_ListMeas-20251126140002-001.txt"),
+              " H R1-2 END");
+}
+
 // A link lost, or the integrator reset, before the run's first record made its names: the
 // held paths are the last run's, whose files are closed; nothing is added to them.
 TEST_F(LogMends, MarksBeforeARunsFirstRecordGoNowhere)
