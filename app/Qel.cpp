@@ -335,6 +335,7 @@ void TQELForm::ResetRunState()
     EnlargeItemIndex = 0;
 
     LogFilePaths.fill(std::string());
+    LogFolder.clear();
     LogState = TLogState{};
 
     LimitEditPosition = ReportTicksPerSecond = ReportTickCounter = 0;

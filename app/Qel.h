@@ -57,34 +57,42 @@ struct TReportInterval {
     byte FirstValue = 0;
 };
 
-// Run state of the list measurement and integration logs.
-struct TLogCounters {
-    int TickSkip = 0;
-    int ElapsedSeconds = 0;
-    int RecordNumber = 0;
-    int RecordsInFile = 0;
-    int PartNumber = 1;
-    int StampStep = 1;
-    byte StampValid = 0;
-    QString FirstStamp;
-    QString LastStamp;
-};
-
+// Run state of the list measurement and integration logs (`LogState`).
 struct TLogState {
     byte LogStopRequested = 0;
     byte LogNamesMade = 0;
+    int LogInterval = 1;
+    // 0 no list log armed; 1 the ListMeas file, 2 the GraphVAMeas file, 3 the GraphTHDMeas
+    // file is the current file of the "NoInteg" file operations.
+    int LogFileKind = 0;
+
+    int ListLogTickSkip = 0;
     byte ListLogFirstRecord = 0;
     byte ListLogFinalSnapshot = 0;
-    int ListLogTickSkip = 0;
-    int LogFileKind = 0;
-    int LogInterval = 1;
+    int ListLogElapsed = 0;
+    int ListLogRecordNo = 0;
+    int ListLogFileRecords = 0;
+    int ListLogPart = 1;
+    std::string ListLogStamp;
+    std::string ListLogPrevStamp;
+    byte ListLogStampValid = 0;
+    // A list run has begun files under the list-side names: a later list run of the same
+    // logging run gets fresh ones, so no earlier file is ever overwritten.
+    byte ListLogNamesUsed = 0;
+
+    byte IntegLogging = 0;
+    int IntegLogTickSkip = 0;
     byte IntegLogFirstRecord = 0;
+    byte IntegLogNewPart = 0;
     byte IntegLogStop = 0;
     byte IntegLogEndWritten = 0;
-    byte IntegLogNewPart = 0;
-    byte IntegLogging = 0;
-    TLogCounters ListLog;
-    TLogCounters IntegLog;
+    int IntegLogElapsed = 0;
+    int IntegLogRecordNo = 0;
+    int IntegLogFileRecords = 0;
+    int IntegLogPart = 1;
+    std::string IntegLogStamp;
+    std::string IntegLogPrevStamp;
+    byte IntegLogStampValid = 0;
 };
 
 class TVaComm;
@@ -695,6 +703,9 @@ public:
     void SyncProcessWaveformReplyLan();
     void SyncProcessWaveformReplyGpib();
     void UpdateWaveUnits(int element);
+    // The chart bitmaps of a logged run's end; returns the paths that could not be
+    // written (empty: all written).
+    std::vector<std::string> SaveGraphBitmaps();
 
     // ==================================================================== logging/
     TGroupBox* LogGroupBox = nullptr;
@@ -704,6 +715,8 @@ public:
     TRadioGroup* LogFormat = nullptr;
 
     std::string LogName;
+    // The folder of the logging run, made with its names.
+    std::string LogFolder;
     std::array<std::string, 19> LogFilePaths;
     TLogState LogState;
     FILE* IntegMeasFile = nullptr;
@@ -711,14 +724,51 @@ public:
     FILE* GraphVAMeasFile = nullptr;
     FILE* GraphTHDMeasFile = nullptr;
 
+    void ConnectLogEvents();
+    void LogCheckClick();
+    // Validation of the log name and log time: leaving an edit records the result in
+    // `InputInvalid`, Enter (key code 13) checks without recording.
+    void LogFileNameEditExit();
+    void LogFileNameEditKeyDown(int& Key);
+    void LogFileNameEditKeyPress(char& Key);
+    void LogTimeEditExit();
+    void LogTimeEditKeyDown(int& Key);
+    void LogTimerTimer();
+
+    // The arms of the run handlers (list Start and Stop, integrator Start and Reset);
+    // each changes the log state only with `LogCheck` ticked, except where it says.
+    void ListLogArm();
+    void IntegLogArm();
+    void MeasStartLogArms();
+    // Also, ticked or not: a new integration part is no longer pending when nothing runs.
+    void MeasStopLogArms();
+    // Called by the integrator's Start before it marks the integrator running.
+    void IntegStartLogArms();
+    // From the Stop or Timeout state only.
+    void IntegResetLogArms();
+
+    // Names and clocks of the logging run.
+    void MakeLogFileNames();
+    void MakeListSideLogNames();
+    void StepListLogClock();
+    void StepIntegLogClock();
+
+    // The log files. Lines 1 to 5 of the common header of the file at `path`, dated now.
+    std::string LogHeaderLines(const std::string& path) const;
+    void WriteListMeasHeader(const std::string& path);
+    void WriteListMeasRecord();
+    void WriteIntegMeasHeader(const std::string& path);
+    void WriteIntegMeasRecord();
+    void NextIntegLogPart();
+    void WriteGraphVAMeasHeader(const std::string& path);
+    void WriteGraphVAMeasData();
+    void WriteGraphTHDMeasHeader(const std::string& path);
+    void WriteGraphTHDMeasData();
+    void WriteGraphTHDMeasDataMulti();
     bool OpenLogFile(const std::string& selector);
     void CloseLogFile(const std::string& selector);
     void WriteLogEndMark(const std::string& selector);
     void WriteLogOffLineMark();
-
-    // Validation of the log name and log time.
-    void LogFileNameEditExit();
-    void LogTimeEditExit();
 
     // ==================================================================== config/
     // (configuration page components join here with the configuration files)

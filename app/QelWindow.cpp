@@ -83,4 +83,5 @@ void TQELForm::BuildWindow()
     OnResize = [this] { FormResize(); };
     ConnectLinkEvents();
     ConnectPollEvents();
+    ConnectLogEvents();
 }

@@ -1,52 +1,85 @@
-// Opening and closing the log files and the END and OffLine marks that close a
+// Opening and closing the log files, and the END and OffLine marks that close a
 // part or a log cut off by a lost link.
 #include "app/Qel.h"
 
+#include "logging/LogFileIo.h"
+#include "logging/LogLayouts.h"
+#include "logging/LogNames.h"
+#include "platform/Clock.h"
+
 namespace {
 
-// A log file may be busy for a moment (another program reading it): three tries.
-FILE* OpenForAppend(const std::string& path)
+// The handle a selector names, or none: "Integ" the IntegMeas file while the integration
+// log is armed, anything else the current file of `LogFileKind`.
+FILE** SelectedHandle(TQELForm& f, const std::string& selector)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (FILE* file = std::fopen(path.c_str(), "a+"))
-            return file;
+    if (selector == "Integ")
+        return f.LogState.IntegLogging ? &f.IntegMeasFile : nullptr;
+    switch (f.LogState.LogFileKind) {
+    case 1:
+        return &f.ListMeasFile;
+    case 2:
+        return &f.GraphVAMeasFile;
+    case 3:
+        return &f.GraphTHDMeasFile;
+    default:
+        return nullptr;
     }
-    return nullptr;
+}
+
+const std::string& SelectedPath(const TQELForm& f, const std::string& selector)
+{
+    return f.LogFilePaths[static_cast<size_t>(selector == "Integ" ? kIntegMeasPathEntry
+                                                                  : f.LogState.LogFileKind)];
+}
+
+// A mark belongs in a file of the current run: the ListMeas or IntegMeas file only once its
+// first record has begun it, never the file an earlier run left under the held names.
+bool MarkTargetBegun(const TQELForm& f, const std::string& selector)
+{
+    if (selector == "Integ")
+        return !f.LogState.IntegLogFirstRecord;
+    return f.LogState.LogFileKind != 1 || !f.LogState.ListLogFirstRecord;
+}
+
+// False when the selected file could not be opened.
+bool WriteMarkTo(TQELForm& f, const std::string& selector, const std::string& mark)
+{
+    if (!f.OpenLogFile(selector))
+        return false;
+    if (FILE** handle = SelectedHandle(f, selector))
+        WriteLogText(*handle, mark);
+    f.CloseLogFile(selector);
+    return true;
 }
 
 } // namespace
 
+std::string TQELForm::LogHeaderLines(const std::string& path) const
+{
+    const QDateTime now = WallClockNow();
+    LogHeaderTexts texts;
+    texts.Date = now.toString(QStringLiteral("yyyy/MM/dd")).toStdString();
+    texts.Time = now.toString(QStringLiteral("HH:mm:ss")).toStdString();
+    texts.Path = path;
+    texts.Version = VersionText;
+    texts.ExeDateTime = ExeDateTime;
+    return CommonHeaderLines(texts);
+}
+
 bool TQELForm::OpenLogFile(const std::string& selector)
 {
-    if (selector == "Integ") {
-        if (!LogState.IntegLogging)
-            return true;
-        IntegMeasFile = OpenForAppend(LogFilePaths[0]);
-        return IntegMeasFile != nullptr;
-    }
-    FILE** handles[] = {&ListMeasFile, &GraphVAMeasFile, &GraphTHDMeasFile};
-    int kind = LogState.LogFileKind;
-    if (kind < 1 || kind > 3)
+    FILE** handle = SelectedHandle(*this, selector);
+    if (handle == nullptr)
         return true;
-    *handles[kind - 1] = OpenForAppend(LogFilePaths[kind]);
-    return *handles[kind - 1] != nullptr;
+    *handle = OpenLogForAppend(SelectedPath(*this, selector));
+    return *handle != nullptr;
 }
 
 void TQELForm::CloseLogFile(const std::string& selector)
 {
-    FILE** handle = nullptr;
-    if (selector == "Integ") {
-        if (!LogState.IntegLogging)
-            return;
-        handle = &IntegMeasFile;
-    } else {
-        FILE** handles[] = {&ListMeasFile, &GraphVAMeasFile, &GraphTHDMeasFile};
-        int kind = LogState.LogFileKind;
-        if (kind < 1 || kind > 3)
-            return;
-        handle = handles[kind - 1];
-    }
-    if (*handle != nullptr) {
+    FILE** handle = SelectedHandle(*this, selector);
+    if (handle != nullptr && *handle != nullptr) {
         std::fclose(*handle);
         *handle = nullptr;
     }
@@ -54,32 +87,18 @@ void TQELForm::CloseLogFile(const std::string& selector)
 
 void TQELForm::WriteLogEndMark(const std::string& selector)
 {
-    if (!OpenLogFile(selector))
+    if (!MarkTargetBegun(*this, selector))
         return;
-    FILE* file = nullptr;
-    if (selector == "Integ")
-        file = LogState.IntegLogging ? IntegMeasFile : nullptr;
-    else if (LogState.LogFileKind >= 1 && LogState.LogFileKind <= 3)
-        file = (LogState.LogFileKind == 1   ? ListMeasFile
-                : LogState.LogFileKind == 2 ? GraphVAMeasFile
-                                            : GraphTHDMeasFile);
-    if (file != nullptr)
-        std::fprintf(file, "%23s\n", "**********END**********");
-    CloseLogFile(selector);
+    WriteMarkTo(*this, selector, EndMarkLine());
 }
 
 void TQELForm::WriteLogOffLineMark()
 {
-    if (LogState.IntegLogging && OpenLogFile("Integ")) {
-        if (IntegMeasFile != nullptr)
-            std::fprintf(IntegMeasFile, "%27s\n", "**********OffLine**********");
-        CloseLogFile("Integ");
+    if (LogState.IntegLogging && MarkTargetBegun(*this, "Integ") &&
+        WriteMarkTo(*this, "Integ", OffLineMarkLine()))
         WriteLogEndMark("Integ");
-    }
-    if (LogState.LogFileKind == 1 && OpenLogFile("NoInteg")) {
-        if (ListMeasFile != nullptr)
-            std::fprintf(ListMeasFile, "%27s\n", "**********OffLine**********");
-        CloseLogFile("NoInteg");
+    // A snapshot file (kind 2 or 3) gets no OffLine mark.
+    if (LogState.LogFileKind == 1 && MarkTargetBegun(*this, "NoInteg") &&
+        WriteMarkTo(*this, "NoInteg", OffLineMarkLine()))
         WriteLogEndMark("NoInteg");
-    }
 }

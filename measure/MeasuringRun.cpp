@@ -37,8 +37,6 @@ void TQELForm::ConnectPollEvents()
     QELCom->OnRxChar = [this](int count) { QELComRxChar(count); };
     GpibThread->OnRun = [this] { GpibThreadRun(); };
     LanThread->OnRun = [this] { LanThreadRun(); };
-    LogFileNameEdit->OnExit = [this] { LogFileNameEditExit(); };
-    LogTimeEdit->OnExit = [this] { LogTimeEditExit(); };
 }
 
 void TQELForm::StopReaderThread(bool wait)
@@ -140,32 +138,7 @@ void TQELForm::MeasItemStartBtnClick()
     MeasItemStopBtn->SetEnabled(true);
     SetMeasureControlsEnabled();
 
-    if (LogCheck->Checked()) {
-        LogState.ListLog = TLogCounters{};
-        LogState.ListLogFirstRecord = 1;
-        LogState.ListLogFinalSnapshot = 0;
-        LogState.ListLogTickSkip = 0;
-        LogState.LogFileKind = 1;
-        if (Integrating && !LogState.IntegLogging) {
-            LogState.IntegLogStop = 0;
-            LogState.IntegLogEndWritten = 0;
-            LogState.IntegLogFirstRecord = 1;
-            int part = LogState.IntegLog.PartNumber;
-            LogState.IntegLog = TLogCounters{};
-            LogState.IntegLog.PartNumber = part;
-            LogState.IntegLogging = 1;
-        }
-        if (!Integrating && !IntegStopping) {
-            LogState.LogNamesMade = 0;
-            if (!LogState.IntegLogNewPart)
-                LogState.IntegLog.PartNumber = 1;
-        }
-        if (!LogTimer->Enabled()) {
-            LogState.LogStopRequested = 0;
-            LogState.LogInterval = LogTimeEdit->IntValue();
-            LogTimer->SetEnabled(true);
-        }
-    }
+    MeasStartLogArms();
 }
 
 void TQELForm::MeasItemStopBtnClick()
@@ -191,11 +164,7 @@ void TQELForm::MeasItemStopBtnClick()
         TimeoutCount = 0;
         TimeoutRounds = 0;
     }
-    if (LogCheck->Checked()) {
-        if (!Integrating)
-            LogState.LogStopRequested = 1;
-        LogState.ListLogFinalSnapshot = 1;
-    }
+    MeasStopLogArms();
     if (Integrating || IntegStopping) {
         MeasItemStartBtn->SetEnabled(false);
         StoppedWhileIntegrating = 1;
@@ -205,7 +174,6 @@ void TQELForm::MeasItemStopBtnClick()
     }
     MeasItemStopBtn->SetEnabled(false);
     if (!Integrating) {
-        LogState.IntegLogNewPart = 0;
         WarnRangeTimer->SetEnabled(true);
         RangePollPaused = 0;
     }

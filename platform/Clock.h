@@ -1,9 +1,11 @@
-// Sleeps, waits, tick counts and timer intervals: all pass through here so that
-// one setting (TESSIVAR_TIME_SCALE) can speed the program up under test while
-// the code keeps the instrument's real pauses.
+// Sleeps, waits, tick counts, timer intervals and the wall clock: all pass through
+// here so that one setting (TESSIVAR_TIME_SCALE) can speed the program up under
+// test while the code keeps the instrument's real pauses.
 #pragma once
 
 #include <cstdint>
+
+#include <QDateTime>
 
 // Factor applied to every pause, wait and timer interval (1 = real time).
 // Read once from TESSIVAR_TIME_SCALE; tests may set it directly.
@@ -20,3 +22,19 @@ void Sleep(int ms);
 // Milliseconds of program time since an arbitrary start: real time divided by the
 // time scale, so that a wait measured with it matches the scaled sleeps.
 uint32_t GetTickCount();
+
+// The program's wall clock (log stamps, file names, header dates), in milliseconds
+// since 1970-01-01 UTC. At scale 1 it is the real time. At any other scale it is the
+// real time of its first use plus the program time since, so that a log interval
+// counted in wall-clock seconds passes with the scaled timers.
+int64_t WallClockMs();
+// The same as a local date and time.
+QDateTime WallClockNow();
+
+// Tests: from now on the wall clock reads `start` plus the program time since.
+void SetWallClock(const QDateTime& start);
+// Tests: the wall clock stands at `time` and moves only with the program's own
+// sleeps, so a run reads the same stamps each time.
+void HoldWallClock(const QDateTime& time);
+// Tests: back to the program's own wall clock.
+void ReleaseWallClock();

@@ -82,8 +82,8 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.RangeSettleTarget, 1);
     EXPECT_EQ(f.LogName, "Temp_ListMeas");
     EXPECT_EQ(f.LogState.LogInterval, 1);
-    EXPECT_EQ(f.LogState.ListLog.PartNumber, 1);
-    EXPECT_EQ(f.LogState.IntegLog.StampStep, 1);
+    EXPECT_EQ(f.LogState.ListLogPart, 1);
+    EXPECT_EQ(f.LogState.IntegLogPart, 1);
     EXPECT_EQ(f.WaveVoltUnit[2], "V");
     EXPECT_EQ(f.WaveCurrentUnit[0], "A");
     EXPECT_EQ(f.TrendUnitText[1][2], "(W)");

@@ -49,6 +49,21 @@ TEST(Faults, WithoutMatchADeliveryFaultTakesTheNextReplyNotASetting)
     EXPECT_EQ(AskText(instrument, ":MODE?"), "DC");
 }
 
+TEST(Faults, ASkipLetsTheFirstMatchesPassAndMeetsTheOneAfter)
+{
+    sim::Instrument instrument = Make();
+    Fault close = Fault::Make(FaultKind::CloseConnection, "*IDN?");
+    close.skip = 2;
+    instrument.AddFault(close);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Ask(instrument, "*IDN?"), kIdn) << i;
+    std::vector<sim::Reply> third = Replies(instrument, "*IDN?");
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0].action, sim::ReplyAction::CloseConnection);
+    EXPECT_FALSE(third[0].HasBytes());
+    EXPECT_EQ(instrument.PendingFaults(), 0u);
+}
+
 TEST(Faults, EveryMatchWhenCountIsMinusOne)
 {
     sim::Instrument instrument = Make();

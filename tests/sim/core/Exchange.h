@@ -74,6 +74,7 @@ struct Fault {
     std::string match;
     bool exact = false; // match the whole command instead of its start
     int count = 1;      // matching commands it applies to; -1 for every one
+    int skip = 0;       // matching commands passed by untouched before it applies (a given poll)
     int delayMs = 0;
     int parts = 2;
     int amount = 0;

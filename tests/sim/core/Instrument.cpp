@@ -523,6 +523,11 @@ std::vector<Fault> Instrument::TakeFaults(const ScpiCommand& command, bool reply
             ++it;
             continue;
         }
+        if (it->skip > 0) {
+            --it->skip;
+            ++it;
+            continue;
+        }
         // One fault of a kind per command; a fault that ends the exchange leaves the rest for later.
         bool twice = false;
         for (const Fault& f : taken)

@@ -1,0 +1,227 @@
+// Logged runs end to end against the simulated instrument: a list measurement to its final
+// snapshot, a link closed at a given poll, an integration with fixed integrated values, and
+// a run folder that cannot be made.
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "logging/LogNames.h"
+#include "measure/RunFixture.h"
+#include "platform/ThreadComponent.h"
+
+namespace {
+
+class LogRun : public RunTest
+{
+protected:
+    void ConnectLogged(TestLink link, const std::string& model,
+                       const std::function<void(sim::Instrument&)>& prepare = {})
+    {
+        Connect(link, model, prepare);
+        ASSERT_TRUE(measResult.isValid());
+        form->MeasResultFolder = measResult.path().toStdString();
+        form->LogCheck->SetChecked(true);
+    }
+
+    void TearDown() override
+    {
+        if (form && form->MeasTimer->Enabled()) {
+            form->MeasTimer->SetEnabled(false);
+            form->StopReaderThread(true);
+        }
+        RunTest::TearDown();
+    }
+
+    // What the integrator's Start does for an integration without a measuring run, its log
+    // arms first.
+    void StartIntegrationOnly()
+    {
+        TQELForm& f = *form;
+        f.IntegStartLogArms();
+        f.WarnRangeTimer->SetEnabled(false);
+        f.Integrating = 1;
+        f.IntegStopping = 0;
+        f.IntegStopPolls = 0;
+        f.IntegFinished = 0;
+        f.IntegPollCount = 0;
+        f.ConfigureNumericItems();
+        f.SendIntegControl("Start");
+        f.ReplyHandled = 1;
+        f.TimeoutCount = 0;
+        f.TimeoutRounds = 0;
+        if (f.IOType == 3)
+            f.LanThread->Start();
+        f.LedPhase = 1;
+        f.MeasTimer->SetEnabled(true);
+    }
+
+    static std::vector<std::string> Lines(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> lines;
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find("\r\n", start);
+            if (end == std::string::npos) {
+                lines.push_back(text.substr(start) + "<no CR LF>");
+                break;
+            }
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    // The records of a file: the lines that start with their number.
+    static std::vector<std::string> Records(const std::vector<std::string>& lines)
+    {
+        std::vector<std::string> records;
+        for (const std::string& line : lines) {
+            const size_t first = line.find_first_not_of(' ');
+            if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first])))
+                records.push_back(line);
+        }
+        return records;
+    }
+
+    QTemporaryDir measResult;
+};
+
+TEST_F(LogRun, ALoggedListRunWritesItsRecordsThenItsSnapshotOnce)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4201",
+                  [](sim::Instrument& instrument) { instrument.SetItemField("U", 0, "230.00E+00"); });
+    TQELForm& f = *form;
+    f.LogFormat->SetItemIndex(1);
+    f.VoltCurrentGraph->SetChecked(true);
+    PressStart();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 3; })) << State();
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+    EXPECT_EQ(f.LogState.LogFileKind, 0);
+    EXPECT_EQ(f.LogState.ListLogFinalSnapshot, 0);
+
+    const std::vector<std::string> list = Lines(f.LogFilePaths[kListMeasPathEntry]);
+    ASSERT_GE(list.size(), 11u);
+    EXPECT_EQ(list[6], "Record_No,V_1,Unit,I_2,Unit,P_3,Unit,VA_4,Unit,VAR_5,Unit,PF_6,Unit,VHz_7,Unit,"
+                       "IHz_8,Unit,THDV_9,Unit,THDI_10,Unit,Time,");
+    const std::vector<std::string> records = Records(list);
+    EXPECT_EQ(static_cast<int>(records.size()), f.LogState.ListLogRecordNo);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].rfind(std::to_string(i + 1) + ",230.00,V,", 0), 0u) << records[i];
+    EXPECT_EQ(list.back(), "**********END**********");
+
+    const std::vector<std::string> wave = Lines(f.LogFilePaths[kGraphVAMeasPathEntry]);
+    ASSERT_EQ(wave.size(), 6u + 1u + 600u + 1u);
+    EXPECT_EQ(wave[6], "Record_No,Voltage,Unit,Current,Unit,");
+    EXPECT_EQ(wave[7].rfind("1,", 0), 0u);
+    EXPECT_EQ(wave.back(), "**********END**********");
+    EXPECT_EQ(wave[7].substr(wave[7].size() - 1), ",");
+
+    const std::vector<std::string> harmonics = Lines(f.LogFilePaths[kGraphTHDMeasPathEntry]);
+    ASSERT_EQ(harmonics.size(), 6u + 5u + 1u + 50u + 1u);
+    EXPECT_EQ(harmonics[11], "THD_No,Voltage,Unit,V_Hdf,Unit,Current,Unit,I_Hdf,Unit,");
+    EXPECT_EQ(harmonics.back(), "**********END**********");
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+
+    // Nothing more is written once the run has ended.
+    const size_t written = Lines(f.LogFilePaths[kListMeasPathEntry]).size();
+    PumpEvents(300);
+    EXPECT_EQ(Lines(f.LogFilePaths[kListMeasPathEntry]).size(), written);
+}
+
+TEST_F(LogRun, ALinkClosedAtAGivenPollEndsTheLogWithOffLineThenEnd)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
+        sim::Fault close = sim::Fault::Make(sim::FaultKind::CloseConnection, ":NUMERIC:VALUE?");
+        close.exact = true;
+        close.skip = 8;
+        instrument.AddFault(close);
+    });
+    TQELForm& f = *form;
+    PressStart();
+    // The client sees the connection go and takes the window off-line.
+    ASSERT_TRUE(WaitUntil([&] { return f.Connected == 0; })) << State();
+    EXPECT_FALSE(f.LogTimer->Enabled());
+    const std::vector<std::string> list = Lines(f.LogFilePaths[kListMeasPathEntry]);
+    ASSERT_GE(list.size(), 10u);
+    EXPECT_FALSE(Records(list).empty());
+    EXPECT_EQ(list[list.size() - 2], "**********OffLine**********");
+    EXPECT_EQ(list.back(), "**********END**********");
+    EXPECT_GE(CountOf(":NUMERIC:VALUE?"), 9u);
+}
+
+TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4203", [](sim::Instrument& instrument) {
+        const char* keywords[] = {"WH", "WHP", "WHM", "AH", "AHP", "AHM"};
+        for (int part = 0; part < 4; ++part)
+            for (int q = 0; q < 6; ++q)
+                instrument.SetItemField(keywords[q], part,
+                                        std::to_string(part + 1) + "." + std::to_string(q) + "000E+03");
+    });
+    TQELForm& f = *form;
+    f.IntegMode->SetItemIndex(0);
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 2; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; }));
+    f.Integrating = 0;
+    f.IntegStopping = 1;
+    f.IntegStopPolls = 0;
+    f.IntegFinished = 0;
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+
+    const std::vector<std::string> integ = Lines(f.LogFilePaths[kIntegMeasPathEntry]);
+    ASSERT_GE(integ.size(), 12u);
+    EXPECT_EQ(integ[5], "Mode:  Manual");
+    EXPECT_EQ(integ[6], "Function:  Watt");
+    EXPECT_EQ(integ[7], "SetTime:      NULL");
+    const std::vector<std::string> records = Records(integ);
+    // The last record comes from the reply after the stop's last polls; no END in Manual mode.
+    EXPECT_EQ(static_cast<int>(records.size()), f.LogState.IntegLogRecordNo);
+    EXPECT_GE(records.size(), 3u);
+    // Each value cell "%12s " and unit cell "%6s " after the record number "%10s ".
+    std::string cells;
+    for (int part = 1; part <= 4; ++part)
+        for (int q = 0; q < 6; ++q)
+            cells += "      " + std::to_string(part) + "." + std::to_string(q) + "000" +
+                     (q < 3 ? "    kWh " : "    kAh ");
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string number = std::to_string(i + 1);
+        EXPECT_EQ(records[i].substr(0, 11 + cells.size()),
+                  std::string(10 - number.size(), ' ') + number + " " + cells);
+    }
+    EXPECT_NE(integ.back(), "**********END**********");
+    EXPECT_EQ(f.LogState.LogFileKind, 1); // the list log armed by the integrator's Start waits
+}
+
+TEST_F(LogRun, ARunFolderThatCannotBeMadeLogsNothingAndTheRunGoesOn)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4102");
+    TQELForm& f = *form;
+    const std::string blocker = measResult.path().toStdString() + "/file";
+    std::ofstream{blocker};
+    f.MeasResultFolder = blocker + "/MeasResult";
+    PressStart();
+    ASSERT_TRUE(WaitUntil([&] { return ticks >= 6 && !f.ListMeasGrid->Cells(2, 1).isEmpty(); })) << State();
+    EXPECT_EQ(f.Measuring, 1);
+    EXPECT_TRUE(f.MeasTimer->Enabled());
+    EXPECT_TRUE(f.LogTimer->Enabled());
+    EXPECT_EQ(f.LogState.ListLogRecordNo, 0);
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+    EXPECT_EQ(f.LogState.LogFileKind, 0);
+    EXPECT_EQ(QDir(measResult.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"file"});
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+    EXPECT_EQ(f.OffLine, 0);
+}
+
+} // namespace
