@@ -48,6 +48,7 @@ void TQELForm::BuildWindow()
     BuildSettingsPages();
     BuildRunSettingsControls();
     BuildTestReportPage();
+    BuildRangeControls();
 
     // Pop-up panels lie over the pages.
     BuildConnectionPanel();
@@ -82,4 +83,5 @@ void TQELForm::BuildWindow()
     OnResize = [this] { FormResize(); };
     ConnectLinkEvents();
     ConnectPollEvents();
+    ConnectRangeEvents();
 }
