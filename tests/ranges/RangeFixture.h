@@ -43,6 +43,15 @@ protected:
         form->FillRangeRadioGroups();
     }
 
+    // Sets a check box as a caller does before a command reads it, without its click handler.
+    static void SetBox(TCheckBox* box, bool checked)
+    {
+        TNotifyEvent handler = box->OnClick;
+        box->OnClick = nullptr;
+        box->SetChecked(checked);
+        box->OnClick = handler;
+    }
+
     // `count` pairs of a command and its query.
     static std::vector<std::string> Pairs(const std::string& command, const std::string& query, size_t count)
     {
