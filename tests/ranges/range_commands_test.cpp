@@ -246,3 +246,21 @@ TEST_F(RangeCommands, AnInputSwitchSendsTheRangeEvenWhenItIsCached)
     EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "before");
     EXPECT_DOUBLE_EQ(f.AdCurrentScale, 10000 * 3.0 / 32768) << "still the Ext1 factor";
 }
+
+TEST_F(RangeCommands, TheTestReportPageSendsByItsOwnCrestFactorAndShowsInItsOwnGroup)
+{
+    Connect("QEL-4102");
+    TQELForm& f = *form;
+    Instrument().SetCrestFactor(1);
+    *f.SettingEntry(Setting::CrestFactorSetting) = 1;
+    f.FillRangeRadioGroups();
+    f.TestReportMode = 1;
+    f.TestReportCFSetup->SetItemIndex(1);
+    f.CFSetup->SetItemIndex(0);
+    f.VoltRange->SetItemIndex(4);
+    f.SetInputRange("Volt", 1);
+    EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE 15.0V", ":VOLTAGE:RANGE?"}));
+    EXPECT_EQ(f.TestReportVoltRange->ItemIndex(), 1);
+    EXPECT_EQ(f.VoltRange->ItemIndex(), 4);
+    EXPECT_EQ(f.ReportMeasVoltRangeLab->Caption(), "15");
+}
