@@ -120,9 +120,8 @@ void TQELForm::ShowConfirmedRange(RangeInput input, int rangeIndex, const RangeR
 
 TPanel* TQELForm::SettingsPanelOfPage()
 {
-    if (TestReportMode)
-        return ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1;
-    return ModelClass == 1 ? SysConfigPanel : SysConfigPanel1;
+    return TwinControl(ModelClass, TestReportMode != 0, SysConfigPanel, SysConfigPanel1,
+                       TestReportConfigSysPanel, TestReportConfigSysPanel1);
 }
 
 void TQELForm::RangeGroupClicked(TRadioGroup* group, const std::string& mappingKind, bool send)

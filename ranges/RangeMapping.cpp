@@ -58,11 +58,8 @@ RangeTableChoice TQELForm::RangeChoiceOfCache()
 
 CrestFactor TQELForm::CrestFactorOfPage()
 {
-    TRadioGroup* group = nullptr;
-    if (TestReportMode)
-        group = ModelClass == 1 ? TestReportCFSetup : TestReportCFSetup1;
-    else
-        group = ModelClass == 1 ? CFSetup : CFSetup1;
+    TRadioGroup* group = TwinControl(ModelClass, TestReportMode != 0, CFSetup, CFSetup1, TestReportCFSetup,
+                                     TestReportCFSetup1);
     return group == nullptr ? CrestFactor::None : CrestFactorFromItem(group->ItemIndex());
 }
 

@@ -80,8 +80,8 @@ void TQELForm::FillRangeRadioGroups()
 void TQELForm::SetRangeConfigState()
 {
     const bool class1 = ModelClass == 1;
-    TCheckBox* box = TestReportMode ? (class1 ? TestReportVAConfigCheckBox : TestReportVAExtConfigCheckBox)
-                                    : (class1 ? VAConfigCheckBox : VAExtConfigCheckBox);
+    TCheckBox* box = TwinControl(ModelClass, TestReportMode != 0, VAConfigCheckBox, VAExtConfigCheckBox,
+                                 TestReportVAConfigCheckBox, TestReportVAExtConfigCheckBox);
     const int on = box != nullptr && box->Checked() ? 1 : 0;
     const QString config = on ? QStringLiteral("-Range-Config") : QStringLiteral("-Range");
 

@@ -9,6 +9,18 @@
 
 #include "ranges/RangeTables.h"
 
+// The one control of a setting a setter reads: the plain name on class 1, the "1" twin on
+// classes 2 to 4, and while the test report is in use its twins of classes 1 and 2 (classes 3
+// and 4 have none: nullptr).
+template <class Control>
+Control* TwinControl(int modelClass, bool testReportMode, Control* plain, Control* one, Control* reportPlain,
+                     Control* reportOne)
+{
+    if (testReportMode)
+        return modelClass == 1 ? reportPlain : (modelClass == 2 ? reportOne : nullptr);
+    return modelClass == 1 ? plain : one;
+}
+
 // What the exchange needs of the program: the send and read paths, the off-line mark,
 // the shared retry counter (the send path paces by it) and a plain pause.
 class ExchangeLink

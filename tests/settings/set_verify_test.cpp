@@ -310,3 +310,14 @@ TEST(SetVerify, AQueryOnItsOwnIsAskedAgainWithoutItsWait)
     EXPECT_EQ(silent.Sent.size(), 4u);
     EXPECT_EQ(silent.Retry, 3);
 }
+
+TEST(SetVerify, ASetterReadsOneTwinByClassAndTestReportMode)
+{
+    int plain = 0, one = 0, reportPlain = 0, reportOne = 0;
+    EXPECT_EQ(TwinControl(1, false, &plain, &one, &reportPlain, &reportOne), &plain);
+    EXPECT_EQ(TwinControl(2, false, &plain, &one, &reportPlain, &reportOne), &one);
+    EXPECT_EQ(TwinControl(4, false, &plain, &one, &reportPlain, &reportOne), &one);
+    EXPECT_EQ(TwinControl(1, true, &plain, &one, &reportPlain, &reportOne), &reportPlain);
+    EXPECT_EQ(TwinControl(2, true, &plain, &one, &reportPlain, &reportOne), &reportOne);
+    EXPECT_EQ(TwinControl(3, true, &plain, &one, &reportPlain, &reportOne), nullptr);
+}
