@@ -282,10 +282,8 @@ void TQELForm::ResetRunState()
 
     SentSettings1.fill(0);
     SentSettings2.fill(0);
-    SentMeasureModes[0] = SentMeasureModes[1] = 0;
-    CurrentInputs[0] = CurrentInputs[1] = 0;
     RangeSkipFlags.fill(0);
-    for (int entry : {6, 12, 18, 25, 31, 37, 44, 51, 57, 76, 83, 89, 109, 116, 136, 143})
+    for (std::size_t entry : kAlwaysKeptEntries)
         RangeSkipFlags[entry] = 1;
     LoadingConfig = 0;
     SysConfigLoadFailed = 0;

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,11 @@
 #include "platform/Indicators.h"
 #include "platform/MessageBox.h"
 #include "platform/Pages.h"
+#include "ranges/RangeReplies.h"
+#include "ranges/RangeTables.h"
 #include "recall/CalRecord.h"
+#include "settings/SetVerify.h"
+#include "settings/SettingsCache.h"
 
 using byte = uint8_t;
 
@@ -502,12 +508,67 @@ public:
     // The query with its resends, for 4 or 8 flags.
     void QueryRangeWarningFlags(size_t count);
 
-    // Range positions and waveform scale factors the range readout uses.
+    // --- range tables, range set and read-back, range radio groups and range skipping
+    // commands (ranges/RangeMapping.cpp, RangeCommands.cpp, RangeSkipping.cpp, RangePages.cpp) ---
+    // Controls the range commands read that the page designs lack: the class 1 range skipping
+    // box, the Ext check groups of the skipping panel, the current input choice (its handler
+    // comes with the external sensors) and the test report twins of classes 1 and 2.
+    TCheckBox* VAConfigCheckBox = nullptr;
+    TCheckGroup* Ext1RangeConfig = nullptr;
+    TCheckGroup* Ext2RangeConfig = nullptr;
+    TRadioGroup* ExtState = nullptr;
+    TRadioGroup* TestReportExtState = nullptr;
+    TRadioGroup* TestReportVoltRange1 = nullptr;
+    TRadioGroup* TestReportCurrentRange1 = nullptr;
+    TRadioGroup* TestReportCFSetup = nullptr;
+    TRadioGroup* TestReportCFSetup1 = nullptr;
+    TCheckBox* TestReportVAConfigCheckBox = nullptr;
+    void BuildRangeControls();
+    void ConnectRangeEvents();
+
+    // Range radio group item <-> range index, and the waveform scale factors.
+    int RangeIndexOfItem(const std::string& kind, int itemIndex);
     int ItemIndexOfRange(const std::string& kind, int rangeIndex);
     void UpdateWaveScaleFactors(const std::string& kind);
+    // The range radio group of a kind on the page in use (nullptr where the class has none).
+    TRadioGroup* RangeGroupOf(RangeInput input);
+    // The table choice of the connected instrument with the crest factor of the settings cache
+    // (`CrestFactorSetting`) or of the crest factor group on the page in use.
+    RangeTableChoice RangeChoiceOfCache();
+    RangeTableChoice RangeChoiceOfPage();
+    CrestFactor CrestFactorOfPage();
+    // The range cache of an input in the connected class group (nullptr: no such input).
+    int* RangeCacheOf(RangeInput input);
+    // The skipping-on flag of the connected class group.
+    bool RangeSkippingOn() const;
+
+    // Range set and read-back.
+    void SetInputRange(const std::string& kind, int rangeIndex);
+    void QueryInputRange(const std::string& kind);
+    // RangeIndex, radio selection, readout labels and scale factor of a confirmed range.
+    void ShowConfirmedRange(RangeInput input, int rangeIndex, const RangeReplyText& reply);
+
+    // Range radio groups and the range skipping commands.
+    void FillRangeRadioGroups();
+    void SetRangeConfigState();
+    void SetRangeSkipList(const std::string& kind);
+    void SetPeakOverJumpRange(const std::string& kind);
+
+    // Range radio group handlers.
+    void VoltRangeClick();
+    void CurrentRangeClick();
+    void VoltRange2Click();
+    void CurrentRange2Click();
+    void Ext1RangeClick();
+    void Ext2RangeClick();
+    // The shared steps of the six: item to index, range command, focus, warning poll.
+    void RangeGroupClicked(TRadioGroup* group, const std::string& mappingKind, bool send);
+    // The settings panel of the page in use.
+    TPanel* SettingsPanelOfPage();
+    // --- end of the range commands ---
 
     std::array<int, 4> RangeIndex{};
-    std::array<int, 156> RangeSkipFlags{};
+    std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
     double AdVoltScale = 0;
     double AdCurrentScale = 0;
     byte RangeSettling = 0;
@@ -582,16 +643,24 @@ public:
     TGroupBox* UpdateTimeOutSetup = nullptr;
     TComboBox* UpdateTimeOutSyncSetupComboBox = nullptr;
 
-    std::array<int, 21> SentSettings1{};
-    std::array<int, 40> SentSettings2{};
-    std::array<int, 88> SentSettings34{};
-    // Entries of the caches per class group (class 1, class 2, classes 3-4): the
-    // reset before each connection clears those of classes 1 and 2 with their caches.
-    std::array<int, 3> SentMeasureModes{};
-    std::array<int, 3> CurrentInputs{};
-    int ClassGroup() const { return ModelClass == 1 ? 0 : (ModelClass == 2 ? 1 : 2); }
-    int& SentMeasureMode() { return SentMeasureModes[ClassGroup()]; }
-    int& CurrentInput() { return CurrentInputs[ClassGroup()]; }
+    // --- settings caches and the set-and-verify exchange (settings/SettingExchange.cpp) ---
+    // The value last sent or recalled per setting, one cache per class group; the entries are
+    // named in settings/SettingsCache.h.
+    std::array<int, Settings1::Count> SentSettings1{};
+    std::array<int, Settings2::Count> SentSettings2{};
+    std::array<int, Settings34::Count> SentSettings34{};
+    // The entry of a setting in the connected class group's cache; nullptr where it has none.
+    int* SettingEntry(Setting setting);
+    int& SentMeasureMode();
+    // The current input in use (0 shunt, 1 Ext1, 2 Ext2), classes 2-4; class 1 has none and its
+    // callers take 0.
+    int& CurrentInput();
+    // One setting's set-and-verify exchange over the program's send and read paths.
+    ExchangeResult SetAndVerify(const SettingExchange& setting);
+    // A query asked until `accept` takes its reply (see QueryUntilAccepted).
+    std::optional<std::string> QueryAndAccept(const std::string& query, int waitMs,
+                                              const std::function<bool(const std::string&)>& accept);
+    // --- end of the settings caches ---
     byte ExtInputSwitched = 0;
     // Read by the reader threads' entry test.
     std::atomic<byte> Integrating{0};

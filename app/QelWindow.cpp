@@ -47,6 +47,7 @@ void TQELForm::BuildWindow()
     BuildSettingsPages();
     BuildRunSettingsControls();
     BuildTestReportPage();
+    BuildRangeControls();
 
     // Pop-up panels lie over the pages.
     BuildConnectionPanel();
@@ -84,4 +85,5 @@ void TQELForm::BuildWindow()
     ConnectLinkEvents();
     ConnectPollEvents();
     ConnectLogEvents();
+    ConnectRangeEvents();
 }

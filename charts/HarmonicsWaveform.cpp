@@ -31,29 +31,28 @@ ElementScaling ScalingOf(const TQELForm& f, int element)
     ElementScaling s;
     switch (f.ModelClass) {
     case 1:
-        s.VoltOn = f.SentSettings1[12] == 1;
-        s.CurrentOn = f.SentSettings1[13] == 1;
-        s.VoltRatio = f.SentSettings1[18];
-        s.CurrentRatio = f.SentSettings1[19];
+        s.VoltOn = f.SentSettings1[Settings1::PtCtState(PtCtEntry::PT)] == 1;
+        s.CurrentOn = f.SentSettings1[Settings1::PtCtState(PtCtEntry::CT)] == 1;
+        s.VoltRatio = f.SentSettings1[Settings1::PtCtRatio(PtCtEntry::PT)];
+        s.CurrentRatio = f.SentSettings1[Settings1::PtCtRatio(PtCtEntry::CT)];
         break;
     case 2:
-        s.VoltOn = f.SentSettings2[20] == 1;
-        s.VoltRatio = f.SentSettings2[21];
-        s.CurrentOn = f.SentSettings2[22] == 1;
-        s.CurrentRatio = f.SentSettings2[23];
-        s.Ext1Ratio = f.SentSettings2[27];
-        s.Ext2Ratio = f.SentSettings2[28];
+        s.VoltOn = f.SentSettings2[Settings2::Scaling(ScalingEntry::VTState)] == 1;
+        s.VoltRatio = f.SentSettings2[Settings2::Scaling(ScalingEntry::VTRatio)];
+        s.CurrentOn = f.SentSettings2[Settings2::Scaling(ScalingEntry::CTState)] == 1;
+        s.CurrentRatio = f.SentSettings2[Settings2::Scaling(ScalingEntry::CTRatio)];
+        s.Ext1Ratio = f.SentSettings2[Settings2::ExtRatio(ExtRatioEntry::Ext1)];
+        s.Ext2Ratio = f.SentSettings2[Settings2::ExtRatio(ExtRatioEntry::Ext2)];
         break;
     default: {
-        // Six scaling slots per element from 32 (element 0 = all, then 1 to 3); Ext ratios from 56.
-        size_t base = 32 + 6 * static_cast<size_t>(element + 1);
-        s.VoltOn = f.SentSettings34[base] == 1;
-        s.VoltRatio = f.SentSettings34[base + 1];
-        s.CurrentOn = f.SentSettings34[base + 2] == 1;
-        s.CurrentRatio = f.SentSettings34[base + 3];
-        size_t ext = 56 + 2 * static_cast<size_t>(element + 1);
-        s.Ext1Ratio = f.SentSettings34[ext];
-        s.Ext2Ratio = f.SentSettings34[ext + 1];
+        // Element slot 0 is all elements; elements 1 to 3 follow.
+        const int slot = element + 1;
+        s.VoltOn = f.SentSettings34[Settings34::Scaling(slot, ScalingEntry::VTState)] == 1;
+        s.VoltRatio = f.SentSettings34[Settings34::Scaling(slot, ScalingEntry::VTRatio)];
+        s.CurrentOn = f.SentSettings34[Settings34::Scaling(slot, ScalingEntry::CTState)] == 1;
+        s.CurrentRatio = f.SentSettings34[Settings34::Scaling(slot, ScalingEntry::CTRatio)];
+        s.Ext1Ratio = f.SentSettings34[Settings34::ExtRatio(slot, ExtRatioEntry::Ext1)];
+        s.Ext2Ratio = f.SentSettings34[Settings34::ExtRatio(slot, ExtRatioEntry::Ext2)];
         break;
     }
     }

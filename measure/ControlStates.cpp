@@ -253,7 +253,7 @@ std::vector<Paint> PaintListOf(const TQELForm& form, bool enabled)
         // A locked page shows the synchronised update time-out as last sent.
         lastUpdate->After = [&form] {
             if (auto* sync = Find<TComboBox>(form, QStringLiteral("UpdateTimeOutSyncSetupComboBox")))
-                sync->SetItemIndex(form.SentSettings34[16]);
+                sync->SetItemIndex(form.SentSettings34[Settings34::SentRateAutoSync]);
         };
     }
     add.Add("AvgGroupBox");
@@ -411,13 +411,13 @@ void TQELForm::ColorSettingControls(const std::string& state)
     if (!TestReportMode && ModelClass == 2 && ModelName != "QEL-4201E") {
         for (int n = 1; n <= 4; ++n)
             if (DACH[n] != nullptr)
-                DACH[n]->SetItemIndex(SentSettings2[30 + n]);
+                DACH[n]->SetItemIndex(SentSettings2[Settings2::DAChannel(n)]);
     } else if (!TestReportMode && ModelClass >= 3) {
         for (int n = 1; n <= 12; ++n) {
             if (auto* channel = findChild<TComboBox*>(QString("DACH%1_1").arg(n)))
-                channel->SetItemIndex(SentSettings34[63 + n]);
+                channel->SetItemIndex(SentSettings34[Settings34::DAChannelItem(n)]);
             if (auto* element = findChild<TComboBox*>(QString("DACH%1_Elem").arg(n)))
-                element->SetItemIndex(SentSettings34[75 + n]);
+                element->SetItemIndex(SentSettings34[Settings34::DAChannelElement(n)]);
         }
     }
 }

@@ -24,11 +24,11 @@ int SentThdMode(const TQELForm& f)
 {
     switch (f.ModelClass) {
     case 1:
-        return f.SentSettings1[9];
+        return f.SentSettings1[Settings1::SentThdMode];
     case 2:
-        return f.SentSettings2[11];
+        return f.SentSettings2[Settings2::SentThdMode];
     default:
-        return f.SentSettings34[11];
+        return f.SentSettings34[Settings34::SentThdMode];
     }
 }
 

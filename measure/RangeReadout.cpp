@@ -72,22 +72,6 @@ std::span<const std::string_view> RangeTextTable(RangeInput input, CrestFactor c
     return {};
 }
 
-CrestFactor CrestFactorFromItem(int itemIndex)
-{
-    if (itemIndex < 0)
-        return CrestFactor::None;
-    return itemIndex == 0 ? CrestFactor::CF3 : CrestFactor::CF6;
-}
-
-RangeInput RangeInputOf(int modelClass, bool currentKind, int currentInput)
-{
-    if (!currentKind)
-        return RangeInput::Voltage;
-    if (modelClass == 1 || currentInput == 0)
-        return RangeInput::Current;
-    return currentInput == 1 ? RangeInput::Ext1 : RangeInput::Ext2;
-}
-
 RangeSearchWindow RangeSearchWindowOf(RangeInput input, int modelClass, bool highCurrentModel)
 {
     bool multi = modelClass >= 3;
@@ -115,21 +99,6 @@ std::optional<int> MatchRangeText(std::string_view text, RangeInput input, Crest
         if (table[entry] == text)
             return entry - window.IndexOffset;
     return std::nullopt;
-}
-
-std::string_view RangeKindText(RangeInput input)
-{
-    switch (input) {
-    case RangeInput::Voltage:
-        return "Volt";
-    case RangeInput::Current:
-        return "Current";
-    case RangeInput::Ext1:
-        return "Ext1";
-    case RangeInput::Ext2:
-        return "Ext2";
-    }
-    return "Volt";
 }
 
 RangeReadout ReadAutoRange(const RangeReadoutQuery& q)

@@ -6,19 +6,10 @@
 #include <string>
 #include <string_view>
 
-enum class RangeInput { Voltage, Current, Ext1, Ext2 };
-enum class CrestFactor { None, CF3, CF6 };
+#include "ranges/RangeTables.h"
 
 // The exact range texts of one input and crest factor, index 0 first (empty for `CrestFactor::None`).
 std::span<const std::string_view> RangeTextTable(RangeInput input, CrestFactor crestFactor);
-
-// Crest factor from the item index of the crest factor group in use (`CFSetup`, `CFSetup1`,
-// `TestReportCFSetup`, `TestReportCFSetup1`): 0 CF3, 1 and above CF6 (CF6A reads as CF6); -1 none.
-CrestFactor CrestFactorFromItem(int itemIndex);
-
-// The input a kind reads: "Volt" the voltage table; "Current" the current table on class 1, and on
-// classes 2-4 the table of `CurrentInput` (0 shunt, 1 Ext1, other Ext2).
-RangeInput RangeInputOf(int modelClass, bool currentKind, int currentInput);
 
 // The table entries searched and how an entry becomes the range index.
 struct RangeSearchWindow {
@@ -59,6 +50,3 @@ struct RangeReadout {
 };
 
 RangeReadout ReadAutoRange(const RangeReadoutQuery& query);
-
-// Kind text of an input as `ItemIndexOfRange` and `UpdateWaveScaleFactors` take it.
-std::string_view RangeKindText(RangeInput input);

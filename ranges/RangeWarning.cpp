@@ -2,7 +2,13 @@
 #include "app/Qel.h"
 
 #include "common/NumberText.h"
-#include "platform/Clock.h"
+
+namespace {
+
+// Wait between the warning query and its first read.
+constexpr int kWarnQueryWaitMs = 50;
+
+} // namespace
 
 void TQELForm::QueryRangeWarning()
 {
@@ -17,30 +23,15 @@ void TQELForm::QueryRangeWarningMulti() { QueryRangeWarningFlags(8); }
 
 void TQELForm::QueryRangeWarningFlags(size_t count)
 {
-    RetryCount = 0;
-    SendCommand(":RECALL:WARN?");
-    if (OffLine)
-        return;
-    Sleep(50);
-    std::string reply = ReadReply();
-    if (OffLine)
-        return;
-    auto usable = [](const std::string& text) {
-        return IsNumericText(1, text) == 1 ? text.size() : size_t{0};
+    // Only a reply of at least `count` digits tells every flag; it is asked for again up to three times.
+    auto usable = [count](const std::string& text) {
+        return IsNumericText(1, text) == 1 && text.size() >= count;
     };
-    while (usable(reply) < count) {
-        if (RetryCount > 2)
-            return;
-        SendCommand(":RECALL:WARN?");
-        if (OffLine)
-            return;
-        reply = ReadReply();
-        if (OffLine)
-            return;
-        ++RetryCount;
-    }
+    std::optional<std::string> reply = QueryAndAccept(":RECALL:WARN?", kWarnQueryWaitMs, usable);
+    if (!reply)
+        return;
     if (count == 8)
-        ShowRangeWarningMulti(reply.substr(0, 8));
+        ShowRangeWarningMulti(reply->substr(0, 8));
     else
-        ShowRangeWarning(reply.substr(0, 4));
+        ShowRangeWarning(reply->substr(0, 4));
 }

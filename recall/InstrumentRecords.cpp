@@ -68,7 +68,7 @@ void TQELForm::QueryDA4Option()
     DAGroupBox->SetEnabled(fitted);
     DAOptionFitted = fitted ? 1 : 0;
     for (int channel = 1; channel <= 4; ++channel)
-        DACH[channel]->SetItemIndex(SentSettings2[30 + channel]);
+        DACH[channel]->SetItemIndex(SentSettings2[Settings2::DAChannel(channel)]);
 }
 
 void TQELForm::QueryDA12Option()
@@ -83,8 +83,8 @@ void TQELForm::QueryDA12Option()
         DAChannelCombo = findChild<TComboBox*>(QString("DACH%1_1").arg(channel));
         DAElementCombo = findChild<TComboBox*>(QString("DACH%1_Elem").arg(channel));
         if (DAChannelCombo != nullptr)
-            DAChannelCombo->SetItemIndex(SentSettings34[63 + channel]);
+            DAChannelCombo->SetItemIndex(SentSettings34[Settings34::DAChannelItem(channel)]);
         if (DAElementCombo != nullptr)
-            DAElementCombo->SetItemIndex(SentSettings34[75 + channel]);
+            DAElementCombo->SetItemIndex(SentSettings34[Settings34::DAChannelElement(channel)]);
     }
 }

@@ -121,25 +121,26 @@ int ListElementPart(int elementByte);
 // ---- model class 1: ":RECALL:FRAM?", 597 characters ----------------------------------------------------
 
 struct SettingsDump1 {
-    int RangeSkipping = 0;                  // byte 180, 1/0: VAConfigCheckBox, RangeSkipFlags[0]
-    std::array<int, 6> VoltRangeKept{};     // bytes 181-186, 1/0: RangeSkipFlags[1..6], backups [20..25]
-    std::array<int, 12> CurrentRangeKept{}; // bytes 187-198, 1/0: RangeSkipFlags[7..18], backups [26..37]
-    int CrestFactor = 0;                    // byte 42, item of CFSetup ("CF3", "CF6")
-    int CrestFactorSetting = 0;             // 1 when CFSetup then shows item 1 (CF6), else 0
-    int MeasureMode = 0;                   // byte 72, item of MeasMode ("DC", "AC", "AC+DC"): SentMeasureMode
-    DumpRange VoltRange;                   // byte 70: SentVoltAuto, SentVoltRange, RangeIndex[0]
-    DumpRange CurrentRange;                // byte 71: SentCurrentAuto, SentCurrentRange, RangeIndex[1]
-    int SyncSource = 0;                    // byte 40, item of SyncSourceSetup ("V", "I", "Off")
-    int Filter = 0;                        // byte 41, item of FilterSetup ("On", "Off"): SentFilter
-    int AutoZero = 0;                      // byte 43, item of AutoZeroSetup ("On", "Off")
-    int ThdMode = 0;                       // byte 45, item of THDSetup ("IEC", "CSA", "OFF")
-    int AvgCount = 0;                      // byte 44, item of AVGSetup ("1" ... "64")
-    std::array<int, 2> PtCtState{};        // bytes 46 (PT), 51 (CT), 1/0: PTCheck, CTCheck, SentPtCtState
+    int RangeSkipping = 0;              // byte 180, 1/0: VAConfigCheckBox, RangeSkip1::On
+    std::array<int, 6> VoltRangeKept{}; // bytes 181-186, 1/0: RangeSkip1::VoltKeep and LastSentVoltKeep
+    std::array<int, 12>
+        CurrentRangeKept{};         // bytes 187-198, 1/0: RangeSkip1::CurrentKeep and LastSentCurrentKeep
+    int CrestFactor = 0;            // byte 42, item of CFSetup ("CF3", "CF6")
+    int CrestFactorSetting = 0;     // 1 when CFSetup then shows item 1 (CF6), else 0
+    int MeasureMode = 0;            // byte 72, item of MeasMode ("DC", "AC", "AC+DC"): SentMeasureMode
+    DumpRange VoltRange;            // byte 70: SentVoltAuto, SentVoltRange, RangeIndex[0]
+    DumpRange CurrentRange;         // byte 71: SentCurrentAuto, SentCurrentRange, RangeIndex[1]
+    int SyncSource = 0;             // byte 40, item of SyncSourceSetup ("V", "I", "Off")
+    int Filter = 0;                 // byte 41, item of FilterSetup ("On", "Off"): SentFilter
+    int AutoZero = 0;               // byte 43, item of AutoZeroSetup ("On", "Off")
+    int ThdMode = 0;                // byte 45, item of THDSetup ("IEC", "CSA", "OFF")
+    int AvgCount = 0;               // byte 44, item of AVGSetup ("1" ... "64")
+    std::array<int, 2> PtCtState{}; // bytes 46 (PT), 51 (CT), 1/0: PTCheck, CTCheck, SentPtCtState
     std::array<DumpRatio, 2> PtCtRatio{};  // bytes 47-50 (PT), 52-55 (CT): PTEdit, CTEdit, SentPtCtRatio
     std::array<DumpListRow, 8> ListRows{}; // bytes 73-80: rows 1 to 8 of ListMeasGrid
     int IntegMode = 0;                     // byte 60, item of IntegMode ("Manual", "Standard")
     int IntegFunction = 0;                 // byte 61, item of IntegFunc: SentIntegFunction
-    DumpTime IntegTime;                    // bytes 62-65: set-time edits, SentIntegTime, IntegSetSeconds
+    DumpTime IntegTime;                    // bytes 62-65: set-time edits, SentIntegTimer, IntegSetSeconds
     int MaxHold = 1;                       // byte 81: item of MaxHold and SentMaxHold, 0 (On) when 1, else 1
 };
 
@@ -150,10 +151,10 @@ std::optional<SettingsDump1> DecodeSettingsDump1(const std::string& dump);
 
 // What the QEL-4201E lacks: the external sensor inputs, the scaling and the analog output.
 struct Class2ExtInputs {
-    std::array<int, 3> Ext1RangeKept{};  // bytes 82-84, 1/0: RangeSkipFlags[59..61], backups [91..93]
-    int Ext1PeakOver = 0;                // byte 85, 0 Off or the n-th range: RangeSkipFlags[62], backup [94]
-    std::array<int, 6> Ext2RangeKept{};  // bytes 86-91: RangeSkipFlags[63..68], backups [95..100]
-    int Ext2PeakOver = 0;                // byte 92: RangeSkipFlags[69], backup [101]
+    std::array<int, 3> Ext1RangeKept{}; // bytes 82-84, 1/0: RangeSkip2::Ext1Keep and LastSentExt1Keep
+    int Ext1PeakOver = 0; // byte 85, 0 Off or the n-th range: RangeSkip2::Ext1PeakOver and LastSent
+    std::array<int, 6> Ext2RangeKept{};  // bytes 86-91: RangeSkip2::Ext2Keep and LastSentExt2Keep
+    int Ext2PeakOver = 0;                // byte 92: RangeSkip2::Ext2PeakOver and LastSent
     DumpScaling Scaling;                 // bytes 93-107: RatioVT/CT/SFCheck and edits, SentScaling
     std::array<DumpRatio, 2> ExtRatio{}; // bytes 109-112 Ext1, 113-116 Ext2: Ext1Edit, Ext2Edit, SentExtRatio
     int DAFormat = 0;                    // byte 119, item of DAFormat ("Normal", "Integrator")
@@ -165,11 +166,11 @@ struct SettingsDump2 {
     // Byte 108, item of ExtState and CurrentInput (0 internal shunt, 1 Ext1, 2 Ext2). On the QEL-4201E a
     // byte above 1 is taken as 1, so the edition always uses the internal shunt.
     int CurrentInput = 0;
-    int RangeSkipping = 0;                  // byte 61, 1/0: VAExtConfigCheckBox, RangeSkipFlags[38]
-    std::array<int, 6> VoltRangeKept{};     // bytes 62-67: RangeSkipFlags[39..44], backups [71..76]
-    int VoltPeakOver = 0;                   // byte 68: RangeSkipFlags[45], backup [77]
-    std::array<int, 12> CurrentRangeKept{}; // bytes 69-80: RangeSkipFlags[46..57], backups [78..89]
-    int CurrentPeakOver = 0;                // byte 81: RangeSkipFlags[58], backup [90]
+    int RangeSkipping = 0;                  // byte 61, 1/0: VAExtConfigCheckBox, RangeSkip2::On
+    std::array<int, 6> VoltRangeKept{};     // bytes 62-67: RangeSkip2::VoltKeep and LastSentVoltKeep
+    int VoltPeakOver = 0;                   // byte 68: RangeSkip2::VoltPeakOver and LastSent
+    std::array<int, 12> CurrentRangeKept{}; // bytes 69-80: RangeSkip2::CurrentKeep and LastSentCurrentKeep
+    int CurrentPeakOver = 0;                // byte 81: RangeSkip2::CurrentPeakOver and LastSent
     int CrestFactor = 0;                    // byte 43, item of CFSetup1 ("CF3", "CF6", "CF6A")
     int CrestFactorSetting = 0;             // from CFSetup1's clamped item: 0 below 1, 1 for 1, 2 otherwise
     int MeasureMode = 0;                    // byte 151, item of MeasMode1 ("DC", "AC", "AC+DC", "V-MEAN")
@@ -180,7 +181,7 @@ struct SettingsDump2 {
     int FreqFilter = 0;                     // byte 42, item of FilterFreqSetup ("On", "Off")
     int AutoZero = 0;                       // byte 44, item of AutoZeroSetup1
     int ThdMode = 0;                        // byte 45, item of THDSetup1 ("IEC", "CSA", "OFF")
-    int HarmOrder = 0;                      // byte 46, the number: HarmOrderSetupEdit, SentHarmOrder
+    int HarmOrder = 0;                      // byte 46, the number: HarmOrderSetupEdit, SentHarmonicsOrder
     int UpdateRate = 0;                     // byte 47, item of UpdateSetup (8 is "Auto")
     int RateTimeout = 0;                    // byte 48, item of UpdateTimeOutSetup
     int AvgState = 0;                       // byte 57, item of AvgState ("On", "Off")
@@ -202,20 +203,20 @@ std::optional<SettingsDump2> DecodeSettingsDump2(const std::string& dump, const 
 
 struct SettingsDump34 {
     int CurrentInput = 0;               // byte 151, item of ExtState ("Off", "Ext1", "Ext2"), CurrentInput
-    int RangeSkipping = 0;              // byte 63, 1/0: VAExtConfigCheckBox, RangeSkipFlags[102]
-    std::array<int, 7> VoltRangeKept{}; // bytes 64-70: RangeSkipFlags[103..109], backups [130..136]
-    int VoltPeakOver = 0;               // byte 71: RangeSkipFlags[110], backup [137]
+    int RangeSkipping = 0;              // byte 63, 1/0: VAExtConfigCheckBox, RangeSkip34::On
+    std::array<int, 7> VoltRangeKept{}; // bytes 64-70: RangeSkip34::VoltKeep and LastSentVoltKeep
+    int VoltPeakOver = 0;               // byte 71: RangeSkip34::VoltPeakOver and LastSent
     // Bytes 72-77 (high-current editions: 73-77 for ranges 1 to 5 and byte 310 for range 6):
-    // RangeSkipFlags[111..116], backups [138..143].
+    // RangeSkip34::CurrentKeep and LastSentCurrentKeep.
     std::array<int, 6> CurrentRangeKept{};
     // False on a high-current edition whose dump is the 930-character form, which has no byte 310: the flag
     // of current range 6 is then unknown and keeps its value (CurrentRangeKept[5] is 0 and not to be used).
     bool CurrentRange6Known = true;
-    int CurrentPeakOver = 0;              // byte 78: RangeSkipFlags[117], backup [144]
-    std::array<int, 3> Ext1RangeKept{};   // bytes 79-81: RangeSkipFlags[118..120], backups [145..147]
-    int Ext1PeakOver = 0;                 // byte 82: RangeSkipFlags[121], backup [148]
-    std::array<int, 6> Ext2RangeKept{};   // bytes 83-88: RangeSkipFlags[122..127], backups [149..154]
-    int Ext2PeakOver = 0;                 // byte 89: RangeSkipFlags[128], backup [155]
+    int CurrentPeakOver = 0;              // byte 78: RangeSkip34::CurrentPeakOver and LastSent
+    std::array<int, 3> Ext1RangeKept{};   // bytes 79-81: RangeSkip34::Ext1Keep and LastSentExt1Keep
+    int Ext1PeakOver = 0;                 // byte 82: RangeSkip34::Ext1PeakOver and LastSent
+    std::array<int, 6> Ext2RangeKept{};   // bytes 83-88: RangeSkip34::Ext2Keep and LastSentExt2Keep
+    int Ext2PeakOver = 0;                 // byte 89: RangeSkip34::Ext2PeakOver and LastSent
     int CrestFactor = 0;                  // byte 44, item of CFSetup1
     int CrestFactorSetting = 0;           // 0 below item 1, 1 for item 1, 2 otherwise
     int MeasureMode = 0;                  // byte 237, item of MeasMode1
@@ -227,7 +228,7 @@ struct SettingsDump34 {
     int AutoZero = 0;                     // byte 45
     int ThdMode = 0;                      // byte 46
     int HarmOrder = 0;                    // byte 47, the number
-    int HarmPllSource = 0;                // byte 304, item of HarmSyncStepComboBox: SentHarmPllSource
+    int HarmPllSource = 0;                // byte 304, item of HarmSyncStepComboBox: SentPllSource
     int UpdateRate = 0;                   // byte 48, item of UpdateSetup (8 "Auto")
     int RateTimeout = 0;                  // byte 49, item of UpdateTimeOutSetup
     int RateTimeoutSync = 0;              // byte 58, item of UpdateTimeOutSyncSetupComboBox

@@ -50,12 +50,3 @@ void TQELForm::FillAllDisplayPageItems()
     if (ModelClass == 2)
         TestReportDisplayPage1->Items().Assign(names);
 }
-
-int& TQELForm::SentDisplayPage()
-{
-    if (ModelClass == 1)
-        return SentSettings1[15];
-    if (ModelClass == 2)
-        return SentSettings2[36];
-    return SentSettings34[28];
-}

@@ -112,7 +112,7 @@ using LayoutTest = FormTest;
 TEST_F(LayoutTest, RecalledDisplayPageIsSelected)
 {
     form->ModelClass = 2;
-    form->SentSettings2[36] = 13;
+    form->SentSettings2[Settings2::SentDisplayPage] = 13;
     form->ApplyModelLayout();
     EXPECT_EQ(form->DisplayPage1->Text(), "D/A");
 }

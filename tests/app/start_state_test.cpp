@@ -89,6 +89,7 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.TrendUnitText[1][2], "(W)");
     EXPECT_EQ(f.CalCoefficients.Current[2][11].ZeroCode, 0x8000);
     EXPECT_DOUBLE_EQ(f.CalCoefficients.Volt[0][0].PositiveGain, 1.0);
+    // The always-kept ranges, in the working blocks and their last-sent copies.
     for (int entry = 0; entry < 156; ++entry) {
         bool marked = entry == 6 || entry == 12 || entry == 18 || entry == 25 || entry == 31 || entry == 37 ||
                       entry == 44 || entry == 51 || entry == 57 || entry == 76 || entry == 83 ||
@@ -165,7 +166,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.TestReportMode = 1;
     f.LogName = "Run";
     f.TrendPointCount = 7;
-    f.SentSettings34[5] = 9;
+    f.SentSettings34[Settings34::SentCurrentRange] = 9;
     f.LastCommand = ":NUMERIC:VALUE?";
     // What it puts back.
     f.HighCurrentModel = 1;
@@ -178,10 +179,10 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.NumericItemList2[3] = 40;
     f.ItemValueText2[7] = "1.0 V";
     f.ItemMax[3] = 5;
-    f.SentSettings1[2] = 4;
-    f.SentSettings2[36] = 8;
-    f.RangeSkipFlags[6] = 0;
-    f.RangeSkipFlags[1] = 1;
+    f.SentSettings1[Settings1::SentVoltAuto] = 4;
+    f.SentSettings2[Settings2::SentDisplayPage] = 8;
+    f.RangeSkipFlags[RangeSkip1::VoltKeep + 5] = 0;
+    f.RangeSkipFlags[RangeSkip1::VoltKeep] = 1;
     f.RangeSettleTarget = 4;
     f.CalCoefficients.Ext2[1][3].ZeroCode = 17;
     f.ReplyBuffer[100] = 7;
@@ -206,7 +207,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.TestReportMode, 1);
     EXPECT_EQ(f.LogName, "Run");
     EXPECT_EQ(f.TrendPointCount, 7);
-    EXPECT_EQ(f.SentSettings34[5], 9);
+    EXPECT_EQ(f.SentSettings34[Settings34::SentCurrentRange], 9);
     EXPECT_EQ(f.LastCommand, ":NUMERIC:VALUE?");
 
     EXPECT_EQ(f.HighCurrentModel, 0);
@@ -221,10 +222,10 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.SentNumericItems2[0], 10);
     EXPECT_EQ(f.ItemValueText2[7], "");
     EXPECT_EQ(f.ItemMax[3], 0);
-    EXPECT_EQ(f.SentSettings1[2], 0);
-    EXPECT_EQ(f.SentSettings2[36], 0);
-    EXPECT_EQ(f.RangeSkipFlags[6], 1);
-    EXPECT_EQ(f.RangeSkipFlags[1], 0);
+    EXPECT_EQ(f.SentSettings1[Settings1::SentVoltAuto], 0);
+    EXPECT_EQ(f.SentSettings2[Settings2::SentDisplayPage], 0);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep + 5], 1);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
     EXPECT_EQ(f.RangeSettleTarget, 1);
     EXPECT_EQ(f.CalCoefficients.Ext2[1][3].ZeroCode, 0x8000);
     EXPECT_EQ(f.ReplyBuffer[100], 0);

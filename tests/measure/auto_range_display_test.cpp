@@ -41,12 +41,9 @@ protected:
     int& Cache(int slot)
     {
         TQELForm& f = *form;
-        // SentVoltRange, SentCurrentRange, SentExt1Range, SentExt2Range.
-        const int entries[] = {3, 5, 6, 7};
-        int entry = entries[slot];
-        return f.ModelClass == 1   ? f.SentSettings1[entry]
-               : f.ModelClass == 2 ? f.SentSettings2[entry]
-                                   : f.SentSettings34[entry];
+        const Setting entries[] = {Setting::SentVoltRange, Setting::SentCurrentRange, Setting::SentExt1Range,
+                                   Setting::SentExt2Range};
+        return *f.SettingEntry(entries[slot]);
     }
 };
 
@@ -129,12 +126,12 @@ TEST_F(AutoRangeDisplay, EmptyTextChangesNothingAndScalesFollowTheRange)
 TEST_F(AutoRangeDisplay, WithRangeSkippingTheGroupTakesThePositionOfTheKeptRange)
 {
     TQELForm& f = *form;
-    f.RangeSkipFlags[0] = 1;
+    f.RangeSkipFlags[RangeSkip1::On] = 1;
     f.VoltRange->Items().Assign({"60V", "150V", "300V", "600V"});
     f.ItemValueText[26 + 1] = "600.00 V";
     f.ShowAutoRange("Volt");
     EXPECT_EQ(f.RangeIndex[0], 5);
-    EXPECT_EQ(f.SentSettings1[3], 5);
+    EXPECT_EQ(f.SentSettings1[Settings1::SentVoltRange], 5);
     EXPECT_EQ(f.VoltRange->ItemIndex(), 3);
     EXPECT_EQ(f.ItemIndexOfRange("Volt", 0), 0); // not kept
 }

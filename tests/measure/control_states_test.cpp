@@ -175,7 +175,7 @@ TEST_F(PaintTest, TheAnalogOutputGroupShowsTheOptionWhateverTheState)
 {
     UseClass(2, "QEL-4201", 4);
     for (int n = 1; n <= 4; ++n)
-        form->SentSettings2[30 + n] = n;
+        form->SentSettings2[Settings2::DAChannel(n)] = n;
     for (bool fitted : {false, true}) {
         SCOPED_TRACE(fitted ? "fitted" : "not fitted");
         form->DAOptionFitted = fitted ? 1 : 0;
@@ -199,7 +199,7 @@ TEST_F(PaintTest, TheEEditionPaintsNoRatioExternalOrAnalogOutputControls)
     form->Ext1Edit->SetFontColor(clBlue);
     form->DAGroupBox->SetFontColor(clBlue);
     form->DACH[1]->SetItemIndex(2);
-    form->SentSettings2[31] = 5;
+    form->SentSettings2[Settings2::DAChannel(1)] = 5;
     Run(true);
     EXPECT_EQ(FontOf(form->MeasMode1), clRed);
     EXPECT_EQ(FontOf(form->RatioGroupBox), clBlue);
@@ -222,13 +222,13 @@ TEST_F(PaintTest, MultiElementClassesPaintByTheirSwitchesAndRestoreTheChannels)
     extState->Items().Assign({"Shunt", "Ext1", "Ext2"});
     extState->SetItemIndex(1);
     form->UpdateTimeOutSyncSetupComboBox->Items().Assign({"a", "b", "c"});
-    form->SentSettings34[16] = 2;
+    form->SentSettings34[Settings34::SentRateAutoSync] = 2;
     form->UpdateTimeOutSetup->SetFontColor(clBlue);
     form->CurrentRange2->SetFontColor(clBlue);
     form->DAOptionFitted = 1;
     for (int n = 1; n <= 12; ++n) {
-        form->SentSettings34[63 + n] = n % 5;
-        form->SentSettings34[75 + n] = n % 4;
+        form->SentSettings34[Settings34::DAChannelItem(n)] = n % 5;
+        form->SentSettings34[Settings34::DAChannelElement(n)] = n % 4;
     }
 
     Run(true);

@@ -39,7 +39,7 @@ bool ParseInt(const std::string& text, int& value)
 bool OnText(const std::string& upper) { return upper == "1" || upper == "ON"; }
 
 // How a remembered setting reads back.
-enum class Echo { Same, RangeList, Rate, NoUnit, LastField, IntegMode, DisplayPage, Channel };
+enum class Echo { Same, Rate, NoUnit, LastField, IntegMode, DisplayPage, Channel };
 
 // Settings the instrument takes and reads back as they were sent (or in the form noted).
 const std::map<std::string, Echo>& KnownSettings()
@@ -58,7 +58,6 @@ const std::map<std::string, Echo>& KnownSettings()
                               ":DISPLAY:NUMERIC:PAGE",
                               ":INTEGRATE:ELEMENT",
                               ":STORE:STATE",
-                              ":RCONFIG",
                               ":SYNCHRONIZE",
                               ":FILTER",
                               ":FILTER:LINE",
@@ -86,9 +85,6 @@ const std::map<std::string, Echo>& KnownSettings()
         for (int e = 1; e <= 3; ++e)
             for (const char* kind : {"VT", "CT", "SFACTOR"})
                 add(std::string(":INPUT:SCALING:") + kind + ":ELEMENT" + std::to_string(e), Echo::Same);
-        for (const char* h : {":VOLT:CONF", ":CURR:CONF", ":CURR:EXTS:CONF1", ":CURR:EXTS:CONF2", ":VOLT:POJ",
-                              ":CURR:POJ", ":CURR:EXTS:POJ1", ":CURR:EXTS:POJ2"})
-            add(h, Echo::RangeList);
         add(":RATE", Echo::Rate);
         add(":RATE:AUTO:TIMEOUT", Echo::NoUnit);
         add(":HARMONICS:ORDER", Echo::LastField);
@@ -204,6 +200,11 @@ void Instrument::ResetState()
     ext1Range_ = std::max(0, RangeCount(context, RangeKind::Ext1) - 1);
     ext2Range_ = std::max(0, RangeCount(context, RangeKind::Ext2) - 1);
     currentInput_ = 0;
+    rangeSkipping_ = false;
+    for (int kind = 0; kind < kRangeKindCount; ++kind) {
+        kept_[kind].assign(static_cast<size_t>(RangeCount(context, static_cast<RangeKind>(kind))), true);
+        peakOver_[kind] = 0;
+    }
     thdOff_ = false;
     remote_ = false;
     warn_ = model_.ModelClass >= 3 ? "00000000" : "0000";
@@ -481,6 +482,46 @@ std::string Instrument::Setting(const std::string& header) const
     return it == settings_.end() ? std::string() : it->second;
 }
 
+bool Instrument::RangeSkippingOn() const
+{
+    std::lock_guard lock(mutex_);
+    return rangeSkipping_;
+}
+
+std::vector<bool> Instrument::KeptRanges(RangeKind kind) const
+{
+    std::lock_guard lock(mutex_);
+    return kept_[static_cast<int>(kind)];
+}
+
+int Instrument::PeakOverJump(RangeKind kind) const
+{
+    std::lock_guard lock(mutex_);
+    return peakOver_[static_cast<int>(kind)];
+}
+
+int Instrument::ManualRange(RangeKind kind) const
+{
+    std::lock_guard lock(mutex_);
+    switch (kind) {
+    case RangeKind::Volt:
+        return voltRange_;
+    case RangeKind::Current:
+        return currentRange_;
+    case RangeKind::Ext1:
+        return ext1Range_;
+    case RangeKind::Ext2:
+    default:
+        return ext2Range_;
+    }
+}
+
+int Instrument::CurrentInput() const
+{
+    std::lock_guard lock(mutex_);
+    return currentInput_;
+}
+
 uint64_t Instrument::Sample() const
 {
     std::lock_guard lock(mutex_);
@@ -748,6 +789,13 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
     for (const char* rangeKey : rangeKeys)
         if (key == rangeKey)
             return Ranges(command);
+    static const char* skippingKeys[] = {
+        ":RCON",       ":RCON?",          ":VOLT:CONF",       ":VOLT:CONF?",    ":CURR:CONF",
+        ":CURR:CONF?", ":CURR:EXTS:CONF", ":CURR:EXTS:CONF?", ":VOLT:POJ",      ":VOLT:POJ?",
+        ":CURR:POJ",   ":CURR:POJ?",      ":CURR:EXTS:POJ",   ":CURR:EXTS:POJ?"};
+    for (const char* skippingKey : skippingKeys)
+        if (key == skippingKey)
+            return RangeSkipping(command);
     if (key == ":INT:STAR" || key == ":INT:STOP" || key == ":INT:RES") {
         Integrator(command);
         return std::nullopt;
@@ -854,8 +902,6 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
     switch (known->second) {
     case Echo::Same:
         return value;
-    case Echo::RangeList:
-        return RangeListReply(value);
     case Echo::Rate:
         return RateReply(value);
     case Echo::NoUnit:
@@ -969,6 +1015,77 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
                                               : RangeKind::Ext2;
         return RangeQueryReply(context, kind, EffectiveRange(kind, reading));
     }
+    return std::nullopt;
+}
+
+// Range skipping: the switch, the kept ranges and the peak-over jump range of each kind. Lists
+// and ranges are taken in the echo forms of the present crest factor and firmware; a list or
+// range the kind does not have is refused whole.
+std::optional<std::string> Instrument::RangeSkipping(const ScpiCommand& command)
+{
+    const std::string& key = command.key;
+    std::string upper = Upper(Trim(command.params));
+    RangeContext context = Context();
+    if (key == ":RCON") {
+        if (upper == "1" || upper == "0")
+            rangeSkipping_ = upper == "1";
+        return std::nullopt;
+    }
+    if (key == ":RCON?")
+        return std::string(rangeSkipping_ ? "1" : "0");
+
+    RangeKind kind = RangeKind::Volt;
+    if (key.rfind(":CURR:EXTS:", 0) == 0) {
+        if (command.suffix != 1 && command.suffix != 2)
+            return std::nullopt;
+        kind = command.suffix == 1 ? RangeKind::Ext1 : RangeKind::Ext2;
+    } else if (key.rfind(":CURR:", 0) == 0) {
+        kind = RangeKind::Current;
+    }
+    const bool external = kind == RangeKind::Ext1 || kind == RangeKind::Ext2;
+    const bool jump = key.find(":POJ") != std::string::npos;
+    const int count = RangeCount(context, kind);
+    // The basic family has no jump ranges; the E edition has no external inputs.
+    if (count == 0 || (jump && model_.ModelClass == 1) || (external && model_.EEdition))
+        return std::nullopt;
+    std::vector<bool>& kept = kept_[static_cast<int>(kind)];
+    int& peakOver = peakOver_[static_cast<int>(kind)];
+
+    if (command.query) {
+        if (!command.params.empty())
+            return std::nullopt;
+        if (jump)
+            return peakOver == 0 ? std::string("OFF") : RangeQueryReply(context, kind, peakOver - 1);
+        if (std::find(kept.begin(), kept.end(), false) == kept.end())
+            return std::string("ALL");
+        std::vector<std::string> replies;
+        for (int range = 0; range < count; ++range)
+            if (kept[static_cast<size_t>(range)])
+                replies.push_back(RangeQueryReply(context, kind, range));
+        return JoinFields(replies);
+    }
+    if (jump) {
+        if (upper == "OFF") {
+            peakOver = 0;
+            return std::nullopt;
+        }
+        int range = RangeOfEcho(context, kind, command.params);
+        if (range >= 0)
+            peakOver = range + 1;
+        return std::nullopt;
+    }
+    if (upper == "ALL") {
+        kept.assign(kept.size(), true);
+        return std::nullopt;
+    }
+    std::vector<bool> wanted(kept.size(), false);
+    for (const std::string& field : SplitFields(command.params)) {
+        int range = RangeOfEcho(context, kind, field);
+        if (range < 0)
+            return std::nullopt;
+        wanted[static_cast<size_t>(range)] = true;
+    }
+    kept = wanted;
     return std::nullopt;
 }
 

@@ -101,6 +101,14 @@ public:
     bool Remote() const;
     // A remembered setting by its header (long or short form, "?" optional), or empty.
     std::string Setting(const std::string& header) const;
+    // Range skipping as the instrument holds it: the switch, the kept ranges of a kind and its
+    // peak-over jump range (0 off, n range n - 1).
+    bool RangeSkippingOn() const;
+    std::vector<bool> KeptRanges(RangeKind kind) const;
+    int PeakOverJump(RangeKind kind) const;
+    // The manual range of a kind (auto ranging aside) and the current input in use.
+    int ManualRange(RangeKind kind) const;
+    int CurrentInput() const;
     uint64_t Sample() const;
 
 private:
@@ -118,6 +126,7 @@ private:
     std::optional<std::string> Execute(const ScpiCommand& command, Link link, bool& binary);
     std::optional<std::string> Generic(const ScpiCommand& command);
     std::optional<std::string> Ranges(const ScpiCommand& command);
+    std::optional<std::string> RangeSkipping(const ScpiCommand& command);
     void Integrator(const ScpiCommand& command);
 
     RangeContext Context() const;
@@ -147,6 +156,10 @@ private:
     int ext1Range_ = 0;
     int ext2Range_ = 0;
     int currentInput_ = 0; // 0 shunt, 1 Ext1, 2 Ext2
+    static constexpr int kRangeKindCount = 4;
+    bool rangeSkipping_ = false;
+    std::array<std::vector<bool>, kRangeKindCount> kept_; // by RangeKind, range index
+    std::array<int, kRangeKindCount> peakOver_{};         // 0 off, n range n - 1
     bool thdOff_ = false;
     bool remote_ = false;
     std::string warn_;
