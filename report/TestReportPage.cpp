@@ -292,11 +292,13 @@ void TQELForm::BuildTestReportPage()
 
     TestReportConfigSysPanel1 = PagePanel(SysTemConfigTab1, "TestReportConfigSysPanel1");
     TestReportExt1Range = new TRadioGroup(TestReportConfigSysPanel1, "TestReportExt1Range");
-    TestReportExt1Range->SetBounds(74, 190, 240, 44);
+    TestReportExt1Range->SetBounds(74, 190, 140, 44);
     TestReportExt1Range->SetCaption(QStringLiteral("Ext1 Range"));
+    TestReportExt1Range->SetColumns(3);
     TestReportExt2Range = new TRadioGroup(TestReportConfigSysPanel1, "TestReportExt2Range");
-    TestReportExt2Range->SetBounds(320, 190, 300, 44);
+    TestReportExt2Range->SetBounds(220, 190, 346, 44);
     TestReportExt2Range->SetCaption(QStringLiteral("Ext2 Range"));
+    TestReportExt2Range->SetColumns(6);
     TestReportExtSetupGroupBox = new TGroupBox(TestReportConfigSysPanel1, "TestReportExtSetupGroupBox");
     TestReportExtSetupGroupBox->SetBounds(620, 84, 560, 86);
     TestReportExtSetupGroupBox->SetCaption(QStringLiteral("External"));
