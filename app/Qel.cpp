@@ -174,6 +174,7 @@ void TQELForm::InitializeForm()
     // 14, 16, 19, 20, 26: every member of the run state.
     ResetRunState();
     SetIntegButtons("Reset");
+    LoadIntegElementPictures(1);
 
     // 21: charts.
     for (TChart* chart : {VoltChart, HarmonicsVChart, VoltChart1, HarmonicsVChart1, CurrentChart,
