@@ -593,6 +593,29 @@ TEST(Integrator, StandardModeStopsAtTheSetTime)
     EXPECT_FALSE(instrument.Integrating());
 }
 
+TEST(Integrator, AResetOfTheBasicFamilyAveragesOverTwoAndLeavesARunningIntegrator)
+{
+    for (const char* model : {"QEL-4102", "QEL-4201"}) {
+        SCOPED_TRACE(model);
+        uint32_t now = 0;
+        sim::Instrument instrument(Model(model));
+        instrument.SetClock([&now] { return now; });
+        Ask(instrument, ":MEASURE:AVERAGING:COUNT 8");
+        Ask(instrument, ":NUMERIC:NUMBER 1");
+        Ask(instrument, ":NUMERIC:ITEM1 TIME");
+        Ask(instrument, ":INTEGRATE:START");
+        now = 5000;
+        Ask(instrument, ":INTEGRATE:RESET");
+        EXPECT_TRUE(instrument.Integrating());
+        EXPECT_EQ(AskText(instrument, ":NUMERIC:VALUE?"), "5");
+        Ask(instrument, ":INTEGRATE:STOP");
+        Ask(instrument, ":INTEGRATE:RESET");
+        EXPECT_EQ(AskText(instrument, ":NUMERIC:VALUE?"), "0");
+        EXPECT_EQ(AskText(instrument, ":MEASURE:AVERAGING:COUNT?"),
+                  std::string(model) == "QEL-4102" ? "2" : "8");
+    }
+}
+
 // --- harmonics ---
 
 namespace {

@@ -1121,6 +1121,9 @@ void Instrument::Integrator(const ScpiCommand& command)
     } else if (key == ":INT:RES" && !integ_.running) {
         // A running integrator is not reset; it has to be stopped first.
         integ_ = IntegratorState{};
+        // The single-element basic family averages over 2 after an integrator reset.
+        if (model_.ModelClass == 1)
+            settings_[ShortHeader(":MEASURE:AVERAGING:COUNT")] = "2";
     }
 }
 
