@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Colors.h"
 #include "platform/TcpClient.h"
+#include "support/FormFixture.h"
 #include "support/SimFixture.h"
 
 using sim::Fault;
@@ -334,4 +335,69 @@ TEST(IntegratorPictures, EveryPictureTheDisplayNamesIsDrawnAtItsSize)
             EXPECT_TRUE(lime) << path.toStdString();
         }
     }
+}
+
+namespace {
+
+class IntegratorForm : public FormTest
+{
+};
+
+} // namespace
+
+TEST_F(IntegratorForm, OnlyAStandardIntegrationTimesOutOnceItsTimeIsReached)
+{
+    TQELForm& f = *form;
+    f.ModelClass = 2;
+    f.ApplyModelLayout();
+    struct Case {
+        int Mode;
+        int Elapsed;
+        bool TimesOut;
+    };
+    const Case cases[] = {{1, 89, false}, {1, 90, true}, {1, 4000, true}, {0, 4000, false}, {2, 4000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.Elapsed));
+        f.IntegStateLab->SetCaption("Running");
+        f.SetIntegButtons("Start");
+        f.Integrating = 1;
+        f.IntegStopping = 0;
+        f.IntegMode->SetItemIndex(c.Mode);
+        f.IntegSetSeconds = 90;
+        f.IntegElapsedSeconds = c.Elapsed;
+        f.CheckIntegTimeout();
+        EXPECT_EQ(f.IntegStateLab->Caption(), c.TimesOut ? "Timeout" : "Running");
+        EXPECT_EQ(f.Integrating, c.TimesOut ? 0 : 1);
+        EXPECT_EQ(f.IntegStopping, c.TimesOut ? 1 : 0);
+        EXPECT_EQ(f.IntegResetBtn->Enabled(), c.TimesOut);
+    }
+}
+
+TEST_F(IntegratorForm, TheElapsedTimeReadsWithoutLeadingZerosAndTheDigitsWithThem)
+{
+    TQELForm& f = *form;
+    struct Case {
+        int Seconds;
+        std::string Text;
+        QString Hours, Minutes, Secs;
+    };
+    const Case cases[] = {{3725, "1:2:5", "0001", "02", "05"},
+                          {59, "0:0:59", "0000", "00", "59"},
+                          {36000000, "10000:0:0", "10000", "00", "00"}};
+    f.Integrating = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Seconds);
+        f.IntegElapsedSeconds = c.Seconds;
+        EXPECT_EQ(f.FormatIntegElapsed(), c.Text);
+        EXPECT_EQ(f.IntegTestTimeHH->Text(), c.Hours);
+        EXPECT_EQ(f.IntegTestTimeMM->Text(), c.Minutes);
+        EXPECT_EQ(f.IntegTestTimeSS->Text(), c.Secs);
+    }
+    // Once the closing polls are over the digits keep the last time.
+    f.Integrating = 0;
+    f.IntegStopping = 1;
+    f.IntegStopPolls = 3;
+    f.IntegElapsedSeconds = 1;
+    EXPECT_EQ(f.FormatIntegElapsed(), "0:0:1");
+    EXPECT_EQ(f.IntegTestTimeSS->Text(), "00");
 }
