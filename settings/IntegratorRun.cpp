@@ -167,7 +167,8 @@ void TQELForm::IntegResetBtnClick()
         return;
     if (WarnRangeTimer->Enabled())
         WarnRangeTimer->SetEnabled(false);
-    if (Measuring) {
+    // A start still waiting for the poll to halt is replaced by the reset.
+    if (Measuring || IntegActionPending) {
         ReplyHandled = 0;
         IntegActionPending = 1;
         IntegBtnTimerArmed = 0;
@@ -177,7 +178,7 @@ void TQELForm::IntegResetBtnClick()
     }
     // Clearing the stop ends the closing polls' countdown: without a measuring run the poll
     // comes to rest here, before the range poll starts again.
-    const bool closingPolls = !Measuring && IntegStopping && MeasTimer->Enabled();
+    const bool closingPolls = !Measuring && !IntegActionPending && IntegStopping && MeasTimer->Enabled();
     Integrating = 0;
     IntegStopping = 0;
     IntegItemSetSent = 0;
@@ -249,6 +250,16 @@ void TQELForm::IntegBtnTimerTimer()
                 return;
             SendIntegControl(PendingIntegStart ? "Start" : (PendingIntegStop ? "Stop" : "Reset"));
             PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
+            if (OffLine)
+                return;
+            if (!Measuring && !Integrating && !IntegStopping) {
+                // A reset that replaced a waiting start leaves nothing to poll for.
+                IntegActionPending = 0;
+                IntegBtnTimerArmed = 0;
+                EndIntegrationPoll();
+                WarnRangeTimer->SetEnabled(true);
+                return;
+            }
         } else if (Measuring) {
             // A measuring Start pressed while the integrator polled.
             ClearListMeasResults();

@@ -313,6 +313,37 @@ TEST_P(IntegratorReaderLink, AStopWhileAReplyIsAwaitedGoesOutFromTheTimerThenTwo
     EXPECT_EQ(f.OffLine, 0) << Texts();
 }
 
+TEST_P(IntegratorReaderLink, AResetReplacesARestartThatWaitsForTheClosingPollsExchange)
+{
+    ConnectTo(GetParam().Link);
+    TQELForm& f = *form;
+    ClickStart();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    f.IntegStopBtn->Click();
+    Fault late = Fault::Make(FaultKind::Delay, kNumericPoll, -1);
+    late.exact = true;
+    late.delayMs = 800;
+    session->Instrument.AddFault(late);
+    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 0 && f.LastCommand == kNumericPoll; }))
+        << IntegState();
+    session->Instrument.ClearLog();
+    ClickStart();
+    EXPECT_EQ(f.IntegActionPending, 1);
+    EXPECT_EQ(f.IntegStateLab->Caption(), "Stop") << "the start waits";
+    f.IntegResetBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Reset"; })) << IntegState();
+    EXPECT_EQ(CountOf(":INTEGRATE:START"), 0u);
+    EXPECT_EQ(Log().back(), ":INTEGRATE:RESET");
+    EXPECT_FALSE(f.MeasTimer->Enabled());
+    EXPECT_TRUE(f.WarnRangeTimer->Enabled());
+    EXPECT_EQ(f.IntegActionPending, 0);
+    const size_t asked = Log().size();
+    PumpEvents(300);
+    EXPECT_EQ(Log().size(), asked) << "nothing more is polled";
+    EXPECT_FALSE(session->Instrument.Integrating());
+    EXPECT_EQ(f.OffLine, 0) << Texts();
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, IntegratorReaderLink,
                          testing::Values(LinkCase{TestLink::LAN}, LinkCase{TestLink::GPIB}),
                          [](const testing::TestParamInfo<LinkCase>& info) {
