@@ -224,6 +224,13 @@ TEST_P(IntegratorRunOnLink, DuringAMeasuringRunStartStopAndResetGoOutOnlyFromThe
         ASSERT_TRUE(WaitUntil([&] { return IndexOf(kNumericPoll, command) < Log().size(); })) << IntegState();
         EXPECT_TRUE(f.MeasTimer->Enabled());
         EXPECT_EQ(f.IntegActionPending, 0);
+        // The instrument's item list holds the integration time while the integration runs
+        // (the multi-element families drop it again at the stop) and not after the reset.
+        bool time = false;
+        for (int position = 1; position <= session->Instrument.NumericCount(); ++position)
+            time = time || session->Instrument.NumericItemAt(position).function == sim::FnTIME;
+        if (step.StateWord != "Stop")
+            EXPECT_EQ(time, step.StateWord == "Running");
     }
     EXPECT_EQ(f.Measuring, 1);
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
