@@ -82,4 +82,5 @@ void TQELForm::BuildWindow()
     OnResize = [this] { FormResize(); };
     ConnectLinkEvents();
     ConnectPollEvents();
+    ConnectChartEvents();
 }
