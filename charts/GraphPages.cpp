@@ -25,6 +25,7 @@ TChart* LineChart(QWidget* parent, const char* name, const QString& title, int t
     auto* chart = new TChart(parent, name);
     chart->SetBounds(2, top, 580, 196);
     chart->SetTitle(title);
+    chart->SetBackColor(clBlack);
     chart->AddSeries(TSeriesKind::Line);
     return chart;
 }

@@ -62,6 +62,7 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
         bars->append(m_barSet);
         bars->setBarWidth(0.6);
         qchart->addSeries(bars);
+        bars->attachAxis(chart->m_bottom->Axis());
         bars->attachAxis(chart->m_left->Axis());
         m_bars = bars;
     }
@@ -192,6 +193,19 @@ void TChart::SetTitle(const QString& title)
     chart()->setTitle(title);
 }
 
+void TChart::SetBackColor(TColor color)
+{
+    const QColor back = ToQColor(color);
+    const QColor text = back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    chart()->setBackgroundBrush(back);
+    chart()->setTitleBrush(text);
+    for (TChartAxis* axis : {m_left.get(), m_bottom.get()}) {
+        axis->Axis()->setLabelsBrush(text);
+        axis->Axis()->setTitleBrush(text);
+        axis->Axis()->setGridLineColor(QColor(Qt::gray));
+    }
+}
+
 TChartSeries* TChart::AddSeries(TSeriesKind kind)
 {
     m_series.push_back(std::make_unique<TChartSeries>(this, kind));
@@ -216,6 +230,12 @@ void TChart::UpdateAxes()
             ymax = std::max(ymax, y);
         }
     }
+    // Bars stand on zero.
+    for (const auto& series : m_series)
+        if (series->Kind() == TSeriesKind::Bar && series->Count() > 0) {
+            ymin = std::min(ymin, 0.0);
+            ymax = std::max(ymax, 0.0);
+        }
     if (m_left->m_automatic) {
         if (!any || ymax <= ymin) {
             ymin -= 1;

@@ -102,6 +102,8 @@ public:
     ~TChart() override;
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
+    // The chart's background; titles, axis texts and grid lines take a colour that reads on it.
+    void SetBackColor(TColor color);
     TChartSeries* AddSeries(TSeriesKind kind);
     TChartSeries* Series(int index) const { return m_series.at(index).get(); }
     int SeriesCount() const { return static_cast<int>(m_series.size()); }
