@@ -55,7 +55,7 @@ void TQELForm::BuildGraphPages()
     THDGraph->SetBounds(357, 5, 116, 20);
     THDGraph->SetCaption(QStringLiteral("Harmonics"));
     GraphElementGroupBox = new TRadioGroup(GraphAreaPanel, "GraphElementGroupBox");
-    GraphElementGroupBox->SetBounds(340, 16, 236, 40);
+    GraphElementGroupBox->SetBounds(340, 16, 236, 42);
     GraphElementGroupBox->SetCaption(QStringLiteral("Element"));
     GraphElementGroupBox->SetColumns(3);
     GraphElementGroupBox->Items().Assign({"1", "2", "3"});

@@ -52,12 +52,14 @@ protected:
     }
 
     // A harmonics reply polled for `element`, through the serial path's handler.
-    void HarmonicsReply(int element, const std::vector<std::string>& volt, const std::vector<std::string>& current)
+    void HarmonicsReply(int element, const std::vector<std::string>& volt,
+                        const std::vector<std::string>& current)
     {
         TQELForm& f = *form;
         f.WaveElement = element;
         f.ReplyRejected = 0;
-        f.ReplyText = sim::HarmonicsReplyOfTexts(f.ModelClass, f.ModelClass >= 3 ? element : 0, volt, current);
+        f.ReplyText =
+            sim::HarmonicsReplyOfTexts(f.ModelClass, f.ModelClass >= 3 ? element : 0, volt, current);
         f.ProcessHarmonicsReply();
     }
 

@@ -15,10 +15,25 @@
 
 namespace {
 
-const char* kNames[19] = {"", "", "", "", "T_Graph_V_1", "T_Graph_A_1", "T_Graph_V_2", "T_Graph_A_2",
-                          "T_Graph_V_3", "T_Graph_A_3", "T_GraphTHD_V_1", "T_GraphTHD_A_1", "T_GraphTHD_V_2",
-                          "T_GraphTHD_A_2", "T_GraphTHD_V_3", "T_GraphTHD_A_3", "T_GraphTrend_1",
-                          "T_GraphTrend_2", "T_GraphTrend_3"};
+const char* kNames[19] = {"",
+                          "",
+                          "",
+                          "",
+                          "T_Graph_V_1",
+                          "T_Graph_A_1",
+                          "T_Graph_V_2",
+                          "T_Graph_A_2",
+                          "T_Graph_V_3",
+                          "T_Graph_A_3",
+                          "T_GraphTHD_V_1",
+                          "T_GraphTHD_A_1",
+                          "T_GraphTHD_V_2",
+                          "T_GraphTHD_A_2",
+                          "T_GraphTHD_V_3",
+                          "T_GraphTHD_A_3",
+                          "T_GraphTrend_1",
+                          "T_GraphTrend_2",
+                          "T_GraphTrend_3"};
 
 class ChartBitmaps : public ChartFormTest
 {

@@ -47,7 +47,8 @@ TEST_F(ChartSelection, TitlesPairsAndTrendFollowTheChoice)
         {3, 2, true, "Voltage_3", "Voltage_1", "Element:3", "Current_3"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.ModelClass) + "/" + std::to_string(c.Choice) + (c.Measuring ? " running" : ""));
+        SCOPED_TRACE(std::to_string(c.ModelClass) + "/" + std::to_string(c.Choice) +
+                     (c.Measuring ? " running" : ""));
         TQELForm& f = *form;
         Layout(c.ModelClass);
         FillStores();

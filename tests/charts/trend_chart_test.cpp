@@ -162,8 +162,8 @@ TEST_F(TrendTest, EachClassPlotsItsSlotsWithItsConversions)
         int ModelClass;
         int Type;
         bool Manual;
-        int Element;  // chosen on classes 3-4
-        int Slot;     // read for the chosen element's series
+        int Element; // chosen on classes 3-4
+        int Slot;    // read for the chosen element's series
         double Value;
         int Exponent;
         double Point;

@@ -58,7 +58,8 @@ TEST_P(WaveformViewTable, RowsTitlesAndColoursOfTheFourCharts)
         SetCurrentText(e, "15.000 mA");
     f.GraphElementGroupBox->SetItemIndex(c.Chosen);
     const int samples = c.ModelClass == 1 ? 481 : 600;
-    WaveformReply(c.Polled, std::vector<uint16_t>(samples, 32768 + 1000), std::vector<uint16_t>(samples, 32768 - 500));
+    WaveformReply(c.Polled, std::vector<uint16_t>(samples, 32768 + 1000),
+                  std::vector<uint16_t>(samples, 32768 - 500));
 
     TChartSeries* volt = f.VoltChart->Series(0);
     TChartSeries* current = f.CurrentChart->Series(0);
