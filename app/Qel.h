@@ -89,8 +89,8 @@ struct TLogState {
 
 class TVaComm;
 class TIdTCPClient;
-struct WaveDecodeResult;
 class TIdThreadComponent;
+struct WaveDecodeResult;
 
 class TQELForm;
 // The one main window, set before its constructor runs on.

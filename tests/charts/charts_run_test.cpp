@@ -129,6 +129,8 @@ struct NeverPassCase {
     sim::FaultKind Kind;
 };
 
+void PrintTo(const NeverPassCase& c, std::ostream* os) { *os << c.Name; }
+
 class NeverPassing : public RunTest, public testing::WithParamInterface<NeverPassCase>
 {
 };
@@ -138,6 +140,8 @@ struct MarkerCase {
     int Position; // element number of the markers, 0 for none
     const char* Text;
 };
+
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.Name; }
 
 class ForeignMarkers : public RunTest, public testing::WithParamInterface<MarkerCase>
 {
