@@ -90,6 +90,9 @@ void TQELForm::ApplyModelLayout()
                                                             UpdateTimeOutSyncSetupComboBox,
                                                             RatioElementRadioGroup, ExtElementRadioGroup})
         control->setVisible(multi);
+    // The charts start on element 1 (the titles below), and class 4 offers no element 2.
+    GraphElementGroupBox->SetItemIndex(0);
+    GraphElementGroupBox->RefreshItemStates();
 
     // Range groups, range skipping editors and analog output groups
     if (!class1) {

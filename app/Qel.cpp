@@ -317,11 +317,10 @@ void TQELForm::ResetRunState()
     WaveCurrentUnit.fill("A");
     WaveVoltScale.fill(0);
     WaveCurrentScale.fill(0);
-    for (auto& element : TrendUnitText) {
-        element[0] = "(V)";
-        element[1] = "(A)";
-        element[2] = "(W)";
-    }
+    // By type, then element.
+    TrendUnitText[0].fill("(V)");
+    TrendUnitText[1].fill("(A)");
+    TrendUnitText[2].fill("(W)");
     WaveElement = 0;
     ClearHarmonicsTexts();
 

@@ -104,6 +104,7 @@ struct TLogState {
 class TVaComm;
 class TIdTCPClient;
 class TIdThreadComponent;
+struct WaveDecodeResult;
 
 class TQELForm;
 // The one main window, set before its constructor runs on.
@@ -721,7 +722,7 @@ public:
     TGroupBox* GraphGroupBox = nullptr;
     TCheckBox* VoltCurrentGraph = nullptr;
     TCheckBox* THDGraph = nullptr;
-    TGroupBox* GraphElementGroupBox = nullptr;
+    TRadioGroup* GraphElementGroupBox = nullptr;
     TPanel* GraphVoltCurrentPanel = nullptr;
     TPanel* GraphTHDPanel = nullptr;
     TPanel* TrendPanel = nullptr;
@@ -741,8 +742,11 @@ public:
     TEdit* HarmTHDVEdit = nullptr;
     TEdit* HarmFreqIEdit = nullptr;
     TEdit* HarmTHDIEdit = nullptr;
+    TButton* TrendScaleBtn = nullptr;
+    // The trend scale editor, over the window.
     TPanel* SetTrendPanel = nullptr;
     TRadioGroup* TrendType = nullptr;
+    TGroupBox* TrendScalesGroupBox = nullptr;
     TRadioGroup* TrendAutoManual = nullptr;
     TComboBox* TrendUpperSymbol = nullptr;
     TComboBox* TrendLowerSymbol = nullptr;
@@ -750,6 +754,8 @@ public:
     TEdit* TrendLowerEdit = nullptr;
     TLabel* TrendUpperUnit = nullptr;
     TLabel* TrendLowerUnit = nullptr;
+    TButton* TrendOkBtn = nullptr;
+    TButton* TrendCancelBtn = nullptr;
 
     std::array<std::array<double, 600>, 3> WaveVolt{};
     std::array<std::array<double, 600>, 3> WaveCurrent{};
@@ -757,13 +763,29 @@ public:
     std::array<double, 3> WaveCurrentScale{};
     std::array<std::string, 3> WaveVoltUnit;
     std::array<std::string, 3> WaveCurrentUnit;
+    // Axis titles of the trend by type (0 V, 1 I, 2 P) and element.
     std::array<std::array<std::string, 3>, 3> TrendUnitText;
     int TrendPointCount = 0;
-    std::array<std::array<std::string, 3>, 2> HarmPrefix; // [0] voltage, [1] current; per element
+    // The trend panel as it was when it opened (Cancel puts it back).
+    struct TTrendSettings {
+        int TypeIndex = 0;
+        int AutoManualIndex = 0;
+        int UpperSignIndex = 0;
+        int LowerSignIndex = 0;
+        double Upper = 15.0;
+        double Lower = 0.0;
+    };
+    TTrendSettings TrendSettingsBackup;
+    std::array<std::string, 3> HarmVoltPrefix;
+    std::array<std::string, 3> HarmCurrentPrefix;
     std::array<std::array<std::string, 51>, 3> HarmVoltText;
     std::array<std::array<std::string, 51>, 3> HarmCurrentText;
     std::array<std::array<std::string, 51>, 3> HarmVoltPctText;
     std::array<std::array<std::string, 51>, 3> HarmCurrentPctText;
+    // Harmonics replies rejected one after the other; the third lets the poll go on.
+    int HarmonicsRejections = 0;
+
+    void ConnectChartEvents();
 
     // Harmonics and waveform poll replies: checks, decoding and the stores.
     void ProcessHarmonicsReply();
@@ -772,9 +794,54 @@ public:
     void SyncProcessWaveformReplyLan();
     void SyncProcessWaveformReplyGpib();
     void UpdateWaveUnits(int element);
-    // The chart bitmaps of a logged run's end; returns the paths that could not be
-    // written (empty: all written).
+    // A harmonics reply that did not pass: true when it is the third in a row (the count starts again).
+    bool CountHarmonicsRejection();
+
+    // Waveform view.
+    // Draws the element a reply has just filled: its points, or the chosen pair of the store.
+    void DrawWaveformReply(const WaveDecodeResult& decoded);
+    void DrawElementWaveCharts(int element);
+    // Fills a waveform chart pair with the first points of one element row of the store.
+    void FillWaveCharts(TChart* voltChart, TChart* currentChart, int element, int voltPoints,
+                        int currentPoints);
+
+    // Harmonics display.
+    void ShowHarmonics();
+    void ShowElementHarmonics(int element);
+    void DrawElementHarmonicsCharts(int element);
+    // Bars of orders 1 to n of one element row of the store, with its axis titles.
+    void FillHarmonicsCharts(TChart* voltChart, TChart* currentChart, int element, int orders);
+    // The grid rows and summary edits of one element from the store.
+    void ShowHarmonicsGrid(int element, int orders);
+    void ShowHarmonicsSummary(int element);
+
+    // Trend chart.
+    void TrendTypeClick();
+    void TrendAutoManualClick();
+    void TrendScaleBtnClick();
+    void TrendOkBtnClick();
+    void TrendCancelBtnClick();
+    void ApplyTrendSettings();
+    void AddTrendPoint();
+    void AddTrendPointMulti();
+    void ResetTrend();
+
+    // Chart element selection and reset.
+    void GraphElementGroupBoxClick();
+    void GraphElementGroupBoxIsEnabled(int Index, bool& Enabled);
+    void ResetCharts();
+    // The element chosen for the charts (0 on classes 1-2).
+    int ChartElement() const;
+    // Every chart bitmap of the run into its path; returns the paths that could not be written
+    // (empty when all were).
     std::vector<std::string> SaveGraphBitmaps();
+
+    // What the charts read of the value store: text, number and exponent of an item slot
+    // (class 1 by item code), and the harmonics formula last sent (0 FUND, 1 TOT, 2 OFF).
+    const std::string& ChartValueText(int slot) const;
+    double ChartItemValue(int slot) const;
+    int ChartItemExp(int slot) const;
+    int ChartThdFormula() const;
 
     // ==================================================================== logging/
     TGroupBox* LogGroupBox = nullptr;

@@ -86,4 +86,5 @@ void TQELForm::BuildWindow()
     ConnectPollEvents();
     ConnectLogEvents();
     ConnectRangeEvents();
+    ConnectChartEvents();
 }

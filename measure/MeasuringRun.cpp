@@ -22,10 +22,6 @@ void ClearFirstSeries(std::initializer_list<TChart*> charts)
         chart->Series(0)->Clear();
 }
 
-// The element chosen for the charts of classes 3-4. The chooser itself comes with the chart
-// element selection; until then the first element is polled first.
-int ChartElementIndex(const TQELForm&) { return 0; }
-
 } // namespace
 
 void TQELForm::ConnectPollEvents()
@@ -97,8 +93,13 @@ void TQELForm::MeasItemStartBtnClick()
     if (ModelClass >= 3) {
         ClearFirstSeries({VoltChart1, CurrentChart1, HarmonicsVChart1, HarmonicsIChart1});
         if (VoltCurrentGraph->Checked())
-            WaveElement = ChartElementIndex(*this);
+            WaveElement = ChartElement();
     }
+    if (ModelClass >= 2) {
+        ApplyTrendSettings();
+        TrendScaleBtn->SetEnabled(false);
+    }
+    HarmonicsRejections = 0;
 
     // A poll that runs for the integrator alone (also its closing polls after a stop) is
     // handed over between two polls, so the item set-up never meets a poll reply.
@@ -173,6 +174,8 @@ void TQELForm::MeasItemStopBtnClick()
         MeasItemStartBtn->SetEnabled(true);
     }
     MeasItemStopBtn->SetEnabled(false);
+    if (ModelClass >= 2)
+        TrendScaleBtn->SetEnabled(true);
     if (!Integrating) {
         WarnRangeTimer->SetEnabled(true);
         RangePollPaused = 0;

@@ -105,7 +105,8 @@ void TQELForm::ProcessNumericReply()
         if (!warn.empty())
             ShowRangeWarning(warn);
         ShowItemBoxValues();
-        // (The trend chart's point comes with the trend chart.)
+        if (!TestReportMode && ModelClass >= 2)
+            AddTrendPoint();
     }
 
     if (Integrating || (IntegStopping && IntegStopPolls <= IntegStopPollLimit)) {

@@ -205,8 +205,8 @@ void TQELForm::ClearItemStore2()
 
 void TQELForm::ClearHarmonicsTexts()
 {
-    for (auto& prefixes : HarmPrefix)
-        prefixes.fill(std::string());
+    HarmVoltPrefix.fill(std::string());
+    HarmCurrentPrefix.fill(std::string());
     for (auto* store : {&HarmVoltText, &HarmCurrentText, &HarmVoltPctText, &HarmCurrentPctText})
         for (auto& element : *store)
             element.fill(std::string());

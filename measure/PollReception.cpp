@@ -146,10 +146,10 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
     // A line with the wrong count or a broken terminator: the next tick asks again.
     if (scan.Malformed && f.IntegActionPending != 1)
         f.ReplyHandled = 1;
+    // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
+    const int zeroBytes = receiver == Receiver::Serial ? 3072 : 5120;
     if (scan.Found) {
         f.ReplyText = scan.Text;
-        // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
-        const int zeroBytes = receiver == Receiver::Serial ? 3072 : 5120;
         if (f.ReplyMode == 0) {
             // In test report mode the standby power test handles the reply (not built here yet).
             if (!f.TestReportMode) {
@@ -173,6 +173,12 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
             else if (!f.Measuring && !f.ReplyRejected)
                 f.ReplyMode = 0;
         }
+    } else if (kind == PollReplyKind::Harmonics && scan.Malformed && f.CountHarmonicsRejection()) {
+        // A harmonics line of the wrong length is a rejected reply too: the third lets the poll go on.
+        if (f.Measuring)
+            f.NextReplyMode(zeroBytes);
+        else
+            f.ReplyMode = 0;
     }
     // After the last poll of an integration stop the turn stays here and the poll stops asking.
     if (f.IntegActionPending == 0 &&

@@ -86,7 +86,10 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.LogState.IntegLogPart, 1);
     EXPECT_EQ(f.WaveVoltUnit[2], "V");
     EXPECT_EQ(f.WaveCurrentUnit[0], "A");
-    EXPECT_EQ(f.TrendUnitText[1][2], "(W)");
+    // By type (V, I, P), then element.
+    EXPECT_EQ(f.TrendUnitText[2][1], "(W)");
+    EXPECT_EQ(f.TrendUnitText[1][2], "(A)");
+    EXPECT_EQ(f.TrendUnitText[0][2], "(V)");
     EXPECT_EQ(f.CalCoefficients.Current[2][11].ZeroCode, 0x8000);
     EXPECT_DOUBLE_EQ(f.CalCoefficients.Volt[0][0].PositiveGain, 1.0);
     // The always-kept ranges, in the working blocks and their last-sent copies.

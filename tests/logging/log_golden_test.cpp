@@ -139,8 +139,8 @@ protected:
             f.HarmCurrentText[el][0] = "500.0";
             f.HarmVoltPctText[el][0] = "100.00";
             f.HarmCurrentPctText[el][0] = "100.00";
-            f.HarmPrefix[0][el] = e == 1 ? "k" : "";
-            f.HarmPrefix[1][el] = "m";
+            f.HarmVoltPrefix[el] = e == 1 ? "k" : "";
+            f.HarmCurrentPrefix[el] = "m";
             f.ItemValueText2[el * 50 + 21 + 1] = "0.99" + std::to_string(e);
             f.ItemValueText2[el * 50 + 25 + 1] = "50.000 Hz";
             f.ItemValueText2[el * 50 + 27 + 1] = std::to_string(e) + ".5 %";

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "logging/LogNames.h"
@@ -129,6 +130,11 @@ TEST_F(LogRun, ALoggedListRunWritesItsRecordsThenItsSnapshotOnce)
     EXPECT_EQ(harmonics[11], "THD_No,Voltage,Unit,V_Hdf,Unit,Current,Unit,I_Hdf,Unit,");
     EXPECT_EQ(harmonics.back(), "**********END**********");
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+
+    // The class 2 snapshot ends with its five chart bitmaps beside the files.
+    for (int entry : {4, 5, 10, 11, 16})
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(f.LogFilePaths[entry])))
+            << f.LogFilePaths[entry];
 
     // Nothing more is written once the run has ended.
     const size_t written = Lines(f.LogFilePaths[kListMeasPathEntry]).size();

@@ -2,8 +2,10 @@
 #include "core/Instrument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Blocks.h"
@@ -157,6 +159,7 @@ bool ReplyKind(FaultKind kind)
     case FaultKind::HeaderCount:
     case FaultKind::FieldCount:
     case FaultKind::WaveLength:
+    case FaultKind::HarmonicsMarkers:
         return true;
     default:
         return false;
@@ -303,6 +306,61 @@ void Instrument::ClearItemFields()
 {
     std::lock_guard lock(mutex_);
     itemFields_.clear();
+}
+
+void Instrument::SetItemValueText(const std::string& keyword, int elementPart, const std::string& valueText)
+{
+    size_t blank = valueText.find(' ');
+    std::string number = valueText.substr(0, blank);
+    if (number == "Error") {
+        SetItemField(keyword, elementPart, "NAN");
+        return;
+    }
+    static const std::string prefixes = "munpkMGTPEZY";
+    static const int powers[] = {-3, -6, -9, -12, 3, 6, 9, 12, 15, 18, 21, 24};
+    int exponent = 0;
+    // A unit of one letter has no prefix ("V"); a prefix stands before the unit ("kV", "mA").
+    if (blank != std::string::npos && valueText.size() > blank + 2) {
+        size_t at = prefixes.find(valueText[blank + 1]);
+        if (at != std::string::npos)
+            exponent = powers[at];
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    SetItemField(keyword, elementPart, number + text);
+}
+
+void Instrument::SetHarmonicsAmplitudes(int elementPart, const std::vector<std::string>& volt,
+                                        const std::vector<std::string>& current)
+{
+    std::lock_guard lock(mutex_);
+    if (volt.empty() && current.empty())
+        harmonics_.erase(elementPart);
+    else
+        harmonics_[elementPart] = {volt, current};
+}
+
+void Instrument::SetWaveCodes(int elementPart, const std::vector<uint16_t>& volt,
+                              const std::vector<uint16_t>& current)
+{
+    std::lock_guard lock(mutex_);
+    if (volt.empty() && current.empty())
+        waveCodes_.erase(elementPart);
+    else
+        waveCodes_[elementPart] = {volt, current};
+}
+
+double Instrument::WaveVoltsPerCode(int elementPart) const
+{
+    std::lock_guard lock(mutex_);
+    return PerCode(elementPart, true);
+}
+
+double Instrument::WaveMilliampsPerCode(int elementPart) const
+{
+    std::lock_guard lock(mutex_);
+    return PerCode(elementPart, false) * 1000.0;
 }
 
 void Instrument::PushError(const std::string& entry)
@@ -547,6 +605,8 @@ bool Instrument::Matches(const Fault& fault, const ScpiCommand& command) const
         return key == ":NUM:VAL?" || key == ":REC:THD:ALL?";
     case FaultKind::WaveLength:
         return key.rfind(":REC:PROC:AD:", 0) == 0;
+    case FaultKind::HarmonicsMarkers:
+        return key == ":REC:THD:ALL?";
     default:
         return true;
     }
@@ -683,6 +743,24 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
                 text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount
                                                                                : 0);
             break;
+        case FaultKind::HarmonicsMarkers: {
+            int own = ElementArgument(command);
+            int other = fault.position - 1;
+            int cls = model_.ModelClass;
+            for (bool voltage : {true, false})
+                for (bool start : {true, false}) {
+                    std::string from = HarmonicsMarker(cls, own < 0 ? 0 : own, voltage, start);
+                    std::string to = fault.position == 0 ? HarmonicsMarker(1, 0, voltage, start)
+                                                         : HarmonicsMarker(3, other, voltage, start);
+                    if (fault.text == "lower")
+                        for (char& c : to)
+                            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    size_t at = start ? text->find(from) : text->rfind(from);
+                    if (at != std::string::npos)
+                        text->replace(at, from.size(), to);
+                }
+            break;
+        }
         case FaultKind::NoTerminator:
             terminator = false;
             break;
@@ -1373,8 +1451,22 @@ std::optional<std::string> Instrument::Harmonics(const ScpiCommand& command)
     int element = ElementArgument(command);
     if (element < 0)
         return std::nullopt;
+    auto given = harmonics_.find(element);
+    if (given != harmonics_.end())
+        return HarmonicsReplyOfTexts(model_.ModelClass, element, given->second.first, given->second.second);
     // The two-element family answers for its missing element 2 with an empty spectrum.
     return HarmonicsReply(model_.ModelClass, element, ReadingOf(element), load_, sample_);
+}
+
+double Instrument::PerCode(int elementPart, bool voltage) const
+{
+    int cls = model_.ModelClass;
+    ElementReading r = ReadingOf(elementPart);
+    RangeContext context = Context();
+    // 3 x full scale spans 32768 codes; the basic family's converter runs 1.414 times coarser.
+    double coarse = cls == 1 ? 1.414 : 1.0;
+    RangeKind kind = voltage ? RangeKind::Volt : RangeKind::Current;
+    return RangeFullScale(context, kind, EffectiveRange(kind, r)) * 3.0 / 32768.0 * coarse;
 }
 
 std::optional<std::string> Instrument::Waveform(const ScpiCommand& command, Link link)
@@ -1384,27 +1476,29 @@ std::optional<std::string> Instrument::Waveform(const ScpiCommand& command, Link
         return std::nullopt;
     int cls = model_.ModelClass;
     ElementReading r = ReadingOf(element);
-    RangeContext context = Context();
-    // Converter codes from the full scale of the range in use: 3 x full scale spans 32768
-    // codes, and the basic family's converter runs 1.414 times coarser.
-    double coarse = cls == 1 ? 1.414 : 1.0;
-    double voltsPerCode =
-        RangeFullScale(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r)) * 3.0 / 32768.0 * coarse;
+    // Converter codes from the full scale of the range in use.
+    double voltsPerCode = PerCode(element, true);
     double voltAmplitude = voltsPerCode > 0 ? r.urms * std::sqrt(2.0) / voltsPerCode : 0;
     double currentAmplitude = 0;
     if (currentInput_ == 0) {
-        double ampsPerCode =
-            RangeFullScale(context, RangeKind::Current, EffectiveRange(RangeKind::Current, r)) * 3.0 /
-            32768.0 * coarse;
+        double ampsPerCode = PerCode(element, false);
         currentAmplitude = ampsPerCode > 0 ? r.irms * std::sqrt(2.0) / ampsPerCode : 0;
     } else if (r.live) {
         currentAmplitude = 3000;
     }
     double phase = 0.1 * static_cast<double>(sample_);
     int samples = WaveSamples(cls);
-    std::string volts = WaveBlock(cls, element, true, WaveCodes(samples, voltAmplitude, phase), link);
-    std::string amps = WaveBlock(cls, element, false,
-                                 WaveCodes(samples, currentAmplitude, phase - r.phi * kPi / 180.0), link);
+    std::vector<uint16_t> voltCodes = WaveCodes(samples, voltAmplitude, phase);
+    std::vector<uint16_t> currentCodes = WaveCodes(samples, currentAmplitude, phase - r.phi * kPi / 180.0);
+    auto given = waveCodes_.find(element);
+    if (given != waveCodes_.end()) {
+        voltCodes = given->second.first;
+        currentCodes = given->second.second;
+        voltCodes.resize(static_cast<size_t>(samples), 32768);
+        currentCodes.resize(static_cast<size_t>(samples), 32768);
+    }
+    std::string volts = WaveBlock(cls, element, true, voltCodes, link);
+    std::string amps = WaveBlock(cls, element, false, currentCodes, link);
     if (command.key == ":REC:PROC:AD:VOLT?")
         return volts;
     if (command.key == ":REC:PROC:AD:CURR?")

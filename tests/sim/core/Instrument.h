@@ -48,6 +48,21 @@ public:
     // e.g. "NAN", "INF" or "5.0000E-06".
     void SetItemField(const std::string& keyword, int elementPart, const std::string& field);
     void ClearItemFields();
+    // The field of an item from a value text as the program shows it: "1.2345 kV" becomes
+    // "1.2345E+03", "500.00 mV" "500.00E-03", "Error" "NAN".
+    void SetItemValueText(const std::string& keyword, int elementPart, const std::string& valueText);
+    // Harmonics amplitudes of an element (0-2; 0 on classes 1-2) as they stand in the reply, orders from
+    // 1; orders not given read "0". Empty lists: the spectrum of the load again.
+    void SetHarmonicsAmplitudes(int elementPart, const std::vector<std::string>& volt,
+                                const std::vector<std::string>& current);
+    // Converter codes of an element's waveform blocks (each as many as the block holds; missing codes
+    // read the zero code 32768). Empty lists: the waveform of the load again.
+    void SetWaveCodes(int elementPart, const std::vector<uint16_t>& volt,
+                      const std::vector<uint16_t>& current);
+    // Volts (or milliamperes of the shunt) per converter code of the waveform blocks, from the range the
+    // element's reading is in now.
+    double WaveVoltsPerCode(int elementPart) const;
+    double WaveMilliampsPerCode(int elementPart) const;
     // Error queue entries as ":STATUS:ERROR?" returns them, oldest first.
     void PushError(const std::string& entry);
     size_t ErrorCount() const;
@@ -140,6 +155,7 @@ private:
     std::optional<std::string> Harmonics(const ScpiCommand& command);
     std::optional<std::string> Waveform(const ScpiCommand& command, Link link);
     int ElementArgument(const ScpiCommand& command) const;
+    double PerCode(int elementPart, bool voltage) const;
     void AdvanceIntegrator();
     void AppendLog(const std::string& line);
 
@@ -164,6 +180,8 @@ private:
     bool remote_ = false;
     std::string warn_;
     std::map<std::pair<int, int>, std::string> itemFields_;
+    std::map<int, std::pair<std::vector<std::string>, std::vector<std::string>>> harmonics_;
+    std::map<int, std::pair<std::vector<uint16_t>, std::vector<uint16_t>>> waveCodes_;
     std::deque<std::string> errors_;
     bool silent_ = false;
     std::vector<Fault> faults_;
