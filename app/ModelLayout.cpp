@@ -2,6 +2,8 @@
 // in the caption and status bar.
 #include "app/Qel.h"
 
+#include "link/Link.h"
+
 namespace {
 
 struct Bounds {
@@ -172,28 +174,13 @@ void TQELForm::ApplyModelLayout()
 void TQELForm::ShowConnectionSummary()
 {
     SetCaption(QStringLiteral("Tessivar"));
-    QString link;
-    switch (IOType) {
-    case 1: {
-        static const char* rates[] = {"9600", "19200", "38400", "57600", "115200"};
-        QString rate = (BaudRateIndex >= 0 && BaudRateIndex <= 4) ? rates[BaudRateIndex] : "";
-        link = "  /  Com Port: " + QString::number(ComPortNumber()) + "  /  Baud Rate: " + rate;
-        break;
-    }
-    case 2:
-        link = "  /  Com Port: " + QString::number(ComPortNumber());
-        break;
-    case 3:
-        link = "  /  LAN Address: " + LANIPAddressEdit->Text() + " Port: " + LANIPPortEdit->Text();
-        break;
-    case 4:
-        link = "  /  GPIB Address: " + GPIBAddress->Text();
-        break;
-    default:
+    if (!ActiveLink)
         return;
-    }
+    TLinkPanel panel{BaudRateIndex, LANIPAddressEdit->Text().toStdString(),
+                     LANIPPortEdit->Text().toStdString(), GPIBAddress->Text().toStdString()};
     StatusBar->SetSimpleText("PC Software " + QString::fromStdString(VersionText) +
-                             "  /  Model: " + QString::fromStdString(ModelName) + link +
+                             "  /  Model: " + QString::fromStdString(ModelName) +
+                             QString::fromStdString(ActiveLink->SummaryPart(panel)) +
                              "  /  Serial No: " + QString::fromStdString(SerialNumber) +
                              "  /  FW Version: " + QString::fromStdString(FirmwareVersionText));
 }

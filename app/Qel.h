@@ -90,6 +90,7 @@ struct TLogState {
 class TVaComm;
 class TIdTCPClient;
 class TIdThreadComponent;
+class TLink;
 
 class TQELForm;
 // The one main window, set before its constructor runs on.
@@ -158,8 +159,6 @@ public:
     int MessageBox(const QString& text, int flags);
     // The warning box: warning icon and OK.
     void ShowWarning(const QString& text) { MessageBox(text, MB_OK | MB_ICONWARNING); }
-    // The port number of the serial port in use.
-    int ComPortNumber() const;
     std::string NormalizeDecimalText(const std::string& text) const;
 
     // ==================================================================== link/
@@ -200,6 +199,13 @@ public:
     std::unique_ptr<TIdTCPClient> IdLAN;
     std::unique_ptr<TIdThreadComponent> GpibThread;
     std::unique_ptr<TIdThreadComponent> LanThread;
+    // The link every exchange uses, made from `IOType` when a link opens (none for a
+    // value that names no link).
+    std::unique_ptr<TLink> ActiveLink;
+    void ChooseLink();
+    // One message per loss: set by the first lost-link report, cleared when the user
+    // starts a new connection attempt.
+    byte LostLinkReported = 0;
 
     void SendCommand(const std::string& command);
     std::string ReadReply();
@@ -223,6 +229,11 @@ public:
     void OpenGpibDevice(int address);
 
     void GoOffline();
+    // Off-line steps that wait until a stopped reader has left the link: the exchange
+    // state is cleared and the device given back. Main thread; nothing when none wait.
+    void FinishGoingOffline();
+    // Called by a stopped reader at the end of its last pass.
+    void NoticeReaderLeft();
     void ReportConnectionLost();
     void ReportGpibError(int device, const std::string& text);
     void FormCloseQuery(bool& CanClose);
@@ -455,10 +466,12 @@ public:
     void SyncProcessNumericReply();
     void ShowAutoRange(const std::string& kind);
     void ShowIntegValues();
-    // Stops the reader of the link in use; with wait, also lets its pass end and the thread go
-    // (not from inside one of its own hand-overs, where it is parked and touches nothing).
-    void StopReaderThread(bool wait);
-    // Lets a stopped reader finish the pass it was in before the main thread uses the link.
+    // Stops the reader of the link in use and returns at once: the pass in progress ends on
+    // its own, within one read time-out.
+    void StopReaderThread();
+    // Lets a stopped reader finish the pass it was in before the main thread uses the link
+    // (not from inside one of its own hand-overs, where it is parked and touches nothing),
+    // then finishes the off-line steps that waited for it.
     void WaitForReaderIdle();
     void ConnectPollEvents();
 
@@ -847,4 +860,6 @@ private:
     void ArrangeClassTabs(bool settingsPages);
     int m_designedDisplayGroupTop = 0;
     int m_designedReportDisplayGroupTop = 0;
+    // Going off-line left steps for the reader's end (see FinishGoingOffline).
+    bool m_offLineStepsPending = false;
 };

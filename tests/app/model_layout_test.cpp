@@ -176,6 +176,7 @@ TEST_P(SummaryTest, StatusLineNamesTheLink)
     f.SerialNumber = "SN42";
     f.FirmwareVersionText = "1.05";
     f.IOType = c.IOType;
+    f.ChooseLink();
     f.BaudRateIndex = c.BaudRateIndex;
     f.QELCom->SetPortNum(3); // the port the connection opened
     f.LANIPAddressEdit->SetText("10.0.0.5");
@@ -193,12 +194,17 @@ INSTANTIATE_TEST_SUITE_P(Links, SummaryTest,
                                            SummaryCase{1, 7, "  /  Com Port: 3  /  Baud Rate: "},
                                            SummaryCase{2, 4, "  /  Com Port: 3"},
                                            SummaryCase{3, 0, "  /  LAN Address: 10.0.0.5 Port: 23"},
-                                           SummaryCase{4, 0, "  /  GPIB Address: 7"}));
+                                           SummaryCase{4, 0, "  /  GPIB Address: 7"}),
+                         [](const ::testing::TestParamInfo<SummaryCase>& info) {
+                             return "Link" + std::to_string(info.param.IOType) + "Baud" +
+                                    std::to_string(info.param.BaudRateIndex);
+                         });
 
 TEST_F(LayoutTest, UnknownLinkSetsOnlyTheCaption)
 {
     form->StatusBar->SetSimpleText("kept");
     form->IOType = 9;
+    form->ChooseLink();
     form->ShowConnectionSummary();
     EXPECT_EQ(form->StatusBar->SimpleText(), "kept");
 }

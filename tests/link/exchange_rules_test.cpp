@@ -63,16 +63,33 @@ TEST(ExchangeRules, FirstReadTerminatorTestAndRepair)
     }
 }
 
-TEST(ExchangeRules, CompletionTestAndStripping)
+// The one terminator test of the send path's completion reads and of the three poll receivers
+// (serial by the learnt terminator, LAN a final LF, GPIB a chunk ending in CR LF).
+TEST(ExchangeRules, EndsWithTerminator)
 {
-    EXPECT_TRUE(EndsWithTerminator("12\r\n", 3));
-    EXPECT_FALSE(EndsWithTerminator("12\r", 3));
-    EXPECT_FALSE(EndsWithTerminator("", 1));
-    EXPECT_TRUE(EndsWithTerminator("12\r", 1));
-    EXPECT_TRUE(EndsWithTerminator("12\n", 2));
-    EXPECT_EQ(StripTerminator("12\r\n", 3), "12");
-    EXPECT_EQ(StripTerminator("12\r", 1), "12");
-    EXPECT_EQ(StripTerminator("\n", 2), "");
+    struct Case {
+        const char* Text;
+        int Terminator;
+        bool Ends;
+    } cases[] = {
+        {"12\r\n", kTerminatorCrLf, true}, {"12\r", kTerminatorCrLf, false},
+        {"1,2\n", kTerminatorCrLf, false}, {"\n", kTerminatorCrLf, false},
+        {"\r\n", kTerminatorCrLf, true},   {"", kTerminatorCrLf, false},
+        {"12\r", kTerminatorCr, true},     {"1,2\r\n", kTerminatorCr, false},
+        {"", kTerminatorCr, false},        {"12\n", kTerminatorLf, true},
+        {"1\r\n", kTerminatorLf, true},    {"1\r", kTerminatorLf, false},
+        {"", kTerminatorLf, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndsWithTerminator(c.Text, c.Terminator), c.Ends)
+            << testing::PrintToString(std::string(c.Text)) << " terminator " << c.Terminator;
+}
+
+TEST(ExchangeRules, StripTerminator)
+{
+    EXPECT_EQ(StripTerminator("12\r\n", kTerminatorCrLf), "12");
+    EXPECT_EQ(StripTerminator("12\r", kTerminatorCr), "12");
+    EXPECT_EQ(StripTerminator("\n", kTerminatorLf), "");
 }
 
 TEST(ExchangeRules, GpibReadSizeFollowsTheQuery)

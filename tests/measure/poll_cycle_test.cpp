@@ -275,8 +275,10 @@ TEST_P(SilentInstrument, TakesTheProgramOffLine)
         EXPECT_EQ(offLineTick, 68);
     }
     if (c.Link == TestLink::LAN || c.Link == TestLink::GPIB) {
-        EXPECT_FALSE(form->ReaderInPass);
+        // Going off-line did not wait for the reader's read: it ends on its own, and the
+        // exchange state goes once it has left the link.
         EXPECT_TRUE((c.Link == TestLink::LAN ? form->LanThread : form->GpibThread)->Stopped());
+        EXPECT_TRUE(WaitUntil([&] { return !form->ReaderInPass && form->LastCommand.empty(); }));
     }
 }
 
