@@ -1,14 +1,18 @@
 // The four links end to end against the simulated instrument: a command and a
 // query, the pacing of the send path, reply completion, a lost link, leaving,
 // and the connection panel.
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
+
 #include "platform/Clock.h"
-#include "platform/Folders.h"
 #include "platform/GpibLibrary.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"
+#include "support/ScopedEnv.h"
 #include "support/SimFixture.h"
 #include "support/Wait.h"
 
@@ -421,19 +425,25 @@ TEST_F(LinkTest, AnAddressThatIsNoRealAddressConnectsNothing)
     EXPECT_EQ(session->Tcp->Accepted(), 0);
 }
 
-TEST_F(LinkTest, RefusedTcpConnectionIsALostLink)
+TEST_F(LinkTest, EveryRefusedTcpConnectionIsReported)
 {
     Start(TestLink::LAN, "QEL-4102");
     int port = session->Tcp->Port();
     session->Tcp->Stop();
-    form->SerialPortClick();
-    form->IOType_RG->UserSelect(2);
-    form->LANIPAddressEdit->SetText("127.0.0.1");
-    form->LANIPPortEdit->SetText(QString::number(port));
-    form->SetConnectionOkBtn->Click();
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
-    EXPECT_FALSE(form->ConnectionPanel->Visible());
-    EXPECT_TRUE(form->SerialPort->Enabled());
+    // Each attempt tells its own failure, not only the first.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        MessageBoxes::Clear();
+        form->SerialPortClick();
+        form->IOType_RG->UserSelect(2);
+        form->LANIPAddressEdit->SetText("127.0.0.1");
+        form->LANIPPortEdit->SetText(QString::number(port));
+        form->SetConnectionOkBtn->Click();
+        EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
+        EXPECT_FALSE(form->ConnectionPanel->Visible());
+        EXPECT_TRUE(form->SerialPort->Enabled());
+        EXPECT_EQ(form->OffLine, 1);
+    }
 }
 
 TEST_F(LinkTest, SecondOkOnAnOpenTcpConnectionReusesIt)
@@ -459,27 +469,35 @@ TEST_F(LinkTest, OpenSerialPortWhileConnectedIsRefused)
     EXPECT_FALSE(form->ConnectionPanel->Visible());
 }
 
-TEST_F(LinkTest, SerialPortThatCannotBeOpenedIsALostLink)
+TEST_F(LinkTest, EverySerialPortThatCannotBeOpenedIsReported)
 {
     Start(TestLink::RS232, "QEL-4201");
-    setenv("TESSIVAR_COM7", "/nonexistent/tty", 1);
-    session->Connect(*form);
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
-    EXPECT_EQ(form->Connected, 0);
+    ScopedEnv device("TESSIVAR_COM7", std::string("/nonexistent/tty"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        MessageBoxes::Clear();
+        session->Connect(*form);
+        EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
+        EXPECT_EQ(form->Connected, 0);
+    }
 }
 
 TEST_F(LinkTest, SerialPortWithoutPermissionNamesTheDevice)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not apply to root";
     Start(TestLink::RS232, "QEL-4201");
-    std::string path = DataRoot() + "/locked-tty";
-    FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-    chmod(path.c_str(), 0);
-    setenv("TESSIVAR_COM7", path.c_str(), 1);
+    QTemporaryDir dir;
+    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+    std::string path = dir.filePath("locked-tty").toStdString();
+    ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0600));
+    ::chmod(path.c_str(), 0);
+    ScopedEnv device("TESSIVAR_COM7", path);
+    // The port is opened on this thread: as root, look at the file as an ordinary user would.
+    bool root = ::geteuid() == 0;
+    if (root)
+        ::setfsuid(65534);
     session->Connect(*form);
+    if (root)
+        ::setfsuid(0);
     std::vector<QString> texts = MessageBoxes::Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_TRUE(texts[0].contains(QString::fromStdString(path)));
@@ -510,7 +528,7 @@ TEST(GpibLibrary, MissingDriverIsNamedAndTheOpenFails)
 {
     if (Gpib.Loaded())
         GTEST_SKIP() << "the driver of this process is already loaded";
-    setenv("TESSIVAR_GPIB_LIBRARY", "/nonexistent/libgpib-test.so", 1);
+    ScopedEnv library("TESSIVAR_GPIB_LIBRARY", std::string("/nonexistent/libgpib-test.so"));
     MessageBoxes::Clear();
     TQELForm form;
     form.SerialPortClick();

@@ -438,6 +438,40 @@ TEST_F(SetUpTest, OneWrongHeaderNameResendsThatPositionAndAgainNextTime)
     EXPECT_EQ(session->Log(), Unchanged);
 }
 
+TEST_F(StartupTest, AHeaderNameWrongAtStartUpIsSentAgainAtTheNextSetUp)
+{
+    Start(TestLink::LAN, "QEL-4201");
+    sim::Fault wrong = sim::Fault::Make(sim::FaultKind::HeaderName, ":NUMERIC:HEADER?");
+    wrong.position = 2;
+    wrong.text = "Q-E2";
+    session->Instrument.AddFault(wrong);
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    session->Instrument.ClearLog();
+    // The start-up's list again: only the position it could not verify goes out.
+    form->IntegItemSetSent = 1;
+    form->ConfigureNumericItems();
+    Lines items;
+    for (const std::string& line : session->Log())
+        if (line.rfind(":NUMERIC:ITEM", 0) == 0)
+            items.push_back(line);
+    ASSERT_EQ(items.size(), 1u) << ::testing::PrintToString(session->Log());
+    EXPECT_EQ(items[0].rfind(":NUMERIC:ITEM2 ", 0), 0u) << items[0];
+}
+
+TEST_F(StartupTest, TheTestReportMenuFollowsTheClassOfEachConnection)
+{
+    StartConnected(TestLink::LAN, "QEL-4203");
+    ASSERT_EQ(form->Connected, 1);
+    EXPECT_FALSE(form->TestReportItem2->Visible());
+    form->GoOffline();
+    session->Instrument.SetModel(SimModel("QEL-4201"));
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    EXPECT_EQ(form->ModelClass, 2);
+    EXPECT_TRUE(form->TestReportItem2->Visible());
+}
+
 TEST_F(StartupTest, HeaderWithTooFewNamesIsAskedAgain)
 {
     Start(TestLink::LAN, "QEL-4201");

@@ -307,4 +307,54 @@ TEST_F(PollRun, StopEndsTheRunAndTheReaderThread)
     EXPECT_EQ(form->OffLine, 0);
 }
 
+// A GPIB run whose reader waits in a read that takes the whole device time-out, real time.
+class BlockedReader : public RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        Connect(TestLink::GPIB, "QEL-4201");
+        // The driver's time-out in real time: the unanswered poll keeps the reader in its read
+        // for 3 s, far longer than anything the window does meanwhile.
+        setenv("TESSIVAR_TIME_SCALE", "1", 1);
+        session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":NUMERIC:VALUE?"));
+        PressStart();
+        ASSERT_TRUE(WaitUntil([&] { return !PollQueries().empty() && form->ReplyHandled == 0; }));
+        PumpEvents(100);
+        ASSERT_TRUE(form->ReaderInPass);
+        MessageBoxes::Clear();
+    }
+};
+
+TEST_F(BlockedReader, StopReturnsAtOnceAndTheNextExchangeWaitsForTheRead)
+{
+    form->MeasItemStopBtn->Click();
+    // Stop did not wait for the read: the reader is still in it.
+    EXPECT_TRUE(form->ReaderInPass);
+    EXPECT_TRUE(form->GpibThread->Stopped());
+    EXPECT_FALSE(form->MeasTimer->Enabled());
+    // The next command waits until the reader has left the link.
+    session->Instrument.ClearLog();
+    form->SendCommand("*CLS");
+    EXPECT_FALSE(form->ReaderInPass);
+    EXPECT_FALSE(form->GpibThread->Running());
+    EXPECT_EQ(session->Log(), std::vector<std::string>{"*CLS"});
+    EXPECT_EQ(form->OffLine, 0);
+}
+
+TEST_F(BlockedReader, GoingOffLineReturnsAtOnceAndReleasesTheDeviceOnceTheReadEnds)
+{
+    form->ReportConnectionLost();
+    EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
+    EXPECT_EQ(form->StatusBar->SimpleText(), " GPIB Off-Line ");
+    // The read is still under way: the exchange state and the device wait for its end.
+    EXPECT_TRUE(form->ReaderInPass);
+    EXPECT_EQ(form->LastCommand, ":NUMERIC:VALUE?");
+    ASSERT_TRUE(WaitUntil([&] { return !form->ReaderInPass && form->LastCommand.empty(); }));
+    std::vector<std::string> bus = session->Gpib->BusLog();
+    ASSERT_FALSE(bus.empty());
+    EXPECT_EQ(bus.back().rfind("ibonl", 0), 0u) << bus.back();
+}
+
 } // namespace

@@ -23,36 +23,12 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "support/ScopedEnv.h"
 #include "support/Wait.h"
 
 namespace {
 
 bool OnMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
-
-class ScopedEnv
-{
-public:
-    ScopedEnv(const std::string& name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name.c_str()))
-            saved_ = old;
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-    ~ScopedEnv()
-    {
-        if (saved_)
-            ::setenv(name_.c_str(), saved_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
 
 // The instrument's end of the line: the master of a pseudo-terminal whose slave
 // stands in for the COM port.
