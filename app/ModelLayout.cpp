@@ -81,11 +81,7 @@ void TQELForm::ApplyModelLayout()
         IntegMode->Items().Add(QStringLiteral("Continuous"));
 
     // Harmonics grid and charts
-    int orders = class1 ? 14 : 51;
-    HarmonicsGrid->SetRowCount(orders + 1);
-    HarmonicsGrid->ClearCells(2, 5, 1, orders);
-    HarmonicsVChart->BottomAxis()->SetMaximum(orders);
-    HarmonicsIChart->BottomAxis()->SetMaximum(orders);
+    SizeHarmonicsGrid(class1 ? kClassOneHarmonicRows : kHarmonicRows);
 
     // Element choosers
     for (QWidget* control : std::initializer_list<QWidget*>{GraphElementGroupBox, HarmSyncStepComboBox,
@@ -169,6 +165,19 @@ void TQELForm::ApplyModelLayout()
 
     FillAllDisplayPageItems();
     (class1 ? DisplayPage : DisplayPage1)->SetItemIndex(SentDisplayPage());
+}
+
+void TQELForm::SizeHarmonicsGrid(int rows)
+{
+    HarmonicsGrid->SetRowCount(rows + 1);
+    // Rows that a smaller grid dropped come back without their order: every row gets it again.
+    HarmonicsGrid->SetCells(0, 1, QStringLiteral("Total"));
+    for (int row = 2; row <= rows; ++row)
+        HarmonicsGrid->SetCells(0, row, QString::number(row - 1));
+    // The data columns: voltage, its distortion, current, its distortion.
+    HarmonicsGrid->ClearCells(1, 4, 1, rows);
+    HarmonicsVChart->BottomAxis()->SetMaximum(rows);
+    HarmonicsIChart->BottomAxis()->SetMaximum(rows);
 }
 
 void TQELForm::ShowConnectionSummary()

@@ -128,8 +128,10 @@ void TQELForm::InitializeForm()
                                          GraphTHDPanel, TrendPanel, SysConfigPanel})
         control->setEnabled(false);
 
-    // Window size and pages.
+    // Window size and pages. The border is single: the window keeps its size, so the
+    // window system never resizes it (and a resize never moves it to the centre).
     SetOuterSize(1210, 730);
+    setFixedSize(size());
     QELPage->SetActivePage(MeasureTab);
     ArrangeClassTabs(true);
     TestReportTab->SetTabVisible(false);
@@ -152,10 +154,7 @@ void TQELForm::InitializeForm()
     for (TEdit* edit : {HarmFreqVEdit, HarmFreqIEdit, HarmTHDVEdit, HarmTHDIEdit, HarmPFEdit})
         edit->SetText(QString());
     HarmElementGroupBox->SetCaption(QString());
-    HarmonicsGrid->SetRowCount(15);
-    HarmonicsGrid->ClearCells(2, 5, 1, 14);
-    HarmonicsVChart->BottomAxis()->SetMaximum(14);
-    HarmonicsIChart->BottomAxis()->SetMaximum(14);
+    SizeHarmonicsGrid(kClassOneHarmonicRows);
 
     // Connection panel choices.
     IOType_RG->SetItemIndex(0);

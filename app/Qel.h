@@ -154,6 +154,11 @@ public:
     void InitializeForm();
     void ResetMeasurementState();
     void ApplyModelLayout();
+    // The harmonics grid with its data rows (the total, then the orders from 1) labelled and
+    // cleared, and the charts' order axis.
+    void SizeHarmonicsGrid(int rows);
+    static constexpr int kClassOneHarmonicRows = 14;
+    static constexpr int kHarmonicRows = 51;
     void ShowConnectionSummary();
     // Modal warning (OK) or question (OK and Cancel) with the caption MsgCaption.
     int MessageBox(const QString& text, int flags);

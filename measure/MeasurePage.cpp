@@ -183,9 +183,6 @@ void TQELForm::BuildMeasurePage()
     const QStringList harmHeaders = {"Order", "Voltage[V]", "Hdf(%)", "Current[A]", "Hdf(%)"};
     for (int column = 0; column < 5; ++column)
         HarmonicsGrid->SetCells(column, 0, harmHeaders[column]);
-    HarmonicsGrid->SetCells(0, 1, QStringLiteral("Total"));
-    for (int row = 2; row < 52; ++row)
-        HarmonicsGrid->SetCells(0, row, QString::number(row - 1));
     HarmonicsGrid->OnGetAlignment = [](int, int, Qt::Alignment& align) { align = Qt::AlignHCenter; };
 
     // MeasControlPanel: run buttons and status lamps

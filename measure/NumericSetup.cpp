@@ -177,7 +177,7 @@ void TQELForm::ClearListMeasResults()
     }
     for (TEdit* edit : {HarmFreqVEdit, HarmFreqIEdit, HarmTHDVEdit, HarmTHDIEdit, HarmPFEdit})
         edit->SetText(QString());
-    HarmonicsGrid->ClearCells(1, 4, 1, ModelClass == 1 ? 14 : 51);
+    HarmonicsGrid->ClearCells(1, 4, 1, ModelClass == 1 ? kClassOneHarmonicRows : kHarmonicRows);
     ClearHarmonicsTexts();
 }
 

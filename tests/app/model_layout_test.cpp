@@ -1,5 +1,7 @@
 // The window laid out per model class and edition, the connection summary, and
 // the centring of the window and its pop-up panels.
+#include <QApplication>
+
 #include "platform/SerialPort.h"
 #include "support/FormFixture.h"
 
@@ -108,6 +110,49 @@ INSTANTIATE_TEST_SUITE_P(Classes, ModelLayoutTest,
                                            LayoutCase{4, "QEL-4202", 10, "I", 3, 52, "_3"}));
 
 using LayoutTest = FormTest;
+
+TEST_F(LayoutTest, TheHarmonicsGridKeepsItsOrdersAndClearsItsDataOnEachLayout)
+{
+    TQELForm& f = *form;
+    TStringGrid* grid = f.HarmonicsGrid;
+    for (int modelClass : {2, 1, 3}) {
+        SCOPED_TRACE(modelClass);
+        for (int row = 1; row < grid->RowCount(); ++row)
+            for (int column = 1; column <= 4; ++column)
+                grid->SetCells(column, row, "stale");
+        f.ModelClass = modelClass;
+        f.ApplyModelLayout();
+        const int rows = modelClass == 1 ? 15 : 52;
+        ASSERT_EQ(grid->RowCount(), rows);
+        EXPECT_EQ(grid->Cells(0, 0), "Order");
+        EXPECT_EQ(grid->Cells(1, 0), "Voltage[V]");
+        EXPECT_EQ(grid->Cells(0, 1), "Total");
+        EXPECT_EQ(grid->Cells(0, 2), "1");
+        EXPECT_EQ(grid->Cells(0, 14), "13");
+        if (rows == 52) {
+            EXPECT_EQ(grid->Cells(0, 15), "14");
+            EXPECT_EQ(grid->Cells(0, 51), "50");
+        }
+        for (int row = 1; row < rows; ++row)
+            for (int column = 1; column <= 4; ++column)
+                EXPECT_EQ(grid->Cells(column, row), "") << column << "," << row;
+    }
+}
+
+TEST_F(LayoutTest, TheWindowKeepsItsSizeAndPlace)
+{
+    TQELForm& f = *form;
+    f.show();
+    QApplication::processEvents();
+    const QSize designed = f.size();
+    const QPoint place = f.pos();
+    EXPECT_EQ(f.minimumSize(), designed);
+    EXPECT_EQ(f.maximumSize(), designed);
+    f.resize(designed.width() - 300, designed.height() - 200);
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), designed);
+    EXPECT_EQ(f.pos(), place);
+}
 
 TEST_F(LayoutTest, RecalledDisplayPageIsSelected)
 {
