@@ -168,4 +168,26 @@ TEST_F(NumericDispatch, TheStandardModeTimeOutStopsTheIntegration)
     EXPECT_TRUE(f.IntegResetBtn->Enabled());
 }
 
+TEST_F(NumericDispatch, ClearingTheResultsEmptiesTheValuesAndKeepsTheNames)
+{
+    TQELForm& f = *form;
+    f.ModelClass = 2;
+    f.ApplyModelLayout();
+    Run(2, {0, 8}, {0, 8});
+    Reply("2.3000E+00,1.5000E+00");
+    ExpectRow(1, {"2.3000 V", "2.3000 V", "2.3000 V"});
+    for (int row = 1; row <= 51; ++row)
+        for (int column = 1; column <= 4; ++column)
+            f.HarmonicsGrid->SetCells(column, row, "1.0");
+    f.ClearListMeasResults();
+    ExpectRow(1, {"", "", ""});
+    EXPECT_EQ(f.ListMeasGrid->Cells(1, 1), "V");
+    EXPECT_EQ(f.ItemValueText2[1], "");
+    for (int row = 1; row <= 51; ++row)
+        for (int column = 1; column <= 4; ++column)
+            EXPECT_EQ(f.HarmonicsGrid->Cells(column, row), "") << column << "," << row;
+    EXPECT_EQ(f.HarmonicsGrid->Cells(0, 1), "Total");
+    EXPECT_EQ(f.HarmonicsGrid->Cells(0, 51), "50");
+}
+
 } // namespace
