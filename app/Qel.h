@@ -265,7 +265,7 @@ public:
     TGroupBox* MeasStatusLightGroupBox = nullptr;
     TGroupBox* MeasStatusLightGroupBox1 = nullptr;
     TGroupBox* MeasStatusLightGroupBox2 = nullptr;
-    TPanel* MeasControlPanel = nullptr;
+    TGroupBox* MeasGroupBox = nullptr; // run buttons, range readouts and status lamps
     TPanel* GraphAreaPanel = nullptr;
     TCheckBox* ListMeasItemScreenSync = nullptr;
     TButton* InsertItemBtn = nullptr;

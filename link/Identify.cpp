@@ -79,7 +79,7 @@ int TQELForm::InitializeInstrument()
         HighCurrentModel = 1;
     ModelName = fields.Model;
     ApplyModelLayout();
-    MeasurePanel->Repaint();
+    MeasGroupBox->Repaint();
 
     // Header and verbose off, then the firmware.
     RetryCount = 0;

@@ -87,6 +87,7 @@ void TQELForm::MeasItemStartBtnClick()
         LogCheck->SetChecked(true);
     if (!Measuring && !Integrating)
         TestReportItem2->SetEnabled(false);
+    MeasGroupBox->SetFocus();
     WarnRangeTimer->SetEnabled(false);
 
     ClearFirstSeries({VoltChart, CurrentChart, HarmonicsVChart, HarmonicsIChart});
@@ -168,6 +169,7 @@ void TQELForm::MeasItemStopBtnClick()
         IntegBtnTimerArmed = 0;
     }
     Measuring = 0;
+    MeasGroupBox->SetFocus();
     if (!Integrating) {
         // Stop returns at once; the reader's pass ends on its own, and the next exchange
         // (the range poll) waits for it rather than meet a read still under way.

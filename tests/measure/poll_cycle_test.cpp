@@ -307,6 +307,18 @@ TEST_F(PollRun, StopEndsTheRunAndTheReaderThread)
     EXPECT_EQ(form->OffLine, 0);
 }
 
+TEST_F(PollRun, StartAndStopPutTheFocusOnTheMeasuringGroup)
+{
+    Connect(TestLink::LAN, "QEL-4201");
+    form->ListMeasGrid->setFocus();
+    PressStart();
+    ASSERT_TRUE(form->Measuring);
+    EXPECT_EQ(form->focusWidget(), form->MeasGroupBox);
+    form->ListMeasGrid->setFocus();
+    form->MeasItemStopBtn->Click();
+    EXPECT_EQ(form->focusWidget(), form->MeasGroupBox);
+}
+
 // A GPIB run whose reader waits in a read that takes the whole device time-out, real time.
 class BlockedReader : public RunTest
 {
