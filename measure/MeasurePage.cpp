@@ -196,9 +196,9 @@ void TQELForm::BuildMeasurePage()
     MeasItemStopBtn->SetCaption(QStringLiteral("Stop"));
 
     MeasVoltRangeGroupBox =
-        BuildRangeReadout(MeasGroupBox, "MeasVoltRangeGroupBox", "MeasVoltRangeLab",
-                          "MeasVoltRangeUnitLab", "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80,
-                          MeasVoltRangeLab, MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
+        BuildRangeReadout(MeasGroupBox, "MeasVoltRangeGroupBox", "MeasVoltRangeLab", "MeasVoltRangeUnitLab",
+                          "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80, MeasVoltRangeLab,
+                          MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
     MeasCurrentRangeGroupBox =
         BuildRangeReadout(MeasGroupBox, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
                           "MeasCurrentRangeUnitLab", "MeasCurrentRangeAutoLab", "I-Range", "A", 186, 80,
