@@ -162,6 +162,9 @@ TEST(NumericValue, MaximumAndMinimumOverSequences)
         // A genuine 0 is a reading, not a restart.
         {"zero in between", 1, 10, {"5.0E+00", "0.0000E+00", "7.0E+00"}, "7.0 var", "0.0000 var"},
         {"zero first", 3, 3020, {"0.0000E+00", "-2.0E+00", "4.0E+00"}, "4.0 var", "-2.0 var"},
+        // A first reading of 0 stays the minimum above it and the maximum below it.
+        {"zero then above", 1, 10, {"0.0000E+00", "3.0E+00"}, "3.0 var", "0.0000 var"},
+        {"zero then below", 2, 24, {"0.0000E+00", "-2.0E+00"}, "0.0000 deg", "-2.0 deg"},
         // "Error" and empty readings take no part.
         {"error", 1, 0, {"5.0E+00", "NAN", "6.0E+00"}, "6.0 V", "5.0 V"},
         {"empty", 1, 0, {"5.0E+00", "12345", "1-5E+00"}, "5.0 V", "5.0 V"},
