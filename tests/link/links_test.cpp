@@ -8,10 +8,12 @@
 
 #include <QTemporaryDir>
 
+#include "link/Link.h"
 #include "platform/Clock.h"
 #include "platform/GpibLibrary.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"
+#include "platform/ThreadComponent.h"
 #include "support/ScopedEnv.h"
 #include "support/SimFixture.h"
 #include "support/Wait.h"
@@ -304,6 +306,38 @@ TEST_F(LinkTest, LeavingWhileMeasuringAsksTheOtherQuestionAndCancelStays)
     EXPECT_TRUE(session->Log().empty());
     EXPECT_TRUE(form->IdLAN->Connected());
     form->Measuring = 0;
+}
+
+TEST_F(LinkTest, LeavingDuringARunEndsTheReaderBeforeTheShutdownCommands)
+{
+    const Lines shutdown = {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS",
+                            ":COMMunicate:REMote OFF"};
+    for (TestLink link : {TestLink::LAN, TestLink::GPIB}) {
+        SCOPED_TRACE(LinkName(link));
+        StartConnected(link, "QEL-4201");
+        ASSERT_EQ(form->Connected, 1);
+        session->Instrument.ClearLog();
+        MessageBoxes::QueueAnswer(IDCANCEL); // no log
+        form->MeasItemStartBtn->Click();
+        ASSERT_TRUE(WaitUntil([&] {
+            Lines log = session->Log();
+            return std::count(log.begin(), log.end(), ":NUMERIC:VALUE?") >= 2;
+        }));
+        MessageBoxes::QueueAnswer(IDOK);
+        bool canClose = false;
+        form->FormCloseQuery(canClose);
+        EXPECT_TRUE(canClose);
+        TIdThreadComponent* reader = form->ActiveLink->Reader();
+        ASSERT_NE(reader, nullptr);
+        EXPECT_TRUE(reader->Stopped());
+        EXPECT_FALSE(reader->Running());
+        // Nothing of the run comes after the shutdown commands.
+        Lines log = session->Log();
+        ASSERT_GE(log.size(), shutdown.size());
+        EXPECT_EQ(Lines(log.end() - static_cast<long>(shutdown.size()), log.end()), shutdown);
+        form.reset();
+        session.reset();
+    }
 }
 
 TEST_F(LinkTest, LeavingWhileDisconnectedSendsNothing)
