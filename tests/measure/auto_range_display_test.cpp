@@ -117,13 +117,14 @@ TEST_F(AutoRangeDisplay, EmptyTextChangesNothingAndScalesFollowTheRange)
 
     f.ItemValueText[26 + 1] = "15.000 V";
     f.ShowAutoRange("Volt");
-    EXPECT_DOUBLE_EQ(f.AdVoltScale, 15.0 * 3 / 32768 * 1.414);
+    // 15 V full scale over the A/D span, with the class 1 peak factor.
+    EXPECT_DOUBLE_EQ(f.AdVoltScale, 0.00194183349609375);
     f.ModelClass = 3;
     f.HighCurrentModel = 1;
     f.ItemValueText2[39 + 1] = "60.000 A";
     f.ShowAutoRange("Current");
     EXPECT_EQ(f.RangeIndex[1], 5);
-    EXPECT_DOUBLE_EQ(f.AdCurrentScale, 60000.0 * 3 / 32768);
+    EXPECT_DOUBLE_EQ(f.AdCurrentScale, 5.4931640625);
 }
 
 TEST_F(AutoRangeDisplay, WithRangeSkippingTheGroupTakesThePositionOfTheKeptRange)

@@ -146,7 +146,12 @@ TEST(PtyServer, UnreadRepliesDoNotBlockTheServer)
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(WriteText(fd, ":RECALL:PROCESSOR:AD:ALL?\r\n"));
     EXPECT_TRUE(instrument.WaitForLog(40, 20000));
+    // A writer stuck on the full line gives up at once when asked to stop; the bound is far
+    // above that, for a loaded machine.
+    auto start = std::chrono::steady_clock::now();
     server.Stop();
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took.count(), 5000);
     SetTimeScale(saved);
     ::close(fd);
 }
