@@ -278,8 +278,8 @@ void TQELForm::ResetRunState()
     NumericItemList2[0] = 10;
     SentNumericItems2 = NumericItemList2;
     ItemSlotChanged2.fill(0);
-    ClearItemStore1();
-    ClearItemStore2();
+    ItemStore.Clear();
+    ItemStore2.Clear();
     ReportStats = {};
     ReportStats2 = {};
 

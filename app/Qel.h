@@ -12,6 +12,10 @@
 
 #include <QString>
 
+#include "measure/ItemCodes.h"
+#include "measure/NumericItemList.h"
+#include "measure/NumericValue.h"
+#include "measure/PollReply.h"
 #include "platform/Charts.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -195,7 +199,7 @@ public:
     std::atomic<int> RetryCount{0};
     std::atomic<byte> OffLine{0};
     byte BulkSend = 0;
-    std::array<unsigned char, 10240> ReplyBuffer{};
+    std::array<unsigned char, kReplyBufferSize> ReplyBuffer{};
     int ReplyLength = 0;
 
     // The links: serial port (RS-232 and USB), TCP client, and the reader threads
@@ -320,27 +324,23 @@ public:
     int EnlargeItemIndex = 0;
 
     // List rows and the instrument's numeric item lists.
+    static constexpr int kListRowLimit = 50;       // ListMeasGrid
+    static constexpr int kListRowLimitMulti = 200; // ListMeasGrid1
+    static constexpr int kDisplayRows = 10;        // rows the instrument's display can copy
     int ListItemCount = 0;
-    std::array<int, 201> ListItemCodes{};
-    std::array<int, 201> ListItemElements{};
-    std::array<int, 11> SentDisplayItems{}; // rows 1..10
-    std::array<int, 35> NumericItemList{};
-    std::array<int, 35> SentNumericItems{};
-    std::array<byte, 35> ItemSlotChanged{};
-    std::array<int, 201> NumericItemList2{};
-    std::array<int, 201> SentNumericItems2{};
-    std::array<byte, 201> ItemSlotChanged2{};
+    std::array<int, kListRowLimitMulti + 1> ListItemCodes{};
+    std::array<int, kListRowLimitMulti + 1> ListItemElements{};
+    std::array<int, kDisplayRows + 1> SentDisplayItems{}; // rows 1..10
+    std::array<int, kNumericItemListSize> NumericItemList{};
+    std::array<int, kNumericItemListSize> SentNumericItems{};
+    std::array<byte, kNumericItemListSize> ItemSlotChanged{};
+    std::array<int, kNumericItemListSize2> NumericItemList2{};
+    std::array<int, kNumericItemListSize2> SentNumericItems2{};
+    std::array<byte, kNumericItemListSize2> ItemSlotChanged2{};
 
-    // Item store: class 1 by code + 1, classes 2-4 by slot + 1.
-    std::array<std::string, 35> ItemValueText, ItemMaxText, ItemMinText;
-    std::array<double, 35> ItemValue{}, ItemMax{}, ItemMin{};
-    std::array<int, 35> ItemExp{}, ItemMaxExp{}, ItemMinExp{};
-    std::array<std::string, 201> ItemValueText2, ItemMaxText2, ItemMinText2;
-    std::array<double, 201> ItemValue2{}, ItemMax2{}, ItemMin2{};
-    std::array<int, 201> ItemExp2{}, ItemMaxExp2{}, ItemMinExp2{};
-    // An item has had a genuine reading since the last restart (a reading of 0 counts).
-    std::array<uint8_t, 35> ItemHasValue{};
-    std::array<uint8_t, 201> ItemHasValue2{};
+    // Item stores: class 1 by code + 1, classes 2-4 by slot + 1.
+    TItemStore<kItemStoreSize> ItemStore;
+    TItemStore<kItemStoreSize2> ItemStore2;
 
     // List rows to codes, the numeric item list and its set-up on the instrument.
     void ListItemToCode(int row);
@@ -355,9 +355,6 @@ public:
     void ForgetUnverifiedPositions();
     std::vector<uint8_t> m_unverifiedPositions;
     void ClearListMeasResults();
-    // The value stores of class 1 and of classes 2-4, and the harmonics texts.
-    void ClearItemStore1();
-    void ClearItemStore2();
     void ClearHarmonicsTexts();
     // Enlarge view.
     void BuildEnlargeBoxes();

@@ -176,8 +176,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.BulkSend = 1;
     f.NumericItemList[0] = 20;
     f.NumericItemList2[3] = 40;
-    f.ItemValueText2[7] = "1.0 V";
-    f.ItemMax[3] = 5;
+    f.ItemStore2.ItemValueText[7] = "1.0 V";
+    f.ItemStore.ItemMax[3] = 5;
     f.SentSettings1[2] = 4;
     f.SentSettings2[36] = 8;
     f.RangeSkipFlags[6] = 0;
@@ -219,8 +219,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.SentNumericItems[0], 8);
     EXPECT_EQ(f.NumericItemList2[3], 0);
     EXPECT_EQ(f.SentNumericItems2[0], 10);
-    EXPECT_EQ(f.ItemValueText2[7], "");
-    EXPECT_EQ(f.ItemMax[3], 0);
+    EXPECT_EQ(f.ItemStore2.ItemValueText[7], "");
+    EXPECT_EQ(f.ItemStore.ItemMax[3], 0);
     EXPECT_EQ(f.SentSettings1[2], 0);
     EXPECT_EQ(f.SentSettings2[36], 0);
     EXPECT_EQ(f.RangeSkipFlags[6], 1);

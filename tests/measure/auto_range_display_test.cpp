@@ -81,9 +81,9 @@ TEST_F(AutoRangeDisplay, RangeTextsToIndexesGroupsAndLabels)
         const bool current = std::string(c.Kind) == "Current";
         int item = c.ModelClass == 1 ? (current ? 27 : 26) : (current ? 39 : 38);
         if (c.ModelClass == 1)
-            f.ItemValueText[item + 1] = c.Text;
+            f.ItemStore.ItemValueText[item + 1] = c.Text;
         else
-            f.ItemValueText2[item + 1] = c.Text;
+            f.ItemStore2.ItemValueText[item + 1] = c.Text;
         // Set beforehand, so that an unmatched text shows they stay.
         f.RangeIndex[c.Slot] = 2;
         Cache(c.Slot) = 2;
@@ -115,13 +115,13 @@ TEST_F(AutoRangeDisplay, EmptyTextChangesNothingAndScalesFollowTheRange)
     EXPECT_EQ(f.MeasVoltRangeLab->Caption(), "x");
     EXPECT_EQ(f.AdVoltScale, 0);
 
-    f.ItemValueText[26 + 1] = "15.000 V";
+    f.ItemStore.ItemValueText[26 + 1] = "15.000 V";
     f.ShowAutoRange("Volt");
     // 15 V full scale over the A/D span, with the class 1 peak factor.
     EXPECT_DOUBLE_EQ(f.AdVoltScale, 0.00194183349609375);
     f.ModelClass = 3;
     f.HighCurrentModel = 1;
-    f.ItemValueText2[39 + 1] = "60.000 A";
+    f.ItemStore2.ItemValueText[39 + 1] = "60.000 A";
     f.ShowAutoRange("Current");
     EXPECT_EQ(f.RangeIndex[1], 5);
     EXPECT_DOUBLE_EQ(f.AdCurrentScale, 5.4931640625);
@@ -132,7 +132,7 @@ TEST_F(AutoRangeDisplay, WithRangeSkippingTheGroupTakesThePositionOfTheKeptRange
     TQELForm& f = *form;
     f.RangeSkipFlags[0] = 1;
     f.VoltRange->Items().Assign({"60V", "150V", "300V", "600V"});
-    f.ItemValueText[26 + 1] = "600.00 V";
+    f.ItemStore.ItemValueText[26 + 1] = "600.00 V";
     f.ShowAutoRange("Volt");
     EXPECT_EQ(f.RangeIndex[0], 5);
     EXPECT_EQ(f.SentSettings1[3], 5);
