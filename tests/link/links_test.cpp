@@ -124,7 +124,9 @@ TEST_F(LinkTest, SendCommandPausesAsThePacingTableSays)
 {
     StartConnected(TestLink::RS232, "QEL-4201");
     ASSERT_EQ(form->Connected, 1);
-    SetTimeScale(0.2);
+    // Real time, so a loaded machine's delays stay small beside the pauses. The table itself is
+    // ExchangeRules.PauseAfterACommand; here the pause must be taken, and no more than it.
+    SetTimeScale(1);
     struct Case {
         const char* Command;
         byte Bulk, Poll, Report, Measuring;
@@ -146,7 +148,7 @@ TEST_F(LinkTest, SendCommandPausesAsThePacingTableSays)
         form->SendCommand(c.Command);
         int took = static_cast<int>(GetTickCount() - start);
         EXPECT_GE(took, c.Pause) << c.Command;
-        EXPECT_LT(took, c.Pause + 150) << c.Command;
+        EXPECT_LT(took, c.Pause + 250) << c.Command;
     }
     EXPECT_EQ(form->LastCommand, ":NUMERIC:VALUE?");
     form->Measuring = 0;
@@ -158,9 +160,14 @@ TEST_F(LinkTest, EmptyOrMultiLineCommandsAreNotSent)
     StartConnected(TestLink::LAN, "QEL-4102");
     session->Instrument.ClearLog();
     form->SendCommand("*CLS");
+    // Nothing sleeps here, so a large scale costs nothing and leaves a wide margin in real time:
+    // a pause would take 200 program ms.
+    const double scale = TimeScale();
+    SetTimeScale(10);
     uint32_t start = GetTickCount();
     form->SendCommand("");
     EXPECT_LT(GetTickCount() - start, 100u);
+    SetTimeScale(scale);
     form->SendCommand("*CLS\r\n:HOLD ON");
     form->SendCommand(":HOLD OFF\n");
     EXPECT_EQ(form->LastCommand, "*CLS");
@@ -191,12 +198,16 @@ TEST_F(LinkTest, RepliesAreCompletedToTheirTerminator)
     EXPECT_EQ(form->ReplyText, "");
     EXPECT_GE(GetTickCount() - start, 200u);
 
-    // Nothing at all: an empty reply at once.
+    // Nothing at all: an empty reply at once, without the completion reads (200 program ms). The
+    // large scale leaves a wide margin in real time and costs nothing when nothing sleeps.
     session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":SYSTEM:FIRMWARE:DATE?"));
     form->SendCommand(query);
+    const double scale = TimeScale();
+    SetTimeScale(10);
     start = GetTickCount();
     EXPECT_EQ(form->ReadReply(), "");
     EXPECT_LT(GetTickCount() - start, 150u);
+    SetTimeScale(scale);
     EXPECT_EQ(form->OffLine, 0);
 }
 

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "SimTestIo.h"
@@ -19,20 +16,6 @@ using simtest::ReadLine;
 using simtest::WriteText;
 
 namespace {
-
-int Connect(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 class TcpFront : public ::testing::Test
 {
@@ -59,7 +42,7 @@ protected:
 
 TEST_F(TcpFront, AnswersTheDoubledLineEndingsOfTheProgramsClient)
 {
-    int fd = Connect(server_.Port());
+    int fd = simtest::ConnectLoopback(server_.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, "*CLS\r\n\r\n*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(fd, 3000), "QEL,QEL-4201,SN000123,V1.08\r\n");
@@ -73,7 +56,7 @@ TEST_F(TcpFront, AnswersTheDoubledLineEndingsOfTheProgramsClient)
 
 TEST_F(TcpFront, CarriesBinaryWaveformBlocksWhole)
 {
-    int fd = Connect(server_.Port());
+    int fd = simtest::ConnectLoopback(server_.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, ":RECALL:PROCESSOR:AD:VOLTAGE?\r\n\r\n"));
     std::string block = ReadBytes(fd, 1208, 3000);
@@ -89,7 +72,7 @@ TEST_F(TcpFront, SplitAndDelayedRepliesArriveWhole)
     split.parts = 4;
     split.delayMs = 100;
     instrument_.AddFault(split);
-    int fd = Connect(server_.Port());
+    int fd = simtest::ConnectLoopback(server_.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, "*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(fd, 3000), "QEL,QEL-4201,SN000123,V1.08\r\n");
@@ -99,7 +82,7 @@ TEST_F(TcpFront, SplitAndDelayedRepliesArriveWhole)
 TEST_F(TcpFront, CloseFaultEndsTheConnectionAndTheNextClientIsServed)
 {
     instrument_.AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, "*IDN?"));
-    int fd = Connect(server_.Port());
+    int fd = simtest::ConnectLoopback(server_.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, "*IDN?\r\n\r\n"));
     char byte;
@@ -107,7 +90,7 @@ TEST_F(TcpFront, CloseFaultEndsTheConnectionAndTheNextClientIsServed)
     ::close(fd);
     EXPECT_EQ(server_.ClosedByServer(), 1);
 
-    int again = Connect(server_.Port());
+    int again = simtest::ConnectLoopback(server_.Port());
     ASSERT_GE(again, 0);
     ASSERT_TRUE(server_.WaitForAccepted(2, 3000));
     ASSERT_TRUE(WriteText(again, "*IDN?\r\n\r\n"));
@@ -117,11 +100,11 @@ TEST_F(TcpFront, CloseFaultEndsTheConnectionAndTheNextClientIsServed)
 
 TEST_F(TcpFront, OneClientAtATime)
 {
-    int first = Connect(server_.Port());
+    int first = simtest::ConnectLoopback(server_.Port());
     ASSERT_GE(first, 0);
     ASSERT_TRUE(server_.WaitForAccepted(1, 3000));
     EXPECT_TRUE(server_.ClientConnected());
-    int second = Connect(server_.Port()); // waits in the backlog
+    int second = simtest::ConnectLoopback(server_.Port()); // waits in the backlog
     ASSERT_GE(second, 0);
     ASSERT_TRUE(WriteText(second, "*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(second, 200), "");
@@ -135,7 +118,7 @@ TEST_F(TcpFront, OneClientAtATime)
 TEST_F(TcpFront, SilentInstrumentKeepsTheConnection)
 {
     instrument_.SetSilent(true);
-    int fd = Connect(server_.Port());
+    int fd = simtest::ConnectLoopback(server_.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, ":NUMERIC:VALUE?\r\n\r\n"));
     ASSERT_TRUE(instrument_.WaitForLog(1, 3000));
@@ -149,7 +132,7 @@ TEST(TcpServer, StopsWhileAClientIsConnected)
     sim::Instrument instrument(sim::ModelInfoFor("QEL-4102"));
     sim::TcpSimServer server(instrument);
     ASSERT_TRUE(server.Start());
-    int fd = Connect(server.Port());
+    int fd = simtest::ConnectLoopback(server.Port());
     ASSERT_TRUE(server.WaitForAccepted(1, 3000));
     server.Stop();
     char byte;
