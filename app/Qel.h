@@ -353,7 +353,8 @@ public:
     void VerifyNumericHeader();
     // Marks the positions the last header check did not verify as not sent.
     void ForgetUnverifiedPositions();
-    std::vector<uint8_t> m_unverifiedPositions;
+    // The positions (marked 1) that the last header check could not verify.
+    std::vector<uint8_t> UnverifiedPositions;
     void ClearListMeasResults();
     void ClearHarmonicsTexts();
     // Enlarge view.
@@ -413,7 +414,7 @@ public:
     void SetDefaultRowNames(TStringGrid* grid, int row);
     // Asks for a number of rows (1 to 10); 0 when the user gave none.
     int AskItemCount(const TStringGrid* grid, const QString& caption);
-    // Add Item steps 1 to 5 on a grid; false when nothing was added.
+    // Asks for rows and adds them to a grid, as Add Item does; false when nothing was added.
     bool AddListRows(TStringGrid* grid, int& first, int& last);
 
     // Enlarge choosers.

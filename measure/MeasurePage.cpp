@@ -99,7 +99,7 @@ void TQELForm::BuildMeasurePage()
     ListMeasureDataPanel->SetBounds(0, 0, 584, 440);
     ListMeasureDataPanel->SetColor(clBlack);
     ListMeasItemScreenSync = new TCheckBox(ListMeasureDataPanel, "ListMeasItemScreenSync");
-    // Wider than designed: the caption's font is wider here than on the original system.
+    // Wider than designed, so the caption fits at the program's font.
     ListMeasItemScreenSync->SetBounds(17, 12, 540, 20);
     ListMeasItemScreenSync->SetCaption(QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize"));
     ListMeasItemScreenSync->SetFontColor(clLime);

@@ -93,8 +93,8 @@ void TQELForm::ProcessNumericReply()
             grid->SetCells(first + 2, row, QString::fromStdString(store.MinText[index]));
         }
         // WARN: class 1 code 28, classes 2-4 slot 40 (element part 0).
-        const std::string& warn =
-            ModelClass == 1 ? ItemStore.ItemValueText[kCodeWarn + 1] : ItemStore2.ItemValueText[kFuncWarn + 1];
+        const std::string& warn = ModelClass == 1 ? ItemStore.ItemValueText[kCodeWarn + 1]
+                                                  : ItemStore2.ItemValueText[kFuncWarn + 1];
         if (!warn.empty())
             ShowRangeWarning(warn);
         ShowItemBoxValues();
@@ -119,7 +119,8 @@ void TQELForm::ShowIntegValues()
         for (int part = 0; part <= 3; ++part)
             for (int r = 1; r <= 3; ++r)
                 IntegElemAllMeasGrid->SetCells(
-                    part + 1, r, QString::fromStdString(ItemStore2.ItemValueText[part * 50 + base + r - 1 + 1]));
+                    part + 1, r,
+                    QString::fromStdString(ItemStore2.ItemValueText[part * 50 + base + r - 1 + 1]));
         return;
     }
     TLabel* numbers[] = {IntegMeas, IntegMeas1, IntegMeas2};
@@ -127,7 +128,8 @@ void TQELForm::ShowIntegValues()
     int part = ModelClass >= 3 ? std::clamp(IntegElementRadioGroup->ItemIndex(), 0, 3) : 0;
     for (int r = 1; r <= 3; ++r) {
         int slot = part * 50 + base + r - 1;
-        const std::string& text = ModelClass == 1 ? ItemStore.ItemValueText[slot + 1] : ItemStore2.ItemValueText[slot + 1];
+        const std::string& text =
+            ModelClass == 1 ? ItemStore.ItemValueText[slot + 1] : ItemStore2.ItemValueText[slot + 1];
         size_t blank = text.find(' ');
         // A text without a blank shows neither number nor unit.
         std::string number = blank == std::string::npos ? std::string() : text.substr(0, blank);

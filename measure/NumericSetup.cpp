@@ -88,7 +88,7 @@ void TQELForm::SendNumericItem(int position)
 
 void TQELForm::VerifyNumericHeader()
 {
-    m_unverifiedPositions.clear();
+    UnverifiedPositions.clear();
     SendCommand(":NUMERIC:HEADER?");
     if (OffLine)
         return;
@@ -99,7 +99,7 @@ void TQELForm::VerifyNumericHeader()
     int count = lists.List[0];
     while (true) {
         NumericHeaderCheck check = CheckNumericHeader(ReplyText, lists.List, ModelClass, SentMeasureMode());
-        m_unverifiedPositions = check.Unverified;
+        UnverifiedPositions = check.Unverified;
         if (check.FieldCount == count) {
             if (check.AnyMarked()) {
                 BulkSend = 1;
@@ -129,7 +129,7 @@ void TQELForm::VerifyNumericHeader()
 void TQELForm::ForgetUnverifiedPositions()
 {
     ItemLists lists = ListsOf(*this);
-    ForgetUnverifiedItems(m_unverifiedPositions, lists.Sent, lists.Changed);
+    ForgetUnverifiedItems(UnverifiedPositions, lists.Sent, lists.Changed);
 }
 
 void TQELForm::ConfigureNumericItems()

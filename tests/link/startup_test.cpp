@@ -297,16 +297,17 @@ TEST_P(RejectionTest, ShowsItsMessageAndGoesOffLineQuietly)
 
 INSTANTIATE_TEST_SUITE_P(
     Instruments, RejectionTest,
-    ::testing::Values(
-        RejectionCase{"UnsupportedModel", TestLink::LAN, "QEL-4102",
-                      [](sim::ModelInfo& m) { m.Model = "QEL-9999"; }, "The software for ''Tessivar'' !",
-                      "*IDN?", " LAN Off-Line ", 1},
-        RejectionCase{"FirmwareBelowTheLimit", TestLink::RS232, "QEL-4203",
-                      [](sim::ModelInfo& m) { m.Firmware = "V1.20"; }, "The firmware version is wrong !",
-                      ":SYSTem:FIRMware:DATE?", " ComPort Off-Line ", 3},
-        RejectionCase{"ShortFirmwareDate", TestLink::LAN, "QEL-4102",
-                      [](sim::ModelInfo& m) { m.FirmwareDate = "2018109"; }, "The firmware version is wrong !",
-                      ":SYSTem:FIRMware:DATE?", " LAN Off-Line ", 1}),
+    ::testing::Values(RejectionCase{"UnsupportedModel", TestLink::LAN, "QEL-4102",
+                                    [](sim::ModelInfo& m) { m.Model = "QEL-9999"; },
+                                    "The software for ''Tessivar'' !", "*IDN?", " LAN Off-Line ", 1},
+                      RejectionCase{"FirmwareBelowTheLimit", TestLink::RS232, "QEL-4203",
+                                    [](sim::ModelInfo& m) { m.Firmware = "V1.20"; },
+                                    "The firmware version is wrong !", ":SYSTem:FIRMware:DATE?",
+                                    " ComPort Off-Line ", 3},
+                      RejectionCase{"ShortFirmwareDate", TestLink::LAN, "QEL-4102",
+                                    [](sim::ModelInfo& m) { m.FirmwareDate = "2018109"; },
+                                    "The firmware version is wrong !", ":SYSTem:FIRMware:DATE?",
+                                    " LAN Off-Line ", 1}),
     [](const ::testing::TestParamInfo<RejectionCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(StartupTest, SilentInstrumentIsAskedFourTimesThenReportedOnce)

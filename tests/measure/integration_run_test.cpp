@@ -139,7 +139,8 @@ TEST_F(IntegrationRun, AMeasuringStartDuringTheStopsLastPollsWaitsToo)
     EXPECT_EQ(std::find_if(log.begin(), log.end(),
                            [](const std::string& line) { return line.rfind(":NUMERIC:NUMBER ", 0) == 0; }),
               log.end());
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegActionPending == 0 && !f.ListMeasGrid->Cells(2, 1).isEmpty(); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.IntegActionPending == 0 && !f.ListMeasGrid->Cells(2, 1).isEmpty(); }));
     EXPECT_TRUE(f.MeasTimer->Enabled());
     EXPECT_EQ(f.OffLine, 0);
 }

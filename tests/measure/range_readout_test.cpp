@@ -7,9 +7,7 @@
 #include "measure/RangeCases.h"
 #include "measure/RangeReadout.h"
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TEST(RangeReadout, TextsToIndexesAndLabels)
 {
