@@ -2,6 +2,7 @@
 // the centring of the window and its pop-up panels.
 #include <QApplication>
 
+#include "link/IoType.h"
 #include "platform/SerialPort.h"
 #include "support/FormFixture.h"
 
@@ -234,12 +235,12 @@ TEST_P(SummaryTest, StatusLineNamesTheLink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SummaryTest,
-                         ::testing::Values(SummaryCase{1, 0, "  /  Com Port: 3  /  Baud Rate: 9600"},
-                                           SummaryCase{1, 4, "  /  Com Port: 3  /  Baud Rate: 115200"},
-                                           SummaryCase{1, 7, "  /  Com Port: 3  /  Baud Rate: "},
-                                           SummaryCase{2, 4, "  /  Com Port: 3"},
-                                           SummaryCase{3, 0, "  /  LAN Address: 10.0.0.5 Port: 23"},
-                                           SummaryCase{4, 0, "  /  GPIB Address: 7"}),
+                         ::testing::Values(SummaryCase{kIoRs232, 0, "  /  Com Port: 3  /  Baud Rate: 9600"},
+                                           SummaryCase{kIoRs232, 4, "  /  Com Port: 3  /  Baud Rate: 115200"},
+                                           SummaryCase{kIoRs232, 7, "  /  Com Port: 3  /  Baud Rate: "},
+                                           SummaryCase{kIoUsb, 4, "  /  Com Port: 3"},
+                                           SummaryCase{kIoLan, 0, "  /  LAN Address: 10.0.0.5 Port: 23"},
+                                           SummaryCase{kIoGpib, 0, "  /  GPIB Address: 7"}),
                          [](const ::testing::TestParamInfo<SummaryCase>& info) {
                              return "Link" + std::to_string(info.param.IOType) + "Baud" +
                                     std::to_string(info.param.BaudRateIndex);

@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "common/Formats.h"
+#include "link/IoType.h"
 #include "platform/Folders.h"
 #include "support/FormFixture.h"
 
@@ -26,7 +27,7 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.MsgCaption, "Warning");
     EXPECT_EQ(f.ModelClass, 1);
     EXPECT_EQ(f.ReplyTerminator, 3);
-    EXPECT_EQ(f.IOType, 1);
+    EXPECT_EQ(f.IOType, kIoRs232);
     EXPECT_EQ(f.Connected, 0);
     EXPECT_EQ(f.BaudRateIndex, 0);
     EXPECT_EQ(f.VersionText, "Version:1.20251126");
@@ -158,7 +159,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     // What the reset keeps.
     f.ModelClass = 3;
     f.ReplyTerminator = 1;
-    f.IOType = 4;
+    f.IOType = kIoGpib;
     f.ModelName = "QEL-4203";
     f.SerialNumber = "123";
     f.ListItemCount = 8;
@@ -200,7 +201,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
 
     EXPECT_EQ(f.ModelClass, 3);
     EXPECT_EQ(f.ReplyTerminator, 1);
-    EXPECT_EQ(f.IOType, 4);
+    EXPECT_EQ(f.IOType, kIoGpib);
     EXPECT_EQ(f.ModelName, "QEL-4203");
     EXPECT_EQ(f.SerialNumber, "123");
     EXPECT_EQ(f.TestReportMode, 1);

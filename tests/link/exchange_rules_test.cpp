@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/ExchangeRules.h"
+#include "link/IoType.h"
 
 namespace {
 
@@ -110,9 +111,10 @@ TEST(ExchangeRules, SerialTransmitWait)
         int IOType, BaudIndex;
         unsigned Length;
         int Wait;
-    } cases[] = {{1, 0, 500, 460}, {1, 1, 500, 220}, {1, 2, 500, 90}, {1, 3, 500, 60},
-                 {1, 4, 500, 60},  {2, 0, 500, 60},  {3, 0, 500, 60}, {4, 1, 500, 60},
-                 {1, 4, 1188, 63}, {1, 0, 597, 557}, {1, 0, 50, 60}};
+    } cases[] = {{kIoRs232, 0, 500, 460}, {kIoRs232, 1, 500, 220}, {kIoRs232, 2, 500, 90},
+                 {kIoRs232, 3, 500, 60},  {kIoRs232, 4, 500, 60},  {kIoUsb, 0, 500, 60},
+                 {kIoLan, 0, 500, 60},    {kIoGpib, 1, 500, 60},   {kIoRs232, 4, 1188, 63},
+                 {kIoRs232, 0, 597, 557}, {kIoRs232, 0, 50, 60}};
     for (const Case& c : cases)
         EXPECT_EQ(SerialTransmitWait(c.IOType, c.BaudIndex, c.Length), c.Wait)
             << c.IOType << " " << c.BaudIndex << " " << c.Length;

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include "link/IoType.h"
 #include "link/Link.h"
 #include "platform/Clock.h"
 #include "platform/GpibLibrary.h"
@@ -262,7 +263,7 @@ TEST_F(LinkTest, GpibWriteErrorIsALostLink)
 TEST_F(LinkTest, DsrChangeIsALostLinkOnlyWhileConnected)
 {
     Start(TestLink::RS232, "QEL-4201");
-    form->IOType = 1;
+    form->IOType = kIoRs232;
     form->QELCom->SetPortNum(SimSession::ComPort);
     form->QELCom->Open();
     form->QELCom->SimulateDsrChange();
