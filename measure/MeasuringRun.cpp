@@ -3,7 +3,6 @@
 #include "app/Qel.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <span>
 
