@@ -451,7 +451,8 @@ public:
     void SetMeasureLed(const std::string& color);
 
     // Measuring run, poll cycle and reply reception.
-    // A reader pass is past its entry test and may be using the link; a deferred action waits for it.
+    // A reader pass is under way and may be using the link: a deferred action and the off-line
+    // steps that need the link free wait for its end.
     std::atomic<byte> ReaderInPass{0};
     // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
     std::atomic<byte> ReplyOverrun{0};
