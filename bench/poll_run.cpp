@@ -341,7 +341,8 @@ ChartResult RunCharts(const SimChild& sim, int seconds, TimedApplication& app)
     form->ApplyTrendSettings();
     for (int point = 1; point <= 10000; ++point) {
         for (int element = 0; element < 3; ++element)
-            form->ItemValue2[static_cast<size_t>(50 * element) + 1] = 230.0 + (point % 37) * 0.1 + element;
+            form->ItemStore2.ItemValue[static_cast<size_t>(50 * element) + 1] =
+                230.0 + (point % 37) * 0.1 + element;
         form->AddTrendPoint();
         if (point == 600 || point == 10000) {
             Pump(50);

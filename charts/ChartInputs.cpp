@@ -18,22 +18,24 @@ bool Holds(const Store& store, int slot)
 const std::string& TQELForm::ChartValueText(int slot) const
 {
     if (ModelClass == 1)
-        return Holds(ItemValueText, slot) ? ItemValueText[static_cast<size_t>(slot) + 1] : kNoText;
-    return Holds(ItemValueText2, slot) ? ItemValueText2[static_cast<size_t>(slot) + 1] : kNoText;
+        return Holds(ItemStore.ItemValueText, slot) ? ItemStore.ItemValueText[static_cast<size_t>(slot) + 1]
+                                                    : kNoText;
+    return Holds(ItemStore2.ItemValueText, slot) ? ItemStore2.ItemValueText[static_cast<size_t>(slot) + 1]
+                                                 : kNoText;
 }
 
 double TQELForm::ChartItemValue(int slot) const
 {
     if (ModelClass == 1)
-        return Holds(ItemValue, slot) ? ItemValue[static_cast<size_t>(slot) + 1] : 0.0;
-    return Holds(ItemValue2, slot) ? ItemValue2[static_cast<size_t>(slot) + 1] : 0.0;
+        return Holds(ItemStore.ItemValue, slot) ? ItemStore.ItemValue[static_cast<size_t>(slot) + 1] : 0.0;
+    return Holds(ItemStore2.ItemValue, slot) ? ItemStore2.ItemValue[static_cast<size_t>(slot) + 1] : 0.0;
 }
 
 int TQELForm::ChartItemExp(int slot) const
 {
     if (ModelClass == 1)
-        return Holds(ItemExp, slot) ? ItemExp[static_cast<size_t>(slot) + 1] : 0;
-    return Holds(ItemExp2, slot) ? ItemExp2[static_cast<size_t>(slot) + 1] : 0;
+        return Holds(ItemStore.ItemExp, slot) ? ItemStore.ItemExp[static_cast<size_t>(slot) + 1] : 0;
+    return Holds(ItemStore2.ItemExp, slot) ? ItemStore2.ItemExp[static_cast<size_t>(slot) + 1] : 0;
 }
 
 int TQELForm::ChartThdFormula() const

@@ -135,9 +135,9 @@ void TQELForm::UpdateWaveUnits(int element)
     if (element < 0 || element > 2)
         return;
     const std::string& voltText =
-        ModelClass == 1 ? ItemValueText[0 + 1] : ItemValueText2[50 * element + 0 + 1];
+        ModelClass == 1 ? ItemStore.ItemValueText[0 + 1] : ItemStore2.ItemValueText[50 * element + 0 + 1];
     const std::string& currentText =
-        ModelClass == 1 ? ItemValueText[3 + 1] : ItemValueText2[50 * element + 8 + 1];
+        ModelClass == 1 ? ItemStore.ItemValueText[3 + 1] : ItemStore2.ItemValueText[50 * element + 8 + 1];
     WaveUnitUpdate volt = WaveVoltUnitOf(voltText);
     WaveVoltUnit[static_cast<size_t>(element)] = volt.Unit;
     if (volt.Divisor)

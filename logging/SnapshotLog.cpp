@@ -67,8 +67,8 @@ void TQELForm::WriteGraphTHDMeasHeader(const std::string& path)
         for (int e = 0; e < kElements; ++e) {
             std::array<std::string, kHarmSummaryTexts> texts;
             for (int i = 0; i < kHarmSummaryTexts; ++i)
-                texts[static_cast<size_t>(i)] =
-                    ItemValueText2[static_cast<size_t>(e * kSlotsPerElementPart + kSummaryFunctions[i] + 1)];
+                texts[static_cast<size_t>(i)] = ItemStore2.ItemValueText[static_cast<size_t>(
+                    e * kSlotsPerElementPart + kSummaryFunctions[i] + 1)];
             summary += GraphTHDElementLine(e + 1, layout) + GraphTHDSummaryLines(texts, layout);
         }
     } else {

@@ -35,9 +35,9 @@ protected:
         if (f.ModelClass <= 2 && element != 0)
             return;
         if (f.ModelClass == 1)
-            f.ItemValueText[static_cast<size_t>(code) + 1] = text;
+            f.ItemStore.ItemValueText[static_cast<size_t>(code) + 1] = text;
         else
-            f.ItemValueText2[static_cast<size_t>(50 * element + function) + 1] = text;
+            f.ItemStore2.ItemValueText[static_cast<size_t>(50 * element + function) + 1] = text;
     }
     void SetVoltText(int element, const std::string& text) { SetValueText(0, 0, element, text); }
     void SetCurrentText(int element, const std::string& text) { SetValueText(3, 8, element, text); }

@@ -64,7 +64,7 @@ protected:
         const int function = trendType == 0 ? 0 : trendType == 1 ? 8 : 16;
         for (int k = 0; k < 20; ++k) {
             for (int e = 0; e < 3; ++e)
-                f.ItemValue2[static_cast<size_t>(50 * e + function) + 1] = 100.0 + k % 5 + e;
+                f.ItemStore2.ItemValue[static_cast<size_t>(50 * e + function) + 1] = 100.0 + k % 5 + e;
             f.AddTrendPoint();
         }
         if (modelClass >= 3) {

@@ -251,9 +251,9 @@ TEST_F(ChartsRun, ARunSetsTheTrendUpFeedsItAndLocksItsScales)
     }
     // Element 1's voltage is listed and plotted; element 3's is not listed and reads 0.
     const int last = f.TrendPointCount - 1;
-    EXPECT_NEAR(f.TrendChart->Series(0)->YValue(last), f.ItemValue2[0 + 1], 1e-4);
+    EXPECT_NEAR(f.TrendChart->Series(0)->YValue(last), f.ItemStore2.ItemValue[0 + 1], 1e-4);
     EXPECT_GT(f.TrendChart->Series(0)->YValue(last), 200.0);
-    EXPECT_DOUBLE_EQ(f.TrendChart->Series(2)->YValue(last), f.ItemValue2[100 + 1]);
+    EXPECT_DOUBLE_EQ(f.TrendChart->Series(2)->YValue(last), f.ItemStore2.ItemValue[100 + 1]);
     EXPECT_EQ(f.TrendChart->LeftAxis()->Title().toStdString(), "(V)") << "set up anew at the start";
     // The chosen element's waveform came first and was drawn on the first pair.
     EXPECT_EQ(f.VoltChart->Series(0)->Count(), 600);

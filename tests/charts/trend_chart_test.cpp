@@ -35,8 +35,8 @@ protected:
     // A reading of the value store: mantissa and prefix exponent of a slot.
     void SetReading(int slot, double value, int exponent)
     {
-        form->ItemValue2[static_cast<size_t>(slot) + 1] = value;
-        form->ItemExp2[static_cast<size_t>(slot) + 1] = exponent;
+        form->ItemStore2.ItemValue[static_cast<size_t>(slot) + 1] = value;
+        form->ItemStore2.ItemExp[static_cast<size_t>(slot) + 1] = exponent;
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(TrendTest, OkChecksManualLimitsOnly)
         TQELForm& f = *form;
         Layout(2);
         f.ApplyTrendSettings();
-        f.ItemValue2[1] = 3.0;
+        f.ItemStore2.ItemValue[1] = 3.0;
         f.AddTrendPoint();
         Edit(c.Manual, c.UpperSign, c.Upper, c.LowerSign, c.Lower);
         EXPECT_FALSE(f.QELPage->isEnabled());
@@ -187,8 +187,8 @@ TEST_F(TrendTest, EachClassPlotsItsSlotsWithItsConversions)
         EXPECT_EQ(f.TrendChart->Title().toStdString(), c.Title);
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ(f.TrendChart->Series(s)->Active(), s == c.Element);
-        f.ItemValue2.fill(0);
-        f.ItemExp2.fill(0);
+        f.ItemStore2.ItemValue.fill(0);
+        f.ItemStore2.ItemExp.fill(0);
         SetReading(c.Slot, c.Value, c.Exponent);
         f.AddTrendPoint();
         TChartSeries* series = f.TrendChart->Series(c.Element);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "link/IoType.h"
 #include "logging/LogNames.h"
 #include "measure/RunFixture.h"
 #include "platform/ThreadComponent.h"
@@ -34,7 +35,8 @@ protected:
     {
         if (form && form->MeasTimer->Enabled()) {
             form->MeasTimer->SetEnabled(false);
-            form->StopReaderThread(true);
+            form->StopReaderThread();
+            form->WaitForReaderIdle();
         }
         RunTest::TearDown();
     }
@@ -56,7 +58,7 @@ protected:
         f.ReplyHandled = 1;
         f.TimeoutCount = 0;
         f.TimeoutRounds = 0;
-        if (f.IOType == 3)
+        if (f.IOType == kIoLan)
             f.LanThread->Start();
         f.LedPhase = 1;
         f.MeasTimer->SetEnabled(true);
