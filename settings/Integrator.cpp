@@ -10,8 +10,8 @@ constexpr int kModeManual = 0;
 constexpr int kModeStandard = 1;
 constexpr int kFuncAmpere = 1;
 // The element group's items 1 to 3, Sigma and All, counted from 1.
-constexpr int kElementSigma = 4;
-constexpr int kElementAll = 5;
+constexpr int kIntegElementSigma = 4;
+constexpr int kIntegElementAll = 5;
 
 constexpr const char* kModeTokens[] = {"MANU", "STAN", "CONT"};
 
@@ -175,7 +175,7 @@ void TQELForm::IntegFuncClick()
         for (TLabel* unit : {IntegMeasUnit, IntegMeasUnit1, IntegMeasUnit2})
             unit->SetCaption(ampere ? QStringLiteral("mAh") : QStringLiteral("mWh"));
     }
-    if (ModelClass >= 3 && IntegElementRadioGroup->ItemIndex() + 1 == kElementAll) {
+    if (ModelClass >= 3 && IntegElementRadioGroup->ItemIndex() + 1 == kIntegElementAll) {
         for (int row = 1; row <= 3; ++row)
             IntegElemAllMeasGrid->SetCells(0, row, names[row - 1]);
     }
@@ -245,7 +245,7 @@ void TQELForm::IntegSetTimeSSEditKeyDown(int& Key) { IntegSetTimeEditKeyDown(Int
 void TQELForm::LoadIntegElementPictures(int element)
 {
     static const char* const kSuffixes[] = {"1", "2", "3", "Sigma"};
-    if (element < 1 || element > kElementSigma)
+    if (element < 1 || element > kIntegElementSigma)
         return;
     const std::string suffix = kSuffixes[element - 1];
     auto load = [this](TImage* picture, const std::string& file) {
@@ -263,9 +263,9 @@ void TQELForm::IntegElementRadioGroupClick()
     const int element = IntegElementRadioGroup->ItemIndex() + 1;
     if (element < 1)
         return;
-    IntegMeasViewPanel->SetVisible(element != kElementAll);
-    IntegMeasViewPanel1->SetVisible(element == kElementAll);
-    if (element != kElementAll)
+    IntegMeasViewPanel->SetVisible(element != kIntegElementAll);
+    IntegMeasViewPanel1->SetVisible(element == kIntegElementAll);
+    if (element != kIntegElementAll)
         LoadIntegElementPictures(element);
     if (IntegStopping)
         ShowIntegValues();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "link/IoType.h"
 #include "measure/NumericValue.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -31,7 +32,7 @@ void TQELForm::EndIntegrationPoll()
     if (LogCheck->Checked())
         LogState.LogStopRequested = 1;
     MeasTimer->SetEnabled(false);
-    StopReaderThread(false);
+    StopReaderThread();
     LedPhase = 0;
     SetMeasureLed("Red");
     ReplyHandled = 0;
@@ -88,8 +89,6 @@ void TQELForm::IntegStartBtnClick()
         WarnRangeTimer->SetEnabled(false);
         if (ListMeasItemScreenSync->Checked())
             ListMeasItemScreenSync->SetChecked(false);
-        // A reader stopped at the end of the last closing polls may still be finishing its pass.
-        WaitForReaderIdle();
         if (!Integrating && !IntegStopping && !IntegItemSetSent) {
             ConfigureNumericItems();
             if (OffLine)
@@ -242,7 +241,7 @@ void TQELForm::IntegBtnTimerTimer()
     IntegBtnTimer->SetEnabled(false);
     if (IntegActionPending == 1) {
         if (PendingIntegStart || PendingIntegStop || PendingIntegReset) {
-            if (IOType == 1 || IOType == 2)
+            if (IOType == kIoRs232 || IOType == kIoUsb)
                 QELCom->PurgeRead();
             std::fill_n(ReplyBuffer.begin(), kReplyAreaZeroBytes, 0);
             ConfigureNumericItems();
@@ -281,8 +280,6 @@ void TQELForm::IntegBtnTimerTimer()
         IntegActionPending = 0;
         IntegBtnTimerArmed = 0;
     } else if (PendingIntegReset) {
-        // A reader stopped with the poll may still be finishing its pass on the link.
-        WaitForReaderIdle();
         SendIntegControl("Reset");
         PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
         if (OffLine)

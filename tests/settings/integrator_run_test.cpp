@@ -50,7 +50,8 @@ protected:
     {
         if (form && form->MeasTimer->Enabled()) {
             form->MeasTimer->SetEnabled(false);
-            form->StopReaderThread(true);
+            form->StopReaderThread();
+            form->WaitForReaderIdle();
         }
         RunTest::TearDown();
     }
@@ -229,8 +230,9 @@ TEST_P(IntegratorRunOnLink, DuringAMeasuringRunStartStopAndResetGoOutOnlyFromThe
         bool time = false;
         for (int position = 1; position <= session->Instrument.NumericCount(); ++position)
             time = time || session->Instrument.NumericItemAt(position).function == sim::FnTIME;
-        if (step.StateWord != "Stop")
+        if (step.StateWord != "Stop") {
             EXPECT_EQ(time, step.StateWord == "Running");
+        }
     }
     EXPECT_EQ(f.Measuring, 1);
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
