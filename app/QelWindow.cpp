@@ -47,6 +47,9 @@ void TQELForm::BuildWindow()
     BuildSettingsPages();
     BuildRunSettingsControls();
     BuildTestReportPage();
+    BuildScalingControls();
+    BuildExtSensorControls();
+    BuildAnalogOutputControls();
     BuildRangeControls();
 
     // Pop-up panels lie over the pages.
@@ -86,4 +89,7 @@ void TQELForm::BuildWindow()
     ConnectPollEvents();
     ConnectLogEvents();
     ConnectRangeEvents();
+    ConnectScalingEvents();
+    ConnectExtSensorEvents();
+    ConnectAnalogOutputEvents();
 }
