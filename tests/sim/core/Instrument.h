@@ -20,6 +20,7 @@
 #include "core/ModelInfo.h"
 #include "core/Ranges.h"
 #include "core/Scpi.h"
+#include "dump/SettingsState.h"
 
 namespace sim {
 
@@ -109,6 +110,8 @@ public:
     // The manual range of a kind (auto ranging aside) and the current input in use.
     int ManualRange(RangeKind kind) const;
     int CurrentInput() const;
+    // The settings memory the dumps are written from, as far as the commands keep it.
+    SettingsState Memory() const;
     uint64_t Sample() const;
 
 private:
@@ -125,6 +128,9 @@ private:
     bool Matches(const Fault& fault, const ScpiCommand& command) const;
     std::optional<std::string> Execute(const ScpiCommand& command, Link link, bool& binary);
     std::optional<std::string> Generic(const ScpiCommand& command);
+    // Scaling, sensor ratios and analog output (ScalingOutput.cpp); `taken` tells whether the
+    // command is one of them.
+    std::optional<std::string> ScalingOutput(const ScpiCommand& command, bool& taken);
     std::optional<std::string> Ranges(const ScpiCommand& command);
     std::optional<std::string> RangeSkipping(const ScpiCommand& command);
     void Integrator(const ScpiCommand& command);
@@ -176,6 +182,7 @@ private:
     std::array<std::string, 11> display_; // rows 1..10
     IntegratorState integ_;
     std::map<std::string, std::string> settings_; // short header -> parameter as sent
+    SettingsState memory_;
     uint64_t sample_ = 0;
 
     mutable std::mutex logMutex_;
