@@ -90,6 +90,9 @@ void TQELForm::ApplyModelLayout()
                                                             UpdateTimeOutSyncSetupComboBox,
                                                             RatioElementRadioGroup, ExtElementRadioGroup})
         control->setVisible(multi);
+    // The two-element family's element choosers offer elements 1 and 3 only.
+    RatioElementRadioGroup->RefreshItemStates();
+    ExtElementRadioGroup->RefreshItemStates();
 
     // Range groups, range skipping editors and analog output groups
     if (!class1) {
