@@ -114,8 +114,8 @@ int& RatioOf(ScalingState& s, const std::string& kind)
 std::optional<std::string> Instrument::ScalingOutput(const ScpiCommand& command, bool& taken)
 {
     taken = false;
-    const ModelInfo& m = model_;
-    SettingsState& s = memory_;
+    const ModelInfo& m = m_model;
+    SettingsState& s = m_memory;
     const std::string key = BaseKey(command);
     const std::string params = Upper(Trim(command.params));
     const bool multi = m.ModelClass >= 3;
