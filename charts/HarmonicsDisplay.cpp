@@ -6,30 +6,9 @@
 #include <cstdio>
 
 #include "common/NumberText.h"
+#include "common/Prefixes.h"
 
 namespace {
-
-constexpr std::string_view kLargePrefixes = "kMGTPEZY";
-
-// Power of ten of a prefix letter; 0 for none of them.
-int PrefixPower(char c)
-{
-    std::size_t large = kLargePrefixes.find(c);
-    if (large != std::string_view::npos)
-        return 3 * static_cast<int>(large + 1);
-    switch (c) {
-    case 'm':
-        return -3;
-    case 'u':
-        return -6;
-    case 'n':
-        return -9;
-    case 'p':
-        return -12;
-    default:
-        return 0;
-    }
-}
 
 double PlainNumber(std::string_view text)
 {
