@@ -46,6 +46,9 @@ void TQELForm::BuildWindow()
     BuildSettingsPages();
     BuildRunSettingsControls();
     BuildTestReportPage();
+    BuildScalingControls();
+    BuildExtSensorControls();
+    BuildAnalogOutputControls();
     BuildRangeControls();
 
     // Pop-up panels lie over the pages.
@@ -86,4 +89,7 @@ void TQELForm::BuildWindow()
     ConnectLogEvents();
     ConnectRangeEvents();
     ConnectChartEvents();
+    ConnectScalingEvents();
+    ConnectExtSensorEvents();
+    ConnectAnalogOutputEvents();
 }
