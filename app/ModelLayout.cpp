@@ -94,6 +94,9 @@ void TQELForm::ApplyModelLayout()
     // The charts start on element 1 (the titles below), and class 4 offers no element 2.
     GraphElementGroupBox->SetItemIndex(0);
     GraphElementGroupBox->RefreshItemStates();
+    // The two-element family's element choosers offer elements 1 and 3 only.
+    RatioElementRadioGroup->RefreshItemStates();
+    ExtElementRadioGroup->RefreshItemStates();
 
     // Range groups, range skipping editors and analog output groups
     if (!class1) {

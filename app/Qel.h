@@ -29,6 +29,7 @@
 #include "ranges/RangeReplies.h"
 #include "ranges/RangeTables.h"
 #include "recall/CalRecord.h"
+#include "settings/RatioText.h"
 #include "settings/SetVerify.h"
 #include "settings/SettingsCache.h"
 
@@ -694,6 +695,122 @@ public:
     TGroupBox* UpdateRateGroupBox = nullptr;
     TGroupBox* UpdateTimeOutSetup = nullptr;
     TComboBox* UpdateTimeOutSyncSetupComboBox = nullptr;
+
+    // --- scaling, external current sensors and analog output (settings/ScalingPage.cpp,
+    // ExtSensorPage.cpp, AnalogOutputPage.cpp) ---
+    // Scaling: PT and CT on class 1, VT, CT and SF on classes 2-4, and their test report twins.
+    TGroupBox* PTCTGroupBox = nullptr;
+    TCheckBox* PTCheck = nullptr;
+    TCheckBox* CTCheck = nullptr;
+    TEdit* PTEdit = nullptr;
+    TEdit* CTEdit = nullptr;
+    TGroupBox* TestReportPTCTGroupBox = nullptr;
+    TCheckBox* TestReportPTCheck = nullptr;
+    TCheckBox* TestReportCTCheck = nullptr;
+    TEdit* TestReportPTEdit = nullptr;
+    TEdit* TestReportCTEdit = nullptr;
+    TCheckBox* TestReportRatioVTCheck = nullptr;
+    TCheckBox* TestReportRatioCTCheck = nullptr;
+    TCheckBox* TestReportRatioSFCheck = nullptr;
+    TEdit* TestReportRatioVTEdit = nullptr;
+    TEdit* TestReportRatioCTEdit = nullptr;
+    TEdit* TestReportRatioSFEdit = nullptr;
+    // Status strip labels of the scaling and of the current input in use.
+    TLabel* MeasPTStatusLab = nullptr;
+    TLabel* MeasCTStatusLab = nullptr;
+    TLabel* ReportMeasPTStatusLab = nullptr;
+    TLabel* ReportMeasCTStatusLab = nullptr;
+    TLabel* MeasScalingStatusLab = nullptr;
+    TLabel* MeasExtStatusLab = nullptr;
+    TLabel* MeasExtStatusLab1 = nullptr;
+    // External current sensors: the test report's ratio edits.
+    TEdit* TestReportExt1Edit = nullptr;
+    TEdit* TestReportExt2Edit = nullptr;
+    // Analog output: the format, the rated integration time and, on classes 3-4, the item and element
+    // combos of channels 1 to 12 ("DACH<n>_1" and "DACH<n>_Elem").
+    TRadioGroup* DAFormat = nullptr;
+    TGroupBox* DAInteTime = nullptr;
+    TEdit* DAInteg_H_Edit = nullptr;
+    TEdit* DAInteg_M_Edit = nullptr;
+    TEdit* DAInteg_S_Edit = nullptr;
+    std::array<TComboBox*, 13> DACH_1{};
+    std::array<TComboBox*, 13> DACH_Elem{};
+
+    void BuildScalingControls();
+    void BuildExtSensorControls();
+    void BuildAnalogOutputControls();
+    void ConnectScalingEvents();
+    void ConnectExtSensorEvents();
+    void ConnectAnalogOutputEvents();
+
+    // Scaling. The kind is "PT" or "CT" on class 1, "VT", "CT" or "SF" on classes 2-4; the element
+    // 0 (all elements) to 3.
+    void SetPtCtState(const std::string& kind);
+    void SetScalingState(const std::string& kind);
+    void SetElementScalingState(int element, const std::string& kind);
+    void ShowScalingState(int element, const std::string& kind);
+    void SetPtCtRatio(const std::string& kind);
+    void SetScalingRatio(const std::string& kind);
+    void SetElementScalingRatio(int element, const std::string& kind);
+    void ShowElementScalingRatio(int element, const std::string& kind);
+    void PTCheckClick();
+    void CTCheckClick();
+    void RatioVTCheckClick();
+    void RatioCTCheckClick();
+    void RatioSFCheckClick();
+    void PTEditExit();
+    void PTEditKeyDown(int& Key);
+    void CTEditExit();
+    void CTEditKeyDown(int& Key);
+    void RatioVTEditExit();
+    void RatioVTEditKeyDown(int& Key);
+    void RatioCTEditExit();
+    void RatioCTEditKeyDown(int& Key);
+    void RatioSFEditExit();
+    void RatioSFEditKeyDown(int& Key);
+    void RatioElementRadioGroupClick();
+    void RatioElementRadioGroupIsEnabled(int Index, bool& Enabled);
+
+    // External current sensors. The kind is "Ext1" or "Ext2".
+    void ApplyExtSensorState();
+    void SetExtSensorRatio(const std::string& kind);
+    void SetElementExtRatio(int element, const std::string& kind);
+    void ShowElementExtRatio(int element, const std::string& kind);
+    void ExtStateClick();
+    void Ext1EditExit();
+    void Ext1EditKeyDown(int& Key);
+    void Ext2EditExit();
+    void Ext2EditKeyDown(int& Key);
+    void ExtElementRadioGroupClick();
+    void ExtElementRadioGroupIsEnabled(int Index, bool& Enabled);
+
+    // Analog output. Channels count from 1.
+    void SetAnalogOutputPreset();
+    void SetAnalogOutputPresetMulti();
+    void SetIntegrationOutputTime();
+    void SetAnalogOutputChannel(int channel);
+    void SetAnalogOutputChannelMulti(int channel);
+    void FillAnalogOutputItemLists(int channel);
+    void DAFormatClick();
+    // DACH1Change ... DACH4Change, and DACH1_1Change ... DACH12_1Change of both combos of a channel.
+    void DACHChange(int channel);
+    void DACH_1Change(int channel);
+    void DAInteg_H_EditExit();
+    void DAInteg_H_EditKeyDown(int& Key);
+    void DAInteg_M_EditExit();
+    void DAInteg_M_EditKeyDown(int& Key);
+    void DAInteg_S_EditExit();
+    void DAInteg_S_EditKeyDown(int& Key);
+    // The shared steps of the ratio edits: leaving the edit checks its value and records the result
+    // in InputInvalid; Enter (key code 13) checks it without recording and then moves the focus on.
+    // An accepted value is sent by `send`.
+    void RatioEditLeft(TEdit* edit, RatioBounds bounds, const QString& message,
+                       const std::function<void()>& send);
+    void RatioEditEntered(int Key, TEdit* edit, RatioBounds bounds, const QString& message,
+                          const std::function<void()>& send);
+    // The settings panel the focus goes to after a change of these settings.
+    void FocusRatioPanel();
+    // --- end of scaling, external current sensors and analog output ---
 
     // --- settings caches and the set-and-verify exchange (settings/SettingExchange.cpp) ---
     // The value last sent or recalled per setting, one cache per class group; the entries are

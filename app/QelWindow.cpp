@@ -46,6 +46,9 @@ void TQELForm::BuildWindow()
     BuildSettingsPages();
     BuildRunSettingsControls();
     BuildTestReportPage();
+    BuildScalingControls();
+    BuildExtSensorControls();
+    BuildAnalogOutputControls();
     BuildRangeControls();
 
     // Pop-up panels lie over the pages.
@@ -86,5 +89,8 @@ void TQELForm::BuildWindow()
     ConnectLogEvents();
     ConnectRangeEvents();
     ConnectChartEvents();
+    ConnectScalingEvents();
+    ConnectExtSensorEvents();
+    ConnectAnalogOutputEvents();
     ConnectIntegratorEvents();
 }

@@ -410,15 +410,10 @@ void TQELForm::ColorSettingControls(const std::string& state)
         displayPage->SetItemIndex(SentDisplayPage());
     if (!TestReportMode && ModelClass == 2 && ModelName != "QEL-4201E") {
         for (int n = 1; n <= 4; ++n)
-            if (DACH[n] != nullptr)
-                DACH[n]->SetItemIndex(SentSettings2[Settings2::DAChannel(n)]);
+            FillAnalogOutputItemLists(n);
     } else if (!TestReportMode && ModelClass >= 3) {
-        for (int n = 1; n <= 12; ++n) {
-            if (auto* channel = findChild<TComboBox*>(QString("DACH%1_1").arg(n)))
-                channel->SetItemIndex(SentSettings34[Settings34::DAChannelItem(n)]);
-            if (auto* element = findChild<TComboBox*>(QString("DACH%1_Elem").arg(n)))
-                element->SetItemIndex(SentSettings34[Settings34::DAChannelElement(n)]);
-        }
+        for (int n = 1; n <= 12; ++n)
+            FillAnalogOutputItemLists(n);
     }
 }
 

@@ -209,8 +209,6 @@ void TQELForm::BuildMeasurePage()
     MeasStatusLightGroupBox = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox");
     MeasStatusLed = new TVrBlinkLed(MeasStatusLightGroupBox, "MeasStatusLed");
     MeasStatusLed->SetBounds(8, 20, 20, 20);
-    MeasVTStatusLab = Lamp(MeasStatusLightGroupBox, "MeasVTStatusLab", "VT", 40, 20);
-    MeasSFStatusLab = Lamp(MeasStatusLightGroupBox, "MeasSFStatusLab", "SF", 100, 20);
     MeasPVStatusLab = Lamp(MeasStatusLightGroupBox, "MeasPVStatusLab", "P_V", 40, 45);
     MeasPIStatusLab = Lamp(MeasStatusLightGroupBox, "MeasPIStatusLab", "P_I", 100, 45);
     MeasIntegStatusLab = Lamp(MeasStatusLightGroupBox, "MeasIntegStatusLab", "Integrator", 40, 70);
@@ -220,7 +218,6 @@ void TQELForm::BuildMeasurePage()
     MeasStatusLightGroupBox1 = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox1");
     MeasStatusLed1 = new TVrBlinkLed(MeasStatusLightGroupBox1, "MeasStatusLed1");
     MeasStatusLed1->SetBounds(8, 20, 20, 20);
-    MeasCTStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasCTStatusLab1", "CT", 100, 20);
     MeasPVStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasPVStatusLab1", "P_V", 40, 45);
     MeasPIStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasPIStatusLab1", "P_I", 100, 45);
     MeasIntegStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasIntegStatusLab1", "Integrator", 40, 70);

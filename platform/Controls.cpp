@@ -85,6 +85,19 @@ void PlaceLabelAbove(QWidget* control, QLabel* label)
     label->setEnabled(control->isEnabled());
 }
 
+// A label before the control's left edge, its text level with the control's.
+void PlaceLabelLeft(QWidget* control, QLabel* label)
+{
+    if (label == nullptr)
+        return;
+    constexpr int kLabelGap = 4;
+    label->adjustSize();
+    label->move(control->x() - label->width() - kLabelGap,
+                control->y() + (control->height() - label->height()) / 2);
+    label->setVisible(!control->isHidden());
+    label->setEnabled(control->isEnabled());
+}
+
 } // namespace
 
 template <class Base>
@@ -102,7 +115,10 @@ void TLabeledControl<Base>::SetLabelCaption(const QString& caption)
 template <class Base>
 void TLabeledControl<Base>::PlaceLabel()
 {
-    PlaceLabelAbove(this, m_label);
+    if (m_labelLeft)
+        PlaceLabelLeft(this, m_label);
+    else
+        PlaceLabelAbove(this, m_label);
 }
 
 template class TLabeledControl<QLineEdit>;

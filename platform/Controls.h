@@ -209,6 +209,12 @@ public:
             m_label->SetFontColor(color);
     }
     TColor LabelFontColor() const { return m_label != nullptr ? m_label->FontColor() : clWindowText; }
+    // The label to the left of the control instead of above it, level with the control.
+    void SetLabelLeft(bool left)
+    {
+        m_labelLeft = left;
+        PlaceLabel();
+    }
 
     // The label is shown and hidden with its control.
     void setVisible(bool visible) override
@@ -233,6 +239,7 @@ protected:
 private:
     void PlaceLabel();
     TLabel* m_label = nullptr;
+    bool m_labelLeft = false;
 };
 
 class TButton : public TWinControl<QPushButton>

@@ -124,12 +124,6 @@ void TQELForm::BuildTestReportPage()
     ReportMeasStatusLightGroupBox = new TGroupBox(TestReportGroupBox, "ReportMeasStatusLightGroupBox");
     ReportMeasStatusLightGroupBox->SetBounds(910, 60, 270, 100);
     ReportMeasStatusLightGroupBox->SetCaption(QStringLiteral("Status"));
-    ReportMeasVTStatusLab = new TLabel(ReportMeasStatusLightGroupBox, "ReportMeasVTStatusLab");
-    ReportMeasVTStatusLab->SetCaption(QStringLiteral("VT"));
-    ReportMeasVTStatusLab->SetBounds(10, 20, 40, 16);
-    ReportMeasSFStatusLab = new TLabel(ReportMeasStatusLightGroupBox, "ReportMeasSFStatusLab");
-    ReportMeasSFStatusLab->SetCaption(QStringLiteral("SF"));
-    ReportMeasSFStatusLab->SetBounds(60, 20, 40, 16);
     auto lamp = [](QWidget* parent, const char* name, const char* caption, int left) {
         auto* label = new TLabel(parent, name);
         label->SetCaption(QString::fromLatin1(caption));
@@ -143,12 +137,6 @@ void TQELForm::BuildTestReportPage()
     ReportMeasStatusLightGroupBox1->SetBounds(910, 60, 270, 100);
     ReportMeasStatusLightGroupBox1->SetCaption(QStringLiteral("Status"));
     ReportMeasStatusLightGroupBox1->SetVisible(false);
-    ReportMeasCTStatusLab1 = new TLabel(ReportMeasStatusLightGroupBox1, "ReportMeasCTStatusLab1");
-    ReportMeasCTStatusLab1->SetCaption(QStringLiteral("CT"));
-    ReportMeasCTStatusLab1->SetBounds(10, 20, 40, 16);
-    ReportMeasExtStatusLab = new TLabel(ReportMeasStatusLightGroupBox1, "ReportMeasExtStatusLab");
-    ReportMeasExtStatusLab->SetCaption(QStringLiteral("Ext"));
-    ReportMeasExtStatusLab->SetBounds(60, 20, 40, 16);
     ReportMeasPVStatusLab1 = lamp(ReportMeasStatusLightGroupBox1, "ReportMeasPVStatusLab1", "P_V", 10);
     ReportMeasPIStatusLab1 = lamp(ReportMeasStatusLightGroupBox1, "ReportMeasPIStatusLab1", "P_I", 60);
 

@@ -1,11 +1,8 @@
 // The set-and-verify exchange.
 #include "settings/SetVerify.h"
 
-#include <charconv>
-#include <cmath>
-
-#include "common/NumberText.h"
 #include "ranges/RangeReplies.h"
+#include "settings/RatioText.h"
 
 namespace {
 
@@ -29,15 +26,7 @@ bool SendPair(ExchangeLink& link, const std::string& command, const std::string&
 
 } // namespace
 
-int ReplyThousandths(const std::string& reply)
-{
-    std::string_view text = TrimBlanks(reply);
-    if (IsNumericText(2, text) != 1)
-        return 0;
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return static_cast<int>(std::trunc(value * 1000.0));
-}
+int ReplyThousandths(const std::string& reply) { return RatioThousandths(reply).value_or(0); }
 
 bool ReplyConfirms(const SettingExchange& s, const std::string& reply)
 {

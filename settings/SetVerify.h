@@ -46,7 +46,7 @@ enum class CacheVariant {
 enum class CompareForm {
     Token,      // the reply is the token sent, exactly
     Echo,       // the reply is the expected text, exactly (the instrument's own notation)
-    Scaled,     // decimal values: trunc(reply × 1000) equals the entry value in thousandths
+    Scaled,     // decimal values: the reply in thousandths, rounded, equals the entry value
     RangeEcho,  // a range reply ("500.0E-03") read with the kind's unit equals the expected echo
     RangeList,  // a kept-range list: "ALL", or the same ranges as a set
     RangeValue, // a peak-over jump range: "OFF" or the range sent
@@ -100,8 +100,8 @@ ExchangeResult RunSettingExchange(ExchangeLink& link, const SettingExchange& set
 // Whether a reply confirms the setting, by its comparison form.
 bool ReplyConfirms(const SettingExchange& setting, const std::string& reply);
 
-// A reply as a ratio in thousandths, truncated toward zero: trimmed, it must be digits with at most
-// one point, else it counts as 0.
+// A reply as a ratio in thousandths, rounded to the nearest as the ratio sent is: trimmed, it must be
+// digits with at most one point, else it counts as 0.
 int ReplyThousandths(const std::string& reply);
 
 // A query on its own, read after waitMs, asked again (without the wait) at most three more times

@@ -52,18 +52,6 @@ void TQELForm::BuildSettingsPages()
     DisplayPage = new TComboBox(SysConfigPanel, "DisplayPage");
     DisplayPage->SetBounds(620, 40, 180, 22);
     DisplayPage->SetLabelCaption(QStringLiteral("Display Page"));
-    DACHGroupBox = new TGroupBox(SysConfigPanel, "DACHGroupBox");
-    DACHGroupBox->SetBounds(600, 300, 582, 152);
-    DACHGroupBox->SetCaption(QStringLiteral("D/A Output"));
-    const QStringList channelItems = {"V",   "I",   "P",  "VA",  "VAR", "PF", "DEG", "VHz", "IHz",
-                                      "Vpk", "Ipk", "WP", "WP+", "WP-", "q",  "q+",  "q-",  "Off"};
-    for (int channel = 1; channel <= 4; ++channel) {
-        auto* combo = new TComboBox(DACHGroupBox, QString("DACH%1").arg(channel).toLatin1().constData());
-        combo->SetBounds(20 + (channel - 1) * 140, 50, 120, 22);
-        combo->Items().Assign(channelItems);
-        combo->SetLabelCaption(QString("CH%1").arg(channel));
-        DACH[channel] = combo;
-    }
 
     // SysConfigPanel1: classes 2-4
     SysConfigPanel1 = new TPanel(SysConfigTab1, "SysConfigPanel1");
@@ -92,42 +80,6 @@ void TQELForm::BuildSettingsPages()
     Ext2Range->SetColumns(6);
     Ext2Range->SetLeft(220);
 
-    // RatioGroupBox
-    RatioGroupBox = new TGroupBox(SysConfigPanel1, "RatioGroupBox");
-    RatioGroupBox->SetBounds(600, 10, 582, 70);
-    RatioGroupBox->SetCaption(QStringLiteral("Ratio"));
-    RatioElementRadioGroup = new TRadioGroup(RatioGroupBox, "RatioElementRadioGroup");
-    RatioElementRadioGroup->SetBounds(10, 16, 166, 46);
-    RatioElementRadioGroup->SetColumns(3);
-    RatioElementRadioGroup->Items().Assign({"1", "2", "3"});
-    RatioElementRadioGroup->SetVisible(false);
-    RatioVTCheck = new TCheckBox(RatioGroupBox, "RatioVTCheck");
-    RatioVTCheck->SetCaption(QStringLiteral("VT"));
-    RatioVTEdit = new TEdit(RatioGroupBox, "RatioVTEdit");
-    RatioVTEdit->setAccessibleName(QStringLiteral("VT"));
-    RatioCTCheck = new TCheckBox(RatioGroupBox, "RatioCTCheck");
-    RatioCTCheck->SetCaption(QStringLiteral("CT"));
-    RatioCTEdit = new TEdit(RatioGroupBox, "RatioCTEdit");
-    RatioCTEdit->setAccessibleName(QStringLiteral("CT"));
-    RatioSFCheck = new TCheckBox(RatioGroupBox, "RatioSFCheck");
-    RatioSFCheck->SetCaption(QStringLiteral("SF"));
-    RatioSFEdit = new TEdit(RatioGroupBox, "RatioSFEdit");
-    RatioSFEdit->setAccessibleName(QStringLiteral("SF"));
-
-    // ExternalGroupBox
-    ExternalGroupBox = new TGroupBox(SysConfigPanel1, "ExternalGroupBox");
-    ExternalGroupBox->SetBounds(600, 84, 582, 86);
-    ExternalGroupBox->SetCaption(QStringLiteral("External"));
-    ExtElementRadioGroup = new TRadioGroup(ExternalGroupBox, "ExtElementRadioGroup");
-    ExtElementRadioGroup->SetBounds(202, 18, 166, 60);
-    ExtElementRadioGroup->SetColumns(3);
-    ExtElementRadioGroup->Items().Assign({"1", "2", "3"});
-    ExtElementRadioGroup->SetVisible(false);
-    Ext1Edit = new TEdit(ExternalGroupBox, "Ext1Edit");
-    Ext1Edit->setAccessibleName(QStringLiteral("Ext1"));
-    Ext2Edit = new TEdit(ExternalGroupBox, "Ext2Edit");
-    Ext2Edit->setAccessibleName(QStringLiteral("Ext2"));
-
     // DisplayGroupBox1
     DisplayGroupBox1 = new TGroupBox(SysConfigPanel1, "DisplayGroupBox1");
     DisplayGroupBox1->SetBounds(600, 174, 300, 60);
@@ -155,29 +107,6 @@ void TQELForm::BuildSettingsPages()
     UpdateTimeOutSyncSetupComboBox = new TComboBox(UpdateRateGroupBox, "UpdateTimeOutSyncSetupComboBox");
     UpdateTimeOutSyncSetupComboBox->SetLabelCaption(QStringLiteral("Sync"));
     UpdateTimeOutSyncSetupComboBox->SetVisible(false);
-
-    // Analog output groups
-    DAGroupBox = new TGroupBox(SysConfigPanel1, "DAGroupBox");
-    DAGroupBox->SetBounds(600, 240, 590, 240);
-    DAGroupBox->SetCaption(QStringLiteral("D/A"));
-    DACHGroupBox1 = new TGroupBox(DAGroupBox, "DACHGroupBox1");
-    DACHGroupBox1->SetBounds(0, 79, 582, 152);
-    DACHGroupBox1->SetCaption(QStringLiteral("D/A Output"));
-    DACHGroupBox1->SetVisible(false);
-    // Four channels to a row, each an item and an element chooser wide enough for "Sigma".
-    for (int channel = 1; channel <= 12; ++channel) {
-        int column = (channel - 1) % 4;
-        int row = (channel - 1) / 4;
-        auto* item = new TComboBox(DACHGroupBox1, QString("DACH%1_1").arg(channel).toLatin1().constData());
-        item->SetBounds(8 + column * 142, 34 + row * 40, 60, 22);
-        item->Items().Assign(channelItems);
-        item->SetLabelCaption(QString("CH%1").arg(channel));
-        auto* element =
-            new TComboBox(DACHGroupBox1, QString("DACH%1_Elem").arg(channel).toLatin1().constData());
-        element->SetBounds(70 + column * 142, 34 + row * 40, 62, 22);
-        element->Items().Assign({"1", "2", "3", "Sigma"});
-        element->setAccessibleName(QString("CH%1 Element").arg(channel));
-    }
 
     VAExtConfigCheckBox = new TCheckBox(SysConfigPanel1, "VAExtConfigCheckBox");
     VAExtConfigCheckBox->SetBounds(74, 240, 420, 20);

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "core/ModelInfo.h"
+#include "dump/SettingsState.h"
 
 namespace sim {
 
 std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std::string& upperQuery);
+// The dumps of a settings memory, in the present measurement mode.
+std::string MemoryDumpReply(const SettingsState& memory, const ModelInfo& model, int measureMode,
+                            const std::string& upperQuery);
 std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery);
 
 } // namespace sim

@@ -41,7 +41,7 @@ bool ParseInt(const std::string& text, int& value)
 bool OnText(const std::string& upper) { return upper == "1" || upper == "ON"; }
 
 // How a remembered setting reads back.
-enum class Echo { Same, Rate, NoUnit, LastField, IntegMode, DisplayPage, Channel };
+enum class Echo { Same, Rate, NoUnit, LastField, IntegMode, DisplayPage };
 
 // Settings the instrument takes and reads back as they were sent (or in the form noted).
 const std::map<std::string, Echo>& KnownSettings()
@@ -68,32 +68,16 @@ const std::map<std::string, Echo>& KnownSettings()
                               ":HARMONICS:THD",
                               ":HARMONICS:PLLSOURCE",
                               ":RATE:AUTO:SYNCHRONIZE",
-                              ":SCALING:PT:STATE",
-                              ":SCALING:CT:STATE",
-                              ":SCALING:PT:RATIO",
-                              ":SCALING:CT:RATIO",
-                              ":SCALING:STATE1",
-                              ":SCALING:STATE2",
-                              ":SCALING:STATE3",
-                              ":INPUT:CURRENT:SRATIO1",
-                              ":INPUT:CURRENT:SRATIO2",
-                              ":AOUTPUT:IRTIME",
-                              ":AOUTPUT:PRESET",
                               ":SYSTEM:LCD",
                               ":INTEGRATE:FUNCTION",
                               ":INTEGRATE:TIMER",
                               ":COMMUNICATE:REMOTE"})
             add(h, Echo::Same);
-        for (int e = 1; e <= 3; ++e)
-            for (const char* kind : {"VT", "CT", "SFACTOR"})
-                add(std::string(":INPUT:SCALING:") + kind + ":ELEMENT" + std::to_string(e), Echo::Same);
         add(":RATE", Echo::Rate);
         add(":RATE:AUTO:TIMEOUT", Echo::NoUnit);
         add(":HARMONICS:ORDER", Echo::LastField);
         add(":INTEGRATE:MODE", Echo::IntegMode);
         add(":DISPLAY:PAGE", Echo::DisplayPage);
-        for (int n = 1; n <= 12; ++n)
-            add(":AOUTPUT:NORMAL:CHANNEL" + std::to_string(n), Echo::Channel);
         return m;
     }();
     return known;
@@ -203,6 +187,7 @@ void Instrument::ResetState()
     m_ext1Range = std::max(0, RangeCount(context, RangeKind::Ext1) - 1);
     m_ext2Range = std::max(0, RangeCount(context, RangeKind::Ext2) - 1);
     m_currentInput = 0;
+    m_memory = DefaultSettingsState(m_model);
     m_rangeSkipping = false;
     for (int kind = 0; kind < kRangeKindCount; ++kind) {
         m_kept[kind].assign(static_cast<size_t>(RangeCount(context, static_cast<RangeKind>(kind))), true);
@@ -580,6 +565,12 @@ int Instrument::CurrentInput() const
     return m_currentInput;
 }
 
+SettingsState Instrument::Memory() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_memory;
+}
+
 uint64_t Instrument::Sample() const
 {
     std::lock_guard lock(m_mutex);
@@ -829,7 +820,7 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
     }
     if (key == ":REC:FRAM?") {
         std::string dump =
-            m_dumpSource ? m_dumpSource(command.upper) : DefaultDumpReply(m, m_mode, command.upper);
+            m_dumpSource ? m_dumpSource(command.upper) : MemoryDumpReply(m_memory, m, m_mode, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
@@ -883,6 +874,10 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         m_thdOff = Upper(command.params) == "OFF";
     if (key == ":COMM:REM")
         m_remote = OnText(Upper(command.params));
+    bool taken = false;
+    std::optional<std::string> scaling = ScalingOutput(command, taken);
+    if (taken)
+        return scaling;
     return Generic(command);
 }
 
@@ -894,76 +889,6 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
     if (command.query)
         header.pop_back();
     std::string shortHeader = ShortHeader(header);
-    std::string upperParams = Upper(command.params);
-
-    // Element-wise scaling states and sensor ratios of the multi-element families.
-    if (m_model.ModelClass >= 3) {
-        if (shortHeader == ":SCAL:STAT") {
-            std::vector<std::string> args = SplitFields(upperParams);
-            for (std::string& a : args)
-                a = Trim(a);
-            auto stateKey = [](const std::string& kind, int e) {
-                return ":SCAL:STAT " + kind + "," + std::to_string(e);
-            };
-            auto stateOf = [&](const std::string& kind, int e) {
-                auto it = m_settings.find(stateKey(kind, e));
-                return it == m_settings.end() ? std::string("0") : it->second;
-            };
-            int element = 0;
-            if (args.size() < 2 || !ParseInt(args[1], element) || element > 3 ||
-                (args[0] != "VT" && args[0] != "CT" && args[0] != "SFAC"))
-                return std::nullopt;
-            if (command.query) {
-                if (args.size() != 2)
-                    return std::nullopt;
-                if (element >= 1)
-                    return args[0] + "," + args[1] + "," + stateOf(args[0], element);
-                return args[0] + ",0," + stateOf(args[0], 1) + "," + stateOf(args[0], 2) + "," +
-                       stateOf(args[0], 3);
-            }
-            if (args.size() != 3 || (args[2] != "0" && args[2] != "1"))
-                return std::nullopt;
-            for (int e = 1; e <= 3; ++e)
-                if (element == 0 || element == e)
-                    m_settings[stateKey(args[0], e)] = args[2];
-            return std::nullopt;
-        }
-        for (const char* kind : {"VT", "CT", "SFAC"}) {
-            std::string all = std::string(":INP:SCAL:") + kind + ":ALL";
-            if (shortHeader == all && !command.query) {
-                for (int e = 1; e <= 3; ++e)
-                    m_settings[std::string(":INP:SCAL:") + kind + ":ELEM" + std::to_string(e)] = upperParams;
-                return std::nullopt;
-            }
-        }
-        if (command.key == ":INP:CURR:SRAT:ELEM" || command.key == ":INP:CURR:SRAT:ELEM?") {
-            int e = command.suffix;
-            if (e < 1 || e > 3)
-                return std::nullopt;
-            auto ratioKey = [&](const std::string& ext) {
-                return ":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext;
-            };
-            if (command.query) {
-                std::string ext = Trim(upperParams);
-                if (ext != "EXT1" && ext != "EXT2")
-                    return std::nullopt;
-                auto it = m_settings.find(ratioKey(ext));
-                return it != m_settings.end() ? it->second : std::string(ext == "EXT1" ? "1.000" : "10.000");
-            }
-            std::vector<std::string> args = SplitFields(upperParams);
-            if (args.size() != 2 || (Trim(args[1]) != "EXT1" && Trim(args[1]) != "EXT2"))
-                return std::nullopt;
-            m_settings[ratioKey(Trim(args[1]))] = Trim(args[0]);
-            return std::nullopt;
-        }
-        if ((shortHeader == ":INP:CURR:SRAT:ALL1" || shortHeader == ":INP:CURR:SRAT:ALL2") &&
-            !command.query) {
-            std::string ext = shortHeader.back() == '1' ? "EXT1" : "EXT2";
-            for (int e = 1; e <= 3; ++e)
-                m_settings[":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext] = upperParams;
-            return std::nullopt;
-        }
-    }
 
     auto known = KnownSettings().find(shortHeader);
     if (known == KnownSettings().end())
@@ -993,8 +918,6 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
         return m_model.ModelClass >= 2 && value == "STAN" ? std::string("NORM") : value;
     case Echo::DisplayPage:
         return PageReply(value);
-    case Echo::Channel:
-        return m_model.ModelClass == 2 ? value + ",1" : value;
     }
     return value;
 }

@@ -20,6 +20,7 @@
 #include "core/ModelInfo.h"
 #include "core/Ranges.h"
 #include "core/Scpi.h"
+#include "dump/SettingsState.h"
 
 namespace sim {
 
@@ -124,6 +125,8 @@ public:
     // The manual range of a kind (auto ranging aside) and the current input in use.
     int ManualRange(RangeKind kind) const;
     int CurrentInput() const;
+    // The settings memory the dumps are written from, as far as the commands keep it.
+    SettingsState Memory() const;
     uint64_t Sample() const;
 
 private:
@@ -140,6 +143,9 @@ private:
     bool Matches(const Fault& fault, const ScpiCommand& command) const;
     std::optional<std::string> Execute(const ScpiCommand& command, Link link, bool& binary);
     std::optional<std::string> Generic(const ScpiCommand& command);
+    // Scaling, sensor ratios and analog output (ScalingOutput.cpp); `taken` tells whether the
+    // command is one of them.
+    std::optional<std::string> ScalingOutput(const ScpiCommand& command, bool& taken);
     std::optional<std::string> Ranges(const ScpiCommand& command);
     std::optional<std::string> RangeSkipping(const ScpiCommand& command);
     void Integrator(const ScpiCommand& command);
@@ -194,6 +200,7 @@ private:
     std::array<std::string, 11> m_display; // rows 1..10
     IntegratorState m_integ;
     std::map<std::string, std::string> m_settings; // short header -> parameter as sent
+    SettingsState m_memory;
     uint64_t m_sample = 0;
 
     mutable std::mutex m_logMutex;
