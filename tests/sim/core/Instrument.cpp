@@ -870,6 +870,7 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         Integrator(command);
         return std::nullopt;
     }
+    KeepIntegratorSetting(command);
     if (key == ":HARM:THD")
         m_thdOff = Upper(command.params) == "OFF";
     if (key == ":COMM:REM")
@@ -1109,6 +1110,35 @@ int Instrument::EffectiveRange(RangeKind kind, const ElementReading& reading) co
 }
 
 // --- integrator ---
+
+void Instrument::KeepIntegratorSetting(const ScpiCommand& command)
+{
+    static const std::string mode = ParseCommand(":INTEGRATE:MODE").key;
+    static const std::string function = ParseCommand(":INTEGRATE:FUNCTION").key;
+    static const std::string timer = ParseCommand(":INTEGRATE:TIMER").key;
+    if (command.query)
+        return;
+    const std::string value = Upper(Trim(command.params));
+    if (command.key == mode) {
+        if (value == "MANU")
+            m_memory.IntegMode = 0;
+        else if (value == "STAN")
+            m_memory.IntegMode = 1;
+        else if (value == "CONT" && m_model.ModelClass >= 2)
+            m_memory.IntegMode = 2;
+    } else if (command.key == function) {
+        if (value == "WATT")
+            m_memory.IntegFunction = 0;
+        else if (value == "AMPE")
+            m_memory.IntegFunction = 1;
+    } else if (command.key == timer) {
+        std::vector<std::string> hms = SplitFields(value);
+        int h = 0, m = 0, sec = 0;
+        if (hms.size() == 3 && ParseInt(Trim(hms[0]), h) && ParseInt(Trim(hms[1]), m) &&
+            ParseInt(Trim(hms[2]), sec) && h >= 0 && h <= 9999 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59)
+            m_memory.IntegTime = HmsTime{h, m, sec};
+    }
+}
 
 void Instrument::Integrator(const ScpiCommand& command)
 {
