@@ -48,6 +48,7 @@ void TQELForm::BuildWindow()
     BuildRunSettingsControls();
     BuildTestReportPage();
     BuildRangeControls();
+    BuildRangeSkippingPanels();
 
     // Pop-up panels lie over the pages.
     BuildConnectionPanel();

@@ -10,6 +10,7 @@
 #include "core/DumpSource.h"
 #include "core/Models.h"
 #include "core/NumberFormat.h"
+#include "dump/FramDump.h"
 #include "platform/Clock.h"
 
 namespace sim {
@@ -208,6 +209,7 @@ void Instrument::ResetState()
     thdOff_ = false;
     remote_ = false;
     warn_ = model_.ModelClass >= 3 ? "00000000" : "0000";
+    warnQueue_.clear();
     errors_.clear();
     numericCount_ = 15;
     items_.assign(kMaxItems, NumericItem{});
@@ -289,6 +291,12 @@ std::string Instrument::WarnFlags() const
 {
     std::lock_guard lock(mutex_);
     return warn_;
+}
+
+void Instrument::QueueWarnFlags(const std::vector<std::string>& flags)
+{
+    std::lock_guard lock(mutex_);
+    warnQueue_.assign(flags.begin(), flags.end());
 }
 
 void Instrument::SetItemField(const std::string& keyword, int elementPart, const std::string& field)
@@ -751,15 +759,22 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
     }
     if (key == ":REC:FRAM?") {
         std::string dump =
-            dumpSource_ ? dumpSource_(command.upper) : DefaultDumpReply(m, mode_, command.upper);
+            dumpSource_ ? dumpSource_(command.upper) : DumpReply(DumpState(), m, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
         std::string record = calSource_ ? calSource_(command.upper) : DefaultCalRecordReply(m, command.upper);
         return record.empty() ? std::nullopt : std::optional<std::string>(record);
     }
-    if (key == ":REC:WARN?")
-        return command.params.empty() ? std::optional<std::string>(warn_) : std::nullopt;
+    if (key == ":REC:WARN?") {
+        if (!command.params.empty())
+            return std::nullopt;
+        if (!warnQueue_.empty()) {
+            warn_ = warnQueue_.front();
+            warnQueue_.pop_front();
+        }
+        return warn_;
+    }
     if (key == ":NUM:NUMB") {
         int count = 0;
         if (ParseInt(command.params, count) && count >= 1 && count <= kMaxItems)
@@ -962,13 +977,10 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
             return std::nullopt;
         if (cf != crestFactor_) {
             crestFactor_ = cf;
-            // A new crest factor leaves the manual ranges on the highest range; the early
+            // A new crest factor leaves the manual ranges on the highest kept range; the early
             // single-element firmware also drops auto ranging.
             RangeContext changed = Context();
-            voltRange_ = RangeCount(changed, RangeKind::Volt) - 1;
-            currentRange_ = RangeCount(changed, RangeKind::Current) - 1;
-            ext1Range_ = std::max(0, RangeCount(changed, RangeKind::Ext1) - 1);
-            ext2Range_ = std::max(0, RangeCount(changed, RangeKind::Ext2) - 1);
+            MoveToTopKeptRanges();
             if (cls == 2 && changed.firmware < 1.08) {
                 voltAuto_ = false;
                 currentAuto_ = false;
@@ -1016,6 +1028,57 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
         return RangeQueryReply(context, kind, EffectiveRange(kind, reading));
     }
     return std::nullopt;
+}
+
+void Instrument::MoveToTopKeptRanges()
+{
+    RangeContext context = Context();
+    auto top = [&](RangeKind kind) {
+        const std::vector<bool>& kept = kept_[static_cast<int>(kind)];
+        int range = RangeCount(context, kind) - 1;
+        if (rangeSkipping_)
+            while (range > 0 &&
+                   !(static_cast<size_t>(range) < kept.size() && kept[static_cast<size_t>(range)]))
+                --range;
+        return std::max(0, range);
+    };
+    voltRange_ = top(RangeKind::Volt);
+    currentRange_ = top(RangeKind::Current);
+    ext1Range_ = top(RangeKind::Ext1);
+    ext2Range_ = top(RangeKind::Ext2);
+}
+
+SettingsState Instrument::DumpState() const
+{
+    SettingsState state = DefaultSettingsState(model_);
+    FillRangeSettings(state);
+    return state;
+}
+
+void Instrument::FillRangeSettings(SettingsState& state) const
+{
+    state.MeasureMode = mode_;
+    state.CrestFactor = crestFactor_;
+    state.VoltAuto = voltAuto_;
+    state.CurrentAuto = currentAuto_;
+    state.VoltRange = voltRange_;
+    state.CurrentRange = currentRange_;
+    state.Ext1Range = ext1Range_;
+    state.Ext2Range = ext2Range_;
+    state.CurrentInput = currentInput_;
+    state.RangeSkip = rangeSkipping_;
+    auto copyKept = [](const std::vector<bool>& kept, auto& slots) {
+        for (size_t range = 0; range < slots.size(); ++range)
+            slots[range] = range < kept.size() ? kept[range] : false;
+    };
+    copyKept(kept_[static_cast<int>(RangeKind::Volt)], state.VoltKept);
+    copyKept(kept_[static_cast<int>(RangeKind::Current)], state.CurrentKept);
+    copyKept(kept_[static_cast<int>(RangeKind::Ext1)], state.Ext1Kept);
+    copyKept(kept_[static_cast<int>(RangeKind::Ext2)], state.Ext2Kept);
+    state.VoltPeakOver = peakOver_[static_cast<int>(RangeKind::Volt)];
+    state.CurrentPeakOver = peakOver_[static_cast<int>(RangeKind::Current)];
+    state.Ext1PeakOver = peakOver_[static_cast<int>(RangeKind::Ext1)];
+    state.Ext2PeakOver = peakOver_[static_cast<int>(RangeKind::Ext2)];
 }
 
 // Range skipping: the switch, the kept ranges and the peak-over jump range of each kind. Lists

@@ -20,6 +20,7 @@
 #include "core/ModelInfo.h"
 #include "core/Ranges.h"
 #include "core/Scpi.h"
+#include "dump/SettingsState.h"
 
 namespace sim {
 
@@ -44,6 +45,8 @@ public:
     // classes 1-2, 8 on classes 3-4 (any text is taken as given).
     void SetWarnFlags(const std::string& flags);
     std::string WarnFlags() const;
+    // Flags for the next ":RECALL:WARN?" queries, one reply each; the last one then stays.
+    void QueueWarnFlags(const std::vector<std::string>& flags);
     // Fixed field text for an item (keyword as ":NUMERIC:ITEM" takes it, element part 0..3),
     // e.g. "NAN", "INF" or "5.0000E-06".
     void SetItemField(const std::string& keyword, int elementPart, const std::string& field);
@@ -130,6 +133,12 @@ private:
     void Integrator(const ScpiCommand& command);
 
     RangeContext Context() const;
+    // The settings memory the dump is written from: a fresh instrument's, with the settings the
+    // commands have changed.
+    SettingsState DumpState() const;
+    // The range settings (measurement mode, crest factor, ranges, auto ranging, range skipping).
+    void FillRangeSettings(SettingsState& state) const;
+    void MoveToTopKeptRanges();
     int EffectiveRange(RangeKind kind, const ElementReading& reading) const;
     ElementReading ReadingOf(int elementPart) const;
     std::string Field(const NumericItem& item);
@@ -163,6 +172,7 @@ private:
     bool thdOff_ = false;
     bool remote_ = false;
     std::string warn_;
+    std::deque<std::string> warnQueue_;
     std::map<std::pair<int, int>, std::string> itemFields_;
     std::deque<std::string> errors_;
     bool silent_ = false;
