@@ -48,9 +48,10 @@ TEST_F(RangeModeAuto, TheModeGoesOutInTheTokensOfTheClassAndShowsInTheStatusStri
         TLabel* status = class1 ? f.MeasMeasModeStatusLab
                                 : (f.ModelClass == 2 ? f.MeasMeasModeStatusLab1 : f.MeasMeasModeStatusLab2);
         EXPECT_EQ(status->Caption(), c.Status);
-        if (f.ModelClass <= 2)
+        if (f.ModelClass <= 2) {
             EXPECT_EQ((class1 ? f.ReportMeasMeasModeStatusLab : f.ReportMeasMeasModeStatusLab1)->Caption(),
                       c.Status);
+        }
         EXPECT_EQ(f.SentMeasureMode(), c.Item);
     }
     // Class 1 DC: the enlarge chooser names voltage and current "Vdc" and "Idc".
