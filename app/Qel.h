@@ -586,6 +586,109 @@ public:
     TPanel* SettingsPanelOfPage();
     // --- end of the range commands ---
 
+    // --- measurement mode, auto range, range-warning poll, crest factor and the range skipping
+    // panels (ranges/RangeModeAuto.cpp, RangeWarning.cpp, CrestFactor.cpp, RangeSkippingPanels.cpp) ---
+    // Test report twins of the mode and auto range controls, the edit buttons of the skipping
+    // panels and the mode and crest factor fields of the status strips.
+    TRadioGroup* TestReportMeasMode = nullptr;
+    TRadioGroup* TestReportMeasMode1 = nullptr;
+    TCheckBox* TestReportVoltAutoCheckBox = nullptr;
+    TCheckBox* TestReportCurrentAutoCheckBox = nullptr;
+    TCheckBox* TestReportVoltAutoCheckBox1 = nullptr;
+    TCheckBox* TestReportCurrentAutoCheckBox1 = nullptr;
+    TButton* SkipEditBtn = nullptr;
+    TButton* SkipEditBtn1 = nullptr;
+    TButton* TestReportSkipEditBtn = nullptr;
+    TButton* TestReportSkipEditBtn1 = nullptr;
+    TLabel* MeasMeasModeStatusLab = nullptr;
+    TLabel* MeasMeasModeStatusLab1 = nullptr;
+    TLabel* MeasMeasModeStatusLab2 = nullptr;
+    TLabel* ReportMeasMeasModeStatusLab = nullptr;
+    TLabel* ReportMeasMeasModeStatusLab1 = nullptr;
+    TLabel* MeasCFStatusLab = nullptr;
+    TLabel* MeasCFStatusLab1 = nullptr;
+    TLabel* MeasCFStatusLab2 = nullptr;
+    TLabel* ReportMeasCFStatusLab = nullptr;
+    TLabel* ReportMeasCFStatusLab1 = nullptr;
+    // The skipping panels: titles, "All Range" boxes, the kinds' group boxes, the peak-over
+    // jump boxes and the class 1 Ok and Cancel.
+    TLabel* VASkippingEditTitleLab = nullptr;
+    TLabel* VASkippingEditTitleLab1 = nullptr;
+    TCheckBox* SkipAllRangeCheckBox = nullptr;
+    TButton* SkippConfigOkBtn = nullptr;
+    TButton* SkippConfigCancelBtn = nullptr;
+    TGroupBox* VoltRangeConfigGroupBox = nullptr;
+    TGroupBox* CurrentRangeConfigGroupBox = nullptr;
+    TCheckBox* SkipAllRangeVoltCheckBox = nullptr;
+    TCheckBox* SkipAllRangeCurrentCheckBox = nullptr;
+    TCheckBox* SkipAllRangeExt1CheckBox = nullptr;
+    TCheckBox* SkipAllRangeExt2CheckBox = nullptr;
+    TComboBox* VoltPeakOver = nullptr;
+    TComboBox* CurrentPeakOver = nullptr;
+    TComboBox* Ext1PeakOver = nullptr;
+    TComboBox* Ext2PeakOver = nullptr;
+    void BuildRangeSkippingPanels();
+    // The classes 2-4 panel of the E edition, which has no external inputs, is shorter.
+    void LayoutRangeSkippingPanels();
+
+    // Measurement mode and auto range; SetAutoRange is true when the instrument confirmed the
+    // new state.
+    void SetMeasureMode();
+    bool SetAutoRange(const std::string& kind, const std::string& value);
+    void StartRangeSettle(int target);
+    // The auto range boxes of the page in use (nullptr: none, test report mode on classes 3-4).
+    TCheckBox* VoltAutoBoxOfPage();
+    TCheckBox* CurrentAutoBoxOfPage();
+    void MeasModeClick();
+    void VoltAutoCheckBoxClick();
+    void CurrentAutoCheckBoxClick();
+    void VAConfigCheckBoxClick();
+    void WarnRangeTimerTimer();
+    void QELPageChange();
+
+    // Crest factor.
+    void SetCrestFactor();
+    void CFSetupClick();
+
+    // Range skipping panels.
+    void SkipEditBtnClick();
+    void SkipEditBtn1Click();
+    void VoltRangeConfigCheckBoxClick(int index);
+    void CurrentRangeConfigCheckBoxClick(int index);
+    void VoltRangeConfig1CheckBoxClick(int index);
+    void CurrentRangeConfig1CheckBoxClick(int index);
+    void VoltRangeConfig2CheckBoxClick(int index);
+    void CurrentRangeConfig2CheckBoxClick(int index);
+    void Ext1RangeConfigCheckBoxClick(int index);
+    void Ext2RangeConfigCheckBoxClick(int index);
+    void VoltRangeConfigIsEnabled(int Index, bool& Enabled);
+    void CurrentRangeConfigIsEnabled(int Index, bool& Enabled);
+    void VoltRangeConfig1IsEnabled(int Index, bool& Enabled);
+    void CurrentRangeConfig1IsEnabled(int Index, bool& Enabled);
+    void VoltRangeConfig2IsEnabled(int Index, bool& Enabled);
+    void CurrentRangeConfig2IsEnabled(int Index, bool& Enabled);
+    void SkipAllRangeCheckBoxClick();
+    void SkipAllRangeVoltCheckBoxClick();
+    void SkipAllRangeCurrentCheckBoxClick();
+    void SkipAllRangeExt1CheckBoxClick();
+    void SkipAllRangeExt2CheckBoxClick();
+    void VoltPeakOverChange();
+    void CurrentPeakOverChange();
+    void Ext1PeakOverChange();
+    void Ext2PeakOverChange();
+    void VoltPeakOverCloseUp();
+    void SkippConfigOkBtnClick();
+    void SkippConfigCancelBtnClick();
+    // The shared steps of the item handlers and of the "All Range" boxes of the classes 2-4 panel.
+    void KeptRangeClicked(RangeInput input, TCheckGroup* group, int index, bool changeable);
+    void AllRangesClicked(RangeInput input, TCheckGroup* group, TCheckBox* allBox);
+    void StorePeakOverChoice(RangeInput input, TComboBox* box);
+    // The check group and the peak-over box of a kind on the classes 2-4 panel.
+    TCheckGroup* RangeConfigGroupOf(RangeInput input);
+    TComboBox* PeakOverBoxOf(RangeInput input);
+    void CloseRangeSkippingPanel();
+    // --- end of the range pages ---
+
     std::array<int, 4> RangeIndex{};
     std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
     double AdVoltScale = 0;

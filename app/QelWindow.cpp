@@ -50,6 +50,7 @@ void TQELForm::BuildWindow()
     BuildExtSensorControls();
     BuildAnalogOutputControls();
     BuildRangeControls();
+    BuildRangeSkippingPanels();
 
     // Pop-up panels lie over the pages.
     BuildConnectionPanel();

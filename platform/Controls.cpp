@@ -345,6 +345,30 @@ void TComboBox::UserSelect(int index)
         OnChange();
 }
 
+void TComboBox::SetAnyText(bool anyText)
+{
+    setEditable(anyText);
+    if (anyText) {
+        setInsertPolicy(QComboBox::NoInsert);
+        lineEdit()->setReadOnly(true);
+    }
+}
+
+void TComboBox::SetText(const QString& text)
+{
+    int index = findText(text);
+    setCurrentIndex(index);
+    if (index < 0 && isEditable())
+        setEditText(text);
+}
+
+void TComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (OnCloseUp)
+        OnCloseUp();
+}
+
 // ---------------------------------------------------------------- TCheckBox
 
 TCheckBox::TCheckBox(QWidget* parent, const char* name) : TWinControl<QCheckBox>(parent)
@@ -662,4 +686,41 @@ void TCheckGroup::Rebuild()
     }
     KeepFocusPlace(anchor);
     Arrange();
+    RefreshItemStates();
+    PaintDisabledItems();
+}
+
+void TCheckGroup::RefreshItemStates()
+{
+    if (!OnIsEnabled)
+        return;
+    for (int i = 0; i < static_cast<int>(m_itemWidgets.size()); ++i) {
+        bool enabled = true;
+        OnIsEnabled(i, enabled);
+        m_itemWidgets[i]->setEnabled(enabled);
+    }
+}
+
+void TCheckGroup::SetDisabledFontColor(TColor color)
+{
+    m_disabledFontColor = color;
+    PaintDisabledItems();
+}
+
+void TCheckGroup::PaintDisabledItems()
+{
+    if (!m_disabledFontColor)
+        return;
+    // Only the disabled colours are the item's own; the others still follow the group.
+    QPalette palette;
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, ToQColor(*m_disabledFontColor));
+    for (QCheckBox* box : m_itemWidgets)
+        box->setPalette(palette);
+}
+
+void TCheckGroup::showEvent(QShowEvent* event)
+{
+    QGroupBox::showEvent(event);
+    RefreshItemStates();
 }

@@ -15,14 +15,6 @@ std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std:
     return DumpReply(state, model, upperQuery);
 }
 
-std::string MemoryDumpReply(const SettingsState& memory, const ModelInfo& model, int measureMode,
-                            const std::string& upperQuery)
-{
-    SettingsState state = memory;
-    state.MeasureMode = measureMode;
-    return DumpReply(state, model, upperQuery);
-}
-
 std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery)
 {
     return CalRecordReply(model, upperQuery);

@@ -12,6 +12,7 @@
 #include "core/DumpSource.h"
 #include "core/Models.h"
 #include "core/NumberFormat.h"
+#include "dump/FramDump.h"
 #include "platform/Clock.h"
 
 namespace sim {
@@ -196,6 +197,7 @@ void Instrument::ResetState()
     m_thdOff = false;
     m_remote = false;
     m_warn = m_model.ModelClass >= 3 ? "00000000" : "0000";
+    m_warnQueue.clear();
     m_errors.clear();
     m_numericCount = 15;
     m_items.assign(kMaxItems, NumericItem{});
@@ -277,6 +279,12 @@ std::string Instrument::WarnFlags() const
 {
     std::lock_guard lock(m_mutex);
     return m_warn;
+}
+
+void Instrument::QueueWarnFlags(const std::vector<std::string>& flags)
+{
+    std::lock_guard lock(m_mutex);
+    m_warnQueue.assign(flags.begin(), flags.end());
 }
 
 void Instrument::SetItemField(const std::string& keyword, int elementPart, const std::string& field)
@@ -820,7 +828,7 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
     }
     if (key == ":REC:FRAM?") {
         std::string dump =
-            m_dumpSource ? m_dumpSource(command.upper) : MemoryDumpReply(m_memory, m, m_mode, command.upper);
+            m_dumpSource ? m_dumpSource(command.upper) : DumpReply(DumpState(), m, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
@@ -828,8 +836,15 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
             m_calSource ? m_calSource(command.upper) : DefaultCalRecordReply(m, command.upper);
         return record.empty() ? std::nullopt : std::optional<std::string>(record);
     }
-    if (key == ":REC:WARN?")
-        return command.params.empty() ? std::optional<std::string>(m_warn) : std::nullopt;
+    if (key == ":REC:WARN?") {
+        if (!command.params.empty())
+            return std::nullopt;
+        if (!m_warnQueue.empty()) {
+            m_warn = m_warnQueue.front();
+            m_warnQueue.pop_front();
+        }
+        return m_warn;
+    }
     if (key == ":NUM:NUMB") {
         int count = 0;
         if (ParseInt(command.params, count) && count >= 1 && count <= kMaxItems)
@@ -964,13 +979,10 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
             return std::nullopt;
         if (cf != m_crestFactor) {
             m_crestFactor = cf;
-            // A new crest factor leaves the manual ranges on the highest range; the early
+            // A new crest factor leaves the manual ranges on the highest kept range; the early
             // single-element firmware also drops auto ranging.
             RangeContext changed = Context();
-            m_voltRange = RangeCount(changed, RangeKind::Volt) - 1;
-            m_currentRange = RangeCount(changed, RangeKind::Current) - 1;
-            m_ext1Range = std::max(0, RangeCount(changed, RangeKind::Ext1) - 1);
-            m_ext2Range = std::max(0, RangeCount(changed, RangeKind::Ext2) - 1);
+            MoveToTopKeptRanges();
             if (cls == 2 && changed.firmware < 1.08) {
                 m_voltAuto = false;
                 m_currentAuto = false;
@@ -1018,6 +1030,57 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
         return RangeQueryReply(context, kind, EffectiveRange(kind, reading));
     }
     return std::nullopt;
+}
+
+void Instrument::MoveToTopKeptRanges()
+{
+    RangeContext context = Context();
+    auto top = [&](RangeKind kind) {
+        const std::vector<bool>& kept = m_kept[static_cast<int>(kind)];
+        int range = RangeCount(context, kind) - 1;
+        if (m_rangeSkipping)
+            while (range > 0 &&
+                   !(static_cast<size_t>(range) < kept.size() && kept[static_cast<size_t>(range)]))
+                --range;
+        return std::max(0, range);
+    };
+    m_voltRange = top(RangeKind::Volt);
+    m_currentRange = top(RangeKind::Current);
+    m_ext1Range = top(RangeKind::Ext1);
+    m_ext2Range = top(RangeKind::Ext2);
+}
+
+SettingsState Instrument::DumpState() const
+{
+    SettingsState state = m_memory;
+    FillRangeSettings(state);
+    return state;
+}
+
+void Instrument::FillRangeSettings(SettingsState& state) const
+{
+    state.MeasureMode = m_mode;
+    state.CrestFactor = m_crestFactor;
+    state.VoltAuto = m_voltAuto;
+    state.CurrentAuto = m_currentAuto;
+    state.VoltRange = m_voltRange;
+    state.CurrentRange = m_currentRange;
+    state.Ext1Range = m_ext1Range;
+    state.Ext2Range = m_ext2Range;
+    state.CurrentInput = m_currentInput;
+    state.RangeSkip = m_rangeSkipping;
+    auto copyKept = [](const std::vector<bool>& kept, auto& slots) {
+        for (size_t range = 0; range < slots.size(); ++range)
+            slots[range] = range < kept.size() ? kept[range] : false;
+    };
+    copyKept(m_kept[static_cast<int>(RangeKind::Volt)], state.VoltKept);
+    copyKept(m_kept[static_cast<int>(RangeKind::Current)], state.CurrentKept);
+    copyKept(m_kept[static_cast<int>(RangeKind::Ext1)], state.Ext1Kept);
+    copyKept(m_kept[static_cast<int>(RangeKind::Ext2)], state.Ext2Kept);
+    state.VoltPeakOver = m_peakOver[static_cast<int>(RangeKind::Volt)];
+    state.CurrentPeakOver = m_peakOver[static_cast<int>(RangeKind::Current)];
+    state.Ext1PeakOver = m_peakOver[static_cast<int>(RangeKind::Ext1)];
+    state.Ext2PeakOver = m_peakOver[static_cast<int>(RangeKind::Ext2)];
 }
 
 // Range skipping: the switch, the kept ranges and the peak-over jump range of each kind. Lists

@@ -45,6 +45,8 @@ public:
     // classes 1-2, 8 on classes 3-4 (any text is taken as given).
     void SetWarnFlags(const std::string& flags);
     std::string WarnFlags() const;
+    // Flags for the next ":RECALL:WARN?" queries, one reply each; the last one then stays.
+    void QueueWarnFlags(const std::vector<std::string>& flags);
     // Fixed field text for an item (keyword as ":NUMERIC:ITEM" takes it, element part 0..3),
     // e.g. "NAN", "INF" or "5.0000E-06".
     void SetItemField(const std::string& keyword, int elementPart, const std::string& field);
@@ -151,6 +153,12 @@ private:
     void Integrator(const ScpiCommand& command);
 
     RangeContext Context() const;
+    // The settings memory the dump is written from: a fresh instrument's, with the settings the
+    // commands have changed.
+    SettingsState DumpState() const;
+    // The range settings (measurement mode, crest factor, ranges, auto ranging, range skipping).
+    void FillRangeSettings(SettingsState& state) const;
+    void MoveToTopKeptRanges();
     int EffectiveRange(RangeKind kind, const ElementReading& reading) const;
     ElementReading ReadingOf(int elementPart) const;
     std::string Field(const NumericItem& item);
@@ -185,6 +193,7 @@ private:
     bool m_thdOff = false;
     bool m_remote = false;
     std::string m_warn;
+    std::deque<std::string> m_warnQueue;
     std::map<std::pair<int, int>, std::string> m_itemFields;
     std::map<int, std::pair<std::vector<std::string>, std::vector<std::string>>> m_harmonics;
     std::map<int, std::pair<std::vector<uint16_t>, std::vector<uint16_t>>> m_waveCodes;
