@@ -47,6 +47,7 @@ void TQELForm::BuildWindow()
     BuildSettingsPages();
     BuildRunSettingsControls();
     BuildTestReportPage();
+    BuildMeasureSetupControls();
     BuildRangeControls();
 
     // Pop-up panels lie over the pages.
@@ -86,4 +87,5 @@ void TQELForm::BuildWindow()
     ConnectPollEvents();
     ConnectLogEvents();
     ConnectRangeEvents();
+    ConnectMeasureSetupEvents();
 }

@@ -329,6 +329,30 @@ void TComboBox::UserSelect(int index)
         OnChange();
 }
 
+void TComboBox::UserCloseUp()
+{
+    if (isEnabled() && OnCloseUp)
+        OnCloseUp();
+}
+
+void TComboBox::showPopup()
+{
+    m_popupShown = true;
+    QComboBox::showPopup();
+}
+
+// Qt also hides a list that is not open (when the combo box is hidden, for one): only a list
+// that was open closes up.
+void TComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!m_popupShown)
+        return;
+    m_popupShown = false;
+    if (OnCloseUp)
+        OnCloseUp();
+}
+
 // ---------------------------------------------------------------- TCheckBox
 
 TCheckBox::TCheckBox(QWidget* parent, const char* name) : TWinControl<QCheckBox>(parent)

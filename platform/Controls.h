@@ -291,11 +291,18 @@ public:
     TLabel* ComboLabel() const { return ControlLabel(); }
 
     TNotifyEvent OnChange;
-    // As the user would: choose an item (runs OnChange).
+    // Runs when the list closes, whether an item was chosen or not.
+    TNotifyEvent OnCloseUp;
+    // As the user would: choose an item (runs OnChange); close the list (runs OnCloseUp).
     void UserSelect(int index);
+    void UserCloseUp();
+
+    void showPopup() override;
+    void hidePopup() override;
 
 private:
     std::unique_ptr<TStrings> m_items;
+    bool m_popupShown = false;
 };
 
 class TCheckBox : public TWinControl<QCheckBox>
