@@ -1,5 +1,5 @@
-// Default sources of the long recall replies: the settings memory of a freshly
-// started instrument in its present measurement mode, and its calibration record.
+// Default sources of the long recall replies: the instrument's settings memory in its
+// present measurement mode, and its calibration record.
 #include "core/DumpSource.h"
 
 #include "dump/CalRecord.h"
@@ -8,11 +8,11 @@
 
 namespace sim {
 
-std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std::string& upperQuery)
+std::string MemoryDumpReply(const ModelInfo& model, SettingsState memory, int measureMode,
+                            const std::string& upperQuery)
 {
-    SettingsState state = DefaultSettingsState(model);
-    state.MeasureMode = measureMode;
-    return DumpReply(state, model, upperQuery);
+    memory.MeasureMode = measureMode;
+    return DumpReply(memory, model, upperQuery);
 }
 
 std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery)

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "core/ModelInfo.h"
+#include "dump/SettingsState.h"
 
 namespace sim {
 
-std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std::string& upperQuery);
+// The dump of the settings memory `memory` with the measurement mode in use.
+std::string MemoryDumpReply(const ModelInfo& model, SettingsState memory, int measureMode,
+                            const std::string& upperQuery);
 std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery);
 
 } // namespace sim

@@ -39,7 +39,7 @@ bool ParseInt(const std::string& text, int& value)
 bool OnText(const std::string& upper) { return upper == "1" || upper == "ON"; }
 
 // How a remembered setting reads back.
-enum class Echo { Same, Rate, NoUnit, LastField, IntegMode, DisplayPage, Channel };
+enum class Echo { Same, IntegMode, Channel };
 
 // Settings the instrument takes and reads back as they were sent (or in the form noted).
 const std::map<std::string, Echo>& KnownSettings()
@@ -49,23 +49,11 @@ const std::map<std::string, Echo>& KnownSettings()
         auto add = [&m](const std::string& header, Echo echo) { m[ShortHeader(header)] = echo; };
         for (const char* h : {":COMMUNICATE:HEADER",
                               ":COMMUNICATE:VERBOSE",
-                              ":MEASURE:AVERAGING:COUNT",
-                              ":MEASURE:AVERAGING:STATE",
-                              ":MEASURE:AVERAGING:TYPE",
-                              ":MEASURE:MHOLD",
                               ":HOLD",
                               ":DISPLAY:NUMERIC:FORMAT",
                               ":DISPLAY:NUMERIC:PAGE",
                               ":INTEGRATE:ELEMENT",
                               ":STORE:STATE",
-                              ":SYNCHRONIZE",
-                              ":FILTER",
-                              ":FILTER:LINE",
-                              ":FILTER:FREQUENCY",
-                              ":ZERO",
-                              ":HARMONICS:THD",
-                              ":HARMONICS:PLLSOURCE",
-                              ":RATE:AUTO:SYNCHRONIZE",
                               ":SCALING:PT:STATE",
                               ":SCALING:CT:STATE",
                               ":SCALING:PT:RATIO",
@@ -77,7 +65,6 @@ const std::map<std::string, Echo>& KnownSettings()
                               ":INPUT:CURRENT:SRATIO2",
                               ":AOUTPUT:IRTIME",
                               ":AOUTPUT:PRESET",
-                              ":SYSTEM:LCD",
                               ":INTEGRATE:FUNCTION",
                               ":INTEGRATE:TIMER",
                               ":COMMUNICATE:REMOTE"})
@@ -85,41 +72,12 @@ const std::map<std::string, Echo>& KnownSettings()
         for (int e = 1; e <= 3; ++e)
             for (const char* kind : {"VT", "CT", "SFACTOR"})
                 add(std::string(":INPUT:SCALING:") + kind + ":ELEMENT" + std::to_string(e), Echo::Same);
-        add(":RATE", Echo::Rate);
-        add(":RATE:AUTO:TIMEOUT", Echo::NoUnit);
-        add(":HARMONICS:ORDER", Echo::LastField);
         add(":INTEGRATE:MODE", Echo::IntegMode);
-        add(":DISPLAY:PAGE", Echo::DisplayPage);
         for (int n = 1; n <= 12; ++n)
             add(":AOUTPUT:NORMAL:CHANNEL" + std::to_string(n), Echo::Channel);
         return m;
     }();
     return known;
-}
-
-std::string RateReply(const std::string& upper)
-{
-    static const std::pair<const char*, const char*> rates[] = {
-        {"0.1S", "100.0E-03"}, {"100MS", "100.0E-03"}, {"0.25S", "250.0E-03"}, {"250MS", "250.0E-03"},
-        {"0.5S", "500.0E-03"}, {"500MS", "500.0E-03"}, {"1S", "1.00E+00"},     {"2S", "2.00E+00"},
-        {"5S", "5.00E+00"},    {"10S", "10.00E+00"},   {"20S", "20.00E+00"},   {"AUTO", "AUTO"}};
-    for (const auto& [sent, reply] : rates)
-        if (upper == sent)
-            return reply;
-    return upper;
-}
-
-std::string PageReply(const std::string& upper)
-{
-    if (upper == "SETU")
-        return "SETUP";
-    if (upper == "SETUP_1")
-        return "SETUP1";
-    if (upper == "OPTION_DA")
-        return "OPTION_D/A";
-    if (upper == "GRAPH")
-        return "V_I_P_GRAPH";
-    return upper;
 }
 
 // Adds (amount > 0) or drops (amount < 0) fields behind the first, keeping the first and last.
@@ -206,6 +164,8 @@ void Instrument::ResetState()
         peakOver_[kind] = 0;
     }
     thdOff_ = false;
+    memory_ = DefaultSettingsState(model_);
+    screen_ = ScreenState{};
     remote_ = false;
     warn_ = model_.ModelClass >= 3 ? "00000000" : "0000";
     errors_.clear();
@@ -478,6 +438,8 @@ std::string Instrument::Setting(const std::string& header) const
     std::string upper = Upper(Trim(header));
     if (!upper.empty() && upper.back() == '?')
         upper.pop_back();
+    if (std::optional<std::string> setup = SetupQuery(model_, memory_, screen_, ShortHeader(upper)))
+        return *setup;
     auto it = settings_.find(ShortHeader(upper));
     return it == settings_.end() ? std::string() : it->second;
 }
@@ -751,7 +713,7 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
     }
     if (key == ":REC:FRAM?") {
         std::string dump =
-            dumpSource_ ? dumpSource_(command.upper) : DefaultDumpReply(m, mode_, command.upper);
+            dumpSource_ ? dumpSource_(command.upper) : MemoryDumpReply(m, memory_, mode_, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
@@ -800,8 +762,11 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         Integrator(command);
         return std::nullopt;
     }
-    if (key == ":HARM:THD")
-        thdOff_ = Upper(command.params) == "OFF";
+    std::optional<std::string> setupReply;
+    if (SetupCommand(m, memory_, screen_, command, setupReply)) {
+        thdOff_ = memory_.ThdMode == 2;
+        return setupReply;
+    }
     if (key == ":COMM:REM")
         remote_ = OnText(Upper(command.params));
     return Generic(command);
@@ -902,18 +867,8 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
     switch (known->second) {
     case Echo::Same:
         return value;
-    case Echo::Rate:
-        return RateReply(value);
-    case Echo::NoUnit:
-        if (!value.empty() && value.back() == 'S')
-            value.pop_back();
-        return value;
-    case Echo::LastField:
-        return Trim(SplitFields(value).back());
     case Echo::IntegMode:
         return model_.ModelClass >= 2 && value == "STAN" ? std::string("NORM") : value;
-    case Echo::DisplayPage:
-        return PageReply(value);
     case Echo::Channel:
         return model_.ModelClass == 2 ? value + ",1" : value;
     }

@@ -20,6 +20,8 @@
 #include "core/ModelInfo.h"
 #include "core/Ranges.h"
 #include "core/Scpi.h"
+#include "core/SetupSettings.h"
+#include "dump/SettingsState.h"
 
 namespace sim {
 
@@ -176,6 +178,9 @@ private:
     std::array<std::string, 11> display_; // rows 1..10
     IntegratorState integ_;
     std::map<std::string, std::string> settings_; // short header -> parameter as sent
+    // The settings memory the dumps are written from, and the screen it does not carry.
+    SettingsState memory_;
+    ScreenState screen_;
     uint64_t sample_ = 0;
 
     mutable std::mutex logMutex_;
