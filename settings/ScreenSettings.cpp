@@ -39,22 +39,28 @@ void TQELForm::FillDisplayPageItems()
                                       : (ModelClass == 1 ? DisplayPage : DisplayPage1);
     combo->Items().Clear();
     combo->Items().Assign(DisplayPageNames(ModelClass, ModelName == "QEL-4201E"));
+    // The caller selects the entry.
+    combo->SetItemIndex(-1);
 }
 
 void TQELForm::FillAllDisplayPageItems()
 {
     QStringList names = DisplayPageNames(ModelClass, ModelName == "QEL-4201E");
+    std::vector<TComboBox*> filled;
     if (ModelClass == 1) {
-        DisplayPage->Items().Assign(names);
-        TestReportDisplayPage->Items().Assign(names);
-        return;
+        filled = {DisplayPage, TestReportDisplayPage};
+    } else {
+        DisplayPage1->Items().Clear();
+        TestReportDisplayPage1->Items().Clear();
+        // The test report serves classes 1 and 2 only.
+        filled = ModelClass == 2 ? std::vector<TComboBox*>{DisplayPage1, TestReportDisplayPage1}
+                                 : std::vector<TComboBox*>{DisplayPage1};
     }
-    DisplayPage1->Items().Clear();
-    TestReportDisplayPage1->Items().Clear();
-    DisplayPage1->Items().Assign(names);
-    // The test report serves classes 1 and 2 only.
-    if (ModelClass == 2)
-        TestReportDisplayPage1->Items().Assign(names);
+    // The caller selects the entries.
+    for (TComboBox* combo : filled) {
+        combo->Items().Assign(names);
+        combo->SetItemIndex(-1);
+    }
 }
 
 void TQELForm::ShowLCDScreenClick()

@@ -18,6 +18,8 @@ protected:
     {
         // The LAN read waits for the reply; a loaded machine gets some of its real time back.
         SetTimeScale(0.1);
+        form.reset();
+        session.reset();
         StartConnected(TestLink::LAN, model);
         ASSERT_EQ(form->Connected, 1) << model;
         // Only the exchanges a test starts reach the instrument.
@@ -56,13 +58,13 @@ struct UsableState {
 };
 
 struct SetterRow {
-    const char* Name;
+    const char* Name = "";
     std::function<void(TQELForm&)> Choose;
-    std::vector<std::string> Sent;
-    const char* Query; // the setting's query; null: not asked
-    const char* Reply; // the instrument's answer to it now
-    std::vector<LampState> Lamps;
-    std::vector<UsableState> Usable;
+    std::vector<std::string> Sent{};
+    const char* Query = nullptr; // the setting's query; null: not asked
+    const char* Reply = "";      // the instrument's answer to it now
+    std::vector<LampState> Lamps{};
+    std::vector<UsableState> Usable{};
 };
 
 // A person's click on an item of a radio group, or choice in a combo box.

@@ -41,7 +41,7 @@ TEST_P(DisplayPageTable, NameKeywordAndReplyOfAnEntry)
         ASSERT_LT(c.Index, names.size());
         EXPECT_EQ(names[c.Index], QString::fromLatin1(c.Name));
     } else {
-        EXPECT_GE(c.Index, names.size());
+        EXPECT_TRUE(c.Index < 0 || c.Index >= names.size()) << "no such entry";
     }
 }
 
