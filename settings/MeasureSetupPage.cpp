@@ -348,8 +348,9 @@ void TQELForm::FocusSettingsPanel()
 {
     if (OffLine)
         return;
-    if (TPanel* panel = SettingsPanelOfPage())
-        panel->SetFocus();
+    TPanel* panel = TestReportMode ? (ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1)
+                                   : (ModelClass == 1 ? SysConfigPanel : SysConfigPanel1);
+    panel->SetFocus();
 }
 
 SettingExchange TQELForm::ChoiceExchange(Setting setting, const std::string& header, std::string_view token,
