@@ -2,6 +2,8 @@
 // in the caption and status bar.
 #include "app/Qel.h"
 
+#include "link/Link.h"
+
 namespace {
 
 struct Bounds {
@@ -79,17 +81,16 @@ void TQELForm::ApplyModelLayout()
         IntegMode->Items().Add(QStringLiteral("Continuous"));
 
     // Harmonics grid and charts
-    int orders = class1 ? 14 : 51;
-    HarmonicsGrid->SetRowCount(orders + 1);
-    HarmonicsGrid->ClearCells(2, 5, 1, orders);
-    HarmonicsVChart->BottomAxis()->SetMaximum(orders);
-    HarmonicsIChart->BottomAxis()->SetMaximum(orders);
+    SizeHarmonicsGrid(class1 ? kClassOneHarmonicRows : kHarmonicRows);
 
     // Element choosers
     for (QWidget* control : std::initializer_list<QWidget*>{GraphElementGroupBox, HarmSyncStepComboBox,
                                                             UpdateTimeOutSyncSetupComboBox,
                                                             RatioElementRadioGroup, ExtElementRadioGroup})
         control->setVisible(multi);
+    // The charts start on element 1 (the titles below), and class 4 offers no element 2.
+    GraphElementGroupBox->SetItemIndex(0);
+    GraphElementGroupBox->RefreshItemStates();
 
     // Range groups, range skipping editors and analog output groups
     if (!class1) {
@@ -169,31 +170,29 @@ void TQELForm::ApplyModelLayout()
     (class1 ? DisplayPage : DisplayPage1)->SetItemIndex(SentDisplayPage());
 }
 
+void TQELForm::SizeHarmonicsGrid(int rows)
+{
+    HarmonicsGrid->SetRowCount(rows + 1);
+    // Rows that a smaller grid dropped come back without their order: every row gets it again.
+    HarmonicsGrid->SetCells(0, 1, QStringLiteral("Total"));
+    for (int row = 2; row <= rows; ++row)
+        HarmonicsGrid->SetCells(0, row, QString::number(row - 1));
+    // The data columns: voltage, its distortion, current, its distortion.
+    HarmonicsGrid->ClearCells(1, 4, 1, rows);
+    HarmonicsVChart->BottomAxis()->SetMaximum(rows);
+    HarmonicsIChart->BottomAxis()->SetMaximum(rows);
+}
+
 void TQELForm::ShowConnectionSummary()
 {
     SetCaption(QStringLiteral("Tessivar"));
-    QString link;
-    switch (IOType) {
-    case 1: {
-        static const char* rates[] = {"9600", "19200", "38400", "57600", "115200"};
-        QString rate = (BaudRateIndex >= 0 && BaudRateIndex <= 4) ? rates[BaudRateIndex] : "";
-        link = "  /  Com Port: " + QString::number(ComPortNumber()) + "  /  Baud Rate: " + rate;
-        break;
-    }
-    case 2:
-        link = "  /  Com Port: " + QString::number(ComPortNumber());
-        break;
-    case 3:
-        link = "  /  LAN Address: " + LANIPAddressEdit->Text() + " Port: " + LANIPPortEdit->Text();
-        break;
-    case 4:
-        link = "  /  GPIB Address: " + GPIBAddress->Text();
-        break;
-    default:
+    if (!ActiveLink)
         return;
-    }
+    TLinkPanel panel{BaudRateIndex, LANIPAddressEdit->Text().toStdString(),
+                     LANIPPortEdit->Text().toStdString(), GPIBAddress->Text().toStdString()};
     StatusBar->SetSimpleText("PC Software " + QString::fromStdString(VersionText) +
-                             "  /  Model: " + QString::fromStdString(ModelName) + link +
+                             "  /  Model: " + QString::fromStdString(ModelName) +
+                             QString::fromStdString(ActiveLink->SummaryPart(panel)) +
                              "  /  Serial No: " + QString::fromStdString(SerialNumber) +
                              "  /  FW Version: " + QString::fromStdString(FirmwareVersionText));
 }

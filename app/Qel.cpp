@@ -12,6 +12,9 @@
 
 #include "common/Formats.h"
 #include "common/NumberText.h"
+#include "link/ExchangeRules.h"
+#include "link/IoType.h"
+#include "link/Link.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
@@ -83,7 +86,7 @@ void TQELForm::ArrangeClassTabs(bool settingsPages)
 
 void TQELForm::InitializeForm()
 {
-    // 1-3: caption of the boxes, folders, program date.
+    // Caption of the boxes, folders, program date.
     MsgCaption = QStringLiteral("Warning");
     SysConfigFolder = JoinPath(DataRoot(), "SystemConfiguration");
     MeasResultFolder = JoinPath(DataRoot(), "MeasResult");
@@ -93,9 +96,9 @@ void TQELForm::InitializeForm()
     ForceFolder(MeasResultFolder);
     ReadProgramFileDate();
 
-    // 4-8: identity of the link and the instrument.
+    // Identity of the link and the instrument.
     ModelClass = 1;
-    ReplyTerminator = 3;
+    ReplyTerminator = kTerminatorCrLf;
     CommGroupBox->SetBounds(2, 20, 336, 274);
     SetConnectionOkBtn->SetTop(312);
     SetConnectionOkBtn->SetLeft(50);
@@ -106,7 +109,8 @@ void TQELForm::InitializeForm()
     LAN_GB->SetVisible(true);
     RS232USB_GB->SetCaption(QStringLiteral("RS232"));
     TestReportItem2->SetVisible(true);
-    IOType = 1;
+    IOType = kIoRs232;
+    ChooseLink();
     ModelName.clear();
     VersionText = "Version:1.20251126";
     FirmwareVersionText.clear();
@@ -117,15 +121,17 @@ void TQELForm::InitializeForm()
     StatusBar->SetSimpleText(QStringLiteral("PC Software ") + QString::fromStdString(VersionText));
     HighCurrentModel = 0;
 
-    // 9: nothing works until a connection succeeds.
+    // Nothing works until a connection succeeds.
     for (QWidget* control :
          std::initializer_list<QWidget*>{EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel,
                                          LogGroupBox, MeasItemStartBtn, GraphGroupBox, GraphVoltCurrentPanel,
                                          GraphTHDPanel, TrendPanel, SysConfigPanel})
         control->setEnabled(false);
 
-    // 10-12: window size and pages.
+    // Window size and pages. The border is single: the window keeps its size, so the
+    // window system never resizes it (and a resize never moves it to the centre).
     SetOuterSize(1210, 730);
+    setFixedSize(size());
     QELPage->SetActivePage(MeasureTab);
     ArrangeClassTabs(true);
     TestReportTab->SetTabVisible(false);
@@ -134,7 +140,7 @@ void TQELForm::InitializeForm()
     MeasResultPage->SetActivePage(ListMeasTab);
     GraphPage->SetActivePage(GraphVoltCurrentTab);
 
-    // 13-14: logging controls.
+    // Logging controls.
     MeasItemStopBtn->SetEnabled(false);
     LogFileNameEdit->SetEnabled(false);
     LogTimeEdit->SetEnabled(false);
@@ -144,16 +150,13 @@ void TQELForm::InitializeForm()
     InputInvalid = 0;
     LogName = "Temp_ListMeas";
 
-    // 15: harmonics readouts.
+    // Harmonics readouts.
     for (TEdit* edit : {HarmFreqVEdit, HarmFreqIEdit, HarmTHDVEdit, HarmTHDIEdit, HarmPFEdit})
         edit->SetText(QString());
     HarmElementGroupBox->SetCaption(QString());
-    HarmonicsGrid->SetRowCount(15);
-    HarmonicsGrid->ClearCells(2, 5, 1, 14);
-    HarmonicsVChart->BottomAxis()->SetMaximum(14);
-    HarmonicsIChart->BottomAxis()->SetMaximum(14);
+    SizeHarmonicsGrid(kClassOneHarmonicRows);
 
-    // 17: connection panel choices.
+    // Connection panel choices.
     IOType_RG->SetItemIndex(0);
     SetComPort->SetItemIndex(0);
     BaudRate->SetItemIndex(4);
@@ -161,7 +164,7 @@ void TQELForm::InitializeForm()
 
     SentDisplayItems.fill(kDisplayItemUnknown);
 
-    // 18: the class 1 list rows, until an instrument is identified.
+    // The class 1 list rows, until an instrument is identified.
     ListItemCount = 8;
     ListMeasGrid->SetRowCount(9);
     for (int row = 1; row <= 8; ++row)
@@ -171,11 +174,11 @@ void TQELForm::InitializeForm()
     for (int row = 1; row <= 8; ++row)
         ListMeasGrid->SetCells(1, row, names[row - 1]);
 
-    // 14, 16, 19, 20, 26: every member of the run state.
+    // Every member of the run state.
     ResetRunState();
     SetIntegButtons("Reset");
 
-    // 21: charts.
+    // Charts.
     for (TChart* chart : {VoltChart, HarmonicsVChart, VoltChart1, HarmonicsVChart1, CurrentChart,
                           HarmonicsIChart, CurrentChart1, HarmonicsIChart1}) {
         chart->Series(0)->Clear();
@@ -211,7 +214,7 @@ void TQELForm::InitializeForm()
     TrendLowerUnit->SetEnabled(false);
     SetTrendPanel->SetVisible(false);
 
-    // 22-23: enlarge choosers and range skipping editors.
+    // Enlarge choosers and range skipping editors.
     SetEnlargeItemPanel->SetVisible(false);
     SetEnlargeItemPanel1->SetVisible(false);
     SetEnlargeItemPanel2->SetVisible(false);
@@ -228,7 +231,7 @@ void TQELForm::InitializeForm()
         group->SetVisible(true);
     }
 
-    // 24-25: test report folders and pages.
+    // Test report folders and pages.
     ReportConfigFolder = JoinPath(DataRoot(), "TestReportConfiguration");
     ReportDataFolder = JoinPath(DataRoot(), "TestReportMeasResult");
     ForceFolder(DataRoot());
@@ -248,7 +251,7 @@ void TQELForm::InitializeForm()
         control->setEnabled(false);
     TestReportTempTab->SetTabVisible(false);
 
-    // 27-28: report chart and grids.
+    // Report chart and grids.
     ReportChart->Series(0)->Clear();
     ReportChart->LeftAxis()->SetAutomatic(true);
     ReportChart->LeftAxis()->SetTitle(QStringLiteral("(W)"));
@@ -275,8 +278,8 @@ void TQELForm::ResetRunState()
     NumericItemList2[0] = 10;
     SentNumericItems2 = NumericItemList2;
     ItemSlotChanged2.fill(0);
-    ClearItemStore1();
-    ClearItemStore2();
+    ItemStore.Clear();
+    ItemStore2.Clear();
     ReportStats = {};
     ReportStats2 = {};
 
@@ -317,11 +320,10 @@ void TQELForm::ResetRunState()
     WaveCurrentUnit.fill("A");
     WaveVoltScale.fill(0);
     WaveCurrentScale.fill(0);
-    for (auto& element : TrendUnitText) {
-        element[0] = "(V)";
-        element[1] = "(A)";
-        element[2] = "(W)";
-    }
+    // By type, then element.
+    TrendUnitText[0].fill("(V)");
+    TrendUnitText[1].fill("(A)");
+    TrendUnitText[2].fill("(W)");
     WaveElement = 0;
     ClearHarmonicsTexts();
 

@@ -15,6 +15,10 @@
 
 #include <QString>
 
+#include "measure/ItemCodes.h"
+#include "measure/NumericItemList.h"
+#include "measure/NumericValue.h"
+#include "measure/PollReply.h"
 #include "platform/Charts.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -105,6 +109,8 @@ struct TLogState {
 class TVaComm;
 class TIdTCPClient;
 class TIdThreadComponent;
+struct WaveDecodeResult;
+class TLink;
 
 class TQELForm;
 // The one main window, set before its constructor runs on.
@@ -168,13 +174,16 @@ public:
     void InitializeForm();
     void ResetMeasurementState();
     void ApplyModelLayout();
+    // The harmonics grid with its data rows (the total, then the orders from 1) labelled and
+    // cleared, and the charts' order axis.
+    void SizeHarmonicsGrid(int rows);
+    static constexpr int kClassOneHarmonicRows = 14;
+    static constexpr int kHarmonicRows = 51;
     void ShowConnectionSummary();
     // Modal warning (OK) or question (OK and Cancel) with the caption MsgCaption.
     int MessageBox(const QString& text, int flags);
     // The warning box: warning icon and OK.
     void ShowWarning(const QString& text) { MessageBox(text, MB_OK | MB_ICONWARNING); }
-    // The port number of the serial port in use.
-    int ComPortNumber() const;
     std::string NormalizeDecimalText(const std::string& text) const;
 
     // ==================================================================== link/
@@ -206,7 +215,7 @@ public:
     std::atomic<int> RetryCount{0};
     std::atomic<byte> OffLine{0};
     byte BulkSend = 0;
-    std::array<unsigned char, 10240> ReplyBuffer{};
+    std::array<unsigned char, kReplyBufferSize> ReplyBuffer{};
     int ReplyLength = 0;
 
     // The links: serial port (RS-232 and USB), TCP client, and the reader threads
@@ -215,6 +224,13 @@ public:
     std::unique_ptr<TIdTCPClient> IdLAN;
     std::unique_ptr<TIdThreadComponent> GpibThread;
     std::unique_ptr<TIdThreadComponent> LanThread;
+    // The link every exchange uses, made from `IOType` when a link opens (none for a
+    // value that names no link).
+    std::unique_ptr<TLink> ActiveLink;
+    void ChooseLink();
+    // One message per loss: set by the first lost-link report, cleared when the user
+    // starts a new connection attempt.
+    byte LostLinkReported = 0;
 
     void SendCommand(const std::string& command);
     std::string ReadReply();
@@ -238,6 +254,11 @@ public:
     void OpenGpibDevice(int address);
 
     void GoOffline();
+    // Off-line steps that wait until a stopped reader has left the link: the exchange
+    // state is cleared and the device given back. Main thread; nothing when none wait.
+    void FinishGoingOffline();
+    // Called by a stopped reader at the end of its last pass.
+    void NoticeReaderLeft();
     void ReportConnectionLost();
     void ReportGpibError(int device, const std::string& text);
     void FormCloseQuery(bool& CanClose);
@@ -264,7 +285,7 @@ public:
     TGroupBox* MeasStatusLightGroupBox = nullptr;
     TGroupBox* MeasStatusLightGroupBox1 = nullptr;
     TGroupBox* MeasStatusLightGroupBox2 = nullptr;
-    TPanel* MeasControlPanel = nullptr;
+    TGroupBox* MeasGroupBox = nullptr; // run buttons, range readouts and status lamps
     TPanel* GraphAreaPanel = nullptr;
     TCheckBox* ListMeasItemScreenSync = nullptr;
     TButton* InsertItemBtn = nullptr;
@@ -319,27 +340,23 @@ public:
     int EnlargeItemIndex = 0;
 
     // List rows and the instrument's numeric item lists.
+    static constexpr int kListRowLimit = 50;       // ListMeasGrid
+    static constexpr int kListRowLimitMulti = 200; // ListMeasGrid1
+    static constexpr int kDisplayRows = 10;        // rows the instrument's display can copy
     int ListItemCount = 0;
-    std::array<int, 201> ListItemCodes{};
-    std::array<int, 201> ListItemElements{};
-    std::array<int, 11> SentDisplayItems{}; // rows 1..10
-    std::array<int, 35> NumericItemList{};
-    std::array<int, 35> SentNumericItems{};
-    std::array<byte, 35> ItemSlotChanged{};
-    std::array<int, 201> NumericItemList2{};
-    std::array<int, 201> SentNumericItems2{};
-    std::array<byte, 201> ItemSlotChanged2{};
+    std::array<int, kListRowLimitMulti + 1> ListItemCodes{};
+    std::array<int, kListRowLimitMulti + 1> ListItemElements{};
+    std::array<int, kDisplayRows + 1> SentDisplayItems{}; // rows 1..10
+    std::array<int, kNumericItemListSize> NumericItemList{};
+    std::array<int, kNumericItemListSize> SentNumericItems{};
+    std::array<byte, kNumericItemListSize> ItemSlotChanged{};
+    std::array<int, kNumericItemListSize2> NumericItemList2{};
+    std::array<int, kNumericItemListSize2> SentNumericItems2{};
+    std::array<byte, kNumericItemListSize2> ItemSlotChanged2{};
 
-    // Item store: class 1 by code + 1, classes 2-4 by slot + 1.
-    std::array<std::string, 35> ItemValueText, ItemMaxText, ItemMinText;
-    std::array<double, 35> ItemValue{}, ItemMax{}, ItemMin{};
-    std::array<int, 35> ItemExp{}, ItemMaxExp{}, ItemMinExp{};
-    std::array<std::string, 201> ItemValueText2, ItemMaxText2, ItemMinText2;
-    std::array<double, 201> ItemValue2{}, ItemMax2{}, ItemMin2{};
-    std::array<int, 201> ItemExp2{}, ItemMaxExp2{}, ItemMinExp2{};
-    // An item has had a genuine reading since the last restart (a reading of 0 counts).
-    std::array<uint8_t, 35> ItemHasValue{};
-    std::array<uint8_t, 201> ItemHasValue2{};
+    // Item stores: class 1 by code + 1, classes 2-4 by slot + 1.
+    TItemStore<kItemStoreSize> ItemStore;
+    TItemStore<kItemStoreSize2> ItemStore2;
 
     // List rows to codes, the numeric item list and its set-up on the instrument.
     void ListItemToCode(int row);
@@ -352,11 +369,9 @@ public:
     void VerifyNumericHeader();
     // Marks the positions the last header check did not verify as not sent.
     void ForgetUnverifiedPositions();
-    std::vector<uint8_t> m_unverifiedPositions;
+    // The positions (marked 1) that the last header check could not verify.
+    std::vector<uint8_t> UnverifiedPositions;
     void ClearListMeasResults();
-    // The value stores of class 1 and of classes 2-4, and the harmonics texts.
-    void ClearItemStore1();
-    void ClearItemStore2();
     void ClearHarmonicsTexts();
     // Enlarge view.
     void BuildEnlargeBoxes();
@@ -415,7 +430,7 @@ public:
     void SetDefaultRowNames(TStringGrid* grid, int row);
     // Asks for a number of rows (1 to 10); 0 when the user gave none.
     int AskItemCount(const TStringGrid* grid, const QString& caption);
-    // Add Item steps 1 to 5 on a grid; false when nothing was added.
+    // Asks for rows and adds them to a grid, as Add Item does; false when nothing was added.
     bool AddListRows(TStringGrid* grid, int& first, int& last);
 
     // Enlarge choosers.
@@ -452,7 +467,8 @@ public:
     void SetMeasureLed(const std::string& color);
 
     // Measuring run, poll cycle and reply reception.
-    // A reader pass is past its entry test and may be using the link; a deferred action waits for it.
+    // A reader pass is under way and may be using the link: a deferred action and the off-line
+    // steps that need the link free wait for its end.
     std::atomic<byte> ReaderInPass{0};
     // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
     std::atomic<byte> ReplyOverrun{0};
@@ -470,10 +486,12 @@ public:
     void SyncProcessNumericReply();
     void ShowAutoRange(const std::string& kind);
     void ShowIntegValues();
-    // Stops the reader of the link in use; with wait, also lets its pass end and the thread go
-    // (not from inside one of its own hand-overs, where it is parked and touches nothing).
-    void StopReaderThread(bool wait);
-    // Lets a stopped reader finish the pass it was in before the main thread uses the link.
+    // Stops the reader of the link in use and returns at once: the pass in progress ends on
+    // its own, within one read time-out.
+    void StopReaderThread();
+    // Lets a stopped reader finish the pass it was in before the main thread uses the link
+    // (not from inside one of its own hand-overs, where it is parked and touches nothing),
+    // then finishes the off-line steps that waited for it.
     void WaitForReaderIdle();
     void ConnectPollEvents();
 
@@ -867,7 +885,7 @@ public:
     TGroupBox* GraphGroupBox = nullptr;
     TCheckBox* VoltCurrentGraph = nullptr;
     TCheckBox* THDGraph = nullptr;
-    TGroupBox* GraphElementGroupBox = nullptr;
+    TRadioGroup* GraphElementGroupBox = nullptr;
     TPanel* GraphVoltCurrentPanel = nullptr;
     TPanel* GraphTHDPanel = nullptr;
     TPanel* TrendPanel = nullptr;
@@ -887,8 +905,11 @@ public:
     TEdit* HarmTHDVEdit = nullptr;
     TEdit* HarmFreqIEdit = nullptr;
     TEdit* HarmTHDIEdit = nullptr;
+    TButton* TrendScaleBtn = nullptr;
+    // The trend scale editor, over the window.
     TPanel* SetTrendPanel = nullptr;
     TRadioGroup* TrendType = nullptr;
+    TGroupBox* TrendScalesGroupBox = nullptr;
     TRadioGroup* TrendAutoManual = nullptr;
     TComboBox* TrendUpperSymbol = nullptr;
     TComboBox* TrendLowerSymbol = nullptr;
@@ -896,6 +917,8 @@ public:
     TEdit* TrendLowerEdit = nullptr;
     TLabel* TrendUpperUnit = nullptr;
     TLabel* TrendLowerUnit = nullptr;
+    TButton* TrendOkBtn = nullptr;
+    TButton* TrendCancelBtn = nullptr;
 
     std::array<std::array<double, 600>, 3> WaveVolt{};
     std::array<std::array<double, 600>, 3> WaveCurrent{};
@@ -903,13 +926,29 @@ public:
     std::array<double, 3> WaveCurrentScale{};
     std::array<std::string, 3> WaveVoltUnit;
     std::array<std::string, 3> WaveCurrentUnit;
+    // Axis titles of the trend by type (0 V, 1 I, 2 P) and element.
     std::array<std::array<std::string, 3>, 3> TrendUnitText;
     int TrendPointCount = 0;
-    std::array<std::array<std::string, 3>, 2> HarmPrefix; // [0] voltage, [1] current; per element
+    // The trend panel as it was when it opened (Cancel puts it back).
+    struct TTrendSettings {
+        int TypeIndex = 0;
+        int AutoManualIndex = 0;
+        int UpperSignIndex = 0;
+        int LowerSignIndex = 0;
+        double Upper = 15.0;
+        double Lower = 0.0;
+    };
+    TTrendSettings TrendSettingsBackup;
+    std::array<std::string, 3> HarmVoltPrefix;
+    std::array<std::string, 3> HarmCurrentPrefix;
     std::array<std::array<std::string, 51>, 3> HarmVoltText;
     std::array<std::array<std::string, 51>, 3> HarmCurrentText;
     std::array<std::array<std::string, 51>, 3> HarmVoltPctText;
     std::array<std::array<std::string, 51>, 3> HarmCurrentPctText;
+    // Harmonics replies rejected one after the other; the third lets the poll go on.
+    int HarmonicsRejections = 0;
+
+    void ConnectChartEvents();
 
     // Harmonics and waveform poll replies: checks, decoding and the stores.
     void ProcessHarmonicsReply();
@@ -918,9 +957,54 @@ public:
     void SyncProcessWaveformReplyLan();
     void SyncProcessWaveformReplyGpib();
     void UpdateWaveUnits(int element);
-    // The chart bitmaps of a logged run's end; returns the paths that could not be
-    // written (empty: all written).
+    // A harmonics reply that did not pass: true when it is the third in a row (the count starts again).
+    bool CountHarmonicsRejection();
+
+    // Waveform view.
+    // Draws the element a reply has just filled: its points, or the chosen pair of the store.
+    void DrawWaveformReply(const WaveDecodeResult& decoded);
+    void DrawElementWaveCharts(int element);
+    // Fills a waveform chart pair with the first points of one element row of the store.
+    void FillWaveCharts(TChart* voltChart, TChart* currentChart, int element, int voltPoints,
+                        int currentPoints);
+
+    // Harmonics display.
+    void ShowHarmonics();
+    void ShowElementHarmonics(int element);
+    void DrawElementHarmonicsCharts(int element);
+    // Bars of orders 1 to n of one element row of the store, with its axis titles.
+    void FillHarmonicsCharts(TChart* voltChart, TChart* currentChart, int element, int orders);
+    // The grid rows and summary edits of one element from the store.
+    void ShowHarmonicsGrid(int element, int orders);
+    void ShowHarmonicsSummary(int element);
+
+    // Trend chart.
+    void TrendTypeClick();
+    void TrendAutoManualClick();
+    void TrendScaleBtnClick();
+    void TrendOkBtnClick();
+    void TrendCancelBtnClick();
+    void ApplyTrendSettings();
+    void AddTrendPoint();
+    void AddTrendPointMulti();
+    void ResetTrend();
+
+    // Chart element selection and reset.
+    void GraphElementGroupBoxClick();
+    void GraphElementGroupBoxIsEnabled(int Index, bool& Enabled);
+    void ResetCharts();
+    // The element chosen for the charts (0 on classes 1-2).
+    int ChartElement() const;
+    // Every chart bitmap of the run into its path; returns the paths that could not be written
+    // (empty when all were).
     std::vector<std::string> SaveGraphBitmaps();
+
+    // What the charts read of the value store: text, number and exponent of an item slot
+    // (class 1 by item code), and the harmonics formula last sent (0 FUND, 1 TOT, 2 OFF).
+    const std::string& ChartValueText(int slot) const;
+    double ChartItemValue(int slot) const;
+    int ChartItemExp(int slot) const;
+    int ChartThdFormula() const;
 
     // ==================================================================== logging/
     TGroupBox* LogGroupBox = nullptr;
@@ -1114,4 +1198,6 @@ private:
     void ArrangeClassTabs(bool settingsPages);
     int m_designedDisplayGroupTop = 0;
     int m_designedReportDisplayGroupTop = 0;
+    // Going off-line left steps for the reader's end (see FinishGoingOffline).
+    bool m_offLineStepsPending = false;
 };

@@ -13,8 +13,7 @@ void TQELForm::BuildWindow()
     setObjectName(QStringLiteral("QELForm"));
     SetCaption(QStringLiteral("Tessivar"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // Tahoma 8 at 96 dpi, the font the geometry was drawn for, in every window of the program.
     UseProgramFont();
     setFont(ProgramFont());
@@ -87,5 +86,6 @@ void TQELForm::BuildWindow()
     ConnectPollEvents();
     ConnectLogEvents();
     ConnectRangeEvents();
+    ConnectChartEvents();
     ConnectMeasureSetupEvents();
 }

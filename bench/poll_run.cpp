@@ -1,6 +1,9 @@
 // Measuring run at real time against the simulated instrument on each link, with every
 // readout, the harmonics and the waveforms on: the spread of the poll ticks, the share of
 // ticks that sent a query, the program's CPU time per second of run and its peak memory.
+// Then a class 3 run over LAN with the window on screen and every chart drawn: the time the
+// main thread spends on each waveform, harmonics and numeric reply, and the memory the trend
+// takes from 600 to 10,000 points.
 //
 // Usage: bench_poll_run [seconds per link (default 60)] [model (default QEL-4203)]
 // The simulator runs in child processes, so the figures are the program's own.
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +24,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -144,6 +150,47 @@ long PeakMemoryKb()
     return usage.ru_maxrss;
 }
 
+// The resident memory now, in kB.
+long ResidentKb()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb;
+}
+
+// Times every event the main thread delivers; the observer sees each with its duration and
+// whether a poll reply was handled in it (the turn passed back to the poll timer).
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    std::function<void(QEvent::Type type, const std::string& lastCommand, bool replyHandled, double ms)>
+        Observer;
+    TQELForm* Form = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!Observer || Form == nullptr)
+            return QApplication::notify(receiver, event);
+        const QEvent::Type type = event->type();
+        const std::string command = Form->LastCommand;
+        const bool turnBefore = Form->ReplyHandled == 1;
+        QElapsedTimer timer;
+        timer.start();
+        bool result = QApplication::notify(receiver, event);
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        Observer(type, command, !turnBefore && Form->ReplyHandled == 1, ms);
+        return result;
+    }
+};
+
 double Percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -239,6 +286,84 @@ Result RunOnLink(const SimChild& sim, int seconds)
     return result;
 }
 
+struct ChartResult {
+    bool connected = false;
+    std::vector<double> waveform, harmonics, numeric, paint; // ms per reply or per paint
+    double trendMbAt600 = 0;
+    double trendMbAt10000 = 0;
+    bool offLine = false;
+};
+
+// A class 3 run over LAN with the window shown and every chart on: each reply the reader hands to
+// the main thread is timed by the query it answers; then the trend is fed to 10,000 points.
+ChartResult RunCharts(const SimChild& sim, int seconds, TimedApplication& app)
+{
+    ChartResult result;
+    auto form = std::make_unique<TQELForm>();
+    form->show();
+    form->SerialPort->Click();
+    form->IOType_RG->UserSelect(static_cast<int>(Link::LAN));
+    form->LANIPAddressEdit->SetText("127.0.0.1");
+    form->LANIPPortEdit->SetText(QString::fromStdString(sim.where));
+    form->SetConnectionOkBtn->Click();
+    result.connected = form->Connected != 0;
+    if (!result.connected)
+        return result;
+    form->THDSetup1->SetItemIndex(0);
+    form->THDGraph->SetChecked(true);
+    form->VoltCurrentGraph->SetChecked(true);
+    form->VoltAutoCheckBox1->SetChecked(true);
+    form->CurrentAutoCheckBox1->SetChecked(true);
+    form->GraphPage->SetActivePage(form->GraphVoltCurrentTab);
+    form->MeasResultPage->SetActivePage(form->HarmonicsTab);
+
+    app.Form = form.get();
+    app.Observer = [&](QEvent::Type type, const std::string& command, bool replyHandled, double ms) {
+        if (type == QEvent::MetaCall && replyHandled) {
+            if (command.rfind(":RECALL:PROCESSOR:AD:CURRENT?", 0) == 0)
+                result.waveform.push_back(ms);
+            else if (command.rfind(":RECALL:THD:ALL?", 0) == 0)
+                result.harmonics.push_back(ms);
+            else if (command.rfind(":NUMERIC:VALUE?", 0) == 0)
+                result.numeric.push_back(ms);
+        } else if (type == QEvent::UpdateRequest || type == QEvent::Paint) {
+            result.paint.push_back(ms);
+        }
+    };
+    form->MeasItemStartBtn->Click();
+    Pump(seconds * 1000);
+    form->MeasItemStopBtn->Click();
+    app.Observer = {};
+    app.Form = nullptr;
+    result.offLine = form->OffLine != 0;
+
+    // The trend alone, fed as the numeric replies feed it.
+    form->ApplyTrendSettings();
+    for (int point = 1; point <= 10000; ++point) {
+        for (int element = 0; element < 3; ++element)
+            form->ItemStore2.ItemValue[static_cast<size_t>(50 * element) + 1] =
+                230.0 + (point % 37) * 0.1 + element;
+        form->AddTrendPoint();
+        if (point == 600 || point == 10000) {
+            Pump(50);
+            double mb = ResidentKb() / 1024.0;
+            (point == 600 ? result.trendMbAt600 : result.trendMbAt10000) = mb;
+        }
+    }
+    form.reset();
+    return result;
+}
+
+void PrintTimes(const char* name, const std::vector<double>& ms)
+{
+    if (ms.empty()) {
+        std::printf("%-10s %6d\n", name, 0);
+        return;
+    }
+    std::printf("%-10s %6zu %8.2fms %8.2fms %8.2fms\n", name, ms.size(), Percentile(ms, 0.5),
+                Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
+}
+
 std::string ExecutableFolder()
 {
     char path[PATH_MAX] = {};
@@ -259,6 +384,7 @@ int main(int argc, char** argv)
     std::vector<SimChild> sims;
     for (Link link : {Link::RS232, Link::USB, Link::LAN, Link::GPIB})
         sims.push_back(StartSim(link, model));
+    SimChild chartSim = StartSim(Link::LAN, "QEL-4203");
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (std::getenv("TESSIVAR_GPIB_LIBRARY") == nullptr)
@@ -266,7 +392,7 @@ int main(int argc, char** argv)
                (ExecutableFolder() + "/../tests/sim/libtessivar_gpib_test.so").c_str(), 1);
     QTemporaryDir home;
     setenv("TESSIVAR_HOME", home.path().toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     // The start's question is answered Cancel (no log files); any other box is recorded.
     std::vector<QString> boxes;
     SetMessageBoxResponder([&](const MessageBoxRequest& request) {
@@ -297,6 +423,24 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     std::printf("peak memory %.1f MB\n", PeakMemoryKb() / 1024.0);
+
+    std::printf(
+        "\nCharts, QEL-4203 over LAN, %d s, window shown, every chart drawn (main thread per reply)\n",
+        seconds);
+    ChartResult charts = RunCharts(chartSim, seconds, app);
+    StopSim(chartSim);
+    if (!charts.connected) {
+        std::printf("not connected\n");
+    } else {
+        std::printf("%-10s %6s %10s %10s %10s\n", "reply", "count", "p50", "p99", "max");
+        PrintTimes("waveform", charts.waveform);
+        PrintTimes("harmonics", charts.harmonics);
+        PrintTimes("numeric", charts.numeric);
+        PrintTimes("paint", charts.paint);
+        std::printf("off-line %s; trend memory %.1f MB at 600 points, %.1f MB at 10,000 (%+.1f MB)\n",
+                    charts.offLine ? "yes" : "no", charts.trendMbAt600, charts.trendMbAt10000,
+                    charts.trendMbAt10000 - charts.trendMbAt600);
+    }
     SetMessageBoxResponder({});
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "front/TcpSimServer.h"
 #include "link/ExchangeRules.h"
 #include "link/Identification.h"
+#include "link/IoType.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "recall/CalRecord.h"
@@ -128,8 +129,8 @@ int main(int argc, char** argv)
             double ready =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             std::vector<std::string> log = instrument.Log();
-            int pauses =
-                PrescribedPauses(log, model.ModelClass, FirmwareVersionOf(model.Firmware), lan ? 3 : 1);
+            int pauses = PrescribedPauses(log, model.ModelClass, FirmwareVersionOf(model.Firmware),
+                                          lan ? kIoLan : kIoRs232);
             // 10 bit times per byte at 115200 baud.
             double wire = lan ? 0.0 : ExchangedBytes(log, model) * 10.0 * 1000.0 / 115200.0;
             double overPauses = 100.0 * (ready - pauses) / pauses;

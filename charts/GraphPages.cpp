@@ -2,13 +2,30 @@
 // with the graph choice and the trend scale editor.
 #include "app/Qel.h"
 
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include "platform/Colors.h"
+
 namespace {
+
+// A scale limit: an unsigned number with up to three decimals, at most 17 characters.
+constexpr int kTrendLimitLength = 17;
+
+void MakeLimitEdit(TEdit* edit, const QString& text)
+{
+    edit->SetMaxLength(kTrendLimitLength);
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*(\\.\\d{0,3})?")), edit));
+    edit->SetText(text);
+}
 
 TChart* LineChart(QWidget* parent, const char* name, const QString& title, int top)
 {
     auto* chart = new TChart(parent, name);
     chart->SetBounds(2, top, 580, 196);
     chart->SetTitle(title);
+    chart->SetBackColor(clBlack);
     chart->AddSeries(TSeriesKind::Line);
     return chart;
 }
@@ -37,9 +54,12 @@ void TQELForm::BuildGraphPages()
     THDGraph = new TCheckBox(GraphGroupBox, "THDGraph");
     THDGraph->SetBounds(357, 5, 116, 20);
     THDGraph->SetCaption(QStringLiteral("Harmonics"));
-    GraphElementGroupBox = new TGroupBox(GraphAreaPanel, "GraphElementGroupBox");
-    GraphElementGroupBox->SetBounds(340, 16, 236, 40);
+    GraphElementGroupBox = new TRadioGroup(GraphAreaPanel, "GraphElementGroupBox");
+    GraphElementGroupBox->SetBounds(340, 16, 236, 42);
     GraphElementGroupBox->SetCaption(QStringLiteral("Element"));
+    GraphElementGroupBox->SetColumns(3);
+    GraphElementGroupBox->Items().Assign({"1", "2", "3"});
+    GraphElementGroupBox->SetItemIndex(0);
     GraphElementGroupBox->SetVisible(false);
 
     // GraphPage
@@ -65,9 +85,13 @@ void TQELForm::BuildGraphPages()
     TrendPanel = new TPanel(TrendPage, "TrendPanel");
     TrendPanel->SetBounds(0, 0, 586, 412);
     TrendChart = new TChart(TrendPanel, "TrendChart");
-    TrendChart->SetBounds(2, 2, 580, 400);
-    for (int i = 0; i < 3; ++i)
-        TrendChart->AddSeries(TSeriesKind::Line);
+    TrendChart->SetBounds(2, 2, 580, 368);
+    const TColor trendColors[] = {clYellow, clRed, clBlue};
+    for (TColor color : trendColors)
+        TrendChart->AddSeries(TSeriesKind::Line)->SetColor(color);
+    TrendScaleBtn = new TButton(TrendPanel, "TrendScaleBtn");
+    TrendScaleBtn->SetBounds(2, 376, 90, 28);
+    TrendScaleBtn->SetCaption(QStringLiteral("Scales"));
 
     VoltChart1 = LineChart(GraphVoltCurrentTab1, "VoltChart1", QStringLiteral("Voltage"), 2);
     CurrentChart1 = LineChart(GraphVoltCurrentTab1, "CurrentChart1", QStringLiteral("Current"), 206);
@@ -82,31 +106,63 @@ void TQELForm::BuildGraphPages()
     title->SetBounds(8, 4, 244, 18);
     title->SetCaption(QStringLiteral("Trend Edit"));
     TrendType = new TRadioGroup(SetTrendPanel, "TrendType");
-    TrendType->SetBounds(8, 26, 244, 44);
+    TrendType->SetBounds(8, 24, 244, 44);
     TrendType->SetCaption(QStringLiteral("Type"));
     TrendType->SetColumns(3);
-    TrendType->Items().Assign({"Voltage", "Current", "Power"});
-    TrendAutoManual = new TRadioGroup(SetTrendPanel, "TrendAutoManual");
-    TrendAutoManual->SetBounds(8, 74, 244, 44);
-    TrendAutoManual->SetCaption(QStringLiteral("Scale"));
+    TrendType->Items().Assign({"V", "I", "P"});
+    TrendType->SetItemIndex(0);
+
+    // TrendScalesGroupBox: automatic or fixed limits
+    TrendScalesGroupBox = new TGroupBox(SetTrendPanel, "TrendScalesGroupBox");
+    TrendScalesGroupBox->SetBounds(8, 72, 244, 162);
+    TrendScalesGroupBox->SetCaption(QStringLiteral("Scales"));
+    TrendAutoManual = new TRadioGroup(TrendScalesGroupBox, "TrendAutoManual");
+    TrendAutoManual->SetBounds(8, 18, 228, 30);
     TrendAutoManual->SetColumns(2);
     TrendAutoManual->Items().Assign({"Auto", "Manual"});
-    TrendUpperSymbol = new TComboBox(SetTrendPanel, "TrendUpperSymbol");
-    TrendUpperSymbol->SetBounds(8, 140, 60, 22);
+    TrendAutoManual->SetItemIndex(0);
+    TrendUpperSymbol = new TComboBox(TrendScalesGroupBox, "TrendUpperSymbol");
+    TrendUpperSymbol->SetBounds(8, 72, 50, 22);
     TrendUpperSymbol->Items().Assign({"+", "-"});
-    TrendUpperSymbol->SetLabelCaption(QStringLiteral("Upper"));
-    TrendUpperEdit = new TEdit(SetTrendPanel, "TrendUpperEdit");
-    TrendUpperEdit->SetBounds(74, 140, 120, 22);
-    TrendUpperEdit->SetLabelCaption(QStringLiteral("Upper Limit"));
-    TrendUpperUnit = new TLabel(SetTrendPanel, "TrendUpperUnit");
-    TrendUpperUnit->SetBounds(200, 142, 40, 18);
-    TrendLowerSymbol = new TComboBox(SetTrendPanel, "TrendLowerSymbol");
-    TrendLowerSymbol->SetBounds(8, 196, 60, 22);
+    TrendUpperSymbol->SetItemIndex(0);
+    TrendUpperSymbol->SetLabelCaption(QStringLiteral("Upper "));
+    TrendUpperEdit = new TEdit(TrendScalesGroupBox, "TrendUpperEdit");
+    TrendUpperEdit->SetBounds(64, 72, 120, 22);
+    TrendUpperEdit->setAccessibleName(QStringLiteral("Upper limit"));
+    MakeLimitEdit(TrendUpperEdit, QStringLiteral("15.000"));
+    TrendUpperUnit = new TLabel(TrendScalesGroupBox, "TrendUpperUnit");
+    TrendUpperUnit->SetBounds(190, 74, 40, 18);
+    TrendUpperUnit->SetCaption(QStringLiteral("V"));
+    TrendLowerSymbol = new TComboBox(TrendScalesGroupBox, "TrendLowerSymbol");
+    TrendLowerSymbol->SetBounds(8, 128, 50, 22);
     TrendLowerSymbol->Items().Assign({"+", "-"});
-    TrendLowerSymbol->SetLabelCaption(QStringLiteral("Lower"));
-    TrendLowerEdit = new TEdit(SetTrendPanel, "TrendLowerEdit");
-    TrendLowerEdit->SetBounds(74, 196, 120, 22);
-    TrendLowerEdit->SetLabelCaption(QStringLiteral("Lower Limit"));
-    TrendLowerUnit = new TLabel(SetTrendPanel, "TrendLowerUnit");
-    TrendLowerUnit->SetBounds(200, 198, 40, 18);
+    TrendLowerSymbol->SetItemIndex(0);
+    TrendLowerSymbol->SetLabelCaption(QStringLiteral("Lower "));
+    TrendLowerEdit = new TEdit(TrendScalesGroupBox, "TrendLowerEdit");
+    TrendLowerEdit->SetBounds(64, 128, 120, 22);
+    TrendLowerEdit->setAccessibleName(QStringLiteral("Lower limit"));
+    MakeLimitEdit(TrendLowerEdit, QStringLiteral("0.000"));
+    TrendLowerUnit = new TLabel(TrendScalesGroupBox, "TrendLowerUnit");
+    TrendLowerUnit->SetBounds(190, 130, 40, 18);
+    TrendLowerUnit->SetCaption(QStringLiteral("V"));
+
+    TrendOkBtn = new TButton(SetTrendPanel, "TrendOkBtn");
+    TrendOkBtn->SetBounds(30, 244, 90, 28);
+    TrendOkBtn->SetCaption(QStringLiteral("Ok"));
+    TrendCancelBtn = new TButton(SetTrendPanel, "TrendCancelBtn");
+    TrendCancelBtn->SetBounds(140, 244, 90, 28);
+    TrendCancelBtn->SetCaption(QStringLiteral("Cancel"));
+}
+
+void TQELForm::ConnectChartEvents()
+{
+    GraphElementGroupBox->OnClick = [this] { GraphElementGroupBoxClick(); };
+    GraphElementGroupBox->OnIsEnabled = [this](int index, bool& enabled) {
+        GraphElementGroupBoxIsEnabled(index, enabled);
+    };
+    TrendScaleBtn->OnClick = [this] { TrendScaleBtnClick(); };
+    TrendType->OnClick = [this] { TrendTypeClick(); };
+    TrendAutoManual->OnClick = [this] { TrendAutoManualClick(); };
+    TrendOkBtn->OnClick = [this] { TrendOkBtnClick(); };
+    TrendCancelBtn->OnClick = [this] { TrendCancelBtnClick(); };
 }

@@ -1,5 +1,6 @@
 // The harmonics and waveform poll replies: the harmonics check and store, the waveform
-// units, and the decoding of a waveform block into the waveform store.
+// units, and the decoding of a waveform block into the waveform store; each accepted reply
+// is then drawn from the store.
 #include "app/Qel.h"
 
 #include <algorithm>
@@ -59,7 +60,11 @@ ElementScaling ScalingOf(const TQELForm& f, int element)
     return s;
 }
 
-void DecodeWaveform(TQELForm& f, bool gpib)
+// Three rejected replies in a row let the poll go on, so that readouts and logs never wait
+// behind a harmonics reply that never passes; the next cycle asks again.
+constexpr int kHarmonicsRejectionLimit = 3;
+
+WaveDecodeResult DecodeWaveform(TQELForm& f, bool gpib)
 {
     const int element = f.ModelClass >= 3 ? std::clamp(f.WaveElement.load(), 0, 2) : 0;
     f.UpdateWaveUnits(element);
@@ -87,10 +92,9 @@ void DecodeWaveform(TQELForm& f, bool gpib)
     current.Divisor = f.WaveCurrentScale[static_cast<size_t>(element)];
 
     std::span<const std::uint8_t> area(f.ReplyBuffer.data(), kReplyDataAreaSize);
-    DecodeWaveformBlock(area, f.ReplyLength, f.ModelClass, gpib, volt, current,
-                        f.WaveVolt[static_cast<size_t>(element)],
-                        f.WaveCurrent[static_cast<size_t>(element)]);
-    // (The waveform charts are drawn from the store by the waveform view.)
+    return DecodeWaveformBlock(area, f.ReplyLength, f.ModelClass, gpib, volt, current,
+                               f.WaveVolt[static_cast<size_t>(element)],
+                               f.WaveCurrent[static_cast<size_t>(element)]);
 }
 
 } // namespace
@@ -102,9 +106,26 @@ void TQELForm::ProcessHarmonicsReply()
         store.VoltText[e] = HarmVoltText[static_cast<size_t>(e)];
         store.CurrentText[e] = HarmCurrentText[static_cast<size_t>(e)];
     }
-    if (StoreHarmonicsReply(ReplyText, ModelClass, WaveElement, store) == HarmonicsCheck::Rejected)
-        ReplyRejected = 1;
-    // (An accepted reply is shown by the harmonics display.)
+    switch (StoreHarmonicsReply(ReplyText, ModelClass, WaveElement, store)) {
+    case HarmonicsCheck::Accepted:
+        HarmonicsRejections = 0;
+        ShowHarmonics();
+        break;
+    case HarmonicsCheck::Rejected:
+        if (!CountHarmonicsRejection())
+            ReplyRejected = 1;
+        break;
+    case HarmonicsCheck::Ignored:
+        break;
+    }
+}
+
+bool TQELForm::CountHarmonicsRejection()
+{
+    if (++HarmonicsRejections < kHarmonicsRejectionLimit)
+        return false;
+    HarmonicsRejections = 0;
+    return true;
 }
 
 void TQELForm::SyncProcessHarmonicsReply() { ProcessHarmonicsReply(); }
@@ -114,9 +135,9 @@ void TQELForm::UpdateWaveUnits(int element)
     if (element < 0 || element > 2)
         return;
     const std::string& voltText =
-        ModelClass == 1 ? ItemValueText[0 + 1] : ItemValueText2[50 * element + 0 + 1];
+        ModelClass == 1 ? ItemStore.ItemValueText[0 + 1] : ItemStore2.ItemValueText[50 * element + 0 + 1];
     const std::string& currentText =
-        ModelClass == 1 ? ItemValueText[3 + 1] : ItemValueText2[50 * element + 8 + 1];
+        ModelClass == 1 ? ItemStore.ItemValueText[3 + 1] : ItemStore2.ItemValueText[50 * element + 8 + 1];
     WaveUnitUpdate volt = WaveVoltUnitOf(voltText);
     WaveVoltUnit[static_cast<size_t>(element)] = volt.Unit;
     if (volt.Divisor)
@@ -127,8 +148,8 @@ void TQELForm::UpdateWaveUnits(int element)
         WaveCurrentScale[static_cast<size_t>(element)] = *current.Divisor;
 }
 
-void TQELForm::ProcessWaveformReply() { DecodeWaveform(*this, false); }
+void TQELForm::ProcessWaveformReply() { DrawWaveformReply(DecodeWaveform(*this, false)); }
 
-void TQELForm::SyncProcessWaveformReplyLan() { DecodeWaveform(*this, false); }
+void TQELForm::SyncProcessWaveformReplyLan() { DrawWaveformReply(DecodeWaveform(*this, false)); }
 
-void TQELForm::SyncProcessWaveformReplyGpib() { DecodeWaveform(*this, true); }
+void TQELForm::SyncProcessWaveformReplyGpib() { DrawWaveformReply(DecodeWaveform(*this, true)); }

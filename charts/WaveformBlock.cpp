@@ -5,48 +5,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/Prefixes.h"
+
 namespace {
-
-// Power of ten of a prefix letter above one; 0 for none.
-int LargePrefixPower(char c)
-{
-    switch (c) {
-    case 'k':
-        return 3;
-    case 'M':
-        return 6;
-    case 'G':
-        return 9;
-    case 'T':
-        return 12;
-    case 'P':
-        return 15;
-    case 'E':
-        return 18;
-    case 'Z':
-        return 21;
-    case 'Y':
-        return 24;
-    default:
-        return 0;
-    }
-}
-
-int SmallPrefixPower(char c)
-{
-    switch (c) {
-    case 'm':
-        return -3;
-    case 'u':
-        return -6;
-    case 'n':
-        return -9;
-    case 'p':
-        return -12;
-    default:
-        return 0;
-    }
-}
 
 std::optional<char> UnitPart(std::string_view valueText)
 {
@@ -148,9 +109,7 @@ WaveUnitUpdate WaveVoltUnitOf(std::string_view valueText)
     char c = *part;
     if (c == 'V')
         return {"V", 0.0};
-    int power = LargePrefixPower(c);
-    if (power == 0)
-        power = SmallPrefixPower(c); // points shown in the reading's own small prefix
+    int power = PrefixPower(c); // points shown in the reading's own small prefix
     return {std::string(1, c) + "V", power == 0 ? 0.0 : std::pow(10.0, power)};
 }
 
@@ -164,9 +123,7 @@ WaveUnitUpdate WaveCurrentUnitOf(std::string_view valueText)
         return {"A", 1000.0};
     if (c == 'm')
         return {"mA", 0.0};
-    int power = LargePrefixPower(c);
-    if (power == 0)
-        power = SmallPrefixPower(c);
+    int power = PrefixPower(c);
     // The points count milliamperes, so every prefix divides three decades less.
     return {std::string(1, c) + "A", power == 0 ? 0.0 : std::pow(10.0, power + 3)};
 }

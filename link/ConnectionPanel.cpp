@@ -7,6 +7,8 @@
 
 #include "common/NumberText.h"
 #include "link/ExchangeRules.h"
+#include "link/IoType.h"
+#include "link/Link.h"
 #include "platform/GpibLibrary.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"
@@ -101,6 +103,11 @@ void TQELForm::ConnectLinkEvents()
     OnCloseQuery = [this](bool& CanClose) { FormCloseQuery(CanClose); };
 }
 
+void TQELForm::ChooseLink()
+{
+    ActiveLink = MakeLink(IOType, {*QELCom, *IdLAN, GpibDevice, *GpibThread, *LanThread});
+}
+
 void TQELForm::SerialPortClick()
 {
     SerialPort->SetEnabled(false);
@@ -175,7 +182,7 @@ int TQELForm::OpenComPort(int port)
     }
     try {
         QELCom->SetPortNum(port);
-        QELCom->SetUsbPort(IOType == 2);
+        QELCom->SetUsbPort(IOType == kIoUsb);
         QELCom->Open();
         QELCom->SetDTR(true);
         QELCom->SetRTS(true);
@@ -266,17 +273,22 @@ void TQELForm::SetConnectionOkBtnClick()
         SerialPort->SetEnabled(true);
         QELPage->SetEnabled(true);
     };
+    // A reader stopped by going off-line ends its read before the link is opened again.
+    WaitForReaderIdle();
+    // A new attempt tells its own failure, whatever an earlier attempt showed.
+    LostLinkReported = 0;
     int choice = IOType_RG->ItemIndex();
     IOType = choice + 1;
-    if (choice == 0 || choice == 1) {
+    ChooseLink();
+    if (IOType == kIoRs232 || IOType == kIoUsb) {
         if (!Connected)
             QELCom->Close();
-        SetBaudRateIndex(choice == 1 ? 4u : static_cast<unsigned>(BaudRate->ItemIndex()));
+        SetBaudRateIndex(IOType == kIoUsb ? 4u : static_cast<unsigned>(BaudRate->ItemIndex()));
         if (OpenComPort(SetComPort->ItemIndex() + 1) != 1) {
             closePanel();
             return;
         }
-    } else if (choice == 3) {
+    } else if (IOType == kIoGpib) {
         OpenGpibDevice(GPIBAddress->ItemIndex() + 1);
         if (GpibDevice == 0) {
             closePanel();
@@ -309,8 +321,8 @@ void TQELForm::SetConnectionOkBtnClick()
     }
     // A terminator learnt on an earlier RS-232 connection does not hold for the
     // other links, which always end their replies with CR LF.
-    if (choice != 0)
-        ReplyTerminator = 3;
+    if (IOType != kIoRs232)
+        ReplyTerminator = kTerminatorCrLf;
 
     LoadParaPanel->SetCaption(QStringLiteral("Connecting .........."));
     LoadParaPanel->SetVisible(true);
@@ -332,8 +344,9 @@ void TQELForm::SetConnectionOkBtnClick()
             TrendPanel->SetEnabled(true);
             SysConfigPanel1->SetEnabled(true);
         }
-        if (ModelClass == 3 || ModelClass == 4)
-            TestReportItem2->SetVisible(false);
+        // The standby power test serves classes 1 and 2; a class 1 or 2 instrument connected
+        // after a class 3 or 4 one offers it again.
+        TestReportItem2->SetVisible(ModelClass != 3 && ModelClass != 4);
         for (QWidget* control : std::initializer_list<QWidget*>{
                  TestReportResultMeasPanel, TestReportResultGraphPanel, TestReportConfigTestReportPanel,
                  ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1,

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "link/IoType.h"
+
 int CommandPause(bool bulkSend, const std::string& lastCommand, bool pollSending, bool testReportMode,
                  bool measuring, int retryCount)
 {
@@ -16,25 +18,20 @@ int CommandPause(bool bulkSend, const std::string& lastCommand, bool pollSending
     return base + retry;
 }
 
-bool EndsWithTerminator(const std::string& text, int terminator)
+bool EndsWithTerminator(std::string_view text, int terminator)
 {
-    if (text.empty())
-        return false;
-    switch (terminator) {
-    case 1:
-        return text.back() == '\r';
-    case 2:
-        return text.back() == '\n';
-    default:
-        return text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n';
-    }
+    if (terminator == kTerminatorCr)
+        return !text.empty() && text.back() == '\r';
+    if (terminator == kTerminatorLf)
+        return !text.empty() && text.back() == '\n';
+    return text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n';
 }
 
 bool FirstReadComplete(std::string& text, int terminator)
 {
-    if (terminator == 1 || terminator == 2)
+    if (terminator == kTerminatorCr || terminator == kTerminatorLf)
         return EndsWithTerminator(text, terminator);
-    if (EndsWithTerminator(text, 3))
+    if (EndsWithTerminator(text, kTerminatorCrLf))
         return true;
     // A lost LF or a few stray characters behind the last CR: cut after the CR.
     // Without a CR, or with ten or more characters behind it, the reply is still
@@ -52,7 +49,7 @@ bool FirstReadComplete(std::string& text, int terminator)
 
 std::string StripTerminator(const std::string& text, int terminator)
 {
-    size_t cut = terminator == 3 ? 2 : 1;
+    size_t cut = terminator == kTerminatorCrLf ? 2 : 1;
     return text.size() >= cut ? text.substr(0, text.size() - cut) : std::string();
 }
 
@@ -71,7 +68,7 @@ int SerialTransmitWait(int ioType, int baudRateIndex, unsigned len)
 {
     static const unsigned allowance[] = {100, 192, 384, 576, 1152};
     static const double perByte[] = {1.0, 0.5208, 0.2604, 0.1736, 0.0868};
-    int index = ioType == 1 ? baudRateIndex : 4;
+    int index = ioType == kIoRs232 ? baudRateIndex : 4;
     if (index < 0 || index > 4)
         index = 4;
     unsigned excess = len >= allowance[index] ? len - allowance[index] : 0;

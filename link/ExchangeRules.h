@@ -4,6 +4,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// `ReplyTerminator` values.
+inline constexpr int kTerminatorCr = 1;
+inline constexpr int kTerminatorLf = 2;
+inline constexpr int kTerminatorCrLf = 3;
+
+// A synchronous read waits this long for data on the LAN (program ms).
+inline constexpr int kReplyWaitMs = 2000;
+// Reads that complete a reply whose terminator has not come, and the pause before each.
+inline constexpr int kCompletionReads = 4;
+inline constexpr int kCompletionReadPauseMs = 50;
 
 // Pause in milliseconds after a command is written, by the pacing table.
 int CommandPause(bool bulkSend, const std::string& lastCommand, bool pollSending, bool testReportMode,
@@ -14,8 +26,9 @@ int CommandPause(bool bulkSend, const std::string& lastCommand, bool pollSending
 // repaired in place. Returns true when the reply is complete.
 bool FirstReadComplete(std::string& text, int terminator);
 
-// The completion reads' test: the text ends in the terminator.
-bool EndsWithTerminator(const std::string& text, int terminator);
+// The text ends in the terminator: the completion reads' test and the serial
+// receiver's (1 CR, 2 LF, 3 CR LF).
+bool EndsWithTerminator(std::string_view text, int terminator);
 
 // The reply without its terminator (two characters for CR LF, else one).
 std::string StripTerminator(const std::string& text, int terminator);

@@ -6,12 +6,13 @@
 #include <functional>
 
 #include "link/Identification.h"
+#include "link/IoType.h"
+#include "link/Link.h"
 #include "platform/Clock.h"
-#include "platform/SerialPort.h"
 
 int TQELForm::InitializeInstrument()
 {
-    // 1-3: stop the instrument and ask who it is.
+    // Stop the instrument and ask who it is.
     RetryCount = 0;
     for (const char* command :
          {":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP", ":INTEGRATE:RESET", "*CLS", "*IDN?"}) {
@@ -23,7 +24,7 @@ int TQELForm::InitializeInstrument()
     // On RS-232 the reply is taken as the port holds it, so its terminator can be learnt.
     auto readDirect = [this](std::string& reply) {
         try {
-            reply = QELCom->ReadText();
+            reply = ActiveLink->ReadOnce({}, 0).Text;
             return true;
         } catch (const std::exception&) {
             ReportConnectionLost();
@@ -49,7 +50,7 @@ int TQELForm::InitializeInstrument()
         return true;
     };
     std::string reply;
-    if (!(IOType == 1 ? readDirect(reply) : readSynchronous(reply)))
+    if (!(IOType == kIoRs232 ? readDirect(reply) : readSynchronous(reply)))
         return 0;
     bool answered = askUntilAnswered(reply, [&](std::string& again) {
         SendCommand("*CLS");
@@ -58,13 +59,13 @@ int TQELForm::InitializeInstrument()
         SendCommand("*IDN?");
         if (OffLine)
             return false;
-        return (IOType == 1 && ModelClass >= 2) ? readDirect(again) : readSynchronous(again);
+        return (IOType == kIoRs232 && ModelClass >= 2) ? readDirect(again) : readSynchronous(again);
     });
     if (!answered)
         return 0;
 
-    // 4-7: the terminator, the fields and the model.
-    if (IOType == 1)
+    // The terminator, the fields and the model.
+    if (IOType == kIoRs232)
         ReplyTerminator = LearnTerminator(reply, ReplyTerminator);
     IdnFields fields = SplitIdentification(reply);
     std::optional<SupportedModel> model = LookupModel(fields.Model);
@@ -78,9 +79,9 @@ int TQELForm::InitializeInstrument()
         HighCurrentModel = 1;
     ModelName = fields.Model;
     ApplyModelLayout();
-    MeasurePanel->Repaint();
+    MeasGroupBox->Repaint();
 
-    // 8-11: header and verbose off, then the firmware.
+    // Header and verbose off, then the firmware.
     RetryCount = 0;
     SendCommand(":COMMUNICATE:HEADER 0");
     if (OffLine)
@@ -106,7 +107,7 @@ int TQELForm::InitializeInstrument()
     FirmwareVersionText = fields.Firmware;
     FirmwareVersion = version;
 
-    // 12-15: the start-up settings.
+    // The start-up settings.
     ListMeasItemScreenSync->SetCaption(
         ModelClass == 1 ? QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize")
                         : QStringLiteral("List Measure Item1 to Item10 and Screen Synchronize"));
@@ -125,7 +126,7 @@ int TQELForm::InitializeInstrument()
             return 0;
     }
 
-    // 16-20: settings memory, numeric items, calibration and range warning.
+    // Settings memory, numeric items, calibration and range warning.
     if (RecallInstrumentSettings() != 1)
         return 0;
     int rows = ListItemCount;
@@ -157,7 +158,7 @@ int TQELForm::InitializeInstrument()
     if (OffLine)
         return 0;
 
-    // 21-22: the analog output option, the integrator lamp and the item boxes.
+    // The analog output option, the integrator lamp and the item boxes.
     if (ModelClass == 2 && ModelName != "QEL-4201E")
         QueryDA4Option();
     else if (ModelClass >= 3)

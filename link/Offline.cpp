@@ -6,9 +6,8 @@
 
 #include <QThread>
 
+#include "link/Link.h"
 #include "platform/GpibLibrary.h"
-#include "platform/SerialPort.h"
-#include "platform/TcpClient.h"
 #include "platform/ThreadComponent.h"
 
 namespace {
@@ -31,14 +30,7 @@ std::string Hex(int value)
 
 } // namespace
 
-TIdThreadComponent* TQELForm::ReaderThread() const
-{
-    if (IOType == 4)
-        return GpibThread.get();
-    if (IOType == 3)
-        return LanThread.get();
-    return nullptr;
-}
+TIdThreadComponent* TQELForm::ReaderThread() const { return ActiveLink ? ActiveLink->Reader() : nullptr; }
 
 void TQELForm::GoOffline()
 {
@@ -66,27 +58,33 @@ void TQELForm::GoOffline()
         control->setEnabled(false);
     TestReportToMainTestBtn->SetEnabled(true);
     SetCaption(QStringLiteral("Tessivar"));
-    // The reader leaves the link before the exchange state goes and the device is released.
-    StopReaderThread(true);
-    LastCommand.clear();
-    ReplyText.clear();
-    switch (IOType) {
-    case 1:
-    case 2:
-        StatusBar->SetSimpleText(QStringLiteral(" ComPort Off-Line "));
-        break;
-    case 4:
-        StatusBar->SetSimpleText(QStringLiteral(" GPIB Off-Line "));
-        Gpib.ibclr(GpibDevice);
-        Gpib.ibloc(GpibDevice);
-        Gpib.ibonl(GpibDevice, 0);
-        break;
-    case 3:
-        StatusBar->SetSimpleText(QStringLiteral(" LAN Off-Line "));
-        break;
-    }
+    if (ActiveLink)
+        StatusBar->SetSimpleText(QString::fromStdString(ActiveLink->OffLineText()));
+    // The window does not wait for the reader: a read in progress ends on its own, and the
+    // exchange state and the device go once the reader has left the link.
+    StopReaderThread();
+    m_offLineStepsPending = true;
+    if (ReaderInPass == 0)
+        FinishGoingOffline();
     if (TestReportMode == 0 && LogCheck->Checked())
         WriteLogOffLineMark();
+}
+
+void TQELForm::FinishGoingOffline()
+{
+    if (!m_offLineStepsPending)
+        return;
+    m_offLineStepsPending = false;
+    LastCommand.clear();
+    ReplyText.clear();
+    if (ActiveLink)
+        ActiveLink->Release();
+}
+
+void TQELForm::NoticeReaderLeft()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { FinishGoingOffline(); }, Qt::QueuedConnection);
 }
 
 void TQELForm::ReportConnectionLost()
@@ -97,11 +95,12 @@ void TQELForm::ReportConnectionLost()
             reader->Synchronize([this] { ReportConnectionLost(); });
         return;
     }
-    // One message per loss: the steps of a running sequence that meet the lost
-    // link after the first go off-line quietly.
-    bool alreadyReported = OffLine != 0;
+    // One message per loss: the steps of a running sequence that meet the lost link
+    // after the first go off-line quietly.
+    bool alreadyReported = LostLinkReported != 0;
     GoOffline();
     OffLine = 1;
+    LostLinkReported = 1;
     if (!alreadyReported)
         ShowWarning(QStringLiteral("''Tessivar'' Connection Off-Line !"));
 }
@@ -132,24 +131,14 @@ void TQELForm::FormCloseQuery(bool& CanClose)
         return;
     }
     CanClose = true;
-    if (!Connected)
+    // A reader stopped by going off-line ends its read before the device is given back.
+    WaitForReaderIdle();
+    if (!Connected || !ActiveLink)
         return;
     MeasTimer->SetEnabled(false);
     WarnRangeTimer->SetEnabled(false);
     LogTimer->SetEnabled(false);
-    bool linkUp = false;
-    switch (IOType) {
-    case 1:
-    case 2:
-        linkUp = QELCom->Active();
-        break;
-    case 4:
-        linkUp = Gpib.ibonl(GpibDevice, 1) == GPIB_CMPL;
-        break;
-    case 3:
-        linkUp = IdLAN->Connected();
-        break;
-    }
+    bool linkUp = ActiveLink->IsUpToLeave();
     // The reader must be done with the link before the shutdown commands use it.
     if (TIdThreadComponent* reader = ReaderThread())
         reader->WaitFor();
@@ -158,22 +147,5 @@ void TQELForm::FormCloseQuery(bool& CanClose)
              {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS", ":COMMunicate:REMote OFF"})
             SendCommand(command);
     }
-    switch (IOType) {
-    case 1:
-    case 2:
-        QELCom->Close();
-        break;
-    case 4:
-        Gpib.ibclr(GpibDevice);
-        Gpib.ibloc(GpibDevice);
-        Gpib.ibonl(GpibDevice, 0);
-        break;
-    case 3:
-        if (!IdLAN->IOHandler().InputBufferIsEmpty()) {
-            IdLAN->IOHandler().InputBufferClear();
-            IdLAN->IOHandler().CloseGracefully();
-        }
-        IdLAN->Disconnect();
-        break;
-    }
+    ActiveLink->Close();
 }

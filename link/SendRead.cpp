@@ -2,17 +2,15 @@
 // once after a query, over whichever link is in use.
 #include "app/Qel.h"
 
-#include <cstring>
 #include <exception>
+#include <span>
 
 #include <QThread>
 
 #include "common/NumberText.h"
 #include "link/ExchangeRules.h"
+#include "link/Link.h"
 #include "platform/Clock.h"
-#include "platform/GpibLibrary.h"
-#include "platform/SerialPort.h"
-#include "platform/TcpClient.h"
 
 void TQELForm::SendCommand(const std::string& command)
 {
@@ -21,45 +19,19 @@ void TQELForm::SendCommand(const std::string& command)
     // A line break inside the text would make it two commands on the instrument.
     if (command.find_first_of("\r\n") != std::string::npos)
         return;
+    // A reader stopped a moment ago may still be finishing its read on the link.
+    if (QThread::currentThread() == thread())
+        WaitForReaderIdle();
     try {
-        bool linkUp = false;
-        switch (IOType) {
-        case 1:
-        case 2:
-            linkUp = QELCom->Active();
-            break;
-        case 4:
-            linkUp = Gpib.ibloc(GpibDevice) == GPIB_CMPL;
-            break;
-        case 3:
-            linkUp = IdLAN->Connected();
-            break;
-        }
-        if (!linkUp) {
+        if (!ActiveLink || !ActiveLink->IsUp()) {
             ReportConnectionLost();
             return;
         }
-        LastCommand.clear();
-        if (IOType == 1 || IOType == 2)
-            QELCom->PurgeRead();
-        std::string line = command + "\r\n";
         LastCommand = UpperCase(command);
-        switch (IOType) {
-        case 1:
-        case 2:
-            QELCom->WriteText(line);
-            break;
-        case 4:
-            if (Gpib.ibwrt(GpibDevice, line.data(), static_cast<long>(line.size())) & GPIB_ERR) {
-                // The bus refused the command: the instrument is gone.
-                ReportConnectionLost();
-                return;
-            }
-            break;
-        case 3:
-            IdLAN->IOHandler().InputBufferClear();
-            IdLAN->IOHandler().WriteLn(line);
-            break;
+        if (!ActiveLink->WriteCommand(command + "\r\n")) {
+            // The bus refused the command: the instrument is gone.
+            ReportConnectionLost();
+            return;
         }
         Sleep(CommandPause(BulkSend != 0, LastCommand, PollSending != 0, TestReportMode != 0, Measuring != 0,
                            RetryCount));
@@ -72,38 +44,20 @@ std::string TQELForm::ReadReply()
 {
     ReplyText.clear();
     std::string text;
+    if (!ActiveLink)
+        return text;
     try {
-        int readSize = GpibReadSize(LastCommand, ModelClass, WaveElement);
+        // The synchronous GPIB reads use the first bytes of the reply buffer.
+        std::span<std::uint8_t> area(ReplyBuffer.data(),
+                                     static_cast<size_t>(GpibReadSize(LastCommand, ModelClass, WaveElement)));
         // One read on the link; false when the link failed (already reported).
         auto readOnce = [&](std::string& received) -> bool {
-            received.clear();
-            switch (IOType) {
-            case 1:
-            case 2:
-                received = QELCom->ReadText();
-                return true;
-            case 4: {
-                std::memset(ReplyBuffer.data(), 0, static_cast<size_t>(readSize));
-                int status = Gpib.ibrd(GpibDevice, ReplyBuffer.data(), readSize);
-                if (status & GPIB_ERR) {
-                    ReportConnectionLost();
-                    return false;
-                }
-                int count = Gpib.Ibcnt();
-                if (count < 0)
-                    count = 0;
-                if (count > readSize)
-                    count = readSize;
-                received.assign(reinterpret_cast<const char*>(ReplyBuffer.data()),
-                                static_cast<size_t>(count));
-                return true;
+            TLinkRead read = ActiveLink->ReadOnce(area, kReplyWaitMs);
+            if (read.Failed) {
+                ReportConnectionLost();
+                return false;
             }
-            case 3:
-                IdLAN->IOHandler().CheckForDataOnSource(2000);
-                if (!IdLAN->IOHandler().InputBufferIsEmpty())
-                    received = IdLAN->IOHandler().ReadString(IdLAN->IOHandler().InputBufferSize());
-                return true;
-            }
+            received = std::move(read.Text);
             return true;
         };
 
@@ -112,8 +66,8 @@ std::string TQELForm::ReadReply()
         if (text.empty())
             return text;
         bool complete = FirstReadComplete(text, ReplyTerminator);
-        for (int read = 0; read < 4 && !complete; ++read) {
-            Sleep(50);
+        for (int read = 0; read < kCompletionReads && !complete; ++read) {
+            Sleep(kCompletionReadPauseMs);
             std::string more;
             if (!readOnce(more))
                 return std::string();

@@ -24,14 +24,14 @@ std::vector<std::string> IntegTexts(const TQELForm& f)
     std::vector<std::string> texts;
     if (f.ModelClass == 1) {
         for (int q = 0; q < kIntegQuantities; ++q)
-            texts.push_back(f.ItemValueText[static_cast<size_t>(kFirstIntegItemClass1 + q + 1)]);
+            texts.push_back(f.ItemStore.ItemValueText[static_cast<size_t>(kFirstIntegItemClass1 + q + 1)]);
         return texts;
     }
     const int parts = f.ModelClass >= 3 ? kIntegGroupsMulti : 1;
     for (int part = 0; part < parts; ++part)
         for (int q = 0; q < kIntegQuantities; ++q)
-            texts.push_back(f.ItemValueText2[static_cast<size_t>(part * kSlotsPerElementPart +
-                                                                 kFirstIntegFunction + q + 1)]);
+            texts.push_back(f.ItemStore2.ItemValueText[static_cast<size_t>(part * kSlotsPerElementPart +
+                                                                           kFirstIntegFunction + q + 1)]);
     return texts;
 }
 

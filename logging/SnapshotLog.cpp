@@ -67,8 +67,8 @@ void TQELForm::WriteGraphTHDMeasHeader(const std::string& path)
         for (int e = 0; e < kElements; ++e) {
             std::array<std::string, kHarmSummaryTexts> texts;
             for (int i = 0; i < kHarmSummaryTexts; ++i)
-                texts[static_cast<size_t>(i)] =
-                    ItemValueText2[static_cast<size_t>(e * kSlotsPerElementPart + kSummaryFunctions[i] + 1)];
+                texts[static_cast<size_t>(i)] = ItemStore2.ItemValueText[static_cast<size_t>(
+                    e * kSlotsPerElementPart + kSummaryFunctions[i] + 1)];
             summary += GraphTHDElementLine(e + 1, layout) + GraphTHDSummaryLines(texts, layout);
         }
     } else {
@@ -117,9 +117,9 @@ void TQELForm::WriteGraphTHDMeasDataMulti()
         const size_t index = static_cast<size_t>(order - 1);
         for (int e = 0; e < kElements; ++e) {
             const size_t element = static_cast<size_t>(e);
-            groups[e] = {HarmVoltText[element][index],    HarmPrefix[0][element] + "V",
-                         HarmVoltPctText[element][index], HarmCurrentText[element][index],
-                         HarmPrefix[1][element] + "A",    HarmCurrentPctText[element][index]};
+            groups[e] = {HarmVoltText[element][index],     HarmVoltPrefix[element] + "V",
+                         HarmVoltPctText[element][index],  HarmCurrentText[element][index],
+                         HarmCurrentPrefix[element] + "A", HarmCurrentPctText[element][index]};
         }
         text += GraphTHDRow(order, groups, ModelClass, layout);
     }

@@ -16,9 +16,9 @@ void TQELForm::ShowAutoRange(const std::string& kind)
     query.CurrentInput = ModelClass == 1 ? 0 : CurrentInput();
     query.CF = CrestFactorOfPage();
     if (ModelClass == 1)
-        query.SourceText = ItemValueText[(currentKind ? kCodeIRan : kCodeURan) + 1];
+        query.SourceText = ItemStore.ItemValueText[(currentKind ? kCodeIRan : kCodeURan) + 1];
     else
-        query.SourceText = ItemValueText2[(currentKind ? kFuncIRan : kFuncURan) + 1];
+        query.SourceText = ItemStore2.ItemValueText[(currentKind ? kFuncIRan : kFuncURan) + 1];
 
     RangeReadout readout = ReadAutoRange(query);
     if (readout.Ended)

@@ -370,11 +370,11 @@ void TQELForm::ColorSettingControls(const std::string& state)
     const bool enabled = state == "Enabled";
     const TColor color = enabled ? clLime : clRed;
 
-    // 1: the display page combo is refilled.
+    // The display page combo is refilled.
     TComboBox* displayPage = DisplayPageCombo(*this);
     FillDisplayPageItems();
 
-    // 2-5: paint the controls of the page and class.
+    // Paint the controls of the page and class.
     for (const Paint& paint : PaintListOf(*this, enabled)) {
         QWidget* control = findChild<QWidget*>(paint.Name);
         if (control == nullptr || (paint.When && !paint.When())) {
@@ -402,7 +402,7 @@ void TQELForm::ColorSettingControls(const std::string& state)
             paint.After();
     }
 
-    // 6: restore the selections that the refills lost.
+    // Restore the selections that the refills lost.
     if (displayPage != nullptr)
         displayPage->SetItemIndex(SentDisplayPage());
     if (!TestReportMode && ModelClass == 2 && ModelName != "QEL-4201E") {

@@ -209,7 +209,10 @@ void RowKey(TQELForm& form, TStringGrid* grid, int Key)
 
 TStringGrid* TQELForm::ListGridOfClass() const { return ModelClass > 2 ? ListMeasGrid1 : ListMeasGrid; }
 
-int TQELForm::ListRowLimit(const TStringGrid* grid) const { return grid == ListMeasGrid1 ? 200 : 50; }
+int TQELForm::ListRowLimit(const TStringGrid* grid) const
+{
+    return grid == ListMeasGrid1 ? kListRowLimitMulti : kListRowLimit;
+}
 
 void TQELForm::SetDefaultRowNames(TStringGrid* grid, int row)
 {

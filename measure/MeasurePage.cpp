@@ -101,7 +101,7 @@ void TQELForm::BuildMeasurePage()
     ListMeasureDataPanel->SetBounds(0, 0, 584, 440);
     ListMeasureDataPanel->SetColor(clBlack);
     ListMeasItemScreenSync = new TCheckBox(ListMeasureDataPanel, "ListMeasItemScreenSync");
-    // Wider than designed: the caption's font is wider here than on the original system.
+    // Wider than designed, so the caption fits at the program's font.
     ListMeasItemScreenSync->SetBounds(17, 12, 540, 20);
     ListMeasItemScreenSync->SetCaption(QStringLiteral("List Measure Item1 to Item8 and Screen Synchronize"));
     ListMeasItemScreenSync->SetFontColor(clLime);
@@ -185,31 +185,28 @@ void TQELForm::BuildMeasurePage()
     const QStringList harmHeaders = {"Order", "Voltage[V]", "Hdf(%)", "Current[A]", "Hdf(%)"};
     for (int column = 0; column < 5; ++column)
         HarmonicsGrid->SetCells(column, 0, harmHeaders[column]);
-    HarmonicsGrid->SetCells(0, 1, QStringLiteral("Total"));
-    for (int row = 2; row < 52; ++row)
-        HarmonicsGrid->SetCells(0, row, QString::number(row - 1));
     HarmonicsGrid->OnGetAlignment = [](int, int, Qt::Alignment& align) { align = Qt::AlignHCenter; };
 
-    // MeasControlPanel: run buttons and status lamps
-    MeasControlPanel = new TPanel(MeasurePanel, "MeasControlPanel");
-    MeasControlPanel->SetBounds(2, 476, 592, 156);
-    MeasItemStartBtn = new TButton(MeasControlPanel, "MeasItemStartBtn");
+    // MeasGroupBox: run buttons, range readouts and status lamps
+    MeasGroupBox = new TGroupBox(MeasurePanel, "MeasGroupBox");
+    MeasGroupBox->SetBounds(2, 476, 592, 156);
+    MeasItemStartBtn = new TButton(MeasGroupBox, "MeasItemStartBtn");
     MeasItemStartBtn->SetBounds(20, 30, 120, 34);
     MeasItemStartBtn->SetCaption(QStringLiteral("Start"));
-    MeasItemStopBtn = new TButton(MeasControlPanel, "MeasItemStopBtn");
+    MeasItemStopBtn = new TButton(MeasGroupBox, "MeasItemStopBtn");
     MeasItemStopBtn->SetBounds(170, 30, 120, 34);
     MeasItemStopBtn->SetCaption(QStringLiteral("Stop"));
 
     MeasVoltRangeGroupBox =
-        BuildRangeReadout(MeasControlPanel, "MeasVoltRangeGroupBox", "MeasVoltRangeLab",
-                          "MeasVoltRangeUnitLab", "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80,
-                          MeasVoltRangeLab, MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
+        BuildRangeReadout(MeasGroupBox, "MeasVoltRangeGroupBox", "MeasVoltRangeLab", "MeasVoltRangeUnitLab",
+                          "MeasVoltRangeAutoLab", "V-Range", "V", 20, 80, MeasVoltRangeLab,
+                          MeasVoltRangeUnitLab, MeasVoltRangeAutoLab);
     MeasCurrentRangeGroupBox =
-        BuildRangeReadout(MeasControlPanel, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
+        BuildRangeReadout(MeasGroupBox, "MeasCurrentRangeGroupBox", "MeasCurrentRangeLab",
                           "MeasCurrentRangeUnitLab", "MeasCurrentRangeAutoLab", "I-Range", "A", 186, 80,
                           MeasCurrentRangeLab, MeasCurrentRangeUnitLab, MeasCurrentRangeAutoLab);
 
-    MeasStatusLightGroupBox = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox");
+    MeasStatusLightGroupBox = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox");
     MeasStatusLed = new TVrBlinkLed(MeasStatusLightGroupBox, "MeasStatusLed");
     MeasStatusLed->SetBounds(8, 20, 20, 20);
     MeasVTStatusLab = Lamp(MeasStatusLightGroupBox, "MeasVTStatusLab", "VT", 40, 20);
@@ -220,7 +217,7 @@ void TQELForm::BuildMeasurePage()
     MeasIntegStatusLab->SetWidth(80);
     MeasIntegStatusLab->SetFontColor(clRed);
 
-    MeasStatusLightGroupBox1 = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox1");
+    MeasStatusLightGroupBox1 = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox1");
     MeasStatusLed1 = new TVrBlinkLed(MeasStatusLightGroupBox1, "MeasStatusLed1");
     MeasStatusLed1->SetBounds(8, 20, 20, 20);
     MeasCTStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasCTStatusLab1", "CT", 100, 20);
@@ -231,7 +228,7 @@ void TQELForm::BuildMeasurePage()
     MeasIntegStatusLab1->SetFontColor(clRed);
     MeasStatusLightGroupBox1->SetVisible(false);
 
-    MeasStatusLightGroupBox2 = StatusLightGroup(MeasControlPanel, "MeasStatusLightGroupBox2");
+    MeasStatusLightGroupBox2 = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox2");
     MeasStatusLed2 = new TVrBlinkLed(MeasStatusLightGroupBox2, "MeasStatusLed2");
     MeasStatusLed2->SetBounds(8, 20, 20, 20);
     MeasPVStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPVStatusLab2", "P_V", 40, 20);

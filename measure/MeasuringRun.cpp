@@ -3,15 +3,14 @@
 #include "app/Qel.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
+#include <span>
 
+#include "link/Link.h"
 #include "measure/ErrorQueueAnswer.h"
 #include "measure/PollReply.h"
 #include "platform/Clock.h"
-#include "platform/GpibLibrary.h"
 #include "platform/SerialPort.h"
-#include "platform/TcpClient.h"
 #include "platform/ThreadComponent.h"
 
 namespace {
@@ -21,10 +20,6 @@ void ClearFirstSeries(std::initializer_list<TChart*> charts)
     for (TChart* chart : charts)
         chart->Series(0)->Clear();
 }
-
-// The element chosen for the charts of classes 3-4. The chooser itself comes with the chart
-// element selection; until then the first element is polled first.
-int ChartElementIndex(const TQELForm&) { return 0; }
 
 } // namespace
 
@@ -39,27 +34,21 @@ void TQELForm::ConnectPollEvents()
     LanThread->OnRun = [this] { LanThreadRun(); };
 }
 
-void TQELForm::StopReaderThread(bool wait)
+void TQELForm::StopReaderThread()
 {
-    TIdThreadComponent* reader = ReaderThread();
-    if (reader == nullptr)
-        return;
-    // Joining is safe: a stopped reader's hand-overs are called off, so it never waits for the
-    // main thread; from inside one of its own hand-overs the reader is only stopped (it is
-    // parked there and ends its pass once the step returns).
-    if (wait)
-        reader->WaitFor();
-    else if (reader->Active())
+    if (TIdThreadComponent* reader = ReaderThread())
         reader->Stop();
 }
 
 void TQELForm::WaitForReaderIdle()
 {
     TIdThreadComponent* reader = ReaderThread();
-    // A pass ends within one read time-out (3 s on GPIB, 1 s on LAN); the next Start makes a
-    // fresh thread.
+    // A pass ends within one read time-out (3 s on GPIB, 1 s on LAN). Joining is safe: a
+    // stopped reader's hand-overs are called off, so it never waits for the main thread; the
+    // next Start makes a fresh thread.
     if (reader != nullptr && reader->Stopped())
         reader->WaitFor();
+    FinishGoingOffline();
 }
 
 void TQELForm::MeasItemStartBtnClick()
@@ -91,14 +80,20 @@ void TQELForm::MeasItemStartBtnClick()
         LogCheck->SetChecked(true);
     if (!Measuring && !Integrating)
         TestReportItem2->SetEnabled(false);
+    MeasGroupBox->SetFocus();
     WarnRangeTimer->SetEnabled(false);
 
     ClearFirstSeries({VoltChart, CurrentChart, HarmonicsVChart, HarmonicsIChart});
     if (ModelClass >= 3) {
         ClearFirstSeries({VoltChart1, CurrentChart1, HarmonicsVChart1, HarmonicsIChart1});
         if (VoltCurrentGraph->Checked())
-            WaveElement = ChartElementIndex(*this);
+            WaveElement = ChartElement();
     }
+    if (ModelClass >= 2) {
+        ApplyTrendSettings();
+        TrendScaleBtn->SetEnabled(false);
+    }
+    HarmonicsRejections = 0;
 
     // A poll that runs for the integrator alone (also its closing polls after a stop) is
     // handed over between two polls, so the item set-up never meets a poll reply.
@@ -126,10 +121,8 @@ void TQELForm::MeasItemStartBtnClick()
         TimeoutRounds = 0;
         ReplyInProgress = 0;
         PendingWaitTicks = 0;
-        if (IOType == kIoGpib)
-            GpibThread->Start();
-        else if (IOType == kIoLan)
-            LanThread->Start();
+        if (TIdThreadComponent* reader = ReaderThread())
+            reader->Start();
         LedPhase = 1;
         MeasTimer->SetEnabled(true);
         PollSending = 0;
@@ -149,10 +142,11 @@ void TQELForm::MeasItemStopBtnClick()
         IntegBtnTimerArmed = 0;
     }
     Measuring = 0;
+    MeasGroupBox->SetFocus();
     if (!Integrating) {
-        // The reader's pass ends first (within one read time-out), so that nothing the main
-        // thread sends next (the range poll) meets a read still under way.
-        StopReaderThread(true);
+        // Stop returns at once; the reader's pass ends on its own, and the next exchange
+        // (the range poll) waits for it rather than meet a read still under way.
+        StopReaderThread();
         ReplyInProgress = 0;
         PendingWaitTicks = 0;
         IntegActionPending = 0;
@@ -173,6 +167,8 @@ void TQELForm::MeasItemStopBtnClick()
         MeasItemStartBtn->SetEnabled(true);
     }
     MeasItemStopBtn->SetEnabled(false);
+    if (ModelClass >= 2)
+        TrendScaleBtn->SetEnabled(true);
     if (!Integrating) {
         WarnRangeTimer->SetEnabled(true);
         RangePollPaused = 0;
@@ -295,91 +291,36 @@ void TQELForm::ClearErrorQueue()
 {
     static const std::string query = ":STATUS:ERROR?\r\n";
     static const std::string clear = "*CLS\r\n";
+    if (!ActiveLink)
+        return;
+    TLink& link = *ActiveLink;
+    const TErrorQueuePauses pauses = link.ErrorQueuePauses();
+    // GPIB reads into the read window, the second half of the reply buffer.
+    std::span<std::uint8_t> window(ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize);
+    // The answer is the text the read brought, up to a zero byte; a failed read brings none.
+    auto answer = [&] {
+        std::string text = link.ReadOnce(window, pauses.AnswerWait).Text;
+        return CutErrorQueueAnswer(text.substr(0, text.find('\0')), ModelClass, ReplyTerminator);
+    };
     try {
         RetryCount = 0;
-        std::span<std::uint8_t> window(ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize);
-        auto gpibRead = [&]() -> std::string {
-            std::fill(window.begin(), window.end(), 0);
-            Gpib.ibrd(GpibDevice, window.data(), static_cast<long>(window.size()));
-            long count = Gpib.Ibcnt();
-            if (count == 0)
-                return {};
-            // The window's text, never read past a full window.
-            std::span<const std::uint8_t> chunk = GpibChunk(window, count);
-            return std::string(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-        };
-        auto write = [&](const std::string& text) {
-            switch (IOType) {
-            case kIoRs232:
-            case kIoUsb:
-                QELCom->WriteText(text);
-                break;
-            case kIoGpib:
-                Gpib.ibwrt(GpibDevice, text.data(), static_cast<long>(text.size()));
-                break;
-            case kIoLan:
-                IdLAN->IOHandler().Write(text);
-                break;
-            }
-        };
-        auto lanAnswer = [&]() -> std::string {
-            TIdIOHandler& io = IdLAN->IOHandler();
-            io.CheckForDataOnSource(1000);
-            return io.InputBufferIsEmpty() ? std::string() : io.InputBufferAsString();
-        };
-
-        std::string answer;
-        switch (IOType) {
-        case kIoRs232:
-        case kIoUsb:
-            QELCom->PurgeRead();
-            write(query);
-            Sleep(200);
-            answer = QELCom->ReadText();
-            break;
-        case kIoGpib:
-            write(query);
-            Sleep(100);
-            answer = gpibRead();
-            break;
-        case kIoLan:
-            IdLAN->IOHandler().InputBufferClear();
-            write(query);
-            answer = lanAnswer();
-            break;
-        }
-        answer = CutErrorQueueAnswer(answer, ModelClass, ReplyTerminator);
+        link.ClearInput();
+        link.WriteRaw(query);
+        Sleep(pauses.AfterQuery);
+        std::string text = answer();
         const std::string_view expected = EmptyErrorQueueAnswer(ModelClass);
-        while (answer != expected) {
-            answer.clear();
+        while (text != expected) {
+            text.clear();
             if (RetryCount >= 3)
                 break; // left at 3: the next tick reports the lost link
-            switch (IOType) {
-            case kIoRs232:
-            case kIoUsb:
-                QELCom->PurgeRead();
-                write(clear);
-                Sleep(300);
-                write(query);
-                Sleep(300);
-                answer = QELCom->ReadText();
-                break;
-            case kIoGpib:
-                write(clear);
-                Sleep(200);
-                write(query);
-                Sleep(200);
-                answer = gpibRead();
-                break;
-            case kIoLan:
-                IdLAN->IOHandler().InputBufferClear();
-                write(clear);
-                IdLAN->IOHandler().InputBufferClear();
-                write(query);
-                answer = lanAnswer();
-                break;
-            }
-            answer = CutErrorQueueAnswer(answer, ModelClass, ReplyTerminator);
+            link.ClearInput();
+            link.WriteRaw(clear);
+            if (pauses.ClearAfterClear)
+                link.ClearInput();
+            Sleep(pauses.InResend);
+            link.WriteRaw(query);
+            Sleep(pauses.InResend);
+            text = answer();
             ++RetryCount;
         }
     } catch (const std::exception&) {

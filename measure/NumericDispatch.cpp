@@ -10,14 +10,7 @@
 namespace {
 
 // The store of the connected class as the formatter sees it.
-ItemStoreView StoreOf(TQELForm& f)
-{
-    if (f.ModelClass == 1)
-        return {f.ItemValueText, f.ItemMaxText, f.ItemMinText, f.ItemValue,  f.ItemMax,
-                f.ItemMin,       f.ItemExp,     f.ItemMaxExp,  f.ItemMinExp, f.ItemHasValue};
-    return {f.ItemValueText2, f.ItemMaxText2, f.ItemMinText2, f.ItemValue2,  f.ItemMax2,
-            f.ItemMin2,       f.ItemExp2,     f.ItemMaxExp2,  f.ItemMinExp2, f.ItemHasValue2};
-}
+ItemStoreView StoreOf(TQELForm& f) { return f.ModelClass == 1 ? f.ItemStore.View() : f.ItemStore2.View(); }
 
 // The harmonics formula last sent or recalled, of the connected class group (2 = OFF).
 int SentThdMode(const TQELForm& f)
@@ -100,12 +93,13 @@ void TQELForm::ProcessNumericReply()
             grid->SetCells(first + 2, row, QString::fromStdString(store.MinText[index]));
         }
         // WARN: class 1 code 28, classes 2-4 slot 40 (element part 0).
-        const std::string& warn =
-            ModelClass == 1 ? ItemValueText[kCodeWarn + 1] : ItemValueText2[kFuncWarn + 1];
+        const std::string& warn = ModelClass == 1 ? ItemStore.ItemValueText[kCodeWarn + 1]
+                                                  : ItemStore2.ItemValueText[kFuncWarn + 1];
         if (!warn.empty())
             ShowRangeWarning(warn);
         ShowItemBoxValues();
-        // (The trend chart's point comes with the trend chart.)
+        if (!TestReportMode && ModelClass >= 2)
+            AddTrendPoint();
     }
 
     if (Integrating || (IntegStopping && IntegStopPolls <= IntegStopPollLimit)) {
@@ -126,7 +120,8 @@ void TQELForm::ShowIntegValues()
         for (int part = 0; part <= 3; ++part)
             for (int r = 1; r <= 3; ++r)
                 IntegElemAllMeasGrid->SetCells(
-                    part + 1, r, QString::fromStdString(ItemValueText2[part * 50 + base + r - 1 + 1]));
+                    part + 1, r,
+                    QString::fromStdString(ItemStore2.ItemValueText[part * 50 + base + r - 1 + 1]));
         return;
     }
     TLabel* numbers[] = {IntegMeas, IntegMeas1, IntegMeas2};
@@ -134,7 +129,8 @@ void TQELForm::ShowIntegValues()
     int part = ModelClass >= 3 ? std::clamp(IntegElementRadioGroup->ItemIndex(), 0, 3) : 0;
     for (int r = 1; r <= 3; ++r) {
         int slot = part * 50 + base + r - 1;
-        const std::string& text = ModelClass == 1 ? ItemValueText[slot + 1] : ItemValueText2[slot + 1];
+        const std::string& text =
+            ModelClass == 1 ? ItemStore.ItemValueText[slot + 1] : ItemStore2.ItemValueText[slot + 1];
         size_t blank = text.find(' ');
         // A text without a blank shows neither number nor unit.
         std::string number = blank == std::string::npos ? std::string() : text.substr(0, blank);

@@ -88,7 +88,7 @@ void TQELForm::SendNumericItem(int position)
 
 void TQELForm::VerifyNumericHeader()
 {
-    m_unverifiedPositions.clear();
+    UnverifiedPositions.clear();
     SendCommand(":NUMERIC:HEADER?");
     if (OffLine)
         return;
@@ -99,7 +99,7 @@ void TQELForm::VerifyNumericHeader()
     int count = lists.List[0];
     while (true) {
         NumericHeaderCheck check = CheckNumericHeader(ReplyText, lists.List, ModelClass, SentMeasureMode());
-        m_unverifiedPositions = check.Unverified;
+        UnverifiedPositions = check.Unverified;
         if (check.FieldCount == count) {
             if (check.AnyMarked()) {
                 BulkSend = 1;
@@ -129,7 +129,7 @@ void TQELForm::VerifyNumericHeader()
 void TQELForm::ForgetUnverifiedPositions()
 {
     ItemLists lists = ListsOf(*this);
-    ForgetUnverifiedItems(m_unverifiedPositions, lists.Sent, lists.Changed);
+    ForgetUnverifiedItems(UnverifiedPositions, lists.Sent, lists.Changed);
 }
 
 void TQELForm::ConfigureNumericItems()
@@ -165,11 +165,11 @@ void TQELForm::ClearListMeasResults()
     grid->ClearCells(multi ? 3 : 2, multi ? 5 : 4, 1, ListItemCount);
     if (!Integrating) {
         if (ModelClass == 1) {
-            ClearItemStore1();
+            ItemStore.Clear();
             NumericItemList.fill(0);
             ReportStats = {};
         } else {
-            ClearItemStore2();
+            ItemStore2.Clear();
             NumericItemList2.fill(0);
             if (ModelClass == 2)
                 ReportStats2 = {};
@@ -177,36 +177,14 @@ void TQELForm::ClearListMeasResults()
     }
     for (TEdit* edit : {HarmFreqVEdit, HarmFreqIEdit, HarmTHDVEdit, HarmTHDIEdit, HarmPFEdit})
         edit->SetText(QString());
-    HarmonicsGrid->ClearCells(1, 4, 1, ModelClass == 1 ? 14 : 51);
+    HarmonicsGrid->ClearCells(1, 4, 1, ModelClass == 1 ? kClassOneHarmonicRows : kHarmonicRows);
     ClearHarmonicsTexts();
-}
-
-void TQELForm::ClearItemStore1()
-{
-    for (auto* texts : {&ItemValueText, &ItemMaxText, &ItemMinText})
-        texts->fill(std::string());
-    for (auto* values : {&ItemValue, &ItemMax, &ItemMin})
-        values->fill(0);
-    for (auto* exps : {&ItemExp, &ItemMaxExp, &ItemMinExp})
-        exps->fill(0);
-    ItemHasValue.fill(0);
-}
-
-void TQELForm::ClearItemStore2()
-{
-    for (auto* texts : {&ItemValueText2, &ItemMaxText2, &ItemMinText2})
-        texts->fill(std::string());
-    for (auto* values : {&ItemValue2, &ItemMax2, &ItemMin2})
-        values->fill(0);
-    for (auto* exps : {&ItemExp2, &ItemMaxExp2, &ItemMinExp2})
-        exps->fill(0);
-    ItemHasValue2.fill(0);
 }
 
 void TQELForm::ClearHarmonicsTexts()
 {
-    for (auto& prefixes : HarmPrefix)
-        prefixes.fill(std::string());
+    HarmVoltPrefix.fill(std::string());
+    HarmCurrentPrefix.fill(std::string());
     for (auto* store : {&HarmVoltText, &HarmCurrentText, &HarmVoltPctText, &HarmCurrentPctText})
         for (auto& element : *store)
             element.fill(std::string());

@@ -2,6 +2,8 @@
 // averages.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -18,6 +20,24 @@ struct ItemStoreView {
     std::span<std::uint8_t> HasValue;
 
     bool Holds(int index) const;
+};
+
+// One class's value store: entry code + 1 on class 1 (`kItemStoreSize`), slot + 1 on classes 2-4
+// (`kItemStoreSize2`). The window holds one of each, `ItemStore` and `ItemStore2`.
+template <std::size_t N>
+struct TItemStore {
+    std::array<std::string, N> ItemValueText, ItemMaxText, ItemMinText;
+    std::array<double, N> ItemValue{}, ItemMax{}, ItemMin{};
+    std::array<int, N> ItemExp{}, ItemMaxExp{}, ItemMinExp{};
+    // An item has had a genuine reading since the last restart (a reading of 0 counts).
+    std::array<std::uint8_t, N> ItemHasValue{};
+
+    ItemStoreView View()
+    {
+        return {ItemValueText, ItemMaxText, ItemMinText, ItemValue,  ItemMax,
+                ItemMin,       ItemExp,     ItemMaxExp,  ItemMinExp, ItemHasValue};
+    }
+    void Clear() { *this = TItemStore{}; }
 };
 
 // The running sums of the test report average (`ReportSum`/`ReportSumExp`, or the ...2 twins).

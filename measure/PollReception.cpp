@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "link/ExchangeRules.h"
 #include "measure/PollReply.h"
 #include "platform/Clock.h"
 #include "platform/GpibLibrary.h"
@@ -83,10 +84,11 @@ bool Assemble(TQELForm& f, Receiver receiver, std::string_view bytes)
                 complete = EndsWithTerminator(f.ReplyText, f.ReplyTerminator);
                 break;
             case Receiver::Lan:
-                complete = IsLanTextComplete(f.ReplyText);
+                complete = EndsWithTerminator(f.ReplyText, kTerminatorLf);
                 break;
             case Receiver::Gpib:
-                complete = IsGpibChunkComplete(bytes);
+                // Each GPIB read ends with the instrument's whole terminator.
+                complete = EndsWithTerminator(bytes, kTerminatorCrLf);
                 break;
             }
         }
@@ -121,7 +123,7 @@ void EndIntegrationRun(TQELForm& f, Receiver receiver)
     f.LedPhase = 0;
     f.SetMeasureLed("Red");
     if (receiver != Receiver::Serial)
-        f.StopReaderThread(false); // we run inside its hand-over: it ends its pass after us
+        f.StopReaderThread(); // we run inside its hand-over: it ends its pass after us
     f.ReplyHandled = 0;
     f.TimeoutCount = 0;
     f.TimeoutRounds = 0;
@@ -146,10 +148,10 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
     // A line with the wrong count or a broken terminator: the next tick asks again.
     if (scan.Malformed && f.IntegActionPending != 1)
         f.ReplyHandled = 1;
+    // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
+    const int zeroBytes = receiver == Receiver::Serial ? 3072 : 5120;
     if (scan.Found) {
         f.ReplyText = scan.Text;
-        // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
-        const int zeroBytes = receiver == Receiver::Serial ? 3072 : 5120;
         if (f.ReplyMode == 0) {
             // In test report mode the standby power test handles the reply (not built here yet).
             if (!f.TestReportMode) {
@@ -173,6 +175,12 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
             else if (!f.Measuring && !f.ReplyRejected)
                 f.ReplyMode = 0;
         }
+    } else if (kind == PollReplyKind::Harmonics && scan.Malformed && f.CountHarmonicsRejection()) {
+        // A harmonics line of the wrong length is a rejected reply too: the third lets the poll go on.
+        if (f.Measuring)
+            f.NextReplyMode(zeroBytes);
+        else
+            f.ReplyMode = 0;
     }
     // After the last poll of an integration stop the turn stays here and the poll stops asking.
     if (f.IntegActionPending == 0 &&
@@ -313,24 +321,28 @@ void GpibPass(TQELForm& f)
     }
 }
 
-// One reader pass with its entry test, its lost-link handling and the idle pause.
+// One reader pass with its entry test, its lost-link handling and the idle pause. A pass that
+// ends with its thread stopped tells the window that the reader has left the link.
 void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&))
 {
     f.ReaderInPass = 1;
-    if (!ReaderMayGoOn(f, thread)) {
-        f.ReaderInPass = 0;
-        TIdThreadComponent::Yield(kIdlePassMs);
-        return;
-    }
-    try {
-        pass(f);
-    } catch (const std::exception&) {
-        f.ReaderInPass = 0;
-        // Reported on the main thread; the report stops the thread.
-        f.ReportConnectionLost();
-        return;
+    const bool idle = !ReaderMayGoOn(f, thread);
+    bool lost = false;
+    if (!idle) {
+        try {
+            pass(f);
+        } catch (const std::exception&) {
+            lost = true;
+        }
     }
     f.ReaderInPass = 0;
+    // Reported on the main thread; the report stops the thread.
+    if (lost)
+        f.ReportConnectionLost();
+    if (!thread.Active())
+        f.NoticeReaderLeft();
+    if (idle)
+        TIdThreadComponent::Yield(kIdlePassMs);
 }
 
 } // namespace

@@ -63,23 +63,19 @@ PollReplyKind PollReplyKindOf(std::string_view lastCommand, int modelClass, int 
 
 WaveformLengths WaveformLengthsFor(int ioType, int modelClass)
 {
+    if (ioType < kIoRs232 || ioType > kIoGpib)
+        return {};
     int column = ClassColumn(modelClass);
     constexpr std::array<int, 3> kSerialWhole{1938, 2414, 2418};
     constexpr std::array<int, 3> kSerialHalf{970, 1208, 1210};
     constexpr std::array<int, 3> kGpibWhole{3862, 4814, 4818};
     constexpr std::array<int, 3> kGpibHalf{1932, 2408, 2410};
-    int exact = column == 2 ? 2418 : 0;
-    switch (ioType) {
-    case kIoRs232:
-        return {0, kSerialWhole[column], exact};
-    case kIoUsb:
-    case kIoLan:
-        return {kSerialHalf[column], kSerialWhole[column], exact};
-    case kIoGpib:
+    // GPIB carries each sample as hexadecimal digits, so its blocks are twice as long and
+    // decode at any length; RS-232 asks for the whole block at once.
+    if (ioType == kIoGpib)
         return {kGpibHalf[column], kGpibWhole[column], 0};
-    default:
-        return {};
-    }
+    int exact = column == 2 ? 2418 : 0;
+    return {ioType == kIoRs232 ? 0 : kSerialHalf[column], kSerialWhole[column], exact};
 }
 
 bool IsBlockAtLeast(std::span<const std::uint8_t> area, int held, int length)
@@ -168,22 +164,6 @@ bool AppendReplyText(std::string& text, std::string_view chunk, bool& overrun)
         return false;
     }
     return true;
-}
-
-bool EndsWithTerminator(std::string_view text, int replyTerminator)
-{
-    if (replyTerminator == 1)
-        return !text.empty() && text.back() == '\r';
-    if (replyTerminator == 2)
-        return !text.empty() && text.back() == '\n';
-    return text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n';
-}
-
-bool IsLanTextComplete(std::string_view text) { return !text.empty() && text.back() == '\n'; }
-
-bool IsGpibChunkComplete(std::string_view chunk)
-{
-    return chunk.size() >= 2 && chunk[chunk.size() - 2] == '\r' && chunk.back() == '\n';
 }
 
 int HarmonicsCommaCount(int modelClass) { return modelClass == 1 ? 25 : 101; }

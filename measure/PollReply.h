@@ -7,18 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "link/IoType.h"
+
 // `ReplyBuffer`: the first half is the data area of a waveform block, the second the read window.
 inline constexpr std::size_t kReplyBufferSize = 10240;
 inline constexpr std::size_t kReplyDataAreaSize = 5120;
 inline constexpr std::size_t kReplyReadWindowSize = 5120;
 // Longest text reply kept; a text past it can never complete (the longest real reply is far shorter).
 inline constexpr std::size_t kMaxTextReplyLength = 10240;
-
-// `IOType` values.
-inline constexpr int kIoRs232 = 1;
-inline constexpr int kIoUsb = 2;
-inline constexpr int kIoLan = 3;
-inline constexpr int kIoGpib = 4;
 
 // `IsPollQuery`: `LastCommand` is a poll query of model classes 1-2.
 bool IsPollQuery(std::string_view lastCommand);
@@ -93,13 +89,10 @@ std::span<const std::uint8_t> GpibChunk(std::span<const std::uint8_t> window, lo
 // chunk to `ReplyText` up to `kMaxTextReplyLength`; a longer text is cut and `overrun` set.
 bool AppendReplyText(std::string& text, std::string_view chunk, bool& overrun);
 
-// Reply terminator rules of the receivers.
+// Reply terminator rules of the receivers' line scan. The receivers judge a text reply complete
+// with `EndsWithTerminator` (link/ExchangeRules.h): serial by `ReplyTerminator`, LAN by a final LF,
+// GPIB by a chunk that ends in CR LF.
 enum class TextLink { Serial, GpibLan };
-// The receiver's completeness: serial by `ReplyTerminator` (3 CR LF, 1 CR, 2 LF), LAN a final LF,
-// GPIB a chunk ending in CR LF (pass the chunk).
-bool EndsWithTerminator(std::string_view text, int replyTerminator);
-bool IsLanTextComplete(std::string_view text);
-bool IsGpibChunkComplete(std::string_view chunk);
 
 // Expected count of a text reply: numeric the field count (`NumericItemList`[0]), harmonics the commas.
 int HarmonicsCommaCount(int modelClass);

@@ -2,13 +2,20 @@
 #include "platform/Charts.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include <QPixmap>
+#include <QPainter>
+#include <QSaveFile>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+
+namespace {
+// Bars stand at whole X positions up to this one.
+constexpr long kMaxBarPosition = 1000;
+} // namespace
 
 TChartAxis::TChartAxis(TChart* chart, Qt::Orientation orientation) : m_chart(chart), m_axis(new QValueAxis)
 {
@@ -55,6 +62,7 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
         bars->append(m_barSet);
         bars->setBarWidth(0.6);
         qchart->addSeries(bars);
+        bars->attachAxis(chart->m_bottom->Axis());
         bars->attachAxis(chart->m_left->Axis());
         m_bars = bars;
     }
@@ -62,6 +70,7 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
 
 void TChartSeries::Sync()
 {
+    m_dirty = false;
     if (m_line != nullptr) {
         QList<QPointF> points;
         points.reserve(static_cast<int>(m_x.size()));
@@ -69,10 +78,29 @@ void TChartSeries::Sync()
             points.append(QPointF(m_x[i], m_y[i]));
         m_line->replace(points);
     } else if (m_barSet != nullptr) {
-        QList<qreal> values(m_y.begin(), m_y.end());
+        // A bar stands at its X: the set holds one value per whole X from 0.
+        QList<qreal> values;
+        for (size_t i = 0; i < m_x.size(); ++i) {
+            long at = std::lround(m_x[i]);
+            if (at < 0 || at > kMaxBarPosition)
+                continue;
+            if (values.size() <= at)
+                values.resize(at + 1, 0.0);
+            values[at] = m_y[i];
+        }
         m_barSet->remove(0, m_barSet->count());
         m_barSet->append(values);
     }
+}
+
+void TChartSeries::Changed()
+{
+    if (m_chart->m_updating > 0) {
+        m_dirty = true;
+        m_chart->m_pendingSync = true;
+        return;
+    }
+    Sync();
     m_chart->UpdateAxes();
 }
 
@@ -81,20 +109,26 @@ void TChartSeries::Clear()
     m_x.clear();
     m_y.clear();
     m_labels.clear();
-    Sync();
+    m_colors.clear();
+    Changed();
 }
 
-void TChartSeries::AddXY(double x, double y, const QString& label)
+void TChartSeries::AddXY(double x, double y, const QString& label) { AddXY(x, y, label, m_color); }
+
+void TChartSeries::AddXY(double x, double y, const QString& label, TColor color)
 {
     m_x.push_back(x);
     m_y.push_back(y);
     m_labels.push_back(label);
-    if (m_line != nullptr) {
-        m_line->append(x, y);
-        m_chart->UpdateAxes();
-    } else {
-        Sync();
+    m_colors.push_back(color);
+    if (color != m_color && color != clDefault)
+        SetColor(color);
+    if (m_chart->m_updating > 0 || m_line == nullptr) {
+        Changed();
+        return;
     }
+    m_line->append(x, y);
+    m_chart->UpdateAxes();
 }
 
 void TChartSeries::AddY(double y, const QString& label) { AddXY(static_cast<double>(m_x.size()), y, label); }
@@ -106,12 +140,13 @@ void TChartSeries::Delete(int index)
     m_x.erase(m_x.begin() + index);
     m_y.erase(m_y.begin() + index);
     m_labels.erase(m_labels.begin() + index);
-    if (m_line != nullptr) {
-        m_line->remove(index);
-        m_chart->UpdateAxes();
-    } else {
-        Sync();
+    m_colors.erase(m_colors.begin() + index);
+    if (m_chart->m_updating > 0 || m_line == nullptr) {
+        Changed();
+        return;
     }
+    m_line->remove(index);
+    m_chart->UpdateAxes();
 }
 
 void TChartSeries::SetActive(bool active)
@@ -134,6 +169,7 @@ void TChartSeries::SetTitle(const QString& title)
 
 void TChartSeries::SetColor(TColor color)
 {
+    m_color = color;
     if (m_line != nullptr)
         m_line->setColor(ToQColor(color));
     if (m_barSet != nullptr)
@@ -155,6 +191,19 @@ void TChart::SetTitle(const QString& title)
 {
     m_title = title;
     chart()->setTitle(title);
+}
+
+void TChart::SetBackColor(TColor color)
+{
+    const QColor back = ToQColor(color);
+    const QColor text = back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    chart()->setBackgroundBrush(back);
+    chart()->setTitleBrush(text);
+    for (TChartAxis* axis : {m_left.get(), m_bottom.get()}) {
+        axis->Axis()->setLabelsBrush(text);
+        axis->Axis()->setTitleBrush(text);
+        axis->Axis()->setGridLineColor(QColor(Qt::gray));
+    }
 }
 
 TChartSeries* TChart::AddSeries(TSeriesKind kind)
@@ -181,6 +230,12 @@ void TChart::UpdateAxes()
             ymax = std::max(ymax, y);
         }
     }
+    // Bars stand on zero.
+    for (const auto& series : m_series)
+        if (series->Kind() == TSeriesKind::Bar && series->Count() > 0) {
+            ymin = std::min(ymin, 0.0);
+            ymax = std::max(ymax, 0.0);
+        }
     if (m_left->m_automatic) {
         if (!any || ymax <= ymin) {
             ymin -= 1;
@@ -195,8 +250,59 @@ void TChart::UpdateAxes()
     }
 }
 
-bool TChart::SaveToBitmapFile(const QString& path)
+void TChart::EndUpdate()
 {
-    QPixmap pixmap = grab();
-    return pixmap.save(path);
+    if (m_updating > 0)
+        --m_updating;
+    if (m_updating > 0 || !m_pendingSync)
+        return;
+    m_pendingSync = false;
+    for (const auto& series : m_series)
+        if (series->m_dirty)
+            series->Sync();
+    UpdateAxes();
+}
+
+void TChart::Repaint()
+{
+    if (m_pendingSync) {
+        int depth = m_updating;
+        m_updating = 1;
+        EndUpdate();
+        m_updating = depth;
+    }
+    viewport()->update();
+}
+
+QImage TChart::RenderImage(const QSize& size)
+{
+    Repaint();
+    const QSize own = this->size();
+    const QSize target = size.isEmpty() ? own : size;
+    // A chart that is not on screen is laid out at the size it is drawn at.
+    if (target != own)
+        resize(target);
+    QImage image(target, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QWidget::render(&image);
+    if (target != own)
+        resize(own);
+    return image;
+}
+
+bool TChart::SaveToBitmapFile(const QString& path) { return SaveToBitmapFile(path, size()); }
+
+bool TChart::SaveToBitmapFile(const QString& path, const QSize& size)
+{
+    if (path.isEmpty())
+        return false;
+    QImage image = RenderImage(size);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

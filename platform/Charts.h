@@ -1,10 +1,13 @@
 // Charts with line or bar series, a left and a bottom axis, a title and bitmap
-// export.
+// export. Points are kept by the series; the Qt series follow them at once, or at
+// the end of an update (BeginUpdate / EndUpdate) when many points change together.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QtCharts/QChartView>
 
@@ -55,11 +58,15 @@ public:
     TSeriesKind Kind() const { return m_kind; }
     void Clear();
     void AddXY(double x, double y, const QString& label = QString());
+    // A point with its own colour; the line or the bars take the colour of the last point.
+    void AddXY(double x, double y, const QString& label, TColor color);
     void AddY(double y, const QString& label = QString());
     int Count() const { return static_cast<int>(m_x.size()); }
     double XValue(int index) const { return m_x.at(index); }
     double YValue(int index) const { return m_y.at(index); }
     QString XLabel(int index) const { return m_labels.at(index); }
+    TColor PointColor(int index) const { return m_colors.at(index); }
+    TColor Color() const { return m_color; }
     // Drops the first point (a window of the newest points).
     void Delete(int index);
     bool Active() const { return m_active; }
@@ -71,11 +78,16 @@ public:
 private:
     friend class TChart;
     void Sync();
+    // Syncs now, or marks the series for the end of the chart's update.
+    void Changed();
     TChart* m_chart;
+    bool m_dirty = false;
     TSeriesKind m_kind;
     std::vector<double> m_x;
     std::vector<double> m_y;
     std::vector<QString> m_labels;
+    std::vector<TColor> m_colors;
+    TColor m_color = clDefault;
     bool m_active = true;
     QString m_title;
     QLineSeries* m_line = nullptr;
@@ -90,14 +102,25 @@ public:
     ~TChart() override;
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
+    // The chart's background; titles, axis texts and grid lines take a colour that reads on it.
+    void SetBackColor(TColor color);
     TChartSeries* AddSeries(TSeriesKind kind);
     TChartSeries* Series(int index) const { return m_series.at(index).get(); }
     int SeriesCount() const { return static_cast<int>(m_series.size()); }
     TChartAxis* LeftAxis() const { return m_left.get(); }
     TChartAxis* BottomAxis() const { return m_bottom.get(); }
-    // Writes the chart as a bitmap (the format follows the file's extension).
+    // Writes the chart as a Windows bitmap at its size, or rendered at `size` (a chart that is not
+    // on screen); the file is written under a temporary name and then renamed over the path.
     bool SaveToBitmapFile(const QString& path);
+    bool SaveToBitmapFile(const QString& path, const QSize& size);
+    // The chart as a bitmap of `size` (its own size when empty), drawn whether shown or not.
+    QImage RenderImage(const QSize& size = QSize());
     void UpdateAxes();
+    // Changes between BeginUpdate and EndUpdate reach the Qt series once, at the end.
+    void BeginUpdate() { ++m_updating; }
+    void EndUpdate();
+    // Brings the Qt series up to date and redraws.
+    void Repaint();
 
 private:
     friend class TChartSeries;
@@ -106,4 +129,6 @@ private:
     std::vector<std::unique_ptr<TChartSeries>> m_series;
     std::unique_ptr<TChartAxis> m_left;
     std::unique_ptr<TChartAxis> m_bottom;
+    int m_updating = 0;
+    bool m_pendingSync = false;
 };

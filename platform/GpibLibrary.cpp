@@ -28,9 +28,9 @@ Fn Resolve(void* handle, const char* name)
 
 TGpibDriver Gpib;
 
-TGpibDriver::TGpibDriver() : fromEnvironment_(true) {}
+TGpibDriver::TGpibDriver() : m_fromEnvironment(true) {}
 
-TGpibDriver::TGpibDriver(std::string library) : fromEnvironment_(false), library_(std::move(library)) {}
+TGpibDriver::TGpibDriver(std::string library) : m_fromEnvironment(false), m_library(std::move(library)) {}
 
 // The library stays loaded for the life of the process: the driver may keep
 // state (open descriptors, its own threads) beyond our last call.
@@ -38,40 +38,40 @@ TGpibDriver::~TGpibDriver() = default;
 
 std::string TGpibDriver::LibraryName() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (loaded_ || !fromEnvironment_)
-        return library_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_loaded || !m_fromEnvironment)
+        return m_library;
     return LibraryFromEnvironment();
 }
 
-bool TGpibDriver::Loaded() const { return loaded_.load(); }
+bool TGpibDriver::Loaded() const { return m_loaded.load(); }
 
 std::string TGpibDriver::LoadError() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return loaded_ ? std::string() : loadError_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_loaded ? std::string() : m_loadError;
 }
 
 bool TGpibDriver::Load() { return Bound() != nullptr; }
 
-const TGpibDriver::Binding* TGpibDriver::BoundNow() const { return loaded_.load() ? &binding_ : nullptr; }
+const TGpibDriver::Binding* TGpibDriver::BoundNow() const { return m_loaded.load() ? &m_binding : nullptr; }
 
 const TGpibDriver::Binding* TGpibDriver::Bound()
 {
-    if (loaded_.load())
-        return &binding_;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (loaded_.load())
-        return &binding_;
+    if (m_loaded.load())
+        return &m_binding;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_loaded.load())
+        return &m_binding;
 
-    std::string library = fromEnvironment_ ? LibraryFromEnvironment() : library_;
+    std::string library = m_fromEnvironment ? LibraryFromEnvironment() : m_library;
     ::dlerror();
     // Local binding: the driver's names never mix with this program's or another library's.
     void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
-        loadError_ = "The GPIB driver library " + library + " cannot be loaded" +
-                     (why != nullptr ? std::string(": ") + why : std::string());
+        m_loadError = "The GPIB driver library " + library + " cannot be loaded" +
+                      (why != nullptr ? std::string(": ") + why : std::string());
         return nullptr;
     }
 
@@ -108,15 +108,15 @@ const TGpibDriver::Binding* TGpibDriver::Bound()
     need(b.threadIbcnt != nullptr || b.ibcnt != nullptr, "ibcnt");
     if (!missing.empty()) {
         ::dlclose(handle);
-        loadError_ = "The GPIB driver library " + library + " does not provide " + missing;
+        m_loadError = "The GPIB driver library " + library + " does not provide " + missing;
         return nullptr;
     }
 
-    binding_ = b;
-    library_ = library;
-    loadError_.clear();
-    loaded_.store(true);
-    return &binding_;
+    m_binding = b;
+    m_library = library;
+    m_loadError.clear();
+    m_loaded.store(true);
+    return &m_binding;
 }
 
 int TGpibDriver::ibdev(int board, int pad, int sad, int tmo, int eot, int eos)

@@ -68,12 +68,12 @@ private:
     const Binding* Bound();
     const Binding* BoundNow() const;
 
-    const bool fromEnvironment_;
-    std::string library_;
-    mutable std::mutex mutex_;
-    std::string loadError_;
-    Binding binding_;
-    std::atomic<bool> loaded_{false};
+    const bool m_fromEnvironment;
+    std::string m_library;
+    mutable std::mutex m_mutex;
+    std::string m_loadError;
+    Binding m_binding;
+    std::atomic<bool> m_loaded{false};
 };
 
 // The program's one driver binding.

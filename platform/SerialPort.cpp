@@ -74,14 +74,14 @@ int AtLeastOneMs(int programMs) { return std::max(1, ScaledMs(programMs)); }
 class HandlerScope
 {
 public:
-    explicit HandlerScope(bool& flag) : flag_(flag), outer_(flag) { flag_ = true; }
-    ~HandlerScope() { flag_ = outer_; }
+    explicit HandlerScope(bool& flag) : m_flag(flag), m_outer(flag) { m_flag = true; }
+    ~HandlerScope() { m_flag = m_outer; }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
 
 private:
-    bool& flag_;
-    bool outer_;
+    bool& m_flag;
+    bool m_outer;
 };
 
 } // namespace
@@ -105,53 +105,53 @@ TVaComm::TVaComm() = default;
 
 TVaComm::~TVaComm() { Close(); }
 
-void TVaComm::SetPortNum(int portNum) { portNum_ = portNum; }
-int TVaComm::PortNum() const { return portNum_; }
-void TVaComm::SetUsbPort(bool usb) { usb_ = usb; }
-bool TVaComm::UsbPort() const { return usb_; }
-std::string TVaComm::DeviceName() const { return ComPortDevice(portNum_, usb_); }
-int TVaComm::Baudrate() const { return baud_; }
-bool TVaComm::Active() const { return fd_ >= 0; }
+void TVaComm::SetPortNum(int portNum) { m_portNum = portNum; }
+int TVaComm::PortNum() const { return m_portNum; }
+void TVaComm::SetUsbPort(bool usb) { m_usb = usb; }
+bool TVaComm::UsbPort() const { return m_usb; }
+std::string TVaComm::DeviceName() const { return ComPortDevice(m_portNum, m_usb); }
+int TVaComm::Baudrate() const { return m_baud; }
+bool TVaComm::Active() const { return m_fd >= 0; }
 
 void TVaComm::SetBaudrate(int baud)
 {
     speed_t speed;
     if (!BaudToSpeed(baud, speed))
         throw EComPortError("Baud rate " + std::to_string(baud) + " is not supported");
-    if (fd_ >= 0) {
+    if (m_fd >= 0) {
         termios tio{};
-        if (::tcgetattr(fd_, &tio) != 0 || ::cfsetispeed(&tio, speed) != 0 ||
-            ::cfsetospeed(&tio, speed) != 0 || ::tcsetattr(fd_, TCSANOW, &tio) != 0)
-            throw EComPortError("Cannot set " + std::to_string(baud) + " baud on " + PortLabel(portNum_) +
-                                " (" + device_ + "): " + std::strerror(errno));
+        if (::tcgetattr(m_fd, &tio) != 0 || ::cfsetispeed(&tio, speed) != 0 ||
+            ::cfsetospeed(&tio, speed) != 0 || ::tcsetattr(m_fd, TCSANOW, &tio) != 0)
+            throw EComPortError("Cannot set " + std::to_string(baud) + " baud on " + PortLabel(m_portNum) +
+                                " (" + m_device + "): " + std::strerror(errno));
     }
-    baud_ = baud;
+    m_baud = baud;
 }
 
 void TVaComm::ApplyModemLine(int line, bool on)
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
     // Pseudo-terminals have no modem lines; the request then fails harmlessly.
-    ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line);
+    ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &line);
 }
 
 void TVaComm::SetDTR(bool on)
 {
-    dtr_ = on;
+    m_dtr = on;
     ApplyModemLine(TIOCM_DTR, on);
 }
 
 void TVaComm::SetRTS(bool on)
 {
-    rts_ = on;
+    m_rts = on;
     ApplyModemLine(TIOCM_RTS, on);
 }
 
 void TVaComm::Open()
 {
-    std::string label = PortLabel(portNum_);
-    if (fd_ >= 0)
+    std::string label = PortLabel(m_portNum);
+    if (m_fd >= 0)
         throw EComPortError(label + " is already open");
     std::string device = DeviceName();
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -163,10 +163,10 @@ void TVaComm::Open()
                                 ": permission denied. On Linux the user must be a member "
                                 "of the 'dialout' group to use serial ports.");
         if (error == ENOENT || error == ENODEV || error == ENXIO) {
-            if (usb_ && std::getenv(("TESSIVAR_COM" + std::to_string(portNum_)).c_str()) == nullptr)
+            if (m_usb && std::getenv(("TESSIVAR_COM" + std::to_string(m_portNum)).c_str()) == nullptr)
                 throw EComPortError("Cannot open " + label + ": no such device (/dev/ttyUSB" +
-                                    std::to_string(portNum_ - 1) + " or /dev/ttyACM" +
-                                    std::to_string(portNum_ - 1) + ")");
+                                    std::to_string(m_portNum - 1) + " or /dev/ttyACM" +
+                                    std::to_string(m_portNum - 1) + ")");
             throw EComPortError("Cannot open " + where + ": no such device");
         }
         if (error == EBUSY)
@@ -181,13 +181,13 @@ void TVaComm::Open()
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
         fail("not a serial port");
-    // One user at a time, as a COM port is on the original platform.
+    // A port has one user at a time.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         fail("the port is in use");
     ::ioctl(fd, TIOCEXCL);
 
     speed_t speed = B9600;
-    BaudToSpeed(baud_, speed);
+    BaudToSpeed(m_baud, speed);
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
     tio.c_cflag |= CS8 | CREAD | CLOCAL;
@@ -200,90 +200,90 @@ void TVaComm::Open()
         fail(std::string("cannot set the line parameters: ") + std::strerror(errno));
     ::tcflush(fd, TCIOFLUSH);
 
-    fd_ = fd;
-    device_ = device;
-    hungUp_ = false;
-    ++openCount_;
-    ApplyModemLine(TIOCM_DTR, dtr_);
-    ApplyModemLine(TIOCM_RTS, rts_);
+    m_fd = fd;
+    m_device = device;
+    m_hungUp = false;
+    ++m_openCount;
+    ApplyModemLine(TIOCM_DTR, m_dtr);
+    ApplyModemLine(TIOCM_RTS, m_rts);
 
     int lines = 0;
-    linesSupported_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
-    lastLines_ = lines;
+    m_linesSupported = ::ioctl(m_fd, TIOCMGET, &lines) == 0;
+    m_lastLines = lines;
     serial_icounter_struct counters{};
-    countersSupported_ = ::ioctl(fd_, TIOCGICOUNT, &counters) == 0;
-    lastCounters_[0] = counters.frame;
-    lastCounters_[1] = counters.parity;
-    lastCounters_[2] = counters.overrun;
-    lastCounters_[3] = counters.buf_overrun;
-    lastCounters_[4] = counters.brk;
+    m_countersSupported = ::ioctl(m_fd, TIOCGICOUNT, &counters) == 0;
+    m_lastCounters[0] = counters.frame;
+    m_lastCounters[1] = counters.parity;
+    m_lastCounters[2] = counters.overrun;
+    m_lastCounters[3] = counters.buf_overrun;
+    m_lastCounters[4] = counters.brk;
 
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
                      [this] { ServiceInput(); });
-    rearmTimer_ = std::make_unique<QTimer>();
-    rearmTimer_->setSingleShot(true);
-    QObject::connect(rearmTimer_.get(), &QTimer::timeout, rearmTimer_.get(), [this] { RearmInput(); });
-    lineTimer_ = std::make_unique<QTimer>();
-    lineTimer_->setInterval(AtLeastOneMs(LinePollMs));
-    QObject::connect(lineTimer_.get(), &QTimer::timeout, lineTimer_.get(), [this] { ServiceLines(); });
-    lineTimer_->start();
+    m_rearmTimer = std::make_unique<QTimer>();
+    m_rearmTimer->setSingleShot(true);
+    QObject::connect(m_rearmTimer.get(), &QTimer::timeout, m_rearmTimer.get(), [this] { RearmInput(); });
+    m_lineTimer = std::make_unique<QTimer>();
+    m_lineTimer->setInterval(AtLeastOneMs(LinePollMs));
+    QObject::connect(m_lineTimer.get(), &QTimer::timeout, m_lineTimer.get(), [this] { ServiceLines(); });
+    m_lineTimer->start();
 }
 
 void TVaComm::Close()
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
     // A handler may close the port from inside the very notifier or timer that
     // called it; those objects then go once the event is over.
     auto retire = [this](auto& object) {
         if (!object)
             return;
-        if (inEvent_)
+        if (m_inEvent)
             object.release()->deleteLater();
         else
             object.reset();
     };
-    notifier_->setEnabled(false);
-    rearmTimer_->stop();
-    lineTimer_->stop();
-    retire(notifier_);
-    retire(rearmTimer_);
-    retire(lineTimer_);
-    ::close(fd_);
-    fd_ = -1;
-    device_.clear();
-    hungUp_ = false;
-    ++openCount_;
+    m_notifier->setEnabled(false);
+    m_rearmTimer->stop();
+    m_lineTimer->stop();
+    retire(m_notifier);
+    retire(m_rearmTimer);
+    retire(m_lineTimer);
+    ::close(m_fd);
+    m_fd = -1;
+    m_device.clear();
+    m_hungUp = false;
+    ++m_openCount;
 }
 
 void TVaComm::PurgeRead()
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
-    ::tcflush(fd_, TCIFLUSH);
+    ::tcflush(m_fd, TCIFLUSH);
     ReadText();
-    ++consumed_;
+    ++m_consumed;
 }
 
 int TVaComm::InQueCount() const
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return 0;
     int count = 0;
-    if (::ioctl(fd_, FIONREAD, &count) != 0)
+    if (::ioctl(m_fd, FIONREAD, &count) != 0)
         return 0;
     return count;
 }
 
 int TVaComm::ReadBuf(void* buf, int max)
 {
-    if (fd_ < 0 || buf == nullptr || max <= 0)
+    if (m_fd < 0 || buf == nullptr || max <= 0)
         return 0;
     auto* bytes = static_cast<char*>(buf);
     int got = 0;
     while (got < max) {
-        ssize_t n = ::read(fd_, bytes + got, static_cast<size_t>(max - got));
+        ssize_t n = ::read(m_fd, bytes + got, static_cast<size_t>(max - got));
         if (n > 0) {
             got += static_cast<int>(n);
             continue;
@@ -293,7 +293,7 @@ int TVaComm::ReadBuf(void* buf, int max)
         // Nothing more waiting, or the device hung up (reported through OnError).
         break;
     }
-    consumed_ += static_cast<unsigned long>(got);
+    m_consumed += static_cast<unsigned long>(got);
     return got;
 }
 
@@ -314,13 +314,13 @@ void TVaComm::WriteText(const std::string& text) { WriteBuf(text.data(), static_
 
 void TVaComm::WriteBuf(const void* buf, int count)
 {
-    std::string label = PortLabel(portNum_);
-    if (fd_ < 0)
+    std::string label = PortLabel(m_portNum);
+    if (m_fd < 0)
         throw EComPortError(label + " is not open");
     const auto* bytes = static_cast<const char*>(buf);
     int done = 0;
     while (done < count) {
-        ssize_t n = ::write(fd_, bytes + done, static_cast<size_t>(count - done));
+        ssize_t n = ::write(m_fd, bytes + done, static_cast<size_t>(count - done));
         if (n > 0) {
             done += static_cast<int>(n);
             continue;
@@ -329,83 +329,83 @@ void TVaComm::WriteBuf(const void* buf, int count)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // The output queue is full: wait for room. A write that never gets it
-            // ends short without an error, as the original component's did.
-            pollfd p{fd_, POLLOUT, 0};
+            // ends short without an error.
+            pollfd p{m_fd, POLLOUT, 0};
             int ready = ::poll(&p, 1, ScaledMs(WriteRoomMs));
             if (ready > 0 && (p.revents & POLLOUT) != 0)
                 continue;
             if (ready > 0 && (p.revents & (POLLHUP | POLLERR)) != 0)
-                throw EComPortError("Write error on " + label + " (" + device_ + "): the device hung up");
+                throw EComPortError("Write error on " + label + " (" + m_device + "): the device hung up");
             return;
         }
-        throw EComPortError("Write error on " + label + " (" + device_ + "): " + std::strerror(errno));
+        throw EComPortError("Write error on " + label + " (" + m_device + "): " + std::strerror(errno));
     }
 }
 
 void TVaComm::ServiceInput()
 {
-    if (fd_ < 0 || inEvent_ || hungUp_)
+    if (m_fd < 0 || m_inEvent || m_hungUp)
         return;
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{m_fd, POLLIN, 0};
     ::poll(&p, 1, 0);
     if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         RaiseError(CE_IOE);
         return;
     }
     int count = InQueCount();
-    notifier_->setEnabled(false);
+    m_notifier->setEnabled(false);
     if (count <= 0) {
-        rearmTimer_->start(AtLeastOneMs(RxRetryMs));
+        m_rearmTimer->start(AtLeastOneMs(RxRetryMs));
         return;
     }
-    unsigned opened = openCount_;
-    unsigned long before = consumed_;
-    HandlerScope scope(inEvent_);
+    unsigned opened = m_openCount;
+    unsigned long before = m_consumed;
+    HandlerScope scope(m_inEvent);
     if (OnRxChar) {
         try {
             OnRxChar(count);
         } catch (...) {
-            if (openCount_ == opened)
+            if (m_openCount == opened)
                 RearmInput();
             throw;
         }
     }
-    if (openCount_ != opened)
+    if (m_openCount != opened)
         return;
     // A handler that took nothing is asked again a little later, not at once,
     // so unread bytes cannot spin the event loop.
-    if (consumed_ == before)
-        rearmTimer_->start(AtLeastOneMs(RxRetryMs));
+    if (m_consumed == before)
+        m_rearmTimer->start(AtLeastOneMs(RxRetryMs));
     else
-        notifier_->setEnabled(true);
+        m_notifier->setEnabled(true);
 }
 
 void TVaComm::RearmInput()
 {
-    if (fd_ >= 0 && !hungUp_ && notifier_)
-        notifier_->setEnabled(true);
+    if (m_fd >= 0 && !m_hungUp && m_notifier)
+        m_notifier->setEnabled(true);
 }
 
 void TVaComm::ServiceLines()
 {
-    if (fd_ < 0 || inEvent_ || hungUp_)
+    if (m_fd < 0 || m_inEvent || m_hungUp)
         return;
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{m_fd, POLLIN, 0};
     ::poll(&p, 1, 0);
     if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         RaiseError(CE_IOE);
         return;
     }
-    if (countersSupported_) {
+    if (m_countersSupported) {
         serial_icounter_struct c{};
-        if (::ioctl(fd_, TIOCGICOUNT, &c) == 0) {
+        if (::ioctl(m_fd, TIOCGICOUNT, &c) == 0) {
             int now[5] = {c.frame, c.parity, c.overrun, c.buf_overrun, c.brk};
             const int bits[5] = {CE_FRAME, CE_RXPARITY, CE_OVERRUN, CE_RXOVER, CE_BREAK};
             int errors = 0;
             for (int i = 0; i < 5; ++i) {
-                if (now[i] != lastCounters_[i])
+                if (now[i] != m_lastCounters[i])
                     errors |= bits[i];
-                lastCounters_[i] = now[i];
+                m_lastCounters[i] = now[i];
             }
             if (errors != 0) {
                 RaiseError(errors);
@@ -413,10 +413,10 @@ void TVaComm::ServiceLines()
             }
         }
     }
-    if (linesSupported_) {
+    if (m_linesSupported) {
         int lines = 0;
-        if (::ioctl(fd_, TIOCMGET, &lines) == 0 && ((lines ^ lastLines_) & TIOCM_DSR) != 0) {
-            lastLines_ = lines;
+        if (::ioctl(m_fd, TIOCMGET, &lines) == 0 && ((lines ^ m_lastLines) & TIOCM_DSR) != 0) {
+            m_lastLines = lines;
             SimulateDsrChange();
         }
     }
@@ -424,25 +424,25 @@ void TVaComm::ServiceLines()
 
 void TVaComm::RaiseError(int errors)
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
     if ((errors & CE_IOE) != 0) {
         // A hang-up stays: stop listening, or the event would repeat forever.
-        hungUp_ = true;
-        notifier_->setEnabled(false);
-        rearmTimer_->stop();
-        lineTimer_->stop();
+        m_hungUp = true;
+        m_notifier->setEnabled(false);
+        m_rearmTimer->stop();
+        m_lineTimer->stop();
     }
-    HandlerScope scope(inEvent_);
+    HandlerScope scope(m_inEvent);
     if (OnError)
         OnError(errors);
 }
 
 void TVaComm::SimulateDsrChange()
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
-    HandlerScope scope(inEvent_);
+    HandlerScope scope(m_inEvent);
     if (OnDsr)
         OnDsr();
 }

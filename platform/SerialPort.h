@@ -97,23 +97,23 @@ private:
     void ApplyModemLine(int line, bool on);
     void RearmInput();
 
-    int portNum_ = 1;
-    bool usb_ = false;
-    int baud_ = 9600;
-    bool dtr_ = true;
-    bool rts_ = true;
+    int m_portNum = 1;
+    bool m_usb = false;
+    int m_baud = 9600;
+    bool m_dtr = true;
+    bool m_rts = true;
 
-    int fd_ = -1;
-    std::string device_;
-    bool inEvent_ = false;
-    bool hungUp_ = false;
-    bool linesSupported_ = false;
-    bool countersSupported_ = false;
-    int lastLines_ = 0;
-    int lastCounters_[5] = {};
-    unsigned long consumed_ = 0; // bytes taken by reads and purges, to tell a handler that read nothing
-    unsigned openCount_ = 0;     // tells a handler that closed or reopened the port
-    std::unique_ptr<QSocketNotifier> notifier_;
-    std::unique_ptr<QTimer> lineTimer_;
-    std::unique_ptr<QTimer> rearmTimer_;
+    int m_fd = -1;
+    std::string m_device;
+    bool m_inEvent = false;
+    bool m_hungUp = false;
+    bool m_linesSupported = false;
+    bool m_countersSupported = false;
+    int m_lastLines = 0;
+    int m_lastCounters[5] = {};
+    unsigned long m_consumed = 0; // bytes taken by reads and purges, to tell a handler that read nothing
+    unsigned m_openCount = 0;     // tells a handler that closed or reopened the port
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QTimer> m_lineTimer;
+    std::unique_ptr<QTimer> m_rearmTimer;
 };

@@ -71,58 +71,58 @@ struct TIdTCPClient::Socket {
     std::atomic<bool> noticed{false}; // its end has been queued to the main thread
 };
 
-TIdTCPClient::TIdTCPClient() : ioHandler_(*this), mainContext_(std::make_unique<QObject>())
+TIdTCPClient::TIdTCPClient() : m_ioHandler(*this), m_mainContext(std::make_unique<QObject>())
 {
-    watchTimer_ = std::make_unique<QTimer>();
-    watchTimer_->setInterval(std::max(1, ScaledMs(WatchMs)));
-    QObject::connect(watchTimer_.get(), &QTimer::timeout, watchTimer_.get(), [this] { WatchConnection(); });
+    m_watchTimer = std::make_unique<QTimer>();
+    m_watchTimer->setInterval(std::max(1, ScaledMs(WatchMs)));
+    QObject::connect(m_watchTimer.get(), &QTimer::timeout, m_watchTimer.get(), [this] { WatchConnection(); });
 }
 
 TIdTCPClient::~TIdTCPClient()
 {
-    watchTimer_->stop();
+    m_watchTimer->stop();
     std::shared_ptr<Socket> socket;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        socket.swap(socket_);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        socket.swap(m_socket);
     }
     if (socket)
         ::shutdown(socket->fd, SHUT_RDWR);
 }
 
-void TIdTCPClient::SetHost(const std::string& host) { host_ = host; }
-const std::string& TIdTCPClient::Host() const { return host_; }
-void TIdTCPClient::SetPort(int port) { port_ = port; }
-int TIdTCPClient::Port() const { return port_; }
-void TIdTCPClient::SetConnectTimeout(int ms) { connectTimeout_ = ms; }
-int TIdTCPClient::ConnectTimeout() const { return connectTimeout_; }
-void TIdTCPClient::SetReadTimeout(int ms) { readTimeout_ = ms; }
-int TIdTCPClient::ReadTimeout() const { return readTimeout_; }
-TIdIOHandler& TIdTCPClient::IOHandler() { return ioHandler_; }
+void TIdTCPClient::SetHost(const std::string& host) { m_host = host; }
+const std::string& TIdTCPClient::Host() const { return m_host; }
+void TIdTCPClient::SetPort(int port) { m_port = port; }
+int TIdTCPClient::Port() const { return m_port; }
+void TIdTCPClient::SetConnectTimeout(int ms) { m_connectTimeout = ms; }
+int TIdTCPClient::ConnectTimeout() const { return m_connectTimeout; }
+void TIdTCPClient::SetReadTimeout(int ms) { m_readTimeout = ms; }
+int TIdTCPClient::ReadTimeout() const { return m_readTimeout; }
+TIdIOHandler& TIdTCPClient::IOHandler() { return m_ioHandler; }
 
 std::shared_ptr<TIdTCPClient::Socket> TIdTCPClient::Current() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return socket_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_socket;
 }
 
 void TIdTCPClient::Connect()
 {
     if (Connected())
-        throw ETcpError("Already connected to " + host_ + ":" + std::to_string(port_));
+        throw ETcpError("Already connected to " + m_host + ":" + std::to_string(m_port));
     // A connection that ended without its notice yet goes first, with its event.
     if (Current())
         Disconnect();
 
-    std::string target = host_ + ":" + std::to_string(port_);
+    std::string target = m_host + ":" + std::to_string(m_port);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     // Dotted decimal only: no name lookup and no octal or short forms.
-    if (::inet_pton(AF_INET, host_.c_str(), &address.sin_addr) != 1)
-        throw ETcpError("Invalid IP address \"" + host_ + "\"");
-    if (port_ < 1 || port_ > 65535)
-        throw ETcpError("Invalid port " + std::to_string(port_) + " (1 to 65535)");
-    address.sin_port = htons(static_cast<uint16_t>(port_));
+    if (::inet_pton(AF_INET, m_host.c_str(), &address.sin_addr) != 1)
+        throw ETcpError("Invalid IP address \"" + m_host + "\"");
+    if (m_port < 1 || m_port > 65535)
+        throw ETcpError("Invalid port " + std::to_string(m_port) + " (1 to 65535)");
+    address.sin_port = htons(static_cast<uint16_t>(m_port));
 
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -135,10 +135,10 @@ void TIdTCPClient::Connect()
         if (errno != EINPROGRESS)
             throw ETcpError("Cannot connect to " + target + ": " + std::strerror(errno));
         pollfd p{fd, POLLOUT, 0};
-        int ready = PollUntil(p, DeadlineAfter(connectTimeout_));
+        int ready = PollUntil(p, DeadlineAfter(m_connectTimeout));
         if (ready == 0)
             throw ETcpError("Cannot connect to " + target + ": no answer within " +
-                            std::to_string(connectTimeout_) + " ms");
+                            std::to_string(m_connectTimeout) + " ms");
         if (ready < 0)
             throw ETcpError("Cannot connect to " + target + ": " + std::strerror(errno));
         int error = 0;
@@ -150,11 +150,11 @@ void TIdTCPClient::Connect()
     }
 
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        socket_ = socket;
-        input_.clear();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_socket = socket;
+        m_input.clear();
     }
-    watchTimer_->start();
+    m_watchTimer->start();
     if (OnConnected)
         OnConnected();
 }
@@ -185,15 +185,15 @@ void TIdTCPClient::NoticeClosed(const std::shared_ptr<Socket>& socket) const
     // Queued even on the main thread, so the event never lands inside an exchange.
     auto* self = const_cast<TIdTCPClient*>(this);
     QMetaObject::invokeMethod(
-        mainContext_.get(), [self, socket] { self->FinishClosed(socket); }, Qt::QueuedConnection);
+        m_mainContext.get(), [self, socket] { self->FinishClosed(socket); }, Qt::QueuedConnection);
 }
 
 void TIdTCPClient::FinishClosed(const std::shared_ptr<Socket>& socket)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(m_mutex);
         // Disconnected or replaced meanwhile: that already raised the event.
-        if (socket_ != socket)
+        if (m_socket != socket)
             return;
     }
     Disconnect();
@@ -203,7 +203,7 @@ void TIdTCPClient::WatchConnection()
 {
     auto socket = Current();
     if (!socket) {
-        watchTimer_->stop();
+        m_watchTimer->stop();
         return;
     }
     PeerGone(socket);
@@ -213,9 +213,9 @@ void TIdTCPClient::Disconnect()
 {
     std::shared_ptr<Socket> socket;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        socket.swap(socket_);
-        input_.clear();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        socket.swap(m_socket);
+        m_input.clear();
     }
     if (!socket)
         return;
@@ -225,14 +225,14 @@ void TIdTCPClient::Disconnect()
     // closes when the last user lets go of it.
     ::shutdown(socket->fd, SHUT_RDWR);
     if (OnMainThread()) {
-        watchTimer_->stop();
+        m_watchTimer->stop();
         if (OnDisconnected)
             OnDisconnected();
     } else {
         QMetaObject::invokeMethod(
-            mainContext_.get(),
+            m_mainContext.get(),
             [this] {
-                watchTimer_->stop();
+                m_watchTimer->stop();
                 if (OnDisconnected)
                     OnDisconnected();
             },
@@ -256,51 +256,51 @@ void TIdTCPClient::WriteBytes(const char* data, size_t size)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{socket->fd, POLLOUT, 0};
-            if (PollUntil(p, DeadlineAfter(readTimeout_)) > 0 && (p.revents & POLLOUT) != 0)
+            if (PollUntil(p, DeadlineAfter(m_readTimeout)) > 0 && (p.revents & POLLOUT) != 0)
                 continue;
-            throw ETcpError("Write to " + host_ + ":" + std::to_string(port_) + " timed out");
+            throw ETcpError("Write to " + m_host + ":" + std::to_string(m_port) + " timed out");
         }
         int error = errno;
         socket->closed = true;
         NoticeClosed(socket);
-        throw ETcpError("Write to " + host_ + ":" + std::to_string(port_) +
+        throw ETcpError("Write to " + m_host + ":" + std::to_string(m_port) +
                         " failed: " + std::strerror(error));
     }
 }
 
 void TIdIOHandler::InputBufferClear()
 {
-    std::lock_guard<std::mutex> lock(client_.mutex_);
-    client_.input_.clear();
+    std::lock_guard<std::mutex> lock(m_client.m_mutex);
+    m_client.m_input.clear();
 }
 
 bool TIdIOHandler::InputBufferIsEmpty() const { return InputBufferSize() == 0; }
 
 int TIdIOHandler::InputBufferSize() const
 {
-    std::lock_guard<std::mutex> lock(client_.mutex_);
-    return static_cast<int>(client_.input_.size());
+    std::lock_guard<std::mutex> lock(m_client.m_mutex);
+    return static_cast<int>(m_client.m_input.size());
 }
 
 std::string TIdIOHandler::InputBufferAsString()
 {
-    std::lock_guard<std::mutex> lock(client_.mutex_);
+    std::lock_guard<std::mutex> lock(m_client.m_mutex);
     std::string all;
-    all.swap(client_.input_);
+    all.swap(m_client.m_input);
     return all;
 }
 
-void TIdIOHandler::Write(const std::string& text) { client_.WriteBytes(text.data(), text.size()); }
+void TIdIOHandler::Write(const std::string& text) { m_client.WriteBytes(text.data(), text.size()); }
 
 void TIdIOHandler::WriteLn(const std::string& text)
 {
     std::string line = text + "\r\n";
-    client_.WriteBytes(line.data(), line.size());
+    m_client.WriteBytes(line.data(), line.size());
 }
 
 void TIdIOHandler::CheckForDataOnSource(int timeoutMs)
 {
-    auto socket = client_.Current();
+    auto socket = m_client.Current();
     if (!socket || socket->closed)
         return;
     pollfd p{socket->fd, POLLIN | POLLRDHUP, 0};
@@ -323,14 +323,14 @@ void TIdIOHandler::CheckForDataOnSource(int timeoutMs)
         break;
     }
     if (!arrived.empty()) {
-        std::lock_guard<std::mutex> lock(client_.mutex_);
+        std::lock_guard<std::mutex> lock(m_client.m_mutex);
         // Bytes of a connection that was replaced meanwhile are not this one's.
-        if (client_.socket_ == socket)
-            client_.input_ += arrived;
+        if (m_client.m_socket == socket)
+            m_client.m_input += arrived;
     }
     if (ended) {
         socket->closed = true;
-        client_.NoticeClosed(socket);
+        m_client.NoticeClosed(socket);
     }
 }
 
@@ -338,30 +338,30 @@ std::string TIdIOHandler::ReadString(int count)
 {
     if (count <= 0)
         return {};
-    auto deadline = DeadlineAfter(client_.readTimeout_);
+    auto deadline = DeadlineAfter(m_client.m_readTimeout);
     while (InputBufferSize() < count) {
-        auto socket = client_.Current();
+        auto socket = m_client.Current();
         int left = Remaining(deadline);
         if (!socket || socket->closed || left <= 0)
-            throw ETcpError("Read from " + client_.host_ + ":" + std::to_string(client_.port_) +
+            throw ETcpError("Read from " + m_client.m_host + ":" + std::to_string(m_client.m_port) +
                             " timed out");
         pollfd p{socket->fd, POLLIN | POLLRDHUP, 0};
         if (PollUntil(p, deadline) <= 0)
             continue;
         CheckForDataOnSource(0);
     }
-    std::lock_guard<std::mutex> lock(client_.mutex_);
-    std::string text = client_.input_.substr(0, static_cast<size_t>(count));
-    client_.input_.erase(0, static_cast<size_t>(count));
+    std::lock_guard<std::mutex> lock(m_client.m_mutex);
+    std::string text = m_client.m_input.substr(0, static_cast<size_t>(count));
+    m_client.m_input.erase(0, static_cast<size_t>(count));
     return text;
 }
 
 void TIdIOHandler::CloseGracefully()
 {
-    auto socket = client_.Current();
+    auto socket = m_client.Current();
     if (!socket || socket->closed)
         return;
     ::shutdown(socket->fd, SHUT_WR);
     socket->closed = true;
-    client_.NoticeClosed(socket);
+    m_client.NoticeClosed(socket);
 }

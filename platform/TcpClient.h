@@ -52,8 +52,8 @@ public:
 
 private:
     friend class TIdTCPClient;
-    explicit TIdIOHandler(TIdTCPClient& client) : client_(client) {}
-    TIdTCPClient& client_;
+    explicit TIdIOHandler(TIdTCPClient& client) : m_client(client) {}
+    TIdTCPClient& m_client;
 };
 
 class TIdTCPClient
@@ -105,17 +105,17 @@ private:
     bool PeerGone(const std::shared_ptr<Socket>& socket) const;
     void WriteBytes(const char* data, size_t size);
 
-    std::string host_;
-    int port_ = 23;
-    int connectTimeout_ = 5000;
-    int readTimeout_ = 5000;
+    std::string m_host;
+    int m_port = 23;
+    int m_connectTimeout = 5000;
+    int m_readTimeout = 5000;
 
     // Guards the socket pointer and the input buffer, never held across a wait.
-    mutable std::mutex mutex_;
-    std::shared_ptr<Socket> socket_;
-    std::string input_;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<Socket> m_socket;
+    std::string m_input;
 
-    TIdIOHandler ioHandler_;
-    std::unique_ptr<QObject> mainContext_; // where queued notices run
-    std::unique_ptr<QTimer> watchTimer_;
+    TIdIOHandler m_ioHandler;
+    std::unique_ptr<QObject> m_mainContext; // where queued notices run
+    std::unique_ptr<QTimer> m_watchTimer;
 };

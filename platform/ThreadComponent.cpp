@@ -27,75 +27,75 @@ struct TIdThreadComponent::HandOver {
     std::exception_ptr error;
 };
 
-TIdThreadComponent::TIdThreadComponent() : mainContext_(std::make_unique<QObject>()) {}
+TIdThreadComponent::TIdThreadComponent() : m_mainContext(std::make_unique<QObject>()) {}
 
 TIdThreadComponent::~TIdThreadComponent()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        terminated_ = true;
-        active_ = false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_terminated = true;
+        m_active = false;
     }
-    wake_.notify_all();
-    if (thread_.joinable() && std::this_thread::get_id() != thread_.get_id())
-        thread_.join();
-    else if (thread_.joinable())
-        thread_.detach();
+    m_wake.notify_all();
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+        m_thread.join();
+    else if (m_thread.joinable())
+        m_thread.detach();
 }
 
 void TIdThreadComponent::Start()
 {
     std::thread finished;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (thread_.joinable() && !exited_) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_thread.joinable() && !m_exited) {
             // The thread is still there (perhaps finishing a pass): it goes on.
-            terminated_ = false;
-            active_ = true;
-            wake_.notify_all();
+            m_terminated = false;
+            m_active = true;
+            m_wake.notify_all();
             return;
         }
-        finished = std::move(thread_);
-        terminated_ = false;
-        active_ = true;
-        exited_ = false;
+        finished = std::move(m_thread);
+        m_terminated = false;
+        m_active = true;
+        m_exited = false;
     }
     if (finished.joinable())
         finished.join(); // it has left its loop already
-    thread_ = std::thread([this] { Execute(); });
+    m_thread = std::thread([this] { Execute(); });
 }
 
 void TIdThreadComponent::Stop()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        active_ = false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_active = false;
     }
-    wake_.notify_all();
+    m_wake.notify_all();
 }
 
 bool TIdThreadComponent::Active() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return active_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_active;
 }
 
 bool TIdThreadComponent::Stopped() const { return !Active(); }
 
 bool TIdThreadComponent::Running() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return running_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_running;
 }
 
 void TIdThreadComponent::Terminate()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        terminated_ = true;
-        active_ = false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_terminated = true;
+        m_active = false;
     }
-    wake_.notify_all();
+    m_wake.notify_all();
 }
 
 void TIdThreadComponent::WaitFor()
@@ -103,24 +103,24 @@ void TIdThreadComponent::WaitFor()
     Terminate();
     bool ownStep = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ownStep = inStep_ != nullptr && OnMainThread();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ownStep = m_inStep != nullptr && OnMainThread();
     }
     // The thread waits for the step that called us, and itself cannot join itself.
-    if (ownStep || !thread_.joinable() || std::this_thread::get_id() == thread_.get_id())
+    if (ownStep || !m_thread.joinable() || std::this_thread::get_id() == m_thread.get_id())
         return;
-    thread_.join();
+    m_thread.join();
 }
 
 void TIdThreadComponent::Execute()
 {
     for (;;) {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return active_ || terminated_; });
-            if (terminated_)
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_active || m_terminated; });
+            if (m_terminated)
                 break;
-            running_ = true;
+            m_running = true;
         }
         try {
             if (OnRun)
@@ -130,18 +130,18 @@ void TIdThreadComponent::Execute()
         } catch (...) {
             // A pass that fails past its own handling ends the thread's activity
             // rather than repeating the failure pass after pass.
-            std::lock_guard<std::mutex> lock(mutex_);
-            active_ = false;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_active = false;
         }
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            running_ = false;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_running = false;
         }
-        wake_.notify_all();
+        m_wake.notify_all();
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    running_ = false;
-    exited_ = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_running = false;
+    m_exited = true;
 }
 
 bool TIdThreadComponent::Synchronize(const std::function<void()>& step)
@@ -153,23 +153,23 @@ bool TIdThreadComponent::Synchronize(const std::function<void()>& step)
     auto handOver = std::make_shared<HandOver>();
     handOver->step = &step;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!active_)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_active)
             return false;
     }
 
     QMetaObject::invokeMethod(
-        mainContext_.get(),
+        m_mainContext.get(),
         [this, handOver] {
             {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (handOver->state != HandOver::State::Pending || !active_) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (handOver->state != HandOver::State::Pending || !m_active) {
                     handOver->state = HandOver::State::Cancelled;
-                    wake_.notify_all();
+                    m_wake.notify_all();
                     return;
                 }
                 handOver->state = HandOver::State::Running;
-                inStep_ = handOver;
+                m_inStep = handOver;
             }
             try {
                 (*handOver->step)();
@@ -177,20 +177,20 @@ bool TIdThreadComponent::Synchronize(const std::function<void()>& step)
                 handOver->error = std::current_exception();
             }
             {
-                std::lock_guard<std::mutex> lock(mutex_);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 handOver->state = HandOver::State::Done;
-                inStep_.reset();
+                m_inStep.reset();
             }
-            wake_.notify_all();
+            m_wake.notify_all();
         },
         Qt::QueuedConnection);
 
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(m_mutex);
     // A step the main thread has begun is waited for; one it has not is called
     // off as soon as the thread is stopped, so a joining main thread is never held.
-    wake_.wait(lock, [&] {
+    m_wake.wait(lock, [&] {
         return handOver->state == HandOver::State::Done || handOver->state == HandOver::State::Cancelled ||
-               (handOver->state == HandOver::State::Pending && !active_);
+               (handOver->state == HandOver::State::Pending && !m_active);
     });
     if (handOver->state != HandOver::State::Done) {
         handOver->state = HandOver::State::Cancelled;

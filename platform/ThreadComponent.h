@@ -57,14 +57,14 @@ private:
     struct HandOver;
     void Execute();
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool active_ = false;
-    bool terminated_ = false;
-    bool running_ = false;
-    bool exited_ = false; // the thread has left its loop (after Terminate)
-    std::thread thread_;
-    std::thread::id threadId_;
-    std::unique_ptr<QObject> mainContext_; // receives the hand-overs on the main thread
-    std::shared_ptr<HandOver> inStep_;     // the hand-over the main thread is running, if any
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_active = false;
+    bool m_terminated = false;
+    bool m_running = false;
+    bool m_exited = false; // the thread has left its loop (after Terminate)
+    std::thread m_thread;
+    std::thread::id m_threadId;
+    std::unique_ptr<QObject> m_mainContext; // receives the hand-overs on the main thread
+    std::shared_ptr<HandOver> m_inStep;     // the hand-over the main thread is running, if any
 };

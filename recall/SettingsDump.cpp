@@ -13,18 +13,18 @@ bool FirmwareAtLeast(double firmwareVersion, double limit) { return firmwareVers
 class DumpFields
 {
 public:
-    explicit DumpFields(const std::string& dump) : dump_(dump) {}
+    explicit DumpFields(const std::string& dump) : m_dump(dump) {}
 
     int Byte(int n)
     {
-        std::optional<int> value = DumpByte(dump_, n);
+        std::optional<int> value = DumpByte(m_dump, n);
         if (!value) {
-            good_ = false;
+            m_good = false;
             return 0;
         }
         return *value;
     }
-    bool Has(int n) const { return static_cast<std::size_t>(3 * n + 3) <= dump_.size(); }
+    bool Has(int n) const { return static_cast<std::size_t>(3 * n + 3) <= m_dump.size(); }
     int Item(int n) { return Byte(n) - 1; }
     int OnOff(int n) { return Byte(n) == 1 ? 1 : 0; }
     int Word(int n) { return 256 * Byte(n) + Byte(n + 1); }
@@ -58,11 +58,11 @@ public:
         s.SfRatio = Ratio(first + 11);
         return s;
     }
-    bool Good() const { return good_; }
+    bool Good() const { return m_good; }
 
 private:
-    const std::string& dump_;
-    bool good_ = true;
+    const std::string& m_dump;
+    bool m_good = true;
 };
 
 // The crest factor slot of model classes 2 to 4 follows the item CFSetup1 ends up showing.

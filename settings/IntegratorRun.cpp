@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "link/IoType.h"
 #include "measure/NumericValue.h"
 #include "platform/SerialPort.h"
 
@@ -31,7 +32,7 @@ void TQELForm::IntegBtnTimerTimer()
     IntegBtnTimer->SetEnabled(false);
     if (IntegActionPending == 1) {
         if (PendingIntegStart || PendingIntegStop || PendingIntegReset) {
-            if (IOType == 1 || IOType == 2)
+            if (IOType == kIoRs232 || IOType == kIoUsb)
                 QELCom->PurgeRead();
             std::fill_n(ReplyBuffer.begin(), 5120, 0);
             ConfigureNumericItems();

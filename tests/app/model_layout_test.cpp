@@ -1,5 +1,8 @@
 // The window laid out per model class and edition, the connection summary, and
 // the centring of the window and its pop-up panels.
+#include <QApplication>
+
+#include "link/IoType.h"
 #include "platform/SerialPort.h"
 #include "support/FormFixture.h"
 
@@ -109,6 +112,49 @@ INSTANTIATE_TEST_SUITE_P(Classes, ModelLayoutTest,
 
 using LayoutTest = FormTest;
 
+TEST_F(LayoutTest, TheHarmonicsGridKeepsItsOrdersAndClearsItsDataOnEachLayout)
+{
+    TQELForm& f = *form;
+    TStringGrid* grid = f.HarmonicsGrid;
+    for (int modelClass : {2, 1, 3}) {
+        SCOPED_TRACE(modelClass);
+        for (int row = 1; row < grid->RowCount(); ++row)
+            for (int column = 1; column <= 4; ++column)
+                grid->SetCells(column, row, "stale");
+        f.ModelClass = modelClass;
+        f.ApplyModelLayout();
+        const int rows = modelClass == 1 ? 15 : 52;
+        ASSERT_EQ(grid->RowCount(), rows);
+        EXPECT_EQ(grid->Cells(0, 0), "Order");
+        EXPECT_EQ(grid->Cells(1, 0), "Voltage[V]");
+        EXPECT_EQ(grid->Cells(0, 1), "Total");
+        EXPECT_EQ(grid->Cells(0, 2), "1");
+        EXPECT_EQ(grid->Cells(0, 14), "13");
+        if (rows == 52) {
+            EXPECT_EQ(grid->Cells(0, 15), "14");
+            EXPECT_EQ(grid->Cells(0, 51), "50");
+        }
+        for (int row = 1; row < rows; ++row)
+            for (int column = 1; column <= 4; ++column)
+                EXPECT_EQ(grid->Cells(column, row), "") << column << "," << row;
+    }
+}
+
+TEST_F(LayoutTest, TheWindowKeepsItsSizeAndPlace)
+{
+    TQELForm& f = *form;
+    f.show();
+    QApplication::processEvents();
+    const QSize designed = f.size();
+    const QPoint place = f.pos();
+    EXPECT_EQ(f.minimumSize(), designed);
+    EXPECT_EQ(f.maximumSize(), designed);
+    f.resize(designed.width() - 300, designed.height() - 200);
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), designed);
+    EXPECT_EQ(f.pos(), place);
+}
+
 TEST_F(LayoutTest, RecalledDisplayPageIsSelected)
 {
     form->ModelClass = 2;
@@ -176,6 +222,7 @@ TEST_P(SummaryTest, StatusLineNamesTheLink)
     f.SerialNumber = "SN42";
     f.FirmwareVersionText = "1.05";
     f.IOType = c.IOType;
+    f.ChooseLink();
     f.BaudRateIndex = c.BaudRateIndex;
     f.QELCom->SetPortNum(3); // the port the connection opened
     f.LANIPAddressEdit->SetText("10.0.0.5");
@@ -188,17 +235,22 @@ TEST_P(SummaryTest, StatusLineNamesTheLink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SummaryTest,
-                         ::testing::Values(SummaryCase{1, 0, "  /  Com Port: 3  /  Baud Rate: 9600"},
-                                           SummaryCase{1, 4, "  /  Com Port: 3  /  Baud Rate: 115200"},
-                                           SummaryCase{1, 7, "  /  Com Port: 3  /  Baud Rate: "},
-                                           SummaryCase{2, 4, "  /  Com Port: 3"},
-                                           SummaryCase{3, 0, "  /  LAN Address: 10.0.0.5 Port: 23"},
-                                           SummaryCase{4, 0, "  /  GPIB Address: 7"}));
+                         ::testing::Values(SummaryCase{kIoRs232, 0, "  /  Com Port: 3  /  Baud Rate: 9600"},
+                                           SummaryCase{kIoRs232, 4, "  /  Com Port: 3  /  Baud Rate: 115200"},
+                                           SummaryCase{kIoRs232, 7, "  /  Com Port: 3  /  Baud Rate: "},
+                                           SummaryCase{kIoUsb, 4, "  /  Com Port: 3"},
+                                           SummaryCase{kIoLan, 0, "  /  LAN Address: 10.0.0.5 Port: 23"},
+                                           SummaryCase{kIoGpib, 0, "  /  GPIB Address: 7"}),
+                         [](const ::testing::TestParamInfo<SummaryCase>& info) {
+                             return "Link" + std::to_string(info.param.IOType) + "Baud" +
+                                    std::to_string(info.param.BaudRateIndex);
+                         });
 
 TEST_F(LayoutTest, UnknownLinkSetsOnlyTheCaption)
 {
     form->StatusBar->SetSimpleText("kept");
     form->IOType = 9;
+    form->ChooseLink();
     form->ShowConnectionSummary();
     EXPECT_EQ(form->StatusBar->SimpleText(), "kept");
 }

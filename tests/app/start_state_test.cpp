@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "common/Formats.h"
+#include "link/IoType.h"
 #include "platform/Folders.h"
 #include "support/FormFixture.h"
 
@@ -26,7 +27,7 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.MsgCaption, "Warning");
     EXPECT_EQ(f.ModelClass, 1);
     EXPECT_EQ(f.ReplyTerminator, 3);
-    EXPECT_EQ(f.IOType, 1);
+    EXPECT_EQ(f.IOType, kIoRs232);
     EXPECT_EQ(f.Connected, 0);
     EXPECT_EQ(f.BaudRateIndex, 0);
     EXPECT_EQ(f.VersionText, "Version:1.20251126");
@@ -86,7 +87,10 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.LogState.IntegLogPart, 1);
     EXPECT_EQ(f.WaveVoltUnit[2], "V");
     EXPECT_EQ(f.WaveCurrentUnit[0], "A");
-    EXPECT_EQ(f.TrendUnitText[1][2], "(W)");
+    // By type (V, I, P), then element.
+    EXPECT_EQ(f.TrendUnitText[2][1], "(W)");
+    EXPECT_EQ(f.TrendUnitText[1][2], "(A)");
+    EXPECT_EQ(f.TrendUnitText[0][2], "(V)");
     EXPECT_EQ(f.CalCoefficients.Current[2][11].ZeroCode, 0x8000);
     EXPECT_DOUBLE_EQ(f.CalCoefficients.Volt[0][0].PositiveGain, 1.0);
     // The always-kept ranges, in the working blocks and their last-sent copies.
@@ -159,7 +163,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     // What the reset keeps.
     f.ModelClass = 3;
     f.ReplyTerminator = 1;
-    f.IOType = 4;
+    f.IOType = kIoGpib;
     f.ModelName = "QEL-4203";
     f.SerialNumber = "123";
     f.ListItemCount = 8;
@@ -177,8 +181,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.BulkSend = 1;
     f.NumericItemList[0] = 20;
     f.NumericItemList2[3] = 40;
-    f.ItemValueText2[7] = "1.0 V";
-    f.ItemMax[3] = 5;
+    f.ItemStore2.ItemValueText[7] = "1.0 V";
+    f.ItemStore.ItemMax[3] = 5;
     f.SentSettings1[Settings1::SentVoltAuto] = 4;
     f.SentSettings2[Settings2::SentDisplayPage] = 8;
     f.RangeSkipFlags[RangeSkip1::VoltKeep + 5] = 0;
@@ -201,7 +205,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
 
     EXPECT_EQ(f.ModelClass, 3);
     EXPECT_EQ(f.ReplyTerminator, 1);
-    EXPECT_EQ(f.IOType, 4);
+    EXPECT_EQ(f.IOType, kIoGpib);
     EXPECT_EQ(f.ModelName, "QEL-4203");
     EXPECT_EQ(f.SerialNumber, "123");
     EXPECT_EQ(f.TestReportMode, 1);
@@ -220,8 +224,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.SentNumericItems[0], 8);
     EXPECT_EQ(f.NumericItemList2[3], 0);
     EXPECT_EQ(f.SentNumericItems2[0], 10);
-    EXPECT_EQ(f.ItemValueText2[7], "");
-    EXPECT_EQ(f.ItemMax[3], 0);
+    EXPECT_EQ(f.ItemStore2.ItemValueText[7], "");
+    EXPECT_EQ(f.ItemStore.ItemMax[3], 0);
     EXPECT_EQ(f.SentSettings1[Settings1::SentVoltAuto], 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentDisplayPage], 0);
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep + 5], 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/ExchangeRules.h"
+#include "link/IoType.h"
 
 namespace {
 
@@ -63,16 +64,33 @@ TEST(ExchangeRules, FirstReadTerminatorTestAndRepair)
     }
 }
 
-TEST(ExchangeRules, CompletionTestAndStripping)
+// The one terminator test of the send path's completion reads and of the three poll receivers
+// (serial by the learnt terminator, LAN a final LF, GPIB a chunk ending in CR LF).
+TEST(ExchangeRules, EndsWithTerminator)
 {
-    EXPECT_TRUE(EndsWithTerminator("12\r\n", 3));
-    EXPECT_FALSE(EndsWithTerminator("12\r", 3));
-    EXPECT_FALSE(EndsWithTerminator("", 1));
-    EXPECT_TRUE(EndsWithTerminator("12\r", 1));
-    EXPECT_TRUE(EndsWithTerminator("12\n", 2));
-    EXPECT_EQ(StripTerminator("12\r\n", 3), "12");
-    EXPECT_EQ(StripTerminator("12\r", 1), "12");
-    EXPECT_EQ(StripTerminator("\n", 2), "");
+    struct Case {
+        const char* Text;
+        int Terminator;
+        bool Ends;
+    } cases[] = {
+        {"12\r\n", kTerminatorCrLf, true}, {"12\r", kTerminatorCrLf, false},
+        {"1,2\n", kTerminatorCrLf, false}, {"\n", kTerminatorCrLf, false},
+        {"\r\n", kTerminatorCrLf, true},   {"", kTerminatorCrLf, false},
+        {"12\r", kTerminatorCr, true},     {"1,2\r\n", kTerminatorCr, false},
+        {"", kTerminatorCr, false},        {"12\n", kTerminatorLf, true},
+        {"1\r\n", kTerminatorLf, true},    {"1\r", kTerminatorLf, false},
+        {"", kTerminatorLf, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EndsWithTerminator(c.Text, c.Terminator), c.Ends)
+            << testing::PrintToString(std::string(c.Text)) << " terminator " << c.Terminator;
+}
+
+TEST(ExchangeRules, StripTerminator)
+{
+    EXPECT_EQ(StripTerminator("12\r\n", kTerminatorCrLf), "12");
+    EXPECT_EQ(StripTerminator("12\r", kTerminatorCr), "12");
+    EXPECT_EQ(StripTerminator("\n", kTerminatorLf), "");
 }
 
 TEST(ExchangeRules, GpibReadSizeFollowsTheQuery)
@@ -93,9 +111,10 @@ TEST(ExchangeRules, SerialTransmitWait)
         int IOType, BaudIndex;
         unsigned Length;
         int Wait;
-    } cases[] = {{1, 0, 500, 460}, {1, 1, 500, 220}, {1, 2, 500, 90}, {1, 3, 500, 60},
-                 {1, 4, 500, 60},  {2, 0, 500, 60},  {3, 0, 500, 60}, {4, 1, 500, 60},
-                 {1, 4, 1188, 63}, {1, 0, 597, 557}, {1, 0, 50, 60}};
+    } cases[] = {{kIoRs232, 0, 500, 460}, {kIoRs232, 1, 500, 220}, {kIoRs232, 2, 500, 90},
+                 {kIoRs232, 3, 500, 60},  {kIoRs232, 4, 500, 60},  {kIoUsb, 0, 500, 60},
+                 {kIoLan, 0, 500, 60},    {kIoGpib, 1, 500, 60},   {kIoRs232, 4, 1188, 63},
+                 {kIoRs232, 0, 597, 557}, {kIoRs232, 0, 50, 60}};
     for (const Case& c : cases)
         EXPECT_EQ(SerialTransmitWait(c.IOType, c.BaudIndex, c.Length), c.Wait)
             << c.IOType << " " << c.BaudIndex << " " << c.Length;

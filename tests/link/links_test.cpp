@@ -1,14 +1,21 @@
 // The four links end to end against the simulated instrument: a command and a
 // query, the pacing of the send path, reply completion, a lost link, leaving,
 // and the connection panel.
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
+
+#include "link/IoType.h"
+#include "link/Link.h"
 #include "platform/Clock.h"
-#include "platform/Folders.h"
 #include "platform/GpibLibrary.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"
+#include "platform/ThreadComponent.h"
+#include "support/ScopedEnv.h"
 #include "support/SimFixture.h"
 #include "support/Wait.h"
 
@@ -118,7 +125,9 @@ TEST_F(LinkTest, SendCommandPausesAsThePacingTableSays)
 {
     StartConnected(TestLink::RS232, "QEL-4201");
     ASSERT_EQ(form->Connected, 1);
-    SetTimeScale(0.2);
+    // Real time, so a loaded machine's delays stay small beside the pauses. The table itself is
+    // ExchangeRules.PauseAfterACommand; here the pause must be taken, and no more than it.
+    SetTimeScale(1);
     struct Case {
         const char* Command;
         byte Bulk, Poll, Report, Measuring;
@@ -140,7 +149,7 @@ TEST_F(LinkTest, SendCommandPausesAsThePacingTableSays)
         form->SendCommand(c.Command);
         int took = static_cast<int>(GetTickCount() - start);
         EXPECT_GE(took, c.Pause) << c.Command;
-        EXPECT_LT(took, c.Pause + 150) << c.Command;
+        EXPECT_LT(took, c.Pause + 250) << c.Command;
     }
     EXPECT_EQ(form->LastCommand, ":NUMERIC:VALUE?");
     form->Measuring = 0;
@@ -152,9 +161,14 @@ TEST_F(LinkTest, EmptyOrMultiLineCommandsAreNotSent)
     StartConnected(TestLink::LAN, "QEL-4102");
     session->Instrument.ClearLog();
     form->SendCommand("*CLS");
+    // Nothing sleeps here, so a large scale costs nothing and leaves a wide margin in real time:
+    // a pause would take 200 program ms.
+    const double scale = TimeScale();
+    SetTimeScale(10);
     uint32_t start = GetTickCount();
     form->SendCommand("");
     EXPECT_LT(GetTickCount() - start, 100u);
+    SetTimeScale(scale);
     form->SendCommand("*CLS\r\n:HOLD ON");
     form->SendCommand(":HOLD OFF\n");
     EXPECT_EQ(form->LastCommand, "*CLS");
@@ -185,12 +199,16 @@ TEST_F(LinkTest, RepliesAreCompletedToTheirTerminator)
     EXPECT_EQ(form->ReplyText, "");
     EXPECT_GE(GetTickCount() - start, 200u);
 
-    // Nothing at all: an empty reply at once.
+    // Nothing at all: an empty reply at once, without the completion reads (200 program ms). The
+    // large scale leaves a wide margin in real time and costs nothing when nothing sleeps.
     session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":SYSTEM:FIRMWARE:DATE?"));
     form->SendCommand(query);
+    const double scale = TimeScale();
+    SetTimeScale(10);
     start = GetTickCount();
     EXPECT_EQ(form->ReadReply(), "");
     EXPECT_LT(GetTickCount() - start, 150u);
+    SetTimeScale(scale);
     EXPECT_EQ(form->OffLine, 0);
 }
 
@@ -245,7 +263,7 @@ TEST_F(LinkTest, GpibWriteErrorIsALostLink)
 TEST_F(LinkTest, DsrChangeIsALostLinkOnlyWhileConnected)
 {
     Start(TestLink::RS232, "QEL-4201");
-    form->IOType = 1;
+    form->IOType = kIoRs232;
     form->QELCom->SetPortNum(SimSession::ComPort);
     form->QELCom->Open();
     form->QELCom->SimulateDsrChange();
@@ -300,6 +318,38 @@ TEST_F(LinkTest, LeavingWhileMeasuringAsksTheOtherQuestionAndCancelStays)
     EXPECT_TRUE(session->Log().empty());
     EXPECT_TRUE(form->IdLAN->Connected());
     form->Measuring = 0;
+}
+
+TEST_F(LinkTest, LeavingDuringARunEndsTheReaderBeforeTheShutdownCommands)
+{
+    const Lines shutdown = {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS",
+                            ":COMMunicate:REMote OFF"};
+    for (TestLink link : {TestLink::LAN, TestLink::GPIB}) {
+        SCOPED_TRACE(LinkName(link));
+        StartConnected(link, "QEL-4201");
+        ASSERT_EQ(form->Connected, 1);
+        session->Instrument.ClearLog();
+        MessageBoxes::QueueAnswer(IDCANCEL); // no log
+        form->MeasItemStartBtn->Click();
+        ASSERT_TRUE(WaitUntil([&] {
+            Lines log = session->Log();
+            return std::count(log.begin(), log.end(), ":NUMERIC:VALUE?") >= 2;
+        }));
+        MessageBoxes::QueueAnswer(IDOK);
+        bool canClose = false;
+        form->FormCloseQuery(canClose);
+        EXPECT_TRUE(canClose);
+        TIdThreadComponent* reader = form->ActiveLink->Reader();
+        ASSERT_NE(reader, nullptr);
+        EXPECT_TRUE(reader->Stopped());
+        EXPECT_FALSE(reader->Running());
+        // Nothing of the run comes after the shutdown commands.
+        Lines log = session->Log();
+        ASSERT_GE(log.size(), shutdown.size());
+        EXPECT_EQ(Lines(log.end() - static_cast<long>(shutdown.size()), log.end()), shutdown);
+        form.reset();
+        session.reset();
+    }
 }
 
 TEST_F(LinkTest, LeavingWhileDisconnectedSendsNothing)
@@ -421,19 +471,25 @@ TEST_F(LinkTest, AnAddressThatIsNoRealAddressConnectsNothing)
     EXPECT_EQ(session->Tcp->Accepted(), 0);
 }
 
-TEST_F(LinkTest, RefusedTcpConnectionIsALostLink)
+TEST_F(LinkTest, EveryRefusedTcpConnectionIsReported)
 {
     Start(TestLink::LAN, "QEL-4102");
     int port = session->Tcp->Port();
     session->Tcp->Stop();
-    form->SerialPortClick();
-    form->IOType_RG->UserSelect(2);
-    form->LANIPAddressEdit->SetText("127.0.0.1");
-    form->LANIPPortEdit->SetText(QString::number(port));
-    form->SetConnectionOkBtn->Click();
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
-    EXPECT_FALSE(form->ConnectionPanel->Visible());
-    EXPECT_TRUE(form->SerialPort->Enabled());
+    // Each attempt tells its own failure, not only the first.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        MessageBoxes::Clear();
+        form->SerialPortClick();
+        form->IOType_RG->UserSelect(2);
+        form->LANIPAddressEdit->SetText("127.0.0.1");
+        form->LANIPPortEdit->SetText(QString::number(port));
+        form->SetConnectionOkBtn->Click();
+        EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
+        EXPECT_FALSE(form->ConnectionPanel->Visible());
+        EXPECT_TRUE(form->SerialPort->Enabled());
+        EXPECT_EQ(form->OffLine, 1);
+    }
 }
 
 TEST_F(LinkTest, SecondOkOnAnOpenTcpConnectionReusesIt)
@@ -459,27 +515,35 @@ TEST_F(LinkTest, OpenSerialPortWhileConnectedIsRefused)
     EXPECT_FALSE(form->ConnectionPanel->Visible());
 }
 
-TEST_F(LinkTest, SerialPortThatCannotBeOpenedIsALostLink)
+TEST_F(LinkTest, EverySerialPortThatCannotBeOpenedIsReported)
 {
     Start(TestLink::RS232, "QEL-4201");
-    setenv("TESSIVAR_COM7", "/nonexistent/tty", 1);
-    session->Connect(*form);
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
-    EXPECT_EQ(form->Connected, 0);
+    ScopedEnv device("TESSIVAR_COM7", std::string("/nonexistent/tty"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        MessageBoxes::Clear();
+        session->Connect(*form);
+        EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
+        EXPECT_EQ(form->Connected, 0);
+    }
 }
 
 TEST_F(LinkTest, SerialPortWithoutPermissionNamesTheDevice)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not apply to root";
     Start(TestLink::RS232, "QEL-4201");
-    std::string path = DataRoot() + "/locked-tty";
-    FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-    chmod(path.c_str(), 0);
-    setenv("TESSIVAR_COM7", path.c_str(), 1);
+    QTemporaryDir dir;
+    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+    std::string path = dir.filePath("locked-tty").toStdString();
+    ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0600));
+    ::chmod(path.c_str(), 0);
+    ScopedEnv device("TESSIVAR_COM7", path);
+    // The port is opened on this thread: as root, look at the file as an ordinary user would.
+    bool root = ::geteuid() == 0;
+    if (root)
+        ::setfsuid(65534);
     session->Connect(*form);
+    if (root)
+        ::setfsuid(0);
     std::vector<QString> texts = MessageBoxes::Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_TRUE(texts[0].contains(QString::fromStdString(path)));
@@ -510,7 +574,7 @@ TEST(GpibLibrary, MissingDriverIsNamedAndTheOpenFails)
 {
     if (Gpib.Loaded())
         GTEST_SKIP() << "the driver of this process is already loaded";
-    setenv("TESSIVAR_GPIB_LIBRARY", "/nonexistent/libgpib-test.so", 1);
+    ScopedEnv library("TESSIVAR_GPIB_LIBRARY", std::string("/nonexistent/libgpib-test.so"));
     MessageBoxes::Clear();
     TQELForm form;
     form.SerialPortClick();

@@ -260,45 +260,55 @@ TEST_F(StartupTest, OtherLinksForgetATerminatorLearntOnRsTwoThreeTwo)
     EXPECT_EQ(form->Connected, 1);
 }
 
-TEST_F(StartupTest, UnsupportedModelIsRejectedQuietlyOffLine)
+// An instrument the program does not serve: its message, a quiet off-line state, the sequence
+// ending at the question that told, and the layout of a model that was identified kept.
+struct RejectionCase {
+    const char* Name;
+    TestLink Link;
+    const char* Model;
+    void (*Tweak)(sim::ModelInfo&);
+    const char* Message;
+    const char* LastCommand;
+    const char* Status;
+    int ClassAfter;
+};
+
+class RejectionTest : public SimFormTest, public ::testing::WithParamInterface<RejectionCase>
 {
-    Start(TestLink::LAN, "QEL-4102");
+};
+
+TEST_P(RejectionTest, ShowsItsMessageAndGoesOffLineQuietly)
+{
+    const RejectionCase& c = GetParam();
+    Start(c.Link, c.Model);
     sim::ModelInfo model = session->Instrument.Model();
-    model.Model = "QEL-9999";
+    c.Tweak(model);
     session->Instrument.SetModel(model);
     session->Connect(*form);
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{"The software for ''Tessivar'' !"});
+    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{c.Message});
     EXPECT_EQ(form->Connected, 0);
     EXPECT_EQ(form->OffLine, 0);
-    EXPECT_EQ(form->StatusBar->SimpleText(), " LAN Off-Line ");
-    EXPECT_EQ(session->Log().back(), "*IDN?");
-}
-
-TEST_F(StartupTest, FirmwareBelowTheLimitIsRejectedAndKeepsTheLayout)
-{
-    Start(TestLink::RS232, "QEL-4203");
-    sim::ModelInfo model = session->Instrument.Model();
-    model.Firmware = "V1.20";
-    session->Instrument.SetModel(model);
-    session->Connect(*form);
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{"The firmware version is wrong !"});
-    EXPECT_EQ(form->Connected, 0);
-    EXPECT_EQ(form->ModelClass, 3);
-    EXPECT_EQ(form->ModelName, "QEL-4203");
+    EXPECT_EQ(form->StatusBar->SimpleText(), c.Status);
+    EXPECT_EQ(session->Log().back(), c.LastCommand);
+    EXPECT_EQ(form->ModelClass, c.ClassAfter);
+    EXPECT_EQ(form->ListMeasGrid1->Visible(), c.ClassAfter >= 3);
     EXPECT_EQ(form->FirmwareVersionText, "");
-    EXPECT_TRUE(form->ListMeasGrid1->Visible());
-    EXPECT_EQ(session->Log().back(), ":SYSTem:FIRMware:DATE?");
 }
 
-TEST_F(StartupTest, ShortFirmwareDateIsRejected)
-{
-    Start(TestLink::LAN, "QEL-4102");
-    sim::ModelInfo model = session->Instrument.Model();
-    model.FirmwareDate = "2018109";
-    session->Instrument.SetModel(model);
-    session->Connect(*form);
-    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{"The firmware version is wrong !"});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Instruments, RejectionTest,
+    ::testing::Values(RejectionCase{"UnsupportedModel", TestLink::LAN, "QEL-4102",
+                                    [](sim::ModelInfo& m) { m.Model = "QEL-9999"; },
+                                    "The software for ''Tessivar'' !", "*IDN?", " LAN Off-Line ", 1},
+                      RejectionCase{"FirmwareBelowTheLimit", TestLink::RS232, "QEL-4203",
+                                    [](sim::ModelInfo& m) { m.Firmware = "V1.20"; },
+                                    "The firmware version is wrong !", ":SYSTem:FIRMware:DATE?",
+                                    " ComPort Off-Line ", 3},
+                      RejectionCase{"ShortFirmwareDate", TestLink::LAN, "QEL-4102",
+                                    [](sim::ModelInfo& m) { m.FirmwareDate = "2018109"; },
+                                    "The firmware version is wrong !", ":SYSTem:FIRMware:DATE?",
+                                    " LAN Off-Line ", 1}),
+    [](const ::testing::TestParamInfo<RejectionCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(StartupTest, SilentInstrumentIsAskedFourTimesThenReportedOnce)
 {
@@ -436,6 +446,40 @@ TEST_F(SetUpTest, OneWrongHeaderNameResendsThatPositionAndAgainNextTime)
     session->Instrument.ClearLog();
     form->ConfigureNumericItems();
     EXPECT_EQ(session->Log(), Unchanged);
+}
+
+TEST_F(StartupTest, AHeaderNameWrongAtStartUpIsSentAgainAtTheNextSetUp)
+{
+    Start(TestLink::LAN, "QEL-4201");
+    sim::Fault wrong = sim::Fault::Make(sim::FaultKind::HeaderName, ":NUMERIC:HEADER?");
+    wrong.position = 2;
+    wrong.text = "Q-E2";
+    session->Instrument.AddFault(wrong);
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    session->Instrument.ClearLog();
+    // The start-up's list again: only the position it could not verify goes out.
+    form->IntegItemSetSent = 1;
+    form->ConfigureNumericItems();
+    Lines items;
+    for (const std::string& line : session->Log())
+        if (line.rfind(":NUMERIC:ITEM", 0) == 0)
+            items.push_back(line);
+    ASSERT_EQ(items.size(), 1u) << ::testing::PrintToString(session->Log());
+    EXPECT_EQ(items[0].rfind(":NUMERIC:ITEM2 ", 0), 0u) << items[0];
+}
+
+TEST_F(StartupTest, TheTestReportMenuFollowsTheClassOfEachConnection)
+{
+    StartConnected(TestLink::LAN, "QEL-4203");
+    ASSERT_EQ(form->Connected, 1);
+    EXPECT_FALSE(form->TestReportItem2->Visible());
+    form->GoOffline();
+    session->Instrument.SetModel(SimModel("QEL-4201"));
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    EXPECT_EQ(form->ModelClass, 2);
+    EXPECT_TRUE(form->TestReportItem2->Visible());
 }
 
 TEST_F(StartupTest, HeaderWithTooFewNamesIsAskedAgain)

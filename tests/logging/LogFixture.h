@@ -173,13 +173,16 @@ protected:
     // What the run's files hold, every file under the measurement folder in the order of its
     // path: "ListMeas-09-001: H R1-3 END | ...". A file is named without its log name, with the
     // seconds of its stamp and without extension; H is a header, Rn a record or row n, OFF
-    // and END the marks.
+    // and END the marks. The chart bitmaps are left out.
     std::string Files() const
     {
         std::vector<std::string> paths;
         QDirIterator it(folder.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths.push_back(it.next().toStdString());
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.endsWith(QStringLiteral(".bmp")))
+                paths.push_back(path.toStdString());
+        }
         std::sort(paths.begin(), paths.end());
         std::string all;
         for (const std::string& path : paths) {

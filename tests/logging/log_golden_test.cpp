@@ -82,7 +82,7 @@ protected:
         if (f.ModelClass == 1) {
             const char* texts[] = {"12.345 kWh", "Error", "1.5", "", "-3.2 mAh", "0.0001 Ah"};
             for (int q = 0; q < 6; ++q)
-                f.ItemValueText[static_cast<size_t>(20 + q + 1)] = texts[q];
+                f.ItemStore.ItemValueText[static_cast<size_t>(20 + q + 1)] = texts[q];
             return;
         }
         const int groups = f.ModelClass >= 3 ? 4 : 1;
@@ -94,7 +94,7 @@ protected:
                     text = "Error";
                 if (f.ModelClass == 4 && g == 1)
                     text.clear();
-                f.ItemValueText2[static_cast<size_t>(g * 50 + 32 + q + 1)] = text;
+                f.ItemStore2.ItemValueText[static_cast<size_t>(g * 50 + 32 + q + 1)] = text;
             }
         }
     }
@@ -139,13 +139,13 @@ protected:
             f.HarmCurrentText[el][0] = "500.0";
             f.HarmVoltPctText[el][0] = "100.00";
             f.HarmCurrentPctText[el][0] = "100.00";
-            f.HarmPrefix[0][el] = e == 1 ? "k" : "";
-            f.HarmPrefix[1][el] = "m";
-            f.ItemValueText2[el * 50 + 21 + 1] = "0.99" + std::to_string(e);
-            f.ItemValueText2[el * 50 + 25 + 1] = "50.000 Hz";
-            f.ItemValueText2[el * 50 + 27 + 1] = std::to_string(e) + ".5 %";
-            f.ItemValueText2[el * 50 + 26 + 1] = "";
-            f.ItemValueText2[el * 50 + 28 + 1] = "Error";
+            f.HarmVoltPrefix[el] = e == 1 ? "k" : "";
+            f.HarmCurrentPrefix[el] = "m";
+            f.ItemStore2.ItemValueText[el * 50 + 21 + 1] = "0.99" + std::to_string(e);
+            f.ItemStore2.ItemValueText[el * 50 + 25 + 1] = "50.000 Hz";
+            f.ItemStore2.ItemValueText[el * 50 + 27 + 1] = std::to_string(e) + ".5 %";
+            f.ItemStore2.ItemValueText[el * 50 + 26 + 1] = "";
+            f.ItemStore2.ItemValueText[el * 50 + 28 + 1] = "Error";
         }
     }
 

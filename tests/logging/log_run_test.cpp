@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "link/IoType.h"
 #include "logging/LogNames.h"
 #include "measure/RunFixture.h"
 #include "platform/ThreadComponent.h"
@@ -33,7 +35,8 @@ protected:
     {
         if (form && form->MeasTimer->Enabled()) {
             form->MeasTimer->SetEnabled(false);
-            form->StopReaderThread(true);
+            form->StopReaderThread();
+            form->WaitForReaderIdle();
         }
         RunTest::TearDown();
     }
@@ -55,7 +58,7 @@ protected:
         f.ReplyHandled = 1;
         f.TimeoutCount = 0;
         f.TimeoutRounds = 0;
-        if (f.IOType == 3)
+        if (f.IOType == kIoLan)
             f.LanThread->Start();
         f.LedPhase = 1;
         f.MeasTimer->SetEnabled(true);
@@ -129,6 +132,11 @@ TEST_F(LogRun, ALoggedListRunWritesItsRecordsThenItsSnapshotOnce)
     EXPECT_EQ(harmonics[11], "THD_No,Voltage,Unit,V_Hdf,Unit,Current,Unit,I_Hdf,Unit,");
     EXPECT_EQ(harmonics.back(), "**********END**********");
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+
+    // The class 2 snapshot ends with its five chart bitmaps beside the files.
+    for (int entry : {4, 5, 10, 11, 16})
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(f.LogFilePaths[entry])))
+            << f.LogFilePaths[entry];
 
     // Nothing more is written once the run has ended.
     const size_t written = Lines(f.LogFilePaths[kListMeasPathEntry]).size();

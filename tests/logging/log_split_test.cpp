@@ -21,7 +21,7 @@ protected:
         StartList();
         StartInteg();
         ShowListValues({"230.00 V"});
-        form->ItemValueText2[32 + 1] = "1.5 kWh";
+        form->ItemStore2.ItemValueText[32 + 1] = "1.5 kWh";
         for (int poll = 0; poll < 3; ++poll)
             Poll();
         Tick(At(14, 0, 1));

@@ -15,8 +15,6 @@
 #include "support/SimFixture.h"
 #include "support/Wait.h"
 
-// Pumps the event loop until the condition holds (real milliseconds); true when it did.
-
 inline bool IsPollLine(const std::string& line)
 {
     return line.rfind(":NUMERIC:VALUE?", 0) == 0 || line.rfind(":RECALL:THD:ALL?", 0) == 0 ||

@@ -7,9 +7,8 @@
 
 #include <QApplication>
 
+#include "measure/ListFormFixture.h"
 #include "platform/Clock.h"
-#include "support/FormFixture.h"
-#include "support/InputBoxes.h"
 #include "support/SimFixture.h"
 
 namespace {
@@ -23,25 +22,19 @@ std::vector<std::string> DisplayCommands(const std::vector<std::string>& log)
     return commands;
 }
 
-class DisplaySyncTest : public FormTest
+// The list page of a shown window (ListFormTest), connected to a simulated instrument.
+class DisplaySyncTest : public ListFormTest
 {
 protected:
     void SetUp() override
     {
         m_scale = TimeScale();
         SetTimeScale(0.01);
-        FormTest::SetUp();
-        InputBoxes::Install();
-        InputBoxes::Clear();
-        form->show();
-        form->activateWindow();
-        QApplication::processEvents();
+        ListFormTest::SetUp();
     }
     void TearDown() override
     {
-        FormTest::TearDown();
-        InputBoxes::Clear();
-        InputBoxes::Uninstall();
+        ListFormTest::TearDown();
         SetTimeScale(m_scale);
     }
     // Connects to a simulated instrument of the model; the transcript then starts empty.

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "link/Link.h"
 #include "measure/RunFixture.h"
+#include "support/FormFixture.h"
 #include "platform/Colors.h"
 #include "platform/ThreadComponent.h"
 
@@ -33,10 +35,8 @@ protected:
         f.TimeoutRounds = 0;
         f.ReplyInProgress = 0;
         f.PendingWaitTicks = 0;
-        if (f.IOType == 4)
-            f.GpibThread->Start();
-        else if (f.IOType == 3)
-            f.LanThread->Start();
+        if (TIdThreadComponent* reader = f.ActiveLink->Reader())
+            reader->Start();
         f.LedPhase = 1;
         f.MeasTimer->SetEnabled(true);
         session->Instrument.ClearLog();
@@ -89,10 +89,7 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     EXPECT_EQ(f.ReplyHandled, 0);
     EXPECT_EQ(f.MeasStatusLed1->Color(), clRed);
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
-    TIdThreadComponent* reader = f.IOType == 4   ? f.GpibThread.get()
-                                 : f.IOType == 3 ? f.LanThread.get()
-                                                 : nullptr;
-    if (reader != nullptr) {
+    if (TIdThreadComponent* reader = f.ActiveLink->Reader()) {
         EXPECT_TRUE(reader->Stopped());
     }
     // Nothing is asked any more.
@@ -123,6 +120,27 @@ TEST_P(IntegrationRunOnLink, AMeasuringStartWaitsForThePollToPauseAndIsThenCarri
     EXPECT_EQ(std::find(log.begin(), setUp, ":NUMERIC:VALUE?"), setUp);
     EXPECT_NE(std::find(setUp, log.end(), ":NUMERIC:VALUE?"), log.end());
     ASSERT_TRUE(WaitUntil([&] { return !f.ListMeasGrid->Cells(2, 1).isEmpty(); }));
+    EXPECT_TRUE(f.MeasTimer->Enabled());
+    EXPECT_EQ(f.OffLine, 0);
+}
+
+TEST_F(IntegrationRun, AMeasuringStartDuringTheStopsLastPollsWaitsToo)
+{
+    Connect(TestLink::LAN, "QEL-4201");
+    TQELForm& f = *form;
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 2; }));
+    StopIntegration();
+    session->Instrument.ClearLog();
+    PressStart();
+    // The stop's last polls still run: the item set-up waits for them to pause.
+    EXPECT_EQ(f.IntegActionPending, 1);
+    std::vector<std::string> log = Log();
+    EXPECT_EQ(std::find_if(log.begin(), log.end(),
+                           [](const std::string& line) { return line.rfind(":NUMERIC:NUMBER ", 0) == 0; }),
+              log.end());
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.IntegActionPending == 0 && !f.ListMeasGrid->Cells(2, 1).isEmpty(); }));
     EXPECT_TRUE(f.MeasTimer->Enabled());
     EXPECT_EQ(f.OffLine, 0);
 }
@@ -158,6 +176,29 @@ TEST_F(IntegrationRun, AnErrorQueueThatDoesNotClearIsALostLinkAtTheNextTick)
     EXPECT_EQ(CountOf(":STATUS:ERROR?"), 4u);
     EXPECT_EQ(CountOf("*CLS"), 3u);
     EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
+}
+
+using DeferredAction = FormTest;
+
+TEST_F(DeferredAction, WaitsWhileTheReaderIsStillOnTheLink)
+{
+    TQELForm& f = *form;
+    f.MeasTimer->SetEnabled(true);
+    f.IntegActionPending = 1;
+    f.ReplyHandled = 0;
+    f.ReaderInPass = 1;
+    f.MeasTimerTimer();
+    EXPECT_FALSE(f.IntegBtnTimer->Enabled());
+    EXPECT_TRUE(f.MeasTimer->Enabled());
+    EXPECT_EQ(f.IntegBtnTimerArmed, 0);
+    // Once the reader has left the link the action is handed to its timer.
+    f.ReaderInPass = 0;
+    f.MeasTimerTimer();
+    EXPECT_TRUE(f.IntegBtnTimer->Enabled());
+    EXPECT_FALSE(f.MeasTimer->Enabled());
+    EXPECT_EQ(f.IntegBtnTimerArmed, 1);
+    f.IntegBtnTimer->SetEnabled(false);
+    f.IntegActionPending = 0;
 }
 
 } // namespace

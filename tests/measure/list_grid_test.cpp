@@ -284,6 +284,12 @@ TEST_F(ListFormTest, RowKeysAndEditingAreOffDuringARun)
     grid->UserSelectCell(1, 2);
     grid->UserKeyDown(VK_INSERT);
     grid->UserKeyDown(VK_DELETE);
+    // F2 would ask for rows to add: nothing is asked and nothing added.
+    InputBoxes::Clear();
+    InputBoxes::QueueAnswer(QStringLiteral("2"));
+    grid->UserKeyDown(VK_F2);
+    EXPECT_TRUE(InputBoxes::Shown().empty());
+    InputBoxes::Clear();
     EXPECT_EQ(form->ListItemCount, 3);
     EXPECT_EQ(grid->RowCount(), 4);
     EXPECT_FALSE(grid->UserChooseComboEntry(1, 2, 16));

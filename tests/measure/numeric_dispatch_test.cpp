@@ -115,8 +115,8 @@ TEST_F(NumericDispatch, ClassThreeRowsReadTheSlotsOfTheirElements)
     ExpectRow(1, {"2.5000 A", "2.5000 A", "2.5000 A"});
     ExpectRow(2, {"1.2000 kW", "1.2000 kW", "1.2000 kW"});
     ExpectRow(3, {"1.0000 A", "1.0000 A", "1.0000 A"});
-    EXPECT_EQ(form->ItemValueText2[108 + 1], "2.5000 A");
-    EXPECT_EQ(form->ItemValueText2[166 + 1], "1.2000 kW");
+    EXPECT_EQ(form->ItemStore2.ItemValueText[108 + 1], "2.5000 A");
+    EXPECT_EQ(form->ItemStore2.ItemValueText[166 + 1], "1.2000 kW");
     EXPECT_EQ(form->MeasPVnStatusLab[1]->FontColor(), clRed);
     EXPECT_EQ(form->MeasPVnStatusLab[2]->FontColor(), clGray);
     EXPECT_EQ(form->MeasPInStatusLab[3]->FontColor(), clRed);
@@ -135,13 +135,13 @@ TEST_F(NumericDispatch, AnIntegrationOnlyRunStoresButLeavesTheGridAndShowsTheInt
     f.IntegPollCount = 2;
     f.IntegFunc->SetItemIndex(1);
     Reply("3725,12.340E-03,12.340E-03,0.0000E+00");
-    EXPECT_EQ(f.ItemValueText2[35 + 1], "12.340 mAh");
+    EXPECT_EQ(f.ItemStore2.ItemValueText[35 + 1], "12.340 mAh");
     EXPECT_TRUE(f.ListMeasGrid->Cells(2, 1).isEmpty());
     EXPECT_EQ(f.IntegMeas->Caption(), "12.340");
     EXPECT_EQ(f.IntegMeasUnit->Caption(), "mAh");
     EXPECT_EQ(f.IntegMeas2->Caption(), "0.0000");
     EXPECT_EQ(f.IntegElapsedSeconds, 3725);
-    EXPECT_EQ(f.ItemValueText2[31 + 1], "1:2:5");
+    EXPECT_EQ(f.ItemStore2.ItemValueText[31 + 1], "1:2:5");
     EXPECT_EQ(f.IntegTestTimeHH->Value(), 1);
     EXPECT_EQ(f.IntegTestTimeMM->Value(), 2);
     EXPECT_EQ(f.IntegTestTimeSS->Value(), 5);
@@ -166,6 +166,28 @@ TEST_F(NumericDispatch, TheStandardModeTimeOutStopsTheIntegration)
     EXPECT_EQ(f.ReplyHandled, 1);
     EXPECT_FALSE(f.IntegStartBtn->Enabled());
     EXPECT_TRUE(f.IntegResetBtn->Enabled());
+}
+
+TEST_F(NumericDispatch, ClearingTheResultsEmptiesTheValuesAndKeepsTheNames)
+{
+    TQELForm& f = *form;
+    f.ModelClass = 2;
+    f.ApplyModelLayout();
+    Run(2, {0, 8}, {0, 8});
+    Reply("2.3000E+00,1.5000E+00");
+    ExpectRow(1, {"2.3000 V", "2.3000 V", "2.3000 V"});
+    for (int row = 1; row <= 51; ++row)
+        for (int column = 1; column <= 4; ++column)
+            f.HarmonicsGrid->SetCells(column, row, "1.0");
+    f.ClearListMeasResults();
+    ExpectRow(1, {"", "", ""});
+    EXPECT_EQ(f.ListMeasGrid->Cells(1, 1), "V");
+    EXPECT_EQ(f.ItemStore2.ItemValueText[1], "");
+    for (int row = 1; row <= 51; ++row)
+        for (int column = 1; column <= 4; ++column)
+            EXPECT_EQ(f.HarmonicsGrid->Cells(column, row), "") << column << "," << row;
+    EXPECT_EQ(f.HarmonicsGrid->Cells(0, 1), "Total");
+    EXPECT_EQ(f.HarmonicsGrid->Cells(0, 51), "50");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Numeric reply fields to texts, values and exponents, and the value store's maximum, minimum and averages.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,9 @@
 
 namespace {
 
-// The window's store members, owned here as the window will own them.
+// The window's store, with the test report sums and the other targets beside it.
 template <int N>
-struct Store {
-    std::string ValueText[N], MaxText[N], MinText[N];
-    double Value[N]{}, Max[N]{}, Min[N]{};
-    int Exp[N]{}, MaxExp[N]{}, MinExp[N]{};
-    std::uint8_t HasValue[N]{};
+struct Store : TItemStore<N> {
     double ReportSum[N]{};
     int ReportSumExp[N]{};
     unsigned IntegElapsedSeconds = 0;
@@ -25,7 +22,7 @@ struct Store {
     NumericValueTargets Targets()
     {
         NumericValueTargets t;
-        t.Store = {ValueText, MaxText, MinText, Value, Max, Min, Exp, MaxExp, MinExp, HasValue};
+        t.Store = this->View();
         t.Report = {ReportSum, ReportSumExp};
         t.IntegElapsedSeconds = &IntegElapsedSeconds;
         for (int q = 0; q < 3; ++q)
@@ -90,8 +87,8 @@ TEST(NumericValue, FieldsToTextValueAndExponent)
                                              : FormatNumericValue2(state, targets, c.Code, c.Field);
         int index = ItemStoreIndex(c.ModelClass, c.Code);
         EXPECT_EQ(text, c.Text) << c.Field;
-        EXPECT_DOUBLE_EQ(store.Value[index], c.Value) << c.Field;
-        EXPECT_EQ(store.Exp[index], c.Exp) << c.Field;
+        EXPECT_DOUBLE_EQ(store.ItemValue[index], c.Value) << c.Field;
+        EXPECT_EQ(store.ItemExp[index], c.Exp) << c.Field;
     }
 }
 
@@ -109,7 +106,7 @@ TEST(NumericValue, ThdOffWarnAndTime)
     EXPECT_EQ(FormatNumericValue(state, t, kCodeWarn, "0110"), "0110");
     EXPECT_EQ(FormatNumericValue(state, t, kCodeWarn, "011"), "");
     EXPECT_EQ(FormatNumericValue(state, t, kCodeWarn, "01a0"), "");
-    EXPECT_EQ(store.Value[kCodeWarn + 1], 0.0) << "WARN is never stored";
+    EXPECT_EQ(store.ItemValue[kCodeWarn + 1], 0.0) << "WARN is never stored";
     NumericValueState multi = Measuring(3);
     EXPECT_EQ(FormatNumericValue2(multi, t, kFuncWarn, "00100001"), "00100001");
     EXPECT_EQ(FormatNumericValue2(multi, t, kFuncWarn, "0010"), "");
@@ -117,7 +114,7 @@ TEST(NumericValue, ThdOffWarnAndTime)
 
     EXPECT_EQ(FormatNumericValue(state, t, kCodeTime, "3725"), "1:2:5");
     EXPECT_EQ(store.IntegElapsedSeconds, 3725u);
-    EXPECT_DOUBLE_EQ(store.Value[kCodeTime + 1], 3725.0);
+    EXPECT_DOUBLE_EQ(store.ItemValue[kCodeTime + 1], 3725.0);
     EXPECT_EQ(FormatNumericValue(state, t, kCodeTime, "12a"), "0:0:0");
     EXPECT_EQ(store.IntegElapsedSeconds, 0u);
     EXPECT_EQ(FormatNumericValue(state, t, kCodeTime, "99999999999999999999"), "0:0:0");
@@ -131,8 +128,8 @@ TEST(NumericValue, NothingIsStoredWhileNotMeasuring)
     NumericValueState state = Measuring(1);
     state.Measuring = false;
     EXPECT_EQ(FormatNumericValue(state, t, 6, "1.0E+03"), "1.0 kW");
-    EXPECT_EQ(store.Value[7], 0.0);
-    EXPECT_EQ(store.MaxText[7], "");
+    EXPECT_EQ(store.ItemValue[7], 0.0);
+    EXPECT_EQ(store.ItemMaxText[7], "");
     EXPECT_EQ(FormatNumericValue(state, t, kCodeTime, "61"), "0:1:1");
     EXPECT_EQ(store.IntegElapsedSeconds, 61u) << "the integration time is kept even outside a run";
 }
@@ -162,6 +159,9 @@ TEST(NumericValue, MaximumAndMinimumOverSequences)
         // A genuine 0 is a reading, not a restart.
         {"zero in between", 1, 10, {"5.0E+00", "0.0000E+00", "7.0E+00"}, "7.0 var", "0.0000 var"},
         {"zero first", 3, 3020, {"0.0000E+00", "-2.0E+00", "4.0E+00"}, "4.0 var", "-2.0 var"},
+        // A first reading of 0 stays the minimum above it and the maximum below it.
+        {"zero then above", 1, 10, {"0.0000E+00", "3.0E+00"}, "3.0 var", "0.0000 var"},
+        {"zero then below", 2, 24, {"0.0000E+00", "-2.0E+00"}, "0.0000 deg", "-2.0 deg"},
         // "Error" and empty readings take no part.
         {"error", 1, 0, {"5.0E+00", "NAN", "6.0E+00"}, "6.0 V", "5.0 V"},
         {"empty", 1, 0, {"5.0E+00", "12345", "1-5E+00"}, "5.0 V", "5.0 V"},
@@ -176,8 +176,8 @@ TEST(NumericValue, MaximumAndMinimumOverSequences)
             c.ModelClass == 1 ? FormatNumericValue(state, t, c.Code, field)
                               : FormatNumericValue2(state, t, c.Code, field);
         int index = ItemStoreIndex(c.ModelClass, c.Code);
-        EXPECT_EQ(store.MaxText[index], c.Max) << c.Name;
-        EXPECT_EQ(store.MinText[index], c.Min) << c.Name;
+        EXPECT_EQ(store.ItemMaxText[index], c.Max) << c.Name;
+        EXPECT_EQ(store.ItemMinText[index], c.Min) << c.Name;
     }
 }
 
@@ -188,10 +188,10 @@ TEST(NumericValue, MaximumKeepsTheWinnersNumberAndExponent)
     NumericValueState state = Measuring(1);
     FormatNumericValue(state, t, 6, "-5.0000E+03");
     FormatNumericValue(state, t, 6, "3.0000E+00");
-    EXPECT_DOUBLE_EQ(store.Max[7], 3.0);
-    EXPECT_EQ(store.MaxExp[7], 0);
-    EXPECT_DOUBLE_EQ(store.Min[7], -5.0);
-    EXPECT_EQ(store.MinExp[7], 3);
+    EXPECT_DOUBLE_EQ(store.ItemMax[7], 3.0);
+    EXPECT_EQ(store.ItemMaxExp[7], 0);
+    EXPECT_DOUBLE_EQ(store.ItemMin[7], -5.0);
+    EXPECT_EQ(store.ItemMinExp[7], 3);
 }
 
 TEST(NumericValue, RestartsOnlyOnANewRunOrAClearedStore)
@@ -203,21 +203,21 @@ TEST(NumericValue, RestartsOnlyOnANewRunOrAClearedStore)
     FormatNumericValue(state, t, 6, "1.0E+00");
     state.FirstReplyPending = true;
     FormatNumericValue(state, t, 6, "4.0E+00");
-    EXPECT_EQ(store.MaxText[7], "4.0 W");
-    EXPECT_EQ(store.MinText[7], "4.0 W");
+    EXPECT_EQ(store.ItemMaxText[7], "4.0 W");
+    EXPECT_EQ(store.ItemMinText[7], "4.0 W");
 
     // A new run that starts with "Error" shows it and restarts again at the first genuine reading.
     FormatNumericValue(state, t, 6, "NAN");
-    EXPECT_EQ(store.MaxText[7], "Error W");
+    EXPECT_EQ(store.ItemMaxText[7], "Error W");
     state.FirstReplyPending = false;
     FormatNumericValue(state, t, 6, "2.0E+00");
-    EXPECT_EQ(store.MaxText[7], "2.0 W");
-    EXPECT_EQ(store.MinText[7], "2.0 W");
+    EXPECT_EQ(store.ItemMaxText[7], "2.0 W");
+    EXPECT_EQ(store.ItemMinText[7], "2.0 W");
 
     ClearItemStore(t.Store);
-    EXPECT_EQ(store.HasValue[7], 0);
+    EXPECT_EQ(store.ItemHasValue[7], 0);
     FormatNumericValue(state, t, 6, "-3.0E+00");
-    EXPECT_EQ(store.MaxText[7], "-3.0 W");
+    EXPECT_EQ(store.ItemMaxText[7], "-3.0 W");
 }
 
 TEST(NumericValue, TrendUnitsFollowElements1To3WhileAuto)
@@ -244,13 +244,13 @@ TEST(NumericValue, ReplyFieldsGoToTheirSlots)
     NumericValueTargets t = store.Targets();
     std::vector<int> list{3, 0, 2008, 3016};
     StoreNumericReply(Measuring(3), t, list, "230.00E+00,5.0000E-03,1.5000E+03");
-    EXPECT_EQ(store.ValueText[1], "230.00 V");
-    EXPECT_EQ(store.ValueText[109], "5.0000 mA");
-    EXPECT_EQ(store.ValueText[167], "1.5000 kW");
+    EXPECT_EQ(store.ItemValueText[1], "230.00 V");
+    EXPECT_EQ(store.ItemValueText[109], "5.0000 mA");
+    EXPECT_EQ(store.ItemValueText[167], "1.5000 kW");
     EXPECT_EQ(SplitNumericReply("a,,b").size(), 3u);
     // More fields than the list holds are ignored, never written past it.
     StoreNumericReply(Measuring(3), t, std::vector<int>{1, 0}, "1.0E+00,2.0E+00,3.0E+00");
-    EXPECT_EQ(store.ValueText[1], "1.0 V");
+    EXPECT_EQ(store.ItemValueText[1], "1.0 V");
 }
 
 // --- Test report average
@@ -268,56 +268,55 @@ NumericValueState Report(unsigned ticks)
 
 } // namespace
 
-TEST(NumericValue, ReportAverageInTheSumsPrefix)
+// One reading into a sum already held: the text shown, and the sum afterwards.
+TEST(NumericValue, ReportAverageOfOneReading)
 {
+    struct Case {
+        const char* Name;
+        unsigned Ticks;
+        int Code;
+        double Sum;
+        int SumExp;
+        const char* Field;
+        const char* Text;
+        std::optional<double> SumAfter;
+    } cases[] = {
+        {"average in the sum's prefix", 2, 6, 10.0, -3, "0.0150E+00", "12.500 mW", 25.0},
+        {"decimals follow the average", 2, 6, 87.2, 0, "4.0000E+00", "45.600 W", std::nullopt},
+        {"PHI shows the reading", 2, kCodePhi, 10.0, 0, "12.345E+00", "12.3 deg", std::nullopt},
+        {"distortion to two decimals", 2, kCodeUThd, 10.0, 0, "3.14159E+00", "3.14 %", std::nullopt},
+        {"no division by zero ticks", 0, 6, 50.0, 0, "4.0000E+00", "4.0000 W", 4.0},
+        {"ranges are not averaged", 2, kCodeURan, 150.0, 0, "150.00E+00", "150.00 V", 300.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Store<kItemStoreSize> store;
+        NumericValueTargets t = store.Targets();
+        const int entry = c.Code + 1;
+        store.ReportSum[entry] = c.Sum;
+        store.ReportSumExp[entry] = c.SumExp;
+        store.ItemHasValue[entry] = 1;
+        EXPECT_EQ(FormatNumericValue(Report(c.Ticks), t, c.Code, c.Field), c.Text);
+        if (c.SumAfter) {
+            EXPECT_NEAR(store.ReportSum[entry], *c.SumAfter, 1e-9);
+        }
+        EXPECT_TRUE(std::isfinite(store.ItemValue[entry]));
+    }
+    // The average is kept in the sum's prefix.
     Store<kItemStoreSize> store;
     NumericValueTargets t = store.Targets();
     store.ReportSum[7] = 10.0;
     store.ReportSumExp[7] = -3;
-    store.HasValue[7] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(2), t, 6, "0.0150E+00"), "12.500 mW");
-    EXPECT_DOUBLE_EQ(store.Value[7], 12.5);
-    EXPECT_EQ(store.Exp[7], -3);
-    EXPECT_NEAR(store.ReportSum[7], 25.0, 1e-9);
+    store.ItemHasValue[7] = 1;
+    FormatNumericValue(Report(2), t, 6, "0.0150E+00");
+    EXPECT_DOUBLE_EQ(store.ItemValue[7], 12.5);
+    EXPECT_EQ(store.ItemExp[7], -3);
 }
 
-TEST(NumericValue, ReportDecimalsFollowTheAverage)
+TEST(NumericValue, ReportRestarts)
 {
     Store<kItemStoreSize> store;
     NumericValueTargets t = store.Targets();
-    store.ReportSum[7] = 87.2;
-    store.HasValue[7] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(2), t, 6, "4.0000E+00"), "45.600 W");
-
-    store.ReportSum[15] = 10.0;
-    store.HasValue[15] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(2), t, kCodePhi, "12.345E+00"), "12.3 deg")
-        << "PHI shows the reading";
-    store.ReportSum[18] = 10.0;
-    store.HasValue[18] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(2), t, kCodeUThd, "3.14159E+00"), "3.14 %");
-}
-
-TEST(NumericValue, ReportAverageNeverDividesByZero)
-{
-    Store<kItemStoreSize> store;
-    NumericValueTargets t = store.Targets();
-    store.ReportSum[7] = 50.0;
-    store.HasValue[7] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(0), t, 6, "4.0000E+00"), "4.0000 W");
-    EXPECT_DOUBLE_EQ(store.ReportSum[7], 4.0);
-    EXPECT_TRUE(std::isfinite(store.Value[7]));
-}
-
-TEST(NumericValue, ReportRangesAndRestarts)
-{
-    Store<kItemStoreSize> store;
-    NumericValueTargets t = store.Targets();
-    store.ReportSum[27] = 150.0;
-    store.HasValue[27] = 1;
-    EXPECT_EQ(FormatNumericValue(Report(2), t, kCodeURan, "150.00E+00"), "150.00 V")
-        << "ranges are not averaged";
-    EXPECT_DOUBLE_EQ(store.ReportSum[27], 300.0);
 
     // The first reading after a clear starts the sum.
     EXPECT_EQ(FormatNumericValue(Report(1), t, 6, "2.0E+00"), "2.0 W");
@@ -329,13 +328,13 @@ TEST(NumericValue, ReportRangesAndRestarts)
     window.ReportAverageCount = 1;
     FormatNumericValue(window, t, 6, "8.0E+00");
     EXPECT_DOUBLE_EQ(store.ReportSum[7], 8.0);
-    EXPECT_EQ(store.MaxText[7], "8.0 W");
+    EXPECT_EQ(store.ItemMaxText[7], "8.0 W");
 
     // Sampling without averaging keeps maximum and minimum as they are.
     NumericValueState sampling = Report(2);
     sampling.SamplingMethod = 1;
     FormatNumericValue(sampling, t, 6, "100.0E+00");
-    EXPECT_EQ(store.MaxText[7], "8.0 W");
+    EXPECT_EQ(store.ItemMaxText[7], "8.0 W");
 }
 
 TEST(NumericValue, FixedSignificantTexts)

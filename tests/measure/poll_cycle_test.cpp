@@ -275,8 +275,10 @@ TEST_P(SilentInstrument, TakesTheProgramOffLine)
         EXPECT_EQ(offLineTick, 68);
     }
     if (c.Link == TestLink::LAN || c.Link == TestLink::GPIB) {
-        EXPECT_FALSE(form->ReaderInPass);
+        // Going off-line did not wait for the reader's read: it ends on its own, and the
+        // exchange state goes once it has left the link.
         EXPECT_TRUE((c.Link == TestLink::LAN ? form->LanThread : form->GpibThread)->Stopped());
+        EXPECT_TRUE(WaitUntil([&] { return !form->ReaderInPass && form->LastCommand.empty(); }));
     }
 }
 
@@ -303,6 +305,68 @@ TEST_F(PollRun, StopEndsTheRunAndTheReaderThread)
     PressStart();
     ASSERT_TRUE(WaitUntil([&] { return PollQueries().size() >= asked + 2; }));
     EXPECT_EQ(form->OffLine, 0);
+}
+
+TEST_F(PollRun, StartAndStopPutTheFocusOnTheMeasuringGroup)
+{
+    Connect(TestLink::LAN, "QEL-4201");
+    form->ListMeasGrid->setFocus();
+    PressStart();
+    ASSERT_TRUE(form->Measuring);
+    EXPECT_EQ(form->focusWidget(), form->MeasGroupBox);
+    form->ListMeasGrid->setFocus();
+    form->MeasItemStopBtn->Click();
+    EXPECT_EQ(form->focusWidget(), form->MeasGroupBox);
+}
+
+// A GPIB run whose reader waits in a read that takes the whole device time-out, real time.
+class BlockedReader : public RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        Connect(TestLink::GPIB, "QEL-4201");
+        // The driver's time-out in real time: the unanswered poll keeps the reader in its read
+        // for 3 s, far longer than anything the window does meanwhile.
+        setenv("TESSIVAR_TIME_SCALE", "1", 1);
+        session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":NUMERIC:VALUE?"));
+        PressStart();
+        ASSERT_TRUE(WaitUntil([&] { return !PollQueries().empty() && form->ReplyHandled == 0; }));
+        PumpEvents(100);
+        ASSERT_TRUE(form->ReaderInPass);
+        MessageBoxes::Clear();
+    }
+};
+
+TEST_F(BlockedReader, StopReturnsAtOnceAndTheNextExchangeWaitsForTheRead)
+{
+    form->MeasItemStopBtn->Click();
+    // Stop did not wait for the read: the reader is still in it.
+    EXPECT_TRUE(form->ReaderInPass);
+    EXPECT_TRUE(form->GpibThread->Stopped());
+    EXPECT_FALSE(form->MeasTimer->Enabled());
+    // The next command waits until the reader has left the link.
+    session->Instrument.ClearLog();
+    form->SendCommand("*CLS");
+    EXPECT_FALSE(form->ReaderInPass);
+    EXPECT_FALSE(form->GpibThread->Running());
+    EXPECT_EQ(session->Log(), std::vector<std::string>{"*CLS"});
+    EXPECT_EQ(form->OffLine, 0);
+}
+
+TEST_F(BlockedReader, GoingOffLineReturnsAtOnceAndReleasesTheDeviceOnceTheReadEnds)
+{
+    form->ReportConnectionLost();
+    EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
+    EXPECT_EQ(form->StatusBar->SimpleText(), " GPIB Off-Line ");
+    // The read is still under way: the exchange state and the device wait for its end.
+    EXPECT_TRUE(form->ReaderInPass);
+    EXPECT_EQ(form->LastCommand, ":NUMERIC:VALUE?");
+    ASSERT_TRUE(WaitUntil([&] { return !form->ReaderInPass && form->LastCommand.empty(); }));
+    std::vector<std::string> bus = session->Gpib->BusLog();
+    ASSERT_FALSE(bus.empty());
+    EXPECT_EQ(bus.back().rfind("ibonl", 0), 0u) << bus.back();
 }
 
 } // namespace

@@ -149,20 +149,6 @@ TEST(PollReply, TextAppendIsCapped)
     EXPECT_EQ(text.size(), kMaxTextReplyLength);
 }
 
-TEST(PollReply, ReceiverTerminators)
-{
-    EXPECT_TRUE(EndsWithTerminator("1,2\r\n", 3));
-    EXPECT_FALSE(EndsWithTerminator("1,2\n", 3));
-    EXPECT_TRUE(EndsWithTerminator("1,2\r", 1));
-    EXPECT_FALSE(EndsWithTerminator("1,2\r\n", 1));
-    EXPECT_TRUE(EndsWithTerminator("1,2\n", 2));
-    EXPECT_FALSE(EndsWithTerminator("", 2));
-    EXPECT_TRUE(IsLanTextComplete("1\n"));
-    EXPECT_FALSE(IsLanTextComplete("1\r"));
-    EXPECT_TRUE(IsGpibChunkComplete("1\r\n"));
-    EXPECT_FALSE(IsGpibChunkComplete("\n"));
-}
-
 TEST(PollReply, TextReplyScan)
 {
     struct Case {

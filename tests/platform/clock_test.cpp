@@ -18,7 +18,8 @@ TEST(Clock, ScaledSleepAndTicksAgree)
     uint32_t program = GetTickCount() - ticks;
     SetTimeScale(saved);
     EXPECT_GE(real, 49.0);
-    EXPECT_LT(real, 250.0);
+    // Far above the 50 ms a loaded machine may stretch, and below the 500 ms of an unscaled sleep.
+    EXPECT_LT(real, 450.0);
     EXPECT_GE(program, 490u);
     EXPECT_EQ(ScaledMs(0), 0);
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/GpibLibrary.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -36,32 +37,6 @@ void FakeReset(const char* library)
         reset();
     ::dlclose(handle);
 }
-
-// Sets or clears an environment setting for one test and puts it back after.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 class GpibBinding : public ::testing::TestWithParam<const char*>
 {
@@ -191,7 +166,7 @@ TEST(GpibBindingLibraryName, EnvironmentSettingElseTheSystemDriver)
         EXPECT_EQ(gpib.ibdev(0, 1, 0, GPIB_T3s, 1, 0), 101) << gpib.LoadError();
     }
     {
-        ScopedEnv env("TESSIVAR_GPIB_LIBRARY", nullptr);
+        ScopedEnv env("TESSIVAR_GPIB_LIBRARY", std::nullopt);
         TGpibDriver gpib;
         EXPECT_EQ(gpib.LibraryName(), "libgpib.so.0");
     }

@@ -23,36 +23,12 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "support/ScopedEnv.h"
 #include "support/Wait.h"
 
 namespace {
 
 bool OnMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
-
-class ScopedEnv
-{
-public:
-    ScopedEnv(const std::string& name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name.c_str()))
-            saved_ = old;
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-    ~ScopedEnv()
-    {
-        if (saved_)
-            ::setenv(name_.c_str(), saved_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
 
 // The instrument's end of the line: the master of a pseudo-terminal whose slave
 // stands in for the COM port.
@@ -61,17 +37,17 @@ class PtyPeer
 public:
     PtyPeer()
     {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
-            slave_ = ::ptsname(master_);
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_slave = ::ptsname(m_master);
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     }
     ~PtyPeer() { Close(); }
 
-    const std::string& SlavePath() const { return slave_; }
+    const std::string& SlavePath() const { return m_slave; }
     void Write(const std::string& bytes)
     {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
     // What the port wrote, read for a short while.
     std::string Read(size_t count, int limitMs = 2000)
@@ -85,35 +61,35 @@ public:
     }
     void Close()
     {
-        if (master_ >= 0)
-            ::close(master_);
-        master_ = -1;
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
     }
 
 private:
     void ReadSome(std::string& got, int waitMs)
     {
-        pollfd p{master_, POLLIN, 0};
+        pollfd p{m_master, POLLIN, 0};
         if (::poll(&p, 1, waitMs) <= 0 || (p.revents & POLLIN) == 0)
             return;
         char chunk[256];
-        ssize_t n = ::read(master_, chunk, sizeof chunk);
+        ssize_t n = ::read(m_master, chunk, sizeof chunk);
         if (n > 0)
             got.append(chunk, static_cast<size_t>(n));
     }
 
-    int master_ = -1;
-    std::string slave_;
+    int m_master = -1;
+    std::string m_slave;
 };
 
 class SerialPortTest : public ::testing::Test
 {
 protected:
-    SerialPortTest() : env_("TESSIVAR_COM7", pty.SlavePath()) {}
+    SerialPortTest() : m_env("TESSIVAR_COM7", pty.SlavePath()) {}
     void SetUp() override
     {
         ASSERT_FALSE(pty.SlavePath().empty());
-        savedScale_ = TimeScale();
+        m_savedScale = TimeScale();
         com.SetPortNum(7);
     }
     void TearDown() override
@@ -122,13 +98,13 @@ protected:
         com.OnError = nullptr;
         com.OnDsr = nullptr;
         com.Close();
-        SetTimeScale(savedScale_);
+        SetTimeScale(m_savedScale);
     }
 
     PtyPeer pty;
-    ScopedEnv env_;
+    ScopedEnv m_env;
     TVaComm com;
-    double savedScale_ = 1;
+    double m_savedScale = 1;
 };
 
 } // namespace

@@ -31,35 +31,35 @@ class LoopbackServer
 public:
     explicit LoopbackServer(int backlog = 4)
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, backlog);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, backlog);
         socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
     }
     ~LoopbackServer()
     {
         ClosePeer();
-        ::close(listener_);
+        ::close(m_listener);
     }
 
-    int Port() const { return port_; }
+    int Port() const { return m_port; }
 
     bool Accept(int limitMs = 3000)
     {
-        pollfd p{listener_, POLLIN, 0};
+        pollfd p{m_listener, POLLIN, 0};
         if (::poll(&p, 1, limitMs) <= 0)
             return false;
-        peer_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        return peer_ >= 0;
+        m_peer = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        return m_peer >= 0;
     }
 
-    void Send(const std::string& text) { ::send(peer_, text.data(), text.size(), MSG_NOSIGNAL); }
+    void Send(const std::string& text) { ::send(m_peer, text.data(), text.size(), MSG_NOSIGNAL); }
 
     // Reads until at least count bytes came or the limit passed, then whatever
     // else follows within a short while.
@@ -79,10 +79,10 @@ public:
         std::string ignored;
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (std::chrono::steady_clock::now() < end) {
-            pollfd p{peer_, POLLIN, 0};
+            pollfd p{m_peer, POLLIN, 0};
             if (::poll(&p, 1, 20) > 0) {
                 char chunk[256];
-                if (::recv(peer_, chunk, sizeof chunk, 0) <= 0)
+                if (::recv(m_peer, chunk, sizeof chunk, 0) <= 0)
                     return true;
             }
         }
@@ -91,26 +91,26 @@ public:
 
     void ClosePeer()
     {
-        if (peer_ >= 0)
-            ::close(peer_);
-        peer_ = -1;
+        if (m_peer >= 0)
+            ::close(m_peer);
+        m_peer = -1;
     }
 
 private:
     void ReadSome(std::string& got, int waitMs)
     {
-        pollfd p{peer_, POLLIN, 0};
+        pollfd p{m_peer, POLLIN, 0};
         if (::poll(&p, 1, waitMs) <= 0)
             return;
         char chunk[256];
-        ssize_t n = ::recv(peer_, chunk, sizeof chunk, 0);
+        ssize_t n = ::recv(m_peer, chunk, sizeof chunk, 0);
         if (n > 0)
             got.append(chunk, static_cast<size_t>(n));
     }
 
-    int listener_ = -1;
-    int peer_ = -1;
-    int port_ = 0;
+    int m_listener = -1;
+    int m_peer = -1;
+    int m_port = 0;
 };
 
 class TcpClientTest : public ::testing::Test
@@ -118,7 +118,7 @@ class TcpClientTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedScale_ = TimeScale();
+        m_savedScale = TimeScale();
         SetTimeScale(0.05);
         client.SetHost("127.0.0.1");
         client.SetPort(server.Port());
@@ -133,7 +133,7 @@ protected:
     {
         client.OnDisconnected = nullptr;
         client.Disconnect();
-        SetTimeScale(savedScale_);
+        SetTimeScale(m_savedScale);
     }
 
     void ConnectAndAccept()
@@ -147,7 +147,7 @@ protected:
     int connects = 0;
     int disconnects = 0;
     bool offMain = false;
-    double savedScale_ = 1;
+    double m_savedScale = 1;
 };
 
 } // namespace

@@ -109,6 +109,56 @@ void ExpectAllStart(const CalCoefficientTables& tables)
                 EXPECT_TRUE(IsStart(CalEntryOrDefault(tables, row, kind, range)));
 }
 
+// The record layout read against literal field positions, not only against the simulator's own
+// records: field n of each reply holds the number n (the first field of a prefixed record carries its
+// two colons), so every entry shows which fields it took.
+TEST(CalRecordLayout, EachEntryTakesItsThreeFields)
+{
+    auto numbered = [](int count, bool prefixed) {
+        std::vector<std::string> fields;
+        for (int n = 1; n <= count; ++n)
+            fields.push_back(std::to_string(n));
+        if (prefixed)
+            fields[0] = "CAL:E1:1";
+        return Join(fields);
+    };
+    auto expect = [](const CalEntry& entry, int a, int b, int c, const char* where) {
+        EXPECT_EQ(entry.PositiveGain, a) << where;
+        EXPECT_EQ(entry.NegativeGain, b) << where;
+        EXPECT_EQ(entry.ZeroCode, c) << where;
+    };
+
+    CalCoefficientTables one;
+    ASSERT_TRUE(StoreCalRecord(one, 1, 0, numbered(54, false)));
+    expect(one.Volt[0][0], 1, 2, 3, "class 1 volt 0");
+    expect(one.Volt[0][5], 16, 17, 18, "class 1 volt 5");
+    expect(one.Current[0][0], 19, 20, 21, "class 1 current 0");
+    expect(one.Current[0][11], 52, 53, 54, "class 1 current 11");
+    EXPECT_TRUE(IsStart(one.Volt[0][6]));
+    EXPECT_TRUE(IsStart(one.Ext1[0][0]));
+
+    CalCoefficientTables two;
+    ASSERT_TRUE(StoreCalRecord(two, 2, 0, numbered(83, true)));
+    expect(two.Volt[0][0], 1, 2, 3, "class 2 volt 0");
+    expect(two.Current[0][11], 52, 53, 54, "class 2 current 11");
+    expect(two.Ext1[0][0], 55, 56, 57, "class 2 ext1 0");
+    expect(two.Ext1[0][2], 61, 62, 63, "class 2 ext1 2");
+    expect(two.Ext2[0][0], 64, 65, 66, "class 2 ext2 0");
+    expect(two.Ext2[0][5], 79, 80, 81, "class 2 ext2 5");
+    EXPECT_EQ(two.ElementExtra[0][0], 1.0);
+
+    CalCoefficientTables three;
+    ASSERT_TRUE(StoreCalRecord(three, 3, 3, numbered(68, true)));
+    expect(three.Volt[2][0], 1, 2, 3, "element 3 volt 0");
+    expect(three.Volt[2][6], 19, 20, 21, "element 3 volt 6");
+    expect(three.Current[2][0], 22, 23, 24, "element 3 current 0");
+    expect(three.Current[2][5], 37, 38, 39, "element 3 current 5");
+    expect(three.Ext1[2][0], 40, 41, 42, "element 3 ext1 0");
+    expect(three.Ext2[2][5], 64, 65, 66, "element 3 ext2 5");
+    EXPECT_TRUE(IsStart(three.Current[2][6]));
+    EXPECT_TRUE(IsStart(three.Volt[0][0]));
+}
+
 } // namespace
 
 TEST(CalRecord, StartStateIsOneAndNoZeroCode)
@@ -133,7 +183,7 @@ TEST(CalRecord, EachClassReadsItsRecordsIntoTheirRows)
         for (int element : CalRecordElements(model.ModelClass)) {
             CalRecordExchange exchange = CalRecordExchangeFor(model.ModelClass, element);
             std::string reply = sim::CalRecordReply(model, exchange.Command);
-            EXPECT_EQ(CountCalFields(reply), exchange.FieldCount);
+            // Storing takes only a reply of the record's field count.
             EXPECT_TRUE(StoreCalRecord(tables, model.ModelClass, element, reply));
         }
         ExpectTablesOf(tables, model);
@@ -320,10 +370,7 @@ TEST(CalRecord, ZeroCodeKeepsItsLow16BitsAndMustBeWhole)
     fields[2] = "123456789012345678901";
     CalCoefficientTables tables;
     ASSERT_TRUE(StoreCalRecord(tables, 1, 0, Join(fields)));
-    unsigned expected = 0;
-    for (char ch : std::string("123456789012345678901"))
-        expected = (expected * 10 + static_cast<unsigned>(ch - '0')) % 65536;
-    EXPECT_EQ(tables.Volt[0][0].ZeroCode, expected);
+    EXPECT_EQ(tables.Volt[0][0].ZeroCode, 27701);
 
     // Gains take '.' as decimal separator and accept a leading or trailing point.
     fields = Split(sim::CalRecordText(one));

@@ -124,11 +124,8 @@ TEST(SettingsDumpLength, EachClassAsksForItsOwnLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model.Model + " " + c.Model.Firmware + " part " + std::to_string(c.Part));
+        // The simulator's own lengths are its tests' (Dump.LengthsPerClassAndFirmware).
         EXPECT_EQ(ExpectedDumpLength(c.Model.ModelClass, c.Firmware, c.Part), c.Length);
-        EXPECT_EQ(sim::DumpLength(c.Model, c.Part), static_cast<std::size_t>(c.Length));
-        sim::SettingsState state = sim::DefaultSettingsState(c.Model);
-        std::string reply = sim::DumpReply(state, c.Model, DumpQuery(c.Model.ModelClass, c.Part));
-        EXPECT_EQ(reply.size(), static_cast<std::size_t>(c.Length));
     }
     EXPECT_EQ(ExpectedDumpLength(1, 1.05, 2), 0);
     EXPECT_EQ(DumpQuery(2, 2), "");

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "core/Instrument.h"
@@ -118,6 +121,21 @@ inline std::string ReadLine(int fd, int timeoutMs, const std::string& terminator
 inline bool WriteText(int fd, const std::string& text)
 {
     return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+// A TCP connection to the loopback port; -1 when refused.
+inline int ConnectLoopback(int port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace simtest

@@ -908,10 +908,13 @@ TEST(Dump, LengthsPerClassAndFirmware)
         const char* firmware;
         const char* query;
         size_t length;
-    } rows[] = {{"QEL-4102", "V1.05", ":RECALL:FRAM?", 597},   {"QEL-4201", "V1.08", ":RECALL:FRAM?", 1188},
-                {"QEL-4201E", "V1.08", ":RECALL:FRAM?", 1188}, {"QEL-4203", "V1.12", ":RECALL:FRAM? 1", 933},
-                {"QEL-4202", "V1.11", ":RECALL:FRAM? 1", 930}, {"QEL-4203", "V1.05", ":RECALL:FRAM? 2", 633},
-                {"QEL-4102", "V1.05", ":RECALL:FRAM? 1", 0},   {"QEL-4203", "V1.12", ":RECALL:FRAM?", 0}};
+    } rows[] = {
+        {"QEL-4102", "V1.05", ":RECALL:FRAM?", 597},      {"QEL-4201", "V1.08", ":RECALL:FRAM?", 1188},
+        {"QEL-4201E", "V1.08", ":RECALL:FRAM?", 1188},    {"QEL-4203", "V1.12", ":RECALL:FRAM? 1", 933},
+        {"QEL-4202", "V1.11", ":RECALL:FRAM? 1", 930},    {"QEL-4203", "V1.11", ":RECALL:FRAM? 1", 930},
+        {"QEL-4202-HC", "V1.19", ":RECALL:FRAM? 1", 933}, {"QEL-4202", "V1.0", ":RECALL:FRAM? 1", 930},
+        {"QEL-4203", "V1.05", ":RECALL:FRAM? 2", 633},    {"QEL-4202", "V1.12", ":RECALL:FRAM? 2", 633},
+        {"QEL-4102", "V1.05", ":RECALL:FRAM? 1", 0},      {"QEL-4203", "V1.12", ":RECALL:FRAM?", 0}};
     for (const Row& row : rows) {
         sim::ModelInfo info = Model(row.model);
         info.Firmware = row.firmware;

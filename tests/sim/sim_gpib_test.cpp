@@ -82,17 +82,17 @@ protected:
         ASSERT_NE(d.handle, nullptr) << ::dlerror();
         ASSERT_TRUE(d.ibdev && d.ibwrt && d.ibrd && d.ibonl && d.ibloc && d.ibclr && d.ibconfig &&
                     d.threadIbsta && d.threadIberr && d.threadIbcnt && d.ibsta && d.iberr && d.ibcnt);
-        savedScale_ = TimeScale();
+        m_savedScale = TimeScale();
         SetTimeScale(0.02);
         ::setenv("TESSIVAR_TIME_SCALE", "0.02", 1);
-        ASSERT_TRUE(server_.Start());
-        server_.ExportEnvironment();
+        ASSERT_TRUE(m_server.Start());
+        m_server.ExportEnvironment();
     }
     void TearDown() override
     {
-        server_.Stop();
+        m_server.Stop();
         ::unsetenv("TESSIVAR_TIME_SCALE");
-        SetTimeScale(savedScale_);
+        SetTimeScale(m_savedScale);
     }
 
     // The program's open sequence: device, clear, identification, time-out.
@@ -116,10 +116,10 @@ protected:
         return Load().ibwrt(ud, text.data(), static_cast<long>(text.size()));
     }
 
-    double savedScale_ = 1;
-    sim::Instrument instrument_{sim::ModelInfoFor("QEL-4201")};
-    sim::GpibSimServer server_{instrument_};
-    const Driver& d_ = Load();
+    double m_savedScale = 1;
+    sim::Instrument m_instrument{sim::ModelInfoFor("QEL-4201")};
+    sim::GpibSimServer m_server{m_instrument};
+    const Driver& m_d = Load();
 };
 
 } // namespace
@@ -128,26 +128,26 @@ TEST_F(GpibFront, OpenSequenceOfTheProgram)
 {
     int ud = Open();
     ASSERT_GT(ud, 0);
-    EXPECT_EQ(*d_.ibsta & GPIB_ERR, 0);
-    EXPECT_EQ(d_.ibclr(ud), GPIB_CMPL);
+    EXPECT_EQ(*m_d.ibsta & GPIB_ERR, 0);
+    EXPECT_EQ(m_d.ibclr(ud), GPIB_CMPL);
     EXPECT_EQ(Write(ud, "*IDN?\r\n"), GPIB_CMPL);
-    EXPECT_EQ(d_.threadIbcnt(), 7);
+    EXPECT_EQ(m_d.threadIbcnt(), 7);
     EXPECT_EQ(Read(ud, 256), "QEL,QEL-4201,SN000123,V1.08\r\n");
-    EXPECT_EQ(d_.threadIbsta(), GPIB_END | GPIB_CMPL);
-    EXPECT_EQ(*d_.ibsta, GPIB_END | GPIB_CMPL);
-    EXPECT_EQ(*d_.ibcnt, 29);
-    EXPECT_EQ(d_.ibconfig(ud, GPIB_IbcTMO, GPIB_T3s) & GPIB_ERR, 0);
+    EXPECT_EQ(m_d.threadIbsta(), GPIB_END | GPIB_CMPL);
+    EXPECT_EQ(*m_d.ibsta, GPIB_END | GPIB_CMPL);
+    EXPECT_EQ(*m_d.ibcnt, 29);
+    EXPECT_EQ(m_d.ibconfig(ud, GPIB_IbcTMO, GPIB_T3s) & GPIB_ERR, 0);
     // The link test before every command and the one at exit.
-    EXPECT_EQ(d_.ibloc(ud), 0x100);
-    EXPECT_EQ(d_.ibonl(ud, 1), 0x100);
-    EXPECT_EQ(d_.ibclr(ud), GPIB_CMPL);
-    EXPECT_EQ(d_.ibloc(ud), 0x100);
-    EXPECT_EQ(d_.ibonl(ud, 0), GPIB_CMPL);
+    EXPECT_EQ(m_d.ibloc(ud), 0x100);
+    EXPECT_EQ(m_d.ibonl(ud, 1), 0x100);
+    EXPECT_EQ(m_d.ibclr(ud), GPIB_CMPL);
+    EXPECT_EQ(m_d.ibloc(ud), 0x100);
+    EXPECT_EQ(m_d.ibonl(ud, 0), GPIB_CMPL);
     // A descriptor taken off-line is gone.
-    EXPECT_NE(d_.ibloc(ud) & GPIB_ERR, 0);
-    EXPECT_EQ(d_.threadIberr(), GPIB_EDVR);
-    EXPECT_EQ(instrument_.Log(), (std::vector<std::string>{"*IDN?"}));
-    std::vector<std::string> bus = server_.BusLog();
+    EXPECT_NE(m_d.ibloc(ud) & GPIB_ERR, 0);
+    EXPECT_EQ(m_d.threadIberr(), GPIB_EDVR);
+    EXPECT_EQ(m_instrument.Log(), (std::vector<std::string>{"*IDN?"}));
+    std::vector<std::string> bus = m_server.BusLog();
     std::vector<std::string> expected = {"ibdev 15",    "ibclr 15",         "ibwrt 15 *IDN?\\r\\n",
                                          "ibrd 15 256", "ibconfig 15 3 12", "ibloc 15",
                                          "ibonl 15 1",  "ibclr 15",         "ibloc 15",
@@ -159,20 +159,20 @@ TEST_F(GpibFront, NoInstrumentAtTheAddressFailsLikeARealBus)
 {
     int ud = Open(5);
     ASSERT_GT(ud, 0); // a descriptor opens whoever listens
-    int sta = d_.ibclr(ud);
+    int sta = m_d.ibclr(ud);
     EXPECT_NE(sta & GPIB_ERR, 0);
-    EXPECT_EQ(d_.threadIberr(), GPIB_ENOL);
+    EXPECT_EQ(m_d.threadIberr(), GPIB_ENOL);
     EXPECT_NE(Write(ud, "*IDN?\r\n") & GPIB_ERR, 0);
-    EXPECT_EQ(*d_.iberr, GPIB_ENOL);
-    EXPECT_EQ(instrument_.LogSize(), 0u);
+    EXPECT_EQ(*m_d.iberr, GPIB_ENOL);
+    EXPECT_EQ(m_instrument.LogSize(), 0u);
 }
 
 TEST_F(GpibFront, NoBusWithoutTheSocket)
 {
     ::setenv("TESSIVAR_SIM_GPIB_SOCKET", "/nonexistent/tessivar.sock", 1);
-    EXPECT_EQ(d_.ibdev(0, 15, 0, GPIB_T3s, 1, 0), -1);
-    EXPECT_NE(d_.threadIbsta() & GPIB_ERR, 0);
-    EXPECT_EQ(d_.threadIberr(), GPIB_ENEB);
+    EXPECT_EQ(m_d.ibdev(0, 15, 0, GPIB_T3s, 1, 0), -1);
+    EXPECT_NE(m_d.threadIbsta() & GPIB_ERR, 0);
+    EXPECT_EQ(m_d.threadIberr(), GPIB_ENEB);
 }
 
 TEST_F(GpibFront, LongRepliesReadInPiecesWithEndOnTheLast)
@@ -181,9 +181,9 @@ TEST_F(GpibFront, LongRepliesReadInPiecesWithEndOnTheLast)
     ASSERT_EQ(Write(ud, ":RECALL:PROCESSOR:AD:VOLTAGE?\r\n"), GPIB_CMPL);
     std::string first = Read(ud, 2000);
     EXPECT_EQ(first.size(), 2000u);
-    EXPECT_EQ(d_.threadIbsta(), GPIB_CMPL);
+    EXPECT_EQ(m_d.threadIbsta(), GPIB_CMPL);
     std::string rest = Read(ud, 5120);
-    EXPECT_EQ(d_.threadIbsta(), GPIB_END | GPIB_CMPL);
+    EXPECT_EQ(m_d.threadIbsta(), GPIB_END | GPIB_CMPL);
     std::string block = first + rest;
     EXPECT_EQ(block.size(), 2408u);
     EXPECT_EQ(block.substr(0, 3), "V_S");
@@ -200,47 +200,47 @@ TEST_F(GpibFront, NothingToReadTimesOutAfterTheScaledDeviceTimeOut)
     double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(data.empty());
-    EXPECT_EQ(d_.threadIbsta() & (GPIB_ERR | GPIB_TIMO), GPIB_ERR | GPIB_TIMO);
-    EXPECT_EQ(d_.threadIberr(), GPIB_EABO);
+    EXPECT_EQ(m_d.threadIbsta() & (GPIB_ERR | GPIB_TIMO), GPIB_ERR | GPIB_TIMO);
+    EXPECT_EQ(m_d.threadIberr(), GPIB_EABO);
     EXPECT_GE(elapsed, 3000 * 0.02 * 0.9); // 3 s scaled
     // A command without a reply leaves nothing to read either.
     ASSERT_EQ(Write(ud, ":MODE DC\r\n"), GPIB_CMPL);
     EXPECT_TRUE(Read(ud, 2048).empty());
-    EXPECT_NE(d_.threadIbsta() & GPIB_TIMO, 0);
+    EXPECT_NE(m_d.threadIbsta() & GPIB_TIMO, 0);
 }
 
 TEST_F(GpibFront, DelayedReplyArrivesWithinTheTimeOut)
 {
     sim::Fault delay = sim::Fault::Make(sim::FaultKind::Delay, "*IDN?");
     delay.delayMs = 1000; // a third of the device time-out
-    instrument_.AddFault(delay);
+    m_instrument.AddFault(delay);
     int ud = Open();
     ASSERT_EQ(Write(ud, "*IDN?\r\n"), GPIB_CMPL);
     EXPECT_EQ(Read(ud, 256), "QEL,QEL-4201,SN000123,V1.08\r\n");
-    EXPECT_EQ(d_.threadIbsta(), GPIB_END | GPIB_CMPL);
+    EXPECT_EQ(m_d.threadIbsta(), GPIB_END | GPIB_CMPL);
 }
 
 TEST_F(GpibFront, InjectedTimeOutReadAndWriteErrors)
 {
     int ud = Open();
-    instrument_.AddFault(sim::Fault::Make(sim::FaultKind::GpibTimeout, ":NUMERIC:VALUE?"));
+    m_instrument.AddFault(sim::Fault::Make(sim::FaultKind::GpibTimeout, ":NUMERIC:VALUE?"));
     ASSERT_EQ(Write(ud, ":NUMERIC:VALUE?\r\n"), GPIB_CMPL);
     EXPECT_TRUE(Read(ud, 5120).empty());
-    EXPECT_EQ(d_.threadIbsta(), GPIB_ERR | GPIB_TIMO | GPIB_CMPL);
+    EXPECT_EQ(m_d.threadIbsta(), GPIB_ERR | GPIB_TIMO | GPIB_CMPL);
 
     sim::Fault readError = sim::Fault::Make(sim::FaultKind::GpibReadError, ":NUMERIC:VALUE?");
     readError.gpibError = GPIB_EBUS;
-    instrument_.AddFault(readError);
+    m_instrument.AddFault(readError);
     ASSERT_EQ(Write(ud, ":NUMERIC:VALUE?\r\n"), GPIB_CMPL);
     EXPECT_TRUE(Read(ud, 5120).empty());
-    EXPECT_NE(d_.threadIbsta() & GPIB_ERR, 0);
-    EXPECT_EQ(d_.threadIberr(), GPIB_EBUS);
+    EXPECT_NE(m_d.threadIbsta() & GPIB_ERR, 0);
+    EXPECT_EQ(m_d.threadIberr(), GPIB_EBUS);
 
     sim::Fault writeError = sim::Fault::Make(sim::FaultKind::GpibWriteError, ":MODE");
     writeError.gpibError = GPIB_EABO;
-    instrument_.AddFault(writeError);
+    m_instrument.AddFault(writeError);
     EXPECT_NE(Write(ud, ":MODE DC\r\n") & GPIB_ERR, 0);
-    EXPECT_EQ(d_.threadIberr(), GPIB_EABO);
+    EXPECT_EQ(m_d.threadIberr(), GPIB_EABO);
     ASSERT_EQ(Write(ud, ":MODE?\r\n"), GPIB_CMPL);
     EXPECT_EQ(Read(ud, 100), "RMS\r\n"); // the failed write changed nothing
 }
@@ -250,21 +250,21 @@ TEST_F(GpibFront, LocalStatusWithAnExtraBit)
     int ud = Open();
     sim::Fault fault = sim::Fault::Make(sim::FaultKind::GpibBusStatus, "IBLOC");
     fault.status = GPIB_CMPL | GPIB_RQS;
-    instrument_.AddFault(fault);
-    EXPECT_EQ(d_.ibloc(ud), GPIB_CMPL | GPIB_RQS);
-    EXPECT_EQ(d_.ibloc(ud), 0x100);
+    m_instrument.AddFault(fault);
+    EXPECT_EQ(m_d.ibloc(ud), GPIB_CMPL | GPIB_RQS);
+    EXPECT_EQ(m_d.ibloc(ud), 0x100);
 }
 
 TEST_F(GpibFront, InstrumentLeavesTheBusOnACloseFault)
 {
     int ud = Open();
-    instrument_.AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, "*IDN?"));
+    m_instrument.AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, "*IDN?"));
     EXPECT_EQ(Write(ud, "*IDN?\r\n"), GPIB_CMPL);
-    EXPECT_FALSE(server_.Present());
-    EXPECT_NE(d_.ibloc(ud) & GPIB_ERR, 0);
-    EXPECT_EQ(d_.threadIberr(), GPIB_ENOL);
-    server_.SetPresent(true);
-    EXPECT_EQ(d_.ibloc(ud), 0x100);
+    EXPECT_FALSE(m_server.Present());
+    EXPECT_NE(m_d.ibloc(ud) & GPIB_ERR, 0);
+    EXPECT_EQ(m_d.threadIberr(), GPIB_ENOL);
+    m_server.SetPresent(true);
+    EXPECT_EQ(m_d.ibloc(ud), 0x100);
 }
 
 TEST_F(GpibFront, TwoThreadsInTurnAndALocalAndClearCallWhileAReadWaits)
@@ -278,22 +278,22 @@ TEST_F(GpibFront, TwoThreadsInTurnAndALocalAndClearCallWhileAReadWaits)
     std::thread reader([&] {
         char buffer[64];
         reading = true;
-        d_.ibrd(ud, buffer, sizeof buffer);
-        readerSta = d_.threadIbsta();
+        m_d.ibrd(ud, buffer, sizeof buffer);
+        readerSta = m_d.threadIbsta();
         readDone = true;
     });
     while (!reading)
         std::this_thread::yield();
     // Meanwhile the main thread's calls go through and keep their own status.
-    EXPECT_EQ(d_.ibloc(ud), 0x100);
-    EXPECT_EQ(d_.ibclr(ud), GPIB_CMPL);
-    EXPECT_EQ(d_.threadIbsta(), GPIB_CMPL);
+    EXPECT_EQ(m_d.ibloc(ud), 0x100);
+    EXPECT_EQ(m_d.ibclr(ud), GPIB_CMPL);
+    EXPECT_EQ(m_d.threadIbsta(), GPIB_CMPL);
     EXPECT_FALSE(readDone);
     reader.join();
     ::setenv("TESSIVAR_TIME_SCALE", "0.02", 1);
     EXPECT_TRUE(readDone);
     EXPECT_NE(readerSta & GPIB_TIMO, 0);
-    EXPECT_EQ(d_.threadIbsta(), 0x100);
+    EXPECT_EQ(m_d.threadIbsta(), 0x100);
 
     // Turns: one thread writes, the other reads the reply.
     for (int i = 0; i < 5; ++i) {

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,20 +61,6 @@ int Wait(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int Connect(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 TEST(SimProgram, PrintsWhereItListensAndAnswersThere)
@@ -98,7 +81,7 @@ TEST(SimProgram, PrintsWhereItListensAndAnswersThere)
     int tcpPort = std::atoi(banner.c_str() + tcp + tcpMark.size());
     std::string ptyPath = banner.substr(pty + 5, banner.find_first_of(" \n", pty + 5) - pty - 5);
 
-    int fd = Connect(tcpPort);
+    int fd = simtest::ConnectLoopback(tcpPort);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(simtest::WriteText(fd, "*IDN?\r\n\r\n"));
     EXPECT_EQ(simtest::ReadLine(fd, 5000), "QEL,QEL-4203,,T1.10\r\n");

@@ -39,24 +39,24 @@ class PtyFront : public ::testing::Test
 protected:
     void SetUp() override
     {
-        savedScale_ = TimeScale();
+        m_savedScale = TimeScale();
         SetTimeScale(0.01);
-        ASSERT_TRUE(server_.Start());
-        port_ = OpenPort(server_.SlavePath());
-        ASSERT_GE(port_, 0) << server_.SlavePath();
+        ASSERT_TRUE(m_server.Start());
+        m_port = OpenPort(m_server.SlavePath());
+        ASSERT_GE(m_port, 0) << m_server.SlavePath();
     }
     void TearDown() override
     {
-        if (port_ >= 0)
-            ::close(port_);
-        server_.Stop();
-        SetTimeScale(savedScale_);
+        if (m_port >= 0)
+            ::close(m_port);
+        m_server.Stop();
+        SetTimeScale(m_savedScale);
     }
 
-    double savedScale_ = 1;
-    sim::Instrument instrument_{sim::ModelInfoFor("QEL-4102")};
-    sim::PtySimServer server_{instrument_};
-    int port_ = -1;
+    double m_savedScale = 1;
+    sim::Instrument m_instrument{sim::ModelInfoFor("QEL-4102")};
+    sim::PtySimServer m_server{m_instrument};
+    int m_port = -1;
 };
 
 } // namespace
@@ -69,64 +69,64 @@ TEST_F(PtyFront, RepliesEndInTheChosenTerminatorAndBytesPassRaw)
         const char* ending;
     } rows[] = {{sim::Terminator::CRLF, "\r\n"}, {sim::Terminator::CR, "\r"}, {sim::Terminator::LF, "\n"}};
     for (const Row& row : rows) {
-        instrument_.SetSerialTerminator(row.terminator);
-        ASSERT_TRUE(WriteText(port_, "*IDN?\r\n"));
-        EXPECT_EQ(ReadLine(port_, 3000, row.ending), idn + row.ending);
+        m_instrument.SetSerialTerminator(row.terminator);
+        ASSERT_TRUE(WriteText(m_port, "*IDN?\r\n"));
+        EXPECT_EQ(ReadLine(m_port, 3000, row.ending), idn + row.ending);
     }
     // A waveform block holds CR and LF bytes that no line discipline may turn around.
-    ASSERT_TRUE(WriteText(port_, ":RECALL:PROCESSOR:AD:ALL?\r\n"));
-    std::string block = ReadBytes(port_, 1938, 3000);
+    ASSERT_TRUE(WriteText(m_port, ":RECALL:PROCESSOR:AD:ALL?\r\n"));
+    std::string block = ReadBytes(m_port, 1938, 3000);
     sim::Instrument twin(sim::ModelInfoFor("QEL-4102"));
     EXPECT_EQ(block, simtest::Ask(twin, ":RECALL:PROCESSOR:AD:ALL?", sim::Link::Serial));
-    EXPECT_EQ(instrument_.LogSize(), 4u);
+    EXPECT_EQ(m_instrument.LogSize(), 4u);
 }
 
 TEST_F(PtyFront, TheProgramFindsTheSlaveThroughItsComSetting)
 {
-    server_.ExportAsComPort(7);
+    m_server.ExportAsComPort(7);
     const char* path = std::getenv("TESSIVAR_COM7");
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(path, server_.SlavePath());
+    EXPECT_EQ(path, m_server.SlavePath());
     ::unsetenv("TESSIVAR_COM7");
 }
 
 TEST_F(PtyFront, TheSlaveCanBeClosedAndOpenedAgain)
 {
-    ::close(port_);
-    port_ = OpenPort(server_.SlavePath());
-    ASSERT_GE(port_, 0);
-    ASSERT_TRUE(WriteText(port_, ":RECALL:WARN?\r\n"));
-    EXPECT_EQ(ReadLine(port_, 3000), "0000\r\n");
+    ::close(m_port);
+    m_port = OpenPort(m_server.SlavePath());
+    ASSERT_GE(m_port, 0);
+    ASSERT_TRUE(WriteText(m_port, ":RECALL:WARN?\r\n"));
+    EXPECT_EQ(ReadLine(m_port, 3000), "0000\r\n");
 }
 
 TEST_F(PtyFront, HangUpFaultClosesTheLine)
 {
-    instrument_.AddFault(sim::Fault::Make(sim::FaultKind::HangUp, ":NUMERIC:VALUE?"));
-    ASSERT_TRUE(WriteText(port_, ":NUMERIC:VALUE?\r\n"));
-    pollfd p{port_, POLLIN, 0};
+    m_instrument.AddFault(sim::Fault::Make(sim::FaultKind::HangUp, ":NUMERIC:VALUE?"));
+    ASSERT_TRUE(WriteText(m_port, ":NUMERIC:VALUE?\r\n"));
+    pollfd p{m_port, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 3000), 1);
     EXPECT_NE(p.revents & POLLHUP, 0);
     char byte;
-    EXPECT_LE(::read(port_, &byte, 1), 0);
-    EXPECT_TRUE(server_.HungUp());
+    EXPECT_LE(::read(m_port, &byte, 1), 0);
+    EXPECT_TRUE(m_server.HungUp());
 }
 
 TEST_F(PtyFront, HangUpByTheTest)
 {
-    server_.HangUp();
-    pollfd p{port_, POLLIN, 0};
+    m_server.HangUp();
+    pollfd p{m_port, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 3000), 1);
     EXPECT_NE(p.revents & POLLHUP, 0);
-    EXPECT_TRUE(server_.HungUp());
+    EXPECT_TRUE(m_server.HungUp());
 }
 
 TEST_F(PtyFront, PacedRepliesTakeAtLeastTheirWireTime)
 {
     // 597 characters and CR LF at 9600 baud: about 624 ms, here scaled by 0.01.
-    server_.SetBaud(9600);
+    m_server.SetBaud(9600);
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WriteText(port_, ":RECALL:FRAM?\r\n"));
-    std::string dump = ReadBytes(port_, 599, 5000);
+    ASSERT_TRUE(WriteText(m_port, ":RECALL:FRAM?\r\n"));
+    std::string dump = ReadBytes(m_port, 599, 5000);
     double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(dump.size(), 599u);
@@ -146,7 +146,13 @@ TEST(PtyServer, UnreadRepliesDoNotBlockTheServer)
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(WriteText(fd, ":RECALL:PROCESSOR:AD:ALL?\r\n"));
     EXPECT_TRUE(instrument.WaitForLog(40, 20000));
+    // A writer stuck on the full line gives up at once when asked to stop; the bound is far
+    // above that, for a loaded machine.
+    auto start = std::chrono::steady_clock::now();
     server.Stop();
+    auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took.count(), 5000);
     SetTimeScale(saved);
     ::close(fd);
 }

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "SimTestIo.h"
@@ -20,60 +17,46 @@ using simtest::WriteText;
 
 namespace {
 
-int Connect(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 class TcpFront : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        savedScale_ = TimeScale();
+        m_savedScale = TimeScale();
         SetTimeScale(0.01);
-        ASSERT_TRUE(server_.Start());
-        ASSERT_GT(server_.Port(), 0);
+        ASSERT_TRUE(m_server.Start());
+        ASSERT_GT(m_server.Port(), 0);
     }
     void TearDown() override
     {
-        server_.Stop();
-        SetTimeScale(savedScale_);
+        m_server.Stop();
+        SetTimeScale(m_savedScale);
     }
 
-    double savedScale_ = 1;
-    sim::Instrument instrument_{sim::ModelInfoFor("QEL-4201")};
-    sim::TcpSimServer server_{instrument_};
+    double m_savedScale = 1;
+    sim::Instrument m_instrument{sim::ModelInfoFor("QEL-4201")};
+    sim::TcpSimServer m_server{m_instrument};
 };
 
 } // namespace
 
 TEST_F(TcpFront, AnswersTheDoubledLineEndingsOfTheProgramsClient)
 {
-    int fd = Connect(server_.Port());
+    int fd = simtest::ConnectLoopback(m_server.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, "*CLS\r\n\r\n*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(fd, 3000), "QEL,QEL-4201,SN000123,V1.08\r\n");
     ASSERT_TRUE(WriteText(fd, ":NUMERIC:NUMBER 3\r\n\r\n:NUMERIC:HEADER?\r\n\r\n"));
     EXPECT_EQ(ReadLine(fd, 3000), "Urms-E1,U+pK-E1,U-pK-E1\r\n");
-    EXPECT_EQ(instrument_.Log(),
+    EXPECT_EQ(m_instrument.Log(),
               (std::vector<std::string>{"*CLS", "*IDN?", ":NUMERIC:NUMBER 3", ":NUMERIC:HEADER?"}));
     ::close(fd);
-    EXPECT_TRUE(server_.WaitForPeerClose(1, 3000));
+    EXPECT_TRUE(m_server.WaitForPeerClose(1, 3000));
 }
 
 TEST_F(TcpFront, CarriesBinaryWaveformBlocksWhole)
 {
-    int fd = Connect(server_.Port());
+    int fd = simtest::ConnectLoopback(m_server.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, ":RECALL:PROCESSOR:AD:VOLTAGE?\r\n\r\n"));
     std::string block = ReadBytes(fd, 1208, 3000);
@@ -88,8 +71,8 @@ TEST_F(TcpFront, SplitAndDelayedRepliesArriveWhole)
     sim::Fault split = sim::Fault::Make(sim::FaultKind::SplitReply, "*IDN?");
     split.parts = 4;
     split.delayMs = 100;
-    instrument_.AddFault(split);
-    int fd = Connect(server_.Port());
+    m_instrument.AddFault(split);
+    int fd = simtest::ConnectLoopback(m_server.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, "*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(fd, 3000), "QEL,QEL-4201,SN000123,V1.08\r\n");
@@ -98,18 +81,18 @@ TEST_F(TcpFront, SplitAndDelayedRepliesArriveWhole)
 
 TEST_F(TcpFront, CloseFaultEndsTheConnectionAndTheNextClientIsServed)
 {
-    instrument_.AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, "*IDN?"));
-    int fd = Connect(server_.Port());
+    m_instrument.AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, "*IDN?"));
+    int fd = simtest::ConnectLoopback(m_server.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, "*IDN?\r\n\r\n"));
     char byte;
     EXPECT_EQ(::recv(fd, &byte, 1, 0), 0); // orderly close, no reply
     ::close(fd);
-    EXPECT_EQ(server_.ClosedByServer(), 1);
+    EXPECT_EQ(m_server.ClosedByServer(), 1);
 
-    int again = Connect(server_.Port());
+    int again = simtest::ConnectLoopback(m_server.Port());
     ASSERT_GE(again, 0);
-    ASSERT_TRUE(server_.WaitForAccepted(2, 3000));
+    ASSERT_TRUE(m_server.WaitForAccepted(2, 3000));
     ASSERT_TRUE(WriteText(again, "*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(again, 3000), "QEL,QEL-4201,SN000123,V1.08\r\n");
     ::close(again);
@@ -117,30 +100,30 @@ TEST_F(TcpFront, CloseFaultEndsTheConnectionAndTheNextClientIsServed)
 
 TEST_F(TcpFront, OneClientAtATime)
 {
-    int first = Connect(server_.Port());
+    int first = simtest::ConnectLoopback(m_server.Port());
     ASSERT_GE(first, 0);
-    ASSERT_TRUE(server_.WaitForAccepted(1, 3000));
-    EXPECT_TRUE(server_.ClientConnected());
-    int second = Connect(server_.Port()); // waits in the backlog
+    ASSERT_TRUE(m_server.WaitForAccepted(1, 3000));
+    EXPECT_TRUE(m_server.ClientConnected());
+    int second = simtest::ConnectLoopback(m_server.Port()); // waits in the backlog
     ASSERT_GE(second, 0);
     ASSERT_TRUE(WriteText(second, "*IDN?\r\n\r\n"));
     EXPECT_EQ(ReadLine(second, 200), "");
     ::close(first);
-    EXPECT_TRUE(server_.WaitForPeerClose(1, 3000));
+    EXPECT_TRUE(m_server.WaitForPeerClose(1, 3000));
     EXPECT_EQ(ReadLine(second, 3000), "QEL,QEL-4201,SN000123,V1.08\r\n");
-    EXPECT_EQ(server_.Accepted(), 2);
+    EXPECT_EQ(m_server.Accepted(), 2);
     ::close(second);
 }
 
 TEST_F(TcpFront, SilentInstrumentKeepsTheConnection)
 {
-    instrument_.SetSilent(true);
-    int fd = Connect(server_.Port());
+    m_instrument.SetSilent(true);
+    int fd = simtest::ConnectLoopback(m_server.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(WriteText(fd, ":NUMERIC:VALUE?\r\n\r\n"));
-    ASSERT_TRUE(instrument_.WaitForLog(1, 3000));
+    ASSERT_TRUE(m_instrument.WaitForLog(1, 3000));
     EXPECT_EQ(ReadLine(fd, 100), "");
-    EXPECT_TRUE(server_.ClientConnected());
+    EXPECT_TRUE(m_server.ClientConnected());
     ::close(fd);
 }
 
@@ -149,7 +132,7 @@ TEST(TcpServer, StopsWhileAClientIsConnected)
     sim::Instrument instrument(sim::ModelInfoFor("QEL-4102"));
     sim::TcpSimServer server(instrument);
     ASSERT_TRUE(server.Start());
-    int fd = Connect(server.Port());
+    int fd = simtest::ConnectLoopback(server.Port());
     ASSERT_TRUE(server.WaitForAccepted(1, 3000));
     server.Stop();
     char byte;

@@ -21,6 +21,8 @@ const char* LinkName(TestLink link)
     return "";
 }
 
+void PrintTo(TestLink link, std::ostream* os) { *os << LinkName(link); }
+
 sim::ModelInfo SimModel(const std::string& name)
 {
     sim::ModelInfo model = sim::ModelInfoFor(name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 enum class TestLink { RS232, USB, LAN, GPIB };
 
 const char* LinkName(TestLink link);
+// Test names and failure messages show the link by name.
+void PrintTo(TestLink link, std::ostream* os);
 
 // One simulated instrument model per row of the supported-model table.
 sim::ModelInfo SimModel(const std::string& name);

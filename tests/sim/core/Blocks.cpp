@@ -80,6 +80,22 @@ std::string HarmonicsReply(int modelClass, int elementPart, const ElementReading
     return Block(modelClass, elementPart, true, volts) + "," + Block(modelClass, elementPart, false, amps);
 }
 
+std::string HarmonicsReplyOfTexts(int modelClass, int elementPart, const std::vector<std::string>& volt,
+                                  const std::vector<std::string>& current)
+{
+    int orders = HarmonicsOrders(modelClass);
+    auto block = [&](bool voltage, const std::vector<std::string>& texts) {
+        std::string text = HarmonicsMarker(modelClass, elementPart, voltage, true);
+        for (int k = 0; k < orders; ++k) {
+            if (k > 0)
+                text += ',';
+            text += k < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(k)] : std::string("0");
+        }
+        return text + HarmonicsMarker(modelClass, elementPart, voltage, false);
+    };
+    return block(true, volt) + "," + block(false, current);
+}
+
 int WaveSamples(int modelClass) { return modelClass == 1 ? 481 : 600; }
 
 std::vector<uint16_t> WaveCodes(int count, double amplitude, double phase)

@@ -21,6 +21,10 @@ std::string HarmonicsMarker(int modelClass, int elementPart, bool voltage, bool 
 std::string HarmonicsReply(int modelClass, int elementPart, const ElementReading& reading,
                            const LoadModel& model, uint64_t sample);
 
+// The same reply from amplitude texts a test gives (orders from 1; orders not given read "0").
+std::string HarmonicsReplyOfTexts(int modelClass, int elementPart, const std::vector<std::string>& volt,
+                                  const std::vector<std::string>& current);
+
 // Samples per waveform block: 481 on class 1, 600 on the others.
 int WaveSamples(int modelClass);
 

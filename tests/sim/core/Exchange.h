@@ -41,25 +41,27 @@ struct Reply {
 };
 
 enum class FaultKind {
-    NoReply,         // a query gets no reply
-    SplitReply,      // the reply goes out in `parts` pieces, `delayMs` apart
-    NoTerminator,    // the reply lacks its terminator
-    Delay,           // the reply goes out after `delayMs`
-    CloseConnection, // the link is closed instead of replying
-    HangUp,          // the serial line hangs up instead of replying
-    GpibTimeout,     // the GPIB read after this command times out at once
-    GpibReadError,   // the GPIB read after this command fails with `gpibError`
-    GpibWriteError,  // the GPIB write of this command fails with `gpibError`; the command is lost
-    GpibBusStatus,   // the bus call named by `match` ("IBLOC", "IBONL", "IBCLR", "IBDEV",
-                     // "IBWRT", "IBRD") returns `status` with `gpibError`
-    Refuse,          // a setting command is not taken (its read-back keeps the old value)
-    ReplaceReply,    // the reply text becomes `text` (a garbled read-back)
-    DumpLength,      // the settings dump is `amount` characters longer (negative: shorter)
-    HeaderName,      // name `position` (from 1) of ":NUMERIC:HEADER?" becomes `text`
-    HeaderCount,     // ":NUMERIC:HEADER?" carries `amount` names more (negative: fewer)
-    FieldCount,      // a numeric or harmonics reply carries `amount` fields more (negative: fewer)
-    WaveLength,      // a waveform block is `amount` bytes longer (negative: shorter), CR LF kept
-    Silence,         // from this command on the instrument answers nothing (until SetSilent(false))
+    NoReply,          // a query gets no reply
+    SplitReply,       // the reply goes out in `parts` pieces, `delayMs` apart
+    NoTerminator,     // the reply lacks its terminator
+    Delay,            // the reply goes out after `delayMs`
+    CloseConnection,  // the link is closed instead of replying
+    HangUp,           // the serial line hangs up instead of replying
+    GpibTimeout,      // the GPIB read after this command times out at once
+    GpibReadError,    // the GPIB read after this command fails with `gpibError`
+    GpibWriteError,   // the GPIB write of this command fails with `gpibError`; the command is lost
+    GpibBusStatus,    // the bus call named by `match` ("IBLOC", "IBONL", "IBCLR", "IBDEV",
+                      // "IBWRT", "IBRD") returns `status` with `gpibError`
+    Refuse,           // a setting command is not taken (its read-back keeps the old value)
+    ReplaceReply,     // the reply text becomes `text` (a garbled read-back)
+    DumpLength,       // the settings dump is `amount` characters longer (negative: shorter)
+    HeaderName,       // name `position` (from 1) of ":NUMERIC:HEADER?" becomes `text`
+    HeaderCount,      // ":NUMERIC:HEADER?" carries `amount` names more (negative: fewer)
+    FieldCount,       // a numeric or harmonics reply carries `amount` fields more (negative: fewer)
+    WaveLength,       // a waveform block is `amount` bytes longer (negative: shorter), CR LF kept
+    HarmonicsMarkers, // a harmonics reply carries the markers of element `position` (1-3; 0 the
+                      // markers without element), in lower case when `text` is "lower"
+    Silence,          // from this command on the instrument answers nothing (until SetSilent(false))
 };
 
 // Faults apply in the order they were added, one of each kind per command; after one

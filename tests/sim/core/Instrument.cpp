@@ -2,8 +2,10 @@
 #include "core/Instrument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Blocks.h"
@@ -115,6 +117,7 @@ bool ReplyKind(FaultKind kind)
     case FaultKind::HeaderCount:
     case FaultKind::FieldCount:
     case FaultKind::WaveLength:
+    case FaultKind::HarmonicsMarkers:
         return true;
     default:
         return false;
@@ -140,183 +143,238 @@ bool Terminal(FaultKind kind)
 
 } // namespace
 
-Instrument::Instrument(ModelInfo model, uint64_t seed) : model_(std::move(model)), load_(seed)
+Instrument::Instrument(ModelInfo model, uint64_t seed) : m_model(std::move(model)), m_load(seed)
 {
-    clock_ = [] { return GetTickCount(); };
+    m_clock = [] { return GetTickCount(); };
     ResetState();
 }
 
 void Instrument::ResetState()
 {
-    mode_ = ModeACDC;
-    crestFactor_ = CF3;
-    voltAuto_ = true;
-    currentAuto_ = true;
+    m_mode = ModeACDC;
+    m_crestFactor = CF3;
+    m_voltAuto = true;
+    m_currentAuto = true;
     RangeContext context = Context();
-    voltRange_ = RangeCount(context, RangeKind::Volt) - 1;
-    currentRange_ = RangeCount(context, RangeKind::Current) - 1;
-    ext1Range_ = std::max(0, RangeCount(context, RangeKind::Ext1) - 1);
-    ext2Range_ = std::max(0, RangeCount(context, RangeKind::Ext2) - 1);
-    currentInput_ = 0;
-    rangeSkipping_ = false;
+    m_voltRange = RangeCount(context, RangeKind::Volt) - 1;
+    m_currentRange = RangeCount(context, RangeKind::Current) - 1;
+    m_ext1Range = std::max(0, RangeCount(context, RangeKind::Ext1) - 1);
+    m_ext2Range = std::max(0, RangeCount(context, RangeKind::Ext2) - 1);
+    m_currentInput = 0;
+    m_rangeSkipping = false;
     for (int kind = 0; kind < kRangeKindCount; ++kind) {
-        kept_[kind].assign(static_cast<size_t>(RangeCount(context, static_cast<RangeKind>(kind))), true);
-        peakOver_[kind] = 0;
+        m_kept[kind].assign(static_cast<size_t>(RangeCount(context, static_cast<RangeKind>(kind))), true);
+        m_peakOver[kind] = 0;
     }
-    thdOff_ = false;
-    memory_ = DefaultSettingsState(model_);
-    screen_ = ScreenState{};
-    remote_ = false;
-    warn_ = model_.ModelClass >= 3 ? "00000000" : "0000";
-    errors_.clear();
-    numericCount_ = 15;
-    items_.assign(kMaxItems, NumericItem{});
+    m_thdOff = false;
+    m_memory = DefaultSettingsState(m_model);
+    m_screen = ScreenState{};
+    m_remote = false;
+    m_warn = m_model.ModelClass >= 3 ? "00000000" : "0000";
+    m_errors.clear();
+    m_numericCount = 15;
+    m_items.assign(kMaxItems, NumericItem{});
     for (int i = 0; i < kMaxItems; ++i) {
-        if (model_.ModelClass == 1)
-            items_[i].function = kClass1Functions[i % 29];
+        if (m_model.ModelClass == 1)
+            m_items[i].function = kClass1Functions[i % 29];
         else
-            items_[i].function = i % (model_.ModelClass == 2 ? 41 : 42);
+            m_items[i].function = i % (m_model.ModelClass == 2 ? 41 : 42);
     }
     // The front panel starts with the items the program also lists first.
     static const char* rows1[] = {"U", "I", "P", "S", "FU", "LAMB", "Q", "FI"};
     static const char* rows2[] = {"U", "I", "P", "S", "FU", "UTHD", "LAMB", "Q", "FI", "ITHD"};
-    display_.fill({});
-    for (int row = 1; row <= DisplayRows(model_.ModelClass); ++row)
-        display_[row] = model_.ModelClass == 1 ? rows1[row - 1] : std::string(rows2[row - 1]) + ",1";
-    integ_ = IntegratorState{};
-    settings_.clear();
-    sample_ = 0;
+    m_display.fill({});
+    for (int row = 1; row <= DisplayRows(m_model.ModelClass); ++row)
+        m_display[row] = m_model.ModelClass == 1 ? rows1[row - 1] : std::string(rows2[row - 1]) + ",1";
+    m_integ = IntegratorState{};
+    m_settings.clear();
+    m_sample = 0;
 }
 
 void Instrument::SetModel(const ModelInfo& model)
 {
-    std::lock_guard lock(mutex_);
-    model_ = model;
+    std::lock_guard lock(m_mutex);
+    m_model = model;
     ResetState();
 }
 
 ModelInfo Instrument::Model() const
 {
-    std::lock_guard lock(mutex_);
-    return model_;
+    std::lock_guard lock(m_mutex);
+    return m_model;
 }
 
 void Instrument::SetSerialTerminator(Terminator terminator)
 {
-    std::lock_guard lock(mutex_);
-    terminator_ = terminator;
+    std::lock_guard lock(m_mutex);
+    m_terminator = terminator;
 }
 
 Terminator Instrument::SerialTerminator() const
 {
-    std::lock_guard lock(mutex_);
-    return terminator_;
+    std::lock_guard lock(m_mutex);
+    return m_terminator;
 }
 
 void Instrument::SetSeed(uint64_t seed)
 {
-    std::lock_guard lock(mutex_);
-    load_.SetSeed(seed);
+    std::lock_guard lock(m_mutex);
+    m_load.SetSeed(seed);
 }
 
 void Instrument::SetMeasureMode(int mode)
 {
-    std::lock_guard lock(mutex_);
-    if (mode >= ModeDC && mode <= (model_.ModelClass == 1 ? ModeACDC : ModeVMean))
-        mode_ = mode;
+    std::lock_guard lock(m_mutex);
+    if (mode >= ModeDC && mode <= (m_model.ModelClass == 1 ? ModeACDC : ModeVMean))
+        m_mode = mode;
 }
 
 int Instrument::MeasureMode() const
 {
-    std::lock_guard lock(mutex_);
-    return mode_;
+    std::lock_guard lock(m_mutex);
+    return m_mode;
 }
 
 void Instrument::SetCrestFactor(int crestFactor)
 {
-    std::lock_guard lock(mutex_);
-    if (crestFactor >= CF3 && crestFactor <= (model_.ModelClass == 1 ? CF6 : CF6A))
-        crestFactor_ = crestFactor;
+    std::lock_guard lock(m_mutex);
+    if (crestFactor >= CF3 && crestFactor <= (m_model.ModelClass == 1 ? CF6 : CF6A))
+        m_crestFactor = crestFactor;
 }
 
 void Instrument::SetWarnFlags(const std::string& flags)
 {
-    std::lock_guard lock(mutex_);
-    warn_ = flags;
+    std::lock_guard lock(m_mutex);
+    m_warn = flags;
 }
 
 std::string Instrument::WarnFlags() const
 {
-    std::lock_guard lock(mutex_);
-    return warn_;
+    std::lock_guard lock(m_mutex);
+    return m_warn;
 }
 
 void Instrument::SetItemField(const std::string& keyword, int elementPart, const std::string& field)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     int function = FunctionOfKeyword(4, Upper(keyword));
     if (function >= 0)
-        itemFields_[{function, elementPart}] = field;
+        m_itemFields[{function, elementPart}] = field;
 }
 
 void Instrument::ClearItemFields()
 {
-    std::lock_guard lock(mutex_);
-    itemFields_.clear();
+    std::lock_guard lock(m_mutex);
+    m_itemFields.clear();
+}
+
+void Instrument::SetItemValueText(const std::string& keyword, int elementPart, const std::string& valueText)
+{
+    size_t blank = valueText.find(' ');
+    std::string number = valueText.substr(0, blank);
+    if (number == "Error") {
+        SetItemField(keyword, elementPart, "NAN");
+        return;
+    }
+    static const std::string prefixes = "munpkMGTPEZY";
+    static const int powers[] = {-3, -6, -9, -12, 3, 6, 9, 12, 15, 18, 21, 24};
+    int exponent = 0;
+    // A unit of one letter has no prefix ("V"); a prefix stands before the unit ("kV", "mA").
+    if (blank != std::string::npos && valueText.size() > blank + 2) {
+        size_t at = prefixes.find(valueText[blank + 1]);
+        if (at != std::string::npos)
+            exponent = powers[at];
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    SetItemField(keyword, elementPart, number + text);
+}
+
+void Instrument::SetHarmonicsAmplitudes(int elementPart, const std::vector<std::string>& volt,
+                                        const std::vector<std::string>& current)
+{
+    std::lock_guard lock(m_mutex);
+    if (volt.empty() && current.empty())
+        m_harmonics.erase(elementPart);
+    else
+        m_harmonics[elementPart] = {volt, current};
+}
+
+void Instrument::SetWaveCodes(int elementPart, const std::vector<uint16_t>& volt,
+                              const std::vector<uint16_t>& current)
+{
+    std::lock_guard lock(m_mutex);
+    if (volt.empty() && current.empty())
+        m_waveCodes.erase(elementPart);
+    else
+        m_waveCodes[elementPart] = {volt, current};
+}
+
+double Instrument::WaveVoltsPerCode(int elementPart) const
+{
+    std::lock_guard lock(m_mutex);
+    return PerCode(elementPart, true);
+}
+
+double Instrument::WaveMilliampsPerCode(int elementPart) const
+{
+    std::lock_guard lock(m_mutex);
+    return PerCode(elementPart, false) * 1000.0;
 }
 
 void Instrument::PushError(const std::string& entry)
 {
-    std::lock_guard lock(mutex_);
-    errors_.push_back(entry);
+    std::lock_guard lock(m_mutex);
+    m_errors.push_back(entry);
 }
 
 size_t Instrument::ErrorCount() const
 {
-    std::lock_guard lock(mutex_);
-    return errors_.size();
+    std::lock_guard lock(m_mutex);
+    return m_errors.size();
 }
 
 void Instrument::SetSilent(bool silent)
 {
-    std::lock_guard lock(mutex_);
-    silent_ = silent;
+    std::lock_guard lock(m_mutex);
+    m_silent = silent;
 }
 
 bool Instrument::Silent() const
 {
-    std::lock_guard lock(mutex_);
-    return silent_;
+    std::lock_guard lock(m_mutex);
+    return m_silent;
 }
 
 void Instrument::AddFault(const Fault& fault)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     if (fault.count != 0)
-        faults_.push_back(fault);
+        m_faults.push_back(fault);
 }
 
 void Instrument::ClearFaults()
 {
-    std::lock_guard lock(mutex_);
-    faults_.clear();
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
 }
 
 size_t Instrument::PendingFaults() const
 {
-    std::lock_guard lock(mutex_);
-    return faults_.size();
+    std::lock_guard lock(m_mutex);
+    return m_faults.size();
 }
 
 std::optional<Fault> Instrument::TakeBusFault(const std::string& call)
 {
-    std::lock_guard lock(mutex_);
-    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
         if (it->kind != FaultKind::GpibBusStatus || Upper(it->match) != Upper(call))
             continue;
         Fault fault = *it;
         if (it->count > 0 && --it->count == 0)
-            faults_.erase(it);
+            m_faults.erase(it);
         return fault;
     }
     return std::nullopt;
@@ -324,26 +382,26 @@ std::optional<Fault> Instrument::TakeBusFault(const std::string& call)
 
 void Instrument::SetDumpSource(QuerySource source)
 {
-    std::lock_guard lock(mutex_);
-    dumpSource_ = std::move(source);
+    std::lock_guard lock(m_mutex);
+    m_dumpSource = std::move(source);
 }
 
 void Instrument::SetCalRecordSource(QuerySource source)
 {
-    std::lock_guard lock(mutex_);
-    calSource_ = std::move(source);
+    std::lock_guard lock(m_mutex);
+    m_calSource = std::move(source);
 }
 
 void Instrument::SetClock(std::function<uint32_t()> nowMs)
 {
-    std::lock_guard lock(mutex_);
-    clock_ = nowMs ? std::move(nowMs) : std::function<uint32_t()>([] { return GetTickCount(); });
+    std::lock_guard lock(m_mutex);
+    m_clock = nowMs ? std::move(nowMs) : std::function<uint32_t()>([] { return GetTickCount(); });
 }
 
 void Instrument::AddCommandHandler(CommandHandler handler)
 {
-    std::lock_guard lock(mutex_);
-    handlers_.push_back(std::move(handler));
+    std::lock_guard lock(m_mutex);
+    m_handlers.push_back(std::move(handler));
 }
 
 void Instrument::DeviceClear() {}
@@ -354,140 +412,140 @@ void Instrument::AppendLog(const std::string& line)
 {
     std::function<void(const std::string&)> listener;
     {
-        std::lock_guard lock(logMutex_);
-        log_.push_back(line);
-        listener = logListener_;
+        std::lock_guard lock(m_logMutex);
+        m_log.push_back(line);
+        listener = m_logListener;
     }
-    logChanged_.notify_all();
+    m_logChanged.notify_all();
     if (listener)
         listener(line);
 }
 
 std::vector<std::string> Instrument::Log() const
 {
-    std::lock_guard lock(logMutex_);
-    return log_;
+    std::lock_guard lock(m_logMutex);
+    return m_log;
 }
 
 void Instrument::ClearLog()
 {
-    std::lock_guard lock(logMutex_);
-    log_.clear();
+    std::lock_guard lock(m_logMutex);
+    m_log.clear();
 }
 
 size_t Instrument::LogSize() const
 {
-    std::lock_guard lock(logMutex_);
-    return log_.size();
+    std::lock_guard lock(m_logMutex);
+    return m_log.size();
 }
 
 bool Instrument::WaitForLog(size_t count, int timeoutMs) const
 {
-    std::unique_lock lock(logMutex_);
-    return logChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                [&] { return log_.size() >= count; });
+    std::unique_lock lock(m_logMutex);
+    return m_logChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return m_log.size() >= count; });
 }
 
 void Instrument::SetLogListener(std::function<void(const std::string&)> listener)
 {
-    std::lock_guard lock(logMutex_);
-    logListener_ = std::move(listener);
+    std::lock_guard lock(m_logMutex);
+    m_logListener = std::move(listener);
 }
 
 // --- state read-back ---
 
 int Instrument::NumericCount() const
 {
-    std::lock_guard lock(mutex_);
-    return numericCount_;
+    std::lock_guard lock(m_mutex);
+    return m_numericCount;
 }
 
 NumericItem Instrument::NumericItemAt(int position) const
 {
-    std::lock_guard lock(mutex_);
-    return position >= 1 && position <= kMaxItems ? items_[position - 1] : NumericItem{-1, 0};
+    std::lock_guard lock(m_mutex);
+    return position >= 1 && position <= kMaxItems ? m_items[position - 1] : NumericItem{-1, 0};
 }
 
 std::string Instrument::DisplayItem(int row) const
 {
-    std::lock_guard lock(mutex_);
-    return row >= 1 && row <= 10 ? display_[row] : std::string();
+    std::lock_guard lock(m_mutex);
+    return row >= 1 && row <= 10 ? m_display[row] : std::string();
 }
 
 bool Instrument::Integrating() const
 {
-    std::lock_guard lock(mutex_);
-    return integ_.running;
+    std::lock_guard lock(m_mutex);
+    return m_integ.running;
 }
 
 int Instrument::IntegratorSeconds() const
 {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(integ_.seconds);
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_integ.seconds);
 }
 
 bool Instrument::Remote() const
 {
-    std::lock_guard lock(mutex_);
-    return remote_;
+    std::lock_guard lock(m_mutex);
+    return m_remote;
 }
 
 std::string Instrument::Setting(const std::string& header) const
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::string upper = Upper(Trim(header));
     if (!upper.empty() && upper.back() == '?')
         upper.pop_back();
-    if (std::optional<std::string> setup = SetupQuery(model_, memory_, screen_, ShortHeader(upper)))
+    if (std::optional<std::string> setup = SetupQuery(m_model, m_memory, m_screen, ShortHeader(upper)))
         return *setup;
-    auto it = settings_.find(ShortHeader(upper));
-    return it == settings_.end() ? std::string() : it->second;
+    auto it = m_settings.find(ShortHeader(upper));
+    return it == m_settings.end() ? std::string() : it->second;
 }
 
 bool Instrument::RangeSkippingOn() const
 {
-    std::lock_guard lock(mutex_);
-    return rangeSkipping_;
+    std::lock_guard lock(m_mutex);
+    return m_rangeSkipping;
 }
 
 std::vector<bool> Instrument::KeptRanges(RangeKind kind) const
 {
-    std::lock_guard lock(mutex_);
-    return kept_[static_cast<int>(kind)];
+    std::lock_guard lock(m_mutex);
+    return m_kept[static_cast<int>(kind)];
 }
 
 int Instrument::PeakOverJump(RangeKind kind) const
 {
-    std::lock_guard lock(mutex_);
-    return peakOver_[static_cast<int>(kind)];
+    std::lock_guard lock(m_mutex);
+    return m_peakOver[static_cast<int>(kind)];
 }
 
 int Instrument::ManualRange(RangeKind kind) const
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     switch (kind) {
     case RangeKind::Volt:
-        return voltRange_;
+        return m_voltRange;
     case RangeKind::Current:
-        return currentRange_;
+        return m_currentRange;
     case RangeKind::Ext1:
-        return ext1Range_;
+        return m_ext1Range;
     case RangeKind::Ext2:
     default:
-        return ext2Range_;
+        return m_ext2Range;
     }
 }
 
 int Instrument::CurrentInput() const
 {
-    std::lock_guard lock(mutex_);
-    return currentInput_;
+    std::lock_guard lock(m_mutex);
+    return m_currentInput;
 }
 
 uint64_t Instrument::Sample() const
 {
-    std::lock_guard lock(mutex_);
-    return sample_;
+    std::lock_guard lock(m_mutex);
+    return m_sample;
 }
 
 // --- the exchange ---
@@ -509,6 +567,8 @@ bool Instrument::Matches(const Fault& fault, const ScpiCommand& command) const
         return key == ":NUM:VAL?" || key == ":REC:THD:ALL?";
     case FaultKind::WaveLength:
         return key.rfind(":REC:PROC:AD:", 0) == 0;
+    case FaultKind::HarmonicsMarkers:
+        return key == ":REC:THD:ALL?";
     default:
         return true;
     }
@@ -517,7 +577,7 @@ bool Instrument::Matches(const Fault& fault, const ScpiCommand& command) const
 std::vector<Fault> Instrument::TakeFaults(const ScpiCommand& command, bool replyPhase, bool hasReply)
 {
     std::vector<Fault> taken;
-    for (auto it = faults_.begin(); it != faults_.end();) {
+    for (auto it = m_faults.begin(); it != m_faults.end();) {
         bool phase = ReplyKind(it->kind) == replyPhase && it->kind != FaultKind::GpibBusStatus;
         // Refusing concerns settings only; a query passes it by.
         bool applies = phase && Matches(*it, command) && (!replyPhase || hasReply) &&
@@ -542,7 +602,7 @@ std::vector<Fault> Instrument::TakeFaults(const ScpiCommand& command, bool reply
         taken.push_back(*it);
         FaultKind kind = it->kind;
         if (it->count > 0 && --it->count == 0)
-            it = faults_.erase(it);
+            it = m_faults.erase(it);
         else
             ++it;
         if (Terminal(kind))
@@ -558,15 +618,15 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
         return {};
     AppendLog(command.text);
 
-    std::lock_guard lock(mutex_);
-    if (silent_)
+    std::lock_guard lock(m_mutex);
+    if (m_silent)
         return {};
 
     bool refused = false;
     for (const Fault& fault : TakeFaults(command, false, false)) {
         switch (fault.kind) {
         case FaultKind::Silence:
-            silent_ = true;
+            m_silent = true;
             return {};
         case FaultKind::CloseConnection:
         case FaultKind::HangUp: {
@@ -591,11 +651,11 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
     if (refused)
         return {};
 
-    remote_ = true;
+    m_remote = true;
     bool binary = false;
     std::optional<std::string> text;
     bool taken = false;
-    for (const CommandHandler& handler : handlers_) {
+    for (const CommandHandler& handler : m_handlers) {
         if (handler(command, text)) {
             taken = true;
             break;
@@ -645,6 +705,24 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
                 text->resize(text->size() > static_cast<size_t>(-fault.amount) ? text->size() + fault.amount
                                                                                : 0);
             break;
+        case FaultKind::HarmonicsMarkers: {
+            int own = ElementArgument(command);
+            int other = fault.position - 1;
+            int cls = m_model.ModelClass;
+            for (bool voltage : {true, false})
+                for (bool start : {true, false}) {
+                    std::string from = HarmonicsMarker(cls, own < 0 ? 0 : own, voltage, start);
+                    std::string to = fault.position == 0 ? HarmonicsMarker(1, 0, voltage, start)
+                                                         : HarmonicsMarker(3, other, voltage, start);
+                    if (fault.text == "lower")
+                        for (char& c : to)
+                            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    size_t at = start ? text->find(from) : text->rfind(from);
+                    if (at != std::string::npos)
+                        text->replace(at, from.size(), to);
+                }
+            break;
+        }
         case FaultKind::NoTerminator:
             terminator = false;
             break;
@@ -669,7 +747,7 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
 
     std::string bytes = *text;
     if (terminator)
-        bytes += binary || link != Link::Serial ? std::string("\r\n") : TerminatorText(terminator_);
+        bytes += binary || link != Link::Serial ? std::string("\r\n") : TerminatorText(m_terminator);
     size_t size = bytes.size();
     size_t step = std::max<size_t>(1, (size + parts - 1) / parts);
     for (size_t at = 0; at < size || reply.pieces.empty(); at += step) {
@@ -686,12 +764,12 @@ std::vector<Reply> Instrument::Handle(const std::string& line, Link link)
 std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link link, bool& binary)
 {
     const std::string& key = command.key;
-    const ModelInfo& m = model_;
+    const ModelInfo& m = m_model;
 
     if (key == "*IDN?")
         return m.Manufacturer + "," + m.Model + "," + m.SerialNumber + "," + m.Firmware;
     if (key == "*CLS") {
-        errors_.clear();
+        m_errors.clear();
         return std::nullopt;
     }
     if (key == "*OPT?") {
@@ -704,32 +782,33 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
     if (key == ":SYST:FIRM:DATE?")
         return m.FirmwareDate;
     if (key == ":STAT:ERR?") {
-        if (!errors_.empty()) {
-            std::string entry = errors_.front();
-            errors_.pop_front();
+        if (!m_errors.empty()) {
+            std::string entry = m_errors.front();
+            m_errors.pop_front();
             return entry;
         }
         return m.ModelClass == 1 ? std::string("No Error") : std::string("0,\"No error\"");
     }
     if (key == ":REC:FRAM?") {
         std::string dump =
-            dumpSource_ ? dumpSource_(command.upper) : MemoryDumpReply(m, memory_, mode_, command.upper);
+            m_dumpSource ? m_dumpSource(command.upper) : MemoryDumpReply(m, m_memory, m_mode, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
-        std::string record = calSource_ ? calSource_(command.upper) : DefaultCalRecordReply(m, command.upper);
+        std::string record =
+            m_calSource ? m_calSource(command.upper) : DefaultCalRecordReply(m, command.upper);
         return record.empty() ? std::nullopt : std::optional<std::string>(record);
     }
     if (key == ":REC:WARN?")
-        return command.params.empty() ? std::optional<std::string>(warn_) : std::nullopt;
+        return command.params.empty() ? std::optional<std::string>(m_warn) : std::nullopt;
     if (key == ":NUM:NUMB") {
         int count = 0;
         if (ParseInt(command.params, count) && count >= 1 && count <= kMaxItems)
-            numericCount_ = count;
+            m_numericCount = count;
         return std::nullopt;
     }
     if (key == ":NUM:NUMB?")
-        return std::to_string(numericCount_);
+        return std::to_string(m_numericCount);
     if (key == ":NUM:ITEM" || key == ":NUM:ITEM?")
         return ItemCommand(command);
     if (key == ":NUM:HEAD?")
@@ -763,12 +842,12 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         return std::nullopt;
     }
     std::optional<std::string> setupReply;
-    if (SetupCommand(m, memory_, screen_, command, setupReply)) {
-        thdOff_ = memory_.ThdMode == 2;
+    if (SetupCommand(m, m_memory, m_screen, command, setupReply)) {
+        m_thdOff = m_memory.ThdMode == 2;
         return setupReply;
     }
     if (key == ":COMM:REM")
-        remote_ = OnText(Upper(command.params));
+        m_remote = OnText(Upper(command.params));
     return Generic(command);
 }
 
@@ -783,7 +862,7 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
     std::string upperParams = Upper(command.params);
 
     // Element-wise scaling states and sensor ratios of the multi-element families.
-    if (model_.ModelClass >= 3) {
+    if (m_model.ModelClass >= 3) {
         if (shortHeader == ":SCAL:STAT") {
             std::vector<std::string> args = SplitFields(upperParams);
             for (std::string& a : args)
@@ -792,8 +871,8 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
                 return ":SCAL:STAT " + kind + "," + std::to_string(e);
             };
             auto stateOf = [&](const std::string& kind, int e) {
-                auto it = settings_.find(stateKey(kind, e));
-                return it == settings_.end() ? std::string("0") : it->second;
+                auto it = m_settings.find(stateKey(kind, e));
+                return it == m_settings.end() ? std::string("0") : it->second;
             };
             int element = 0;
             if (args.size() < 2 || !ParseInt(args[1], element) || element > 3 ||
@@ -811,14 +890,14 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
                 return std::nullopt;
             for (int e = 1; e <= 3; ++e)
                 if (element == 0 || element == e)
-                    settings_[stateKey(args[0], e)] = args[2];
+                    m_settings[stateKey(args[0], e)] = args[2];
             return std::nullopt;
         }
         for (const char* kind : {"VT", "CT", "SFAC"}) {
             std::string all = std::string(":INP:SCAL:") + kind + ":ALL";
             if (shortHeader == all && !command.query) {
                 for (int e = 1; e <= 3; ++e)
-                    settings_[std::string(":INP:SCAL:") + kind + ":ELEM" + std::to_string(e)] = upperParams;
+                    m_settings[std::string(":INP:SCAL:") + kind + ":ELEM" + std::to_string(e)] = upperParams;
                 return std::nullopt;
             }
         }
@@ -833,20 +912,20 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
                 std::string ext = Trim(upperParams);
                 if (ext != "EXT1" && ext != "EXT2")
                     return std::nullopt;
-                auto it = settings_.find(ratioKey(ext));
-                return it != settings_.end() ? it->second : std::string(ext == "EXT1" ? "1.000" : "10.000");
+                auto it = m_settings.find(ratioKey(ext));
+                return it != m_settings.end() ? it->second : std::string(ext == "EXT1" ? "1.000" : "10.000");
             }
             std::vector<std::string> args = SplitFields(upperParams);
             if (args.size() != 2 || (Trim(args[1]) != "EXT1" && Trim(args[1]) != "EXT2"))
                 return std::nullopt;
-            settings_[ratioKey(Trim(args[1]))] = Trim(args[0]);
+            m_settings[ratioKey(Trim(args[1]))] = Trim(args[0]);
             return std::nullopt;
         }
         if ((shortHeader == ":INP:CURR:SRAT:ALL1" || shortHeader == ":INP:CURR:SRAT:ALL2") &&
             !command.query) {
             std::string ext = shortHeader.back() == '1' ? "EXT1" : "EXT2";
             for (int e = 1; e <= 3; ++e)
-                settings_[":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext] = upperParams;
+                m_settings[":INP:CURR:SRAT:ELEM" + std::to_string(e) + " " + ext] = upperParams;
             return std::nullopt;
         }
     }
@@ -855,22 +934,22 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
     if (known == KnownSettings().end())
         return std::nullopt; // unknown: logged, no reply
     if (!command.query) {
-        settings_[shortHeader] = command.params;
+        m_settings[shortHeader] = command.params;
         return std::nullopt;
     }
     if (!command.params.empty())
         return std::nullopt;
-    auto it = settings_.find(shortHeader);
-    if (it == settings_.end())
+    auto it = m_settings.find(shortHeader);
+    if (it == m_settings.end())
         return std::nullopt;
     std::string value = Upper(Trim(it->second));
     switch (known->second) {
     case Echo::Same:
         return value;
     case Echo::IntegMode:
-        return model_.ModelClass >= 2 && value == "STAN" ? std::string("NORM") : value;
+        return m_model.ModelClass >= 2 && value == "STAN" ? std::string("NORM") : value;
     case Echo::Channel:
-        return model_.ModelClass == 2 ? value + ",1" : value;
+        return m_model.ModelClass == 2 ? value + ",1" : value;
     }
     return value;
 }
@@ -880,10 +959,10 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
 RangeContext Instrument::Context() const
 {
     RangeContext context;
-    context.modelClass = model_.ModelClass;
-    context.highCurrent = model_.HighCurrent;
-    context.firmware = FirmwareNumber(model_.Firmware);
-    context.crestFactor = crestFactor_;
+    context.modelClass = m_model.ModelClass;
+    context.highCurrent = m_model.HighCurrent;
+    context.firmware = FirmwareNumber(m_model.Firmware);
+    context.crestFactor = m_crestFactor;
     return context;
 }
 
@@ -892,55 +971,55 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
     const std::string& key = command.key;
     std::string upper = Upper(command.params);
     RangeContext context = Context();
-    int cls = model_.ModelClass;
+    int cls = m_model.ModelClass;
 
     if (key == ":MODE") {
         int mode = ModeOfToken(cls, upper);
         if (mode >= 0)
-            mode_ = mode;
+            m_mode = mode;
         return std::nullopt;
     }
     if (key == ":MODE?")
-        return ModeToken(cls, mode_);
+        return ModeToken(cls, m_mode);
     if (key == ":VOLT:AUTO" || key == ":CURR:AUTO") {
         if (upper == "1" || upper == "0" || upper == "ON" || upper == "OFF")
-            (key == ":VOLT:AUTO" ? voltAuto_ : currentAuto_) = OnText(upper);
+            (key == ":VOLT:AUTO" ? m_voltAuto : m_currentAuto) = OnText(upper);
         return std::nullopt;
     }
     if (key == ":VOLT:AUTO?")
-        return std::string(voltAuto_ ? "1" : "0");
+        return std::string(m_voltAuto ? "1" : "0");
     if (key == ":CURR:AUTO?")
-        return std::string(currentAuto_ ? "1" : "0");
+        return std::string(m_currentAuto ? "1" : "0");
     if (key == ":CFAC") {
         int cf = upper == "3" ? CF3 : upper == "6" ? CF6 : (upper == "A6" && cls >= 2) ? CF6A : -1;
         if (cf < 0)
             return std::nullopt;
-        if (cf != crestFactor_) {
-            crestFactor_ = cf;
+        if (cf != m_crestFactor) {
+            m_crestFactor = cf;
             // A new crest factor leaves the manual ranges on the highest range; the early
             // single-element firmware also drops auto ranging.
             RangeContext changed = Context();
-            voltRange_ = RangeCount(changed, RangeKind::Volt) - 1;
-            currentRange_ = RangeCount(changed, RangeKind::Current) - 1;
-            ext1Range_ = std::max(0, RangeCount(changed, RangeKind::Ext1) - 1);
-            ext2Range_ = std::max(0, RangeCount(changed, RangeKind::Ext2) - 1);
+            m_voltRange = RangeCount(changed, RangeKind::Volt) - 1;
+            m_currentRange = RangeCount(changed, RangeKind::Current) - 1;
+            m_ext1Range = std::max(0, RangeCount(changed, RangeKind::Ext1) - 1);
+            m_ext2Range = std::max(0, RangeCount(changed, RangeKind::Ext2) - 1);
             if (cls == 2 && changed.firmware < 1.08) {
-                voltAuto_ = false;
-                currentAuto_ = false;
+                m_voltAuto = false;
+                m_currentAuto = false;
             }
         }
         return std::nullopt;
     }
     if (key == ":CFAC?") {
         static const char* forms[] = {"3", "6", "A6"};
-        return std::string(forms[crestFactor_]);
+        return std::string(forms[m_crestFactor]);
     }
     ElementReading reading = ReadingOf(0);
     if (key == ":VOLT:RANG") {
         int index = RangeOfEcho(context, RangeKind::Volt, command.params);
         if (index >= 0) {
-            voltRange_ = index;
-            voltAuto_ = false;
+            m_voltRange = index;
+            m_voltAuto = false;
         }
         return std::nullopt;
     }
@@ -950,7 +1029,7 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
         std::string parameter = command.params;
         int input = 0;
         if (upper.rfind("EXTERNAL1,", 0) == 0 || upper.rfind("EXTERNAL2,", 0) == 0) {
-            if (cls < 2 || model_.EEdition)
+            if (cls < 2 || m_model.EEdition)
                 return std::nullopt;
             input = upper[8] == '1' ? 1 : 2;
             parameter = parameter.substr(10);
@@ -959,15 +1038,15 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
         int index = RangeOfEcho(context, kind, parameter);
         if (index < 0)
             return std::nullopt;
-        currentInput_ = input;
-        (input == 0 ? currentRange_ : input == 1 ? ext1Range_ : ext2Range_) = index;
-        currentAuto_ = false;
+        m_currentInput = input;
+        (input == 0 ? m_currentRange : input == 1 ? m_ext1Range : m_ext2Range) = index;
+        m_currentAuto = false;
         return std::nullopt;
     }
     if (key == ":CURR:RANG?") {
-        RangeKind kind = currentInput_ == 0   ? RangeKind::Current
-                         : currentInput_ == 1 ? RangeKind::Ext1
-                                              : RangeKind::Ext2;
+        RangeKind kind = m_currentInput == 0   ? RangeKind::Current
+                         : m_currentInput == 1 ? RangeKind::Ext1
+                                               : RangeKind::Ext2;
         return RangeQueryReply(context, kind, EffectiveRange(kind, reading));
     }
     return std::nullopt;
@@ -983,11 +1062,11 @@ std::optional<std::string> Instrument::RangeSkipping(const ScpiCommand& command)
     RangeContext context = Context();
     if (key == ":RCON") {
         if (upper == "1" || upper == "0")
-            rangeSkipping_ = upper == "1";
+            m_rangeSkipping = upper == "1";
         return std::nullopt;
     }
     if (key == ":RCON?")
-        return std::string(rangeSkipping_ ? "1" : "0");
+        return std::string(m_rangeSkipping ? "1" : "0");
 
     RangeKind kind = RangeKind::Volt;
     if (key.rfind(":CURR:EXTS:", 0) == 0) {
@@ -1001,10 +1080,10 @@ std::optional<std::string> Instrument::RangeSkipping(const ScpiCommand& command)
     const bool jump = key.find(":POJ") != std::string::npos;
     const int count = RangeCount(context, kind);
     // The basic family has no jump ranges; the E edition has no external inputs.
-    if (count == 0 || (jump && model_.ModelClass == 1) || (external && model_.EEdition))
+    if (count == 0 || (jump && m_model.ModelClass == 1) || (external && m_model.EEdition))
         return std::nullopt;
-    std::vector<bool>& kept = kept_[static_cast<int>(kind)];
-    int& peakOver = peakOver_[static_cast<int>(kind)];
+    std::vector<bool>& kept = m_kept[static_cast<int>(kind)];
+    int& peakOver = m_peakOver[static_cast<int>(kind)];
 
     if (command.query) {
         if (!command.params.empty())
@@ -1049,15 +1128,15 @@ int Instrument::EffectiveRange(RangeKind kind, const ElementReading& reading) co
     RangeContext context = Context();
     switch (kind) {
     case RangeKind::Volt:
-        return voltAuto_ ? AutoRange(context, kind, reading.urms) : voltRange_;
+        return m_voltAuto ? AutoRange(context, kind, reading.urms) : m_voltRange;
     case RangeKind::Current:
-        return currentAuto_ ? AutoRange(context, kind, reading.irms) : currentRange_;
+        return m_currentAuto ? AutoRange(context, kind, reading.irms) : m_currentRange;
     case RangeKind::Ext1:
         // A sensor giving 100 mV per ampere.
-        return currentAuto_ ? AutoRange(context, kind, reading.irms * 0.1) : ext1Range_;
+        return m_currentAuto ? AutoRange(context, kind, reading.irms * 0.1) : m_ext1Range;
     case RangeKind::Ext2:
     default:
-        return currentAuto_ ? AutoRange(context, kind, reading.irms * 0.1) : ext2Range_;
+        return m_currentAuto ? AutoRange(context, kind, reading.irms * 0.1) : m_ext2Range;
     }
 }
 
@@ -1068,44 +1147,44 @@ void Instrument::Integrator(const ScpiCommand& command)
     const std::string& key = command.key;
     if (key == ":INT:STAR") {
         AdvanceIntegrator();
-        integ_.running = true;
-        integ_.lastMs = clock_();
+        m_integ.running = true;
+        m_integ.lastMs = m_clock();
     } else if (key == ":INT:STOP") {
         AdvanceIntegrator();
-        integ_.running = false;
-    } else if (key == ":INT:RES" && !integ_.running) {
+        m_integ.running = false;
+    } else if (key == ":INT:RES" && !m_integ.running) {
         // A running integrator is not reset; it has to be stopped first.
-        integ_ = IntegratorState{};
+        m_integ = IntegratorState{};
     }
 }
 
 void Instrument::AdvanceIntegrator()
 {
-    if (!integ_.running)
+    if (!m_integ.running)
         return;
-    uint32_t now = clock_();
-    double dt = static_cast<uint32_t>(now - integ_.lastMs) / 1000.0;
-    integ_.lastMs = now;
+    uint32_t now = m_clock();
+    double dt = static_cast<uint32_t>(now - m_integ.lastMs) / 1000.0;
+    m_integ.lastMs = now;
     // Standard mode stops by itself at the set time.
     double limit = -1;
-    auto mode = settings_.find(ShortHeader(":INTEGRATE:MODE"));
-    auto timer = settings_.find(ShortHeader(":INTEGRATE:TIMER"));
-    if (mode != settings_.end() && timer != settings_.end() && Upper(Trim(mode->second)) == "STAN") {
+    auto mode = m_settings.find(ShortHeader(":INTEGRATE:MODE"));
+    auto timer = m_settings.find(ShortHeader(":INTEGRATE:TIMER"));
+    if (mode != m_settings.end() && timer != m_settings.end() && Upper(Trim(mode->second)) == "STAN") {
         std::vector<std::string> hms = SplitFields(timer->second);
         int h = 0, mi = 0, s = 0;
         if (hms.size() == 3 && ParseInt(hms[0], h) && ParseInt(hms[1], mi) && ParseInt(hms[2], s) &&
             h * 3600 + mi * 60 + s > 0)
             limit = h * 3600.0 + mi * 60.0 + s;
     }
-    if (limit >= 0 && integ_.seconds + dt >= limit) {
-        dt = std::max(0.0, limit - integ_.seconds);
-        integ_.running = false;
+    if (limit >= 0 && m_integ.seconds + dt >= limit) {
+        dt = std::max(0.0, limit - m_integ.seconds);
+        m_integ.running = false;
     }
-    integ_.seconds += dt;
+    m_integ.seconds += dt;
     for (int part = 0; part < 4; ++part) {
         ElementReading r = ReadingOf(part);
-        integ_.wattHours[part] += r.p * dt / 3600.0;
-        integ_.ampereHours[part] += r.irms * dt / 3600.0;
+        m_integ.wattHours[part] += r.p * dt / 3600.0;
+        m_integ.ampereHours[part] += r.irms * dt / 3600.0;
     }
 }
 
@@ -1113,29 +1192,29 @@ void Instrument::AdvanceIntegrator()
 
 ElementReading Instrument::ReadingOf(int elementPart) const
 {
-    int cls = model_.ModelClass;
+    int cls = m_model.ModelClass;
     if (elementPart == 3 && cls >= 3) {
         ElementReading parts[3];
         for (int e = 0; e < 3; ++e)
-            parts[e] = load_.Element(e, sample_, ElementExists(cls, e));
+            parts[e] = m_load.Element(e, m_sample, ElementExists(cls, e));
         return SumOf(parts, 3);
     }
-    return load_.Element(elementPart, sample_, ElementExists(cls, elementPart));
+    return m_load.Element(elementPart, m_sample, ElementExists(cls, elementPart));
 }
 
 std::string Instrument::Field(const NumericItem& item)
 {
-    auto fixed = itemFields_.find({item.function, item.element});
-    if (fixed != itemFields_.end())
+    auto fixed = m_itemFields.find({item.function, item.element});
+    if (fixed != m_itemFields.end())
         return fixed->second;
     ElementReading r = ReadingOf(item.element);
     RangeContext context = Context();
     switch (item.function) {
     case FnU:
-        return FormatEngineering(mode_ == ModeDC      ? r.udc
-                                 : mode_ == ModeAC    ? r.uac
-                                 : mode_ == ModeVMean ? r.umn
-                                                      : r.urms);
+        return FormatEngineering(m_mode == ModeDC      ? r.udc
+                                 : m_mode == ModeAC    ? r.uac
+                                 : m_mode == ModeVMean ? r.umn
+                                                       : r.urms);
     case FnUPP:
         return FormatEngineering(r.upk);
     case FnUMP:
@@ -1151,7 +1230,7 @@ std::string Instrument::Field(const NumericItem& item)
     case FnURMN:
         return FormatEngineering(r.urmn);
     case FnI:
-        return FormatEngineering(mode_ == ModeDC ? r.idc : mode_ == ModeAC ? r.iac : r.irms);
+        return FormatEngineering(m_mode == ModeDC ? r.idc : m_mode == ModeAC ? r.iac : r.irms);
     case FnIPP:
         return FormatEngineering(r.ipk);
     case FnIMP:
@@ -1189,35 +1268,35 @@ std::string Instrument::Field(const NumericItem& item)
     case FnFI:
         return FormatEngineering(r.fi);
     case FnUTHD:
-        return thdOff_ ? std::string("NAN") : FormatEngineering(r.uthd);
+        return m_thdOff ? std::string("NAN") : FormatEngineering(r.uthd);
     case FnITHD:
-        return thdOff_ ? std::string("NAN") : FormatEngineering(r.ithd);
+        return m_thdOff ? std::string("NAN") : FormatEngineering(r.ithd);
     case FnMCR:
         return FormatRatio(r.mcr);
     case FnMATH:
         return FormatEngineering(r.math);
     case FnTIME:
-        return std::to_string(static_cast<long long>(integ_.seconds));
+        return std::to_string(static_cast<long long>(m_integ.seconds));
     case FnWH:
     case FnWHP:
-        return FormatEngineering(integ_.wattHours[item.element & 3]);
+        return FormatEngineering(m_integ.wattHours[item.element & 3]);
     case FnWHM:
         return FormatEngineering(0);
     case FnAH:
     case FnAHP:
-        return FormatEngineering(integ_.ampereHours[item.element & 3]);
+        return FormatEngineering(m_integ.ampereHours[item.element & 3]);
     case FnAHM:
         return FormatEngineering(0);
     case FnURAN:
         return RangeItemField(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r));
     case FnIRAN: {
-        RangeKind kind = currentInput_ == 0   ? RangeKind::Current
-                         : currentInput_ == 1 ? RangeKind::Ext1
-                                              : RangeKind::Ext2;
+        RangeKind kind = m_currentInput == 0   ? RangeKind::Current
+                         : m_currentInput == 1 ? RangeKind::Ext1
+                                               : RangeKind::Ext2;
         return RangeItemField(context, kind, EffectiveRange(kind, ReadingOf(0)));
     }
     case FnWARN:
-        return warn_;
+        return m_warn;
     case FnEFFI:
         return FormatEngineering(r.effi);
     default:
@@ -1229,22 +1308,22 @@ std::string Instrument::NumericValues()
 {
     AdvanceIntegrator();
     std::string text;
-    for (int position = 1; position <= numericCount_; ++position) {
+    for (int position = 1; position <= m_numericCount; ++position) {
         if (position > 1)
             text += ',';
-        text += Field(items_[position - 1]);
+        text += Field(m_items[position - 1]);
     }
-    ++sample_;
+    ++m_sample;
     return text;
 }
 
 std::string Instrument::NumericHeader() const
 {
     std::string text;
-    for (int position = 1; position <= numericCount_; ++position) {
+    for (int position = 1; position <= m_numericCount; ++position) {
         if (position > 1)
             text += ',';
-        text += HeaderName(model_.ModelClass, mode_, items_[position - 1]);
+        text += HeaderName(m_model.ModelClass, m_mode, m_items[position - 1]);
     }
     return text;
 }
@@ -1254,9 +1333,9 @@ std::optional<std::string> Instrument::ItemCommand(const ScpiCommand& command)
     int position = command.suffix;
     if (position < 1 || position > kMaxItems)
         return std::nullopt;
-    int cls = model_.ModelClass;
+    int cls = m_model.ModelClass;
     if (command.query) {
-        const NumericItem& item = items_[position - 1];
+        const NumericItem& item = m_items[position - 1];
         std::string keyword = KeywordOfFunction(item.function);
         return cls >= 3 ? keyword + "," + ElementText(item.element) : keyword;
     }
@@ -1277,7 +1356,7 @@ std::optional<std::string> Instrument::ItemCommand(const ScpiCommand& command)
     }
     if (function == FnWARN)
         element = 0;
-    items_[position - 1] = NumericItem{function, element};
+    m_items[position - 1] = NumericItem{function, element};
     return std::nullopt;
 }
 
@@ -1285,12 +1364,12 @@ std::optional<std::string> Instrument::ItemCommand(const ScpiCommand& command)
 
 std::optional<std::string> Instrument::DisplayCommand(const ScpiCommand& command)
 {
-    int cls = model_.ModelClass;
+    int cls = m_model.ModelClass;
     int row = command.suffix;
     if (row < 1 || row > DisplayRows(cls))
         return std::nullopt;
     if (command.query)
-        return command.params.empty() ? std::optional<std::string>(display_[row]) : std::nullopt;
+        return command.params.empty() ? std::optional<std::string>(m_display[row]) : std::nullopt;
     std::vector<std::string> args = SplitFields(Upper(command.params));
     for (std::string& a : args)
         a = Trim(a);
@@ -1299,7 +1378,7 @@ std::optional<std::string> Instrument::DisplayCommand(const ScpiCommand& command
     if (cls == 1) {
         if (args.size() != 1)
             return std::nullopt;
-        display_[row] = args[0];
+        m_display[row] = args[0];
         return std::nullopt;
     }
     if (args.size() != 2)
@@ -1307,7 +1386,7 @@ std::optional<std::string> Instrument::DisplayCommand(const ScpiCommand& command
     std::string element = DisplayElementText(args[1]);
     if (element.empty() || (cls == 2 && element != "1") || (cls == 4 && element == "2"))
         return std::nullopt;
-    display_[row] = args[0] + "," + element;
+    m_display[row] = args[0] + "," + element;
     return std::nullopt;
 }
 
@@ -1316,7 +1395,7 @@ std::optional<std::string> Instrument::DisplayCommand(const ScpiCommand& command
 int Instrument::ElementArgument(const ScpiCommand& command) const
 {
     std::string argument = Trim(command.params);
-    if (model_.ModelClass <= 2)
+    if (m_model.ModelClass <= 2)
         return argument.empty() ? 0 : -1;
     if (argument == "1" || argument == "2" || argument == "3")
         return argument[0] - '1';
@@ -1328,8 +1407,22 @@ std::optional<std::string> Instrument::Harmonics(const ScpiCommand& command)
     int element = ElementArgument(command);
     if (element < 0)
         return std::nullopt;
+    auto given = m_harmonics.find(element);
+    if (given != m_harmonics.end())
+        return HarmonicsReplyOfTexts(m_model.ModelClass, element, given->second.first, given->second.second);
     // The two-element family answers for its missing element 2 with an empty spectrum.
-    return HarmonicsReply(model_.ModelClass, element, ReadingOf(element), load_, sample_);
+    return HarmonicsReply(m_model.ModelClass, element, ReadingOf(element), m_load, m_sample);
+}
+
+double Instrument::PerCode(int elementPart, bool voltage) const
+{
+    int cls = m_model.ModelClass;
+    ElementReading r = ReadingOf(elementPart);
+    RangeContext context = Context();
+    // 3 x full scale spans 32768 codes; the basic family's converter runs 1.414 times coarser.
+    double coarse = cls == 1 ? 1.414 : 1.0;
+    RangeKind kind = voltage ? RangeKind::Volt : RangeKind::Current;
+    return RangeFullScale(context, kind, EffectiveRange(kind, r)) * 3.0 / 32768.0 * coarse;
 }
 
 std::optional<std::string> Instrument::Waveform(const ScpiCommand& command, Link link)
@@ -1337,29 +1430,31 @@ std::optional<std::string> Instrument::Waveform(const ScpiCommand& command, Link
     int element = ElementArgument(command);
     if (element < 0)
         return std::nullopt;
-    int cls = model_.ModelClass;
+    int cls = m_model.ModelClass;
     ElementReading r = ReadingOf(element);
-    RangeContext context = Context();
-    // Converter codes from the full scale of the range in use: 3 x full scale spans 32768
-    // codes, and the basic family's converter runs 1.414 times coarser.
-    double coarse = cls == 1 ? 1.414 : 1.0;
-    double voltsPerCode =
-        RangeFullScale(context, RangeKind::Volt, EffectiveRange(RangeKind::Volt, r)) * 3.0 / 32768.0 * coarse;
+    // Converter codes from the full scale of the range in use.
+    double voltsPerCode = PerCode(element, true);
     double voltAmplitude = voltsPerCode > 0 ? r.urms * std::sqrt(2.0) / voltsPerCode : 0;
     double currentAmplitude = 0;
-    if (currentInput_ == 0) {
-        double ampsPerCode =
-            RangeFullScale(context, RangeKind::Current, EffectiveRange(RangeKind::Current, r)) * 3.0 /
-            32768.0 * coarse;
+    if (m_currentInput == 0) {
+        double ampsPerCode = PerCode(element, false);
         currentAmplitude = ampsPerCode > 0 ? r.irms * std::sqrt(2.0) / ampsPerCode : 0;
     } else if (r.live) {
         currentAmplitude = 3000;
     }
-    double phase = 0.1 * static_cast<double>(sample_);
+    double phase = 0.1 * static_cast<double>(m_sample);
     int samples = WaveSamples(cls);
-    std::string volts = WaveBlock(cls, element, true, WaveCodes(samples, voltAmplitude, phase), link);
-    std::string amps = WaveBlock(cls, element, false,
-                                 WaveCodes(samples, currentAmplitude, phase - r.phi * kPi / 180.0), link);
+    std::vector<uint16_t> voltCodes = WaveCodes(samples, voltAmplitude, phase);
+    std::vector<uint16_t> currentCodes = WaveCodes(samples, currentAmplitude, phase - r.phi * kPi / 180.0);
+    auto given = m_waveCodes.find(element);
+    if (given != m_waveCodes.end()) {
+        voltCodes = given->second.first;
+        currentCodes = given->second.second;
+        voltCodes.resize(static_cast<size_t>(samples), 32768);
+        currentCodes.resize(static_cast<size_t>(samples), 32768);
+    }
+    std::string volts = WaveBlock(cls, element, true, voltCodes, link);
+    std::string amps = WaveBlock(cls, element, false, currentCodes, link);
     if (command.key == ":REC:PROC:AD:VOLT?")
         return volts;
     if (command.key == ":REC:PROC:AD:CURR?")

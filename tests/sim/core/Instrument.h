@@ -50,6 +50,21 @@ public:
     // e.g. "NAN", "INF" or "5.0000E-06".
     void SetItemField(const std::string& keyword, int elementPart, const std::string& field);
     void ClearItemFields();
+    // The field of an item from a value text as the program shows it: "1.2345 kV" becomes
+    // "1.2345E+03", "500.00 mV" "500.00E-03", "Error" "NAN".
+    void SetItemValueText(const std::string& keyword, int elementPart, const std::string& valueText);
+    // Harmonics amplitudes of an element (0-2; 0 on classes 1-2) as they stand in the reply, orders from
+    // 1; orders not given read "0". Empty lists: the spectrum of the load again.
+    void SetHarmonicsAmplitudes(int elementPart, const std::vector<std::string>& volt,
+                                const std::vector<std::string>& current);
+    // Converter codes of an element's waveform blocks (each as many as the block holds; missing codes
+    // read the zero code 32768). Empty lists: the waveform of the load again.
+    void SetWaveCodes(int elementPart, const std::vector<uint16_t>& volt,
+                      const std::vector<uint16_t>& current);
+    // Volts (or milliamperes of the shunt) per converter code of the waveform blocks, from the range the
+    // element's reading is in now.
+    double WaveVoltsPerCode(int elementPart) const;
+    double WaveMilliampsPerCode(int elementPart) const;
     // Error queue entries as ":STATUS:ERROR?" returns them, oldest first.
     void PushError(const std::string& entry);
     size_t ErrorCount() const;
@@ -142,51 +157,54 @@ private:
     std::optional<std::string> Harmonics(const ScpiCommand& command);
     std::optional<std::string> Waveform(const ScpiCommand& command, Link link);
     int ElementArgument(const ScpiCommand& command) const;
+    double PerCode(int elementPart, bool voltage) const;
     void AdvanceIntegrator();
     void AppendLog(const std::string& line);
 
-    mutable std::mutex mutex_;
-    ModelInfo model_;
-    Terminator terminator_ = Terminator::CRLF;
-    LoadModel load_;
-    int mode_ = ModeACDC;
-    int crestFactor_ = CF3;
-    bool voltAuto_ = true;
-    bool currentAuto_ = true;
-    int voltRange_ = 0;
-    int currentRange_ = 0;
-    int ext1Range_ = 0;
-    int ext2Range_ = 0;
-    int currentInput_ = 0; // 0 shunt, 1 Ext1, 2 Ext2
+    mutable std::mutex m_mutex;
+    ModelInfo m_model;
+    Terminator m_terminator = Terminator::CRLF;
+    LoadModel m_load;
+    int m_mode = ModeACDC;
+    int m_crestFactor = CF3;
+    bool m_voltAuto = true;
+    bool m_currentAuto = true;
+    int m_voltRange = 0;
+    int m_currentRange = 0;
+    int m_ext1Range = 0;
+    int m_ext2Range = 0;
+    int m_currentInput = 0; // 0 shunt, 1 Ext1, 2 Ext2
     static constexpr int kRangeKindCount = 4;
-    bool rangeSkipping_ = false;
-    std::array<std::vector<bool>, kRangeKindCount> kept_; // by RangeKind, range index
-    std::array<int, kRangeKindCount> peakOver_{};         // 0 off, n range n - 1
-    bool thdOff_ = false;
-    bool remote_ = false;
-    std::string warn_;
-    std::map<std::pair<int, int>, std::string> itemFields_;
-    std::deque<std::string> errors_;
-    bool silent_ = false;
-    std::vector<Fault> faults_;
-    QuerySource dumpSource_;
-    QuerySource calSource_;
-    std::function<uint32_t()> clock_;
-    std::vector<CommandHandler> handlers_;
-    int numericCount_ = 15;
-    std::vector<NumericItem> items_;      // positions 1..200 at index 0..199
-    std::array<std::string, 11> display_; // rows 1..10
-    IntegratorState integ_;
-    std::map<std::string, std::string> settings_; // short header -> parameter as sent
+    bool m_rangeSkipping = false;
+    std::array<std::vector<bool>, kRangeKindCount> m_kept; // by RangeKind, range index
+    std::array<int, kRangeKindCount> m_peakOver{};         // 0 off, n range n - 1
+    bool m_thdOff = false;
+    bool m_remote = false;
+    std::string m_warn;
+    std::map<std::pair<int, int>, std::string> m_itemFields;
+    std::map<int, std::pair<std::vector<std::string>, std::vector<std::string>>> m_harmonics;
+    std::map<int, std::pair<std::vector<uint16_t>, std::vector<uint16_t>>> m_waveCodes;
+    std::deque<std::string> m_errors;
+    bool m_silent = false;
+    std::vector<Fault> m_faults;
+    QuerySource m_dumpSource;
+    QuerySource m_calSource;
+    std::function<uint32_t()> m_clock;
+    std::vector<CommandHandler> m_handlers;
+    int m_numericCount = 15;
+    std::vector<NumericItem> m_items;      // positions 1..200 at index 0..199
+    std::array<std::string, 11> m_display; // rows 1..10
+    IntegratorState m_integ;
+    std::map<std::string, std::string> m_settings; // short header -> parameter as sent
     // The settings memory the dumps are written from, and the screen it does not carry.
-    SettingsState memory_;
-    ScreenState screen_;
-    uint64_t sample_ = 0;
+    SettingsState m_memory;
+    ScreenState m_screen;
+    uint64_t m_sample = 0;
 
-    mutable std::mutex logMutex_;
-    mutable std::condition_variable logChanged_;
-    std::vector<std::string> log_;
-    std::function<void(const std::string&)> logListener_;
+    mutable std::mutex m_logMutex;
+    mutable std::condition_variable m_logChanged;
+    std::vector<std::string> m_log;
+    std::function<void(const std::string&)> m_logListener;
 };
 
 } // namespace sim

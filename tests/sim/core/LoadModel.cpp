@@ -22,7 +22,7 @@ uint64_t SplitMix(uint64_t x)
 
 double LoadModel::Noise(uint64_t channel, uint64_t sample) const
 {
-    uint64_t bits = SplitMix(seed_ ^ SplitMix(channel * 0x100000001B3ull ^ SplitMix(sample)));
+    uint64_t bits = SplitMix(m_seed ^ SplitMix(channel * 0x100000001B3ull ^ SplitMix(sample)));
     return static_cast<double>(bits >> 11) / static_cast<double>(1ull << 52) - 1.0;
 }
 
@@ -35,7 +35,7 @@ ElementReading LoadModel::Element(int elementPart, uint64_t sample, bool live) c
     double n = static_cast<double>(sample);
     double e = elementPart;
     uint64_t ch = static_cast<uint64_t>(elementPart) * 64;
-    double phase0 = static_cast<double>(seed_ % 97) / 97.0 * 2 * kPi;
+    double phase0 = static_cast<double>(m_seed % 97) / 97.0 * 2 * kPi;
 
     r.urms = 230.0 + 1.5 * e + 1.2 * std::sin(2 * kPi * n / 37 + phase0 + e) + 0.08 * Noise(ch + 1, sample);
     r.irms = 1.25 * (1 + 0.3 * std::sin(2 * kPi * n / 53 + phase0 + 2 * e)) + 0.004 * Noise(ch + 2, sample);

@@ -18,9 +18,9 @@ struct ElementReading {
 class LoadModel
 {
 public:
-    explicit LoadModel(uint64_t seed = 1) : seed_(seed) {}
-    void SetSeed(uint64_t seed) { seed_ = seed; }
-    uint64_t Seed() const { return seed_; }
+    explicit LoadModel(uint64_t seed = 1) : m_seed(seed) {}
+    void SetSeed(uint64_t seed) { m_seed = seed; }
+    uint64_t Seed() const { return m_seed; }
 
     // Element part 0..2 at sample n; a dead element reads all zero.
     ElementReading Element(int elementPart, uint64_t sample, bool live) const;
@@ -29,7 +29,7 @@ public:
     double Noise(uint64_t channel, uint64_t sample) const;
 
 private:
-    uint64_t seed_;
+    uint64_t m_seed;
 };
 
 // The sum of the live elements, as the sigma items report it.

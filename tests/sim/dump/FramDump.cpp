@@ -13,15 +13,15 @@ namespace {
 class Memory
 {
 public:
-    explicit Memory(std::size_t bytes) : bytes_(bytes)
+    explicit Memory(std::size_t bytes) : m_bytes(bytes)
     {
         for (std::size_t n = 0; n < bytes; ++n)
-            bytes_[n] = static_cast<int>((n * 37 + 101) % 256);
+            m_bytes[n] = static_cast<int>((n * 37 + 101) % 256);
     }
     void Byte(int n, int value)
     {
-        if (n >= 0 && static_cast<std::size_t>(n) < bytes_.size())
-            bytes_[static_cast<std::size_t>(n)] = value & 0xFF;
+        if (n >= 0 && static_cast<std::size_t>(n) < m_bytes.size())
+            m_bytes[static_cast<std::size_t>(n)] = value & 0xFF;
     }
     void Item(int n, int index) { Byte(n, index + 1); }
     void Bool(int n, bool on) { Byte(n, on ? 1 : 0); }
@@ -47,8 +47,8 @@ public:
     std::string Text() const
     {
         std::string text;
-        text.reserve(bytes_.size() * 3);
-        for (int value : bytes_) {
+        text.reserve(m_bytes.size() * 3);
+        for (int value : m_bytes) {
             text += static_cast<char>('0' + value / 100 % 10);
             text += static_cast<char>('0' + value / 10 % 10);
             text += static_cast<char>('0' + value % 10);
@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    std::vector<int> bytes_;
+    std::vector<int> m_bytes;
 };
 
 // The byte of the active current input is 0 while its range is automatic; the other inputs keep their

@@ -86,90 +86,90 @@ gpibwire::Response Status(int sta, int err = 0, int cnt = 0)
 } // namespace
 
 GpibSimServer::GpibSimServer(Instrument& instrument, std::string socketPath, int address)
-    : instrument_(instrument), path_(std::move(socketPath)), address_(address)
+    : m_instrument(instrument), m_path(std::move(socketPath)), m_address(address)
 {
-    if (path_.empty())
-        path_ = TempPath("tessivar-gpib", ".sock");
+    if (m_path.empty())
+        m_path = TempPath("tessivar-gpib", ".sock");
 }
 
 GpibSimServer::~GpibSimServer() { Stop(); }
 
 bool GpibSimServer::Start()
 {
-    if (thread_.joinable())
+    if (m_thread.joinable())
         return true;
     sockaddr_un address{};
-    if (path_.size() >= sizeof address.sun_path)
+    if (m_path.size() >= sizeof address.sun_path)
         return false;
-    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
+    m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listenFd < 0)
         return false;
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-    ::unlink(path_.c_str());
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 16) != 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
+    std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
+    ::unlink(m_path.c_str());
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listenFd, 16) != 0 || ::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
         return false;
     }
-    stopping_ = false;
-    thread_ = std::thread([this] { Run(); });
+    m_stopping = false;
+    m_thread = std::thread([this] { Run(); });
     return true;
 }
 
 void GpibSimServer::Stop()
 {
-    if (!thread_.joinable())
+    if (!m_thread.joinable())
         return;
-    stopping_ = true;
+    m_stopping = true;
     char byte = 0;
-    [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &byte, 1);
+    [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &byte, 1);
     {
-        std::lock_guard lock(outputMutex_);
+        std::lock_guard lock(m_outputMutex);
     }
-    outputChanged_.notify_all();
-    thread_.join();
+    m_outputChanged.notify_all();
+    m_thread.join();
     {
-        std::unique_lock lock(workersMutex_);
-        workersDone_.wait(lock, [this] { return workers_ == 0; });
+        std::unique_lock lock(m_workersMutex);
+        m_workersDone.wait(lock, [this] { return m_workers == 0; });
     }
-    ::close(listenFd_);
-    ::close(stopPipe_[0]);
-    ::close(stopPipe_[1]);
-    listenFd_ = stopPipe_[0] = stopPipe_[1] = -1;
-    ::unlink(path_.c_str());
+    ::close(m_listenFd);
+    ::close(m_stopPipe[0]);
+    ::close(m_stopPipe[1]);
+    m_listenFd = m_stopPipe[0] = m_stopPipe[1] = -1;
+    ::unlink(m_path.c_str());
 }
 
 std::string GpibSimServer::Where() const
 {
-    return "GPIB socket " + path_ + " address " + std::to_string(address_.load());
+    return "GPIB socket " + m_path + " address " + std::to_string(m_address.load());
 }
 
-void GpibSimServer::ExportEnvironment() const { ::setenv("TESSIVAR_SIM_GPIB_SOCKET", path_.c_str(), 1); }
+void GpibSimServer::ExportEnvironment() const { ::setenv("TESSIVAR_SIM_GPIB_SOCKET", m_path.c_str(), 1); }
 
 std::vector<std::string> GpibSimServer::BusLog() const
 {
-    std::lock_guard lock(busMutex_);
-    return busLog_;
+    std::lock_guard lock(m_busMutex);
+    return m_busLog;
 }
 
 void GpibSimServer::ClearBusLog()
 {
-    std::lock_guard lock(busMutex_);
-    busLog_.clear();
+    std::lock_guard lock(m_busMutex);
+    m_busLog.clear();
 }
 
 void GpibSimServer::Bus(const std::string& entry)
 {
-    std::lock_guard lock(busMutex_);
-    busLog_.push_back(entry);
+    std::lock_guard lock(m_busMutex);
+    m_busLog.push_back(entry);
 }
 
 void GpibSimServer::Run()
 {
     for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -179,21 +179,21 @@ void GpibSimServer::Run()
             return;
         if ((fds[0].revents & POLLIN) == 0)
             continue;
-        int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
         {
-            std::lock_guard lock(workersMutex_);
-            ++workers_;
+            std::lock_guard lock(m_workersMutex);
+            ++m_workers;
         }
         // Each call gets its own connection and worker: a read waiting for its reply
         // must not hold up a clear or local call from another thread.
         std::thread([this, client] {
             Serve(client);
             ::close(client);
-            std::lock_guard lock(workersMutex_);
-            if (--workers_ == 0)
-                workersDone_.notify_all();
+            std::lock_guard lock(m_workersMutex);
+            if (--m_workers == 0)
+                m_workersDone.notify_all();
         }).detach();
     }
 }
@@ -201,10 +201,10 @@ void GpibSimServer::Run()
 void GpibSimServer::Serve(int client)
 {
     gpibwire::Request request;
-    if (!ReadExact(client, &request, sizeof request, stopPipe_[0]) || request.length > gpibwire::kMaxData)
+    if (!ReadExact(client, &request, sizeof request, m_stopPipe[0]) || request.length > gpibwire::kMaxData)
         return;
     std::string data(request.length, '\0');
-    if (request.length > 0 && !ReadExact(client, data.data(), data.size(), stopPipe_[0]))
+    if (request.length > 0 && !ReadExact(client, data.data(), data.size(), m_stopPipe[0]))
         return;
     std::string out;
     gpibwire::Response response = Answer(request, data, out);
@@ -218,7 +218,7 @@ gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const
 {
     const int pad = request.pad;
     const std::string padText = std::to_string(pad);
-    auto busFault = [this](const char* call) { return instrument_.TakeBusFault(call); };
+    auto busFault = [this](const char* call) { return m_instrument.TakeBusFault(call); };
 
     switch (request.op) {
     case gpibwire::OpDevice: {
@@ -243,7 +243,7 @@ gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const
         if (!rest.empty())
             lines.push_back(rest);
         for (const std::string& line : lines)
-            for (Reply& reply : instrument_.Handle(line, Link::Gpib))
+            for (Reply& reply : m_instrument.Handle(line, Link::Gpib))
                 replies.push_back(std::move(reply));
         Output output;
         Clock::time_point ready = Clock::now();
@@ -251,7 +251,7 @@ gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const
             if (reply.action == ReplyAction::GpibWriteError)
                 return Status(GPIB_ERR | GPIB_CMPL, reply.gpibError);
             if (reply.action == ReplyAction::CloseConnection || reply.action == ReplyAction::HangUp) {
-                present_ = false;
+                m_present = false;
                 break;
             }
             for (const ReplyPiece& piece : reply.pieces) {
@@ -265,10 +265,10 @@ gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const
         }
         {
             // A new message discards a reply nobody read.
-            std::lock_guard lock(outputMutex_);
-            output_ = std::move(output);
+            std::lock_guard lock(m_outputMutex);
+            m_output = std::move(output);
         }
-        outputChanged_.notify_all();
+        m_outputChanged.notify_all();
         return Status(GPIB_CMPL, 0, static_cast<int>(data.size()));
     }
     case gpibwire::OpRead: {
@@ -286,10 +286,10 @@ gpibwire::Response GpibSimServer::Answer(const gpibwire::Request& request, const
         if (!Here(pad))
             return Status(GPIB_ERR | GPIB_CMPL, GPIB_ENOL);
         {
-            std::lock_guard lock(outputMutex_);
-            output_ = Output{};
+            std::lock_guard lock(m_outputMutex);
+            m_output = Output{};
         }
-        instrument_.DeviceClear();
+        m_instrument.DeviceClear();
         return Status(GPIB_CMPL);
     }
     case gpibwire::OpLocal: {
@@ -319,50 +319,50 @@ gpibwire::Response GpibSimServer::Read(int pad, int count, int timeoutMs, std::s
     (void)pad;
     if (count <= 0)
         return Status(GPIB_CMPL);
-    std::unique_lock lock(outputMutex_);
+    std::unique_lock lock(m_outputMutex);
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 600000);
     for (;;) {
-        if (output_.action == ReplyAction::GpibTimeout) {
-            output_ = Output{};
+        if (m_output.action == ReplyAction::GpibTimeout) {
+            m_output = Output{};
             return Status(GPIB_ERR | GPIB_TIMO | GPIB_CMPL, GPIB_EABO);
         }
-        if (output_.action == ReplyAction::GpibReadError) {
-            int error = output_.error;
-            output_ = Output{};
+        if (m_output.action == ReplyAction::GpibReadError) {
+            int error = m_output.error;
+            m_output = Output{};
             return Status(GPIB_ERR | GPIB_CMPL, error);
         }
         Clock::time_point now = Clock::now();
         size_t total = 0;
         size_t available = 0;
         Clock::time_point next = deadline;
-        for (const Chunk& chunk : output_.chunks) {
+        for (const Chunk& chunk : m_output.chunks) {
             total += chunk.bytes.size();
             if (chunk.ready <= now && available == total - chunk.bytes.size())
                 available = total;
             else if (chunk.ready < next)
                 next = chunk.ready;
         }
-        size_t waiting = available - output_.taken;
-        bool complete = !output_.chunks.empty() && available == total;
+        size_t waiting = available - m_output.taken;
+        bool complete = !m_output.chunks.empty() && available == total;
         bool timedOut = now >= deadline;
-        if (waiting >= static_cast<size_t>(count) || complete || timedOut || stopping_) {
+        if (waiting >= static_cast<size_t>(count) || complete || timedOut || m_stopping) {
             size_t n = std::min(waiting, static_cast<size_t>(count));
             std::string all;
-            for (const Chunk& chunk : output_.chunks)
+            for (const Chunk& chunk : m_output.chunks)
                 all += chunk.bytes;
-            out = all.substr(output_.taken, n);
-            output_.taken += n;
-            if (complete && output_.taken == total) {
-                output_ = Output{};
+            out = all.substr(m_output.taken, n);
+            m_output.taken += n;
+            if (complete && m_output.taken == total) {
+                m_output = Output{};
                 return Status(GPIB_END | GPIB_CMPL, 0, static_cast<int>(n));
             }
             if (n == static_cast<size_t>(count))
                 return Status(GPIB_CMPL, 0, static_cast<int>(n));
-            if (stopping_)
+            if (m_stopping)
                 return Status(GPIB_ERR | GPIB_CMPL, GPIB_EDVR, static_cast<int>(n));
             return Status(GPIB_ERR | GPIB_TIMO | GPIB_CMPL, GPIB_EABO, static_cast<int>(n));
         }
-        outputChanged_.wait_until(lock, next);
+        m_outputChanged.wait_until(lock, next);
     }
 }
 

@@ -28,15 +28,15 @@ public:
     void Stop() override;
     std::string Where() const override;
 
-    std::string SocketPath() const { return path_; }
-    void SetAddress(int address) { address_ = address; }
-    int Address() const { return address_; }
+    std::string SocketPath() const { return m_path; }
+    void SetAddress(int address) { m_address = address; }
+    int Address() const { return m_address; }
     // Sets TESSIVAR_SIM_GPIB_SOCKET to the socket path, for the driver library.
     void ExportEnvironment() const;
 
     // Whether the instrument answers on the bus (off after a close or hang-up fault).
-    void SetPresent(bool present) { present_ = present; }
-    bool Present() const { return present_; }
+    void SetPresent(bool present) { m_present = present; }
+    bool Present() const { return m_present; }
 
     // Bus calls as they arrived: "ibdev 15", "ibclr 15", "ibwrt 15 *IDN?\r\n" (data
     // shown as text), "ibrd 15 256", "ibloc 15", "ibonl 15 0", "ibconfig 15 3 12".
@@ -63,27 +63,27 @@ private:
     gpibwire::Response Answer(const gpibwire::Request& request, const std::string& data, std::string& out);
     gpibwire::Response Read(int pad, int count, int timeoutMs, std::string& out);
     void Bus(const std::string& entry);
-    bool Here(int pad) const { return present_ && pad == address_; }
+    bool Here(int pad) const { return m_present && pad == m_address; }
 
-    Instrument& instrument_;
-    std::string path_;
-    std::atomic<int> address_;
-    std::atomic<bool> present_{true};
-    int listenFd_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
+    Instrument& m_instrument;
+    std::string m_path;
+    std::atomic<int> m_address;
+    std::atomic<bool> m_present{true};
+    int m_listenFd = -1;
+    int m_stopPipe[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
 
-    std::mutex outputMutex_;
-    std::condition_variable outputChanged_;
-    Output output_;
+    std::mutex m_outputMutex;
+    std::condition_variable m_outputChanged;
+    Output m_output;
 
-    std::mutex workersMutex_;
-    std::condition_variable workersDone_;
-    int workers_ = 0;
+    std::mutex m_workersMutex;
+    std::condition_variable m_workersDone;
+    int m_workers = 0;
 
-    mutable std::mutex busMutex_;
-    std::vector<std::string> busLog_;
+    mutable std::mutex m_busMutex;
+    std::vector<std::string> m_busLog;
 };
 
 } // namespace sim

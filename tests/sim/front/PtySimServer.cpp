@@ -29,13 +29,13 @@ void MakeRaw(int fd)
 
 } // namespace
 
-PtySimServer::PtySimServer(Instrument& instrument) : instrument_(instrument) {}
+PtySimServer::PtySimServer(Instrument& instrument) : m_instrument(instrument) {}
 
 PtySimServer::~PtySimServer() { Stop(); }
 
 bool PtySimServer::Start()
 {
-    if (thread_.joinable())
+    if (m_thread.joinable())
         return true;
     int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (master < 0)
@@ -50,7 +50,7 @@ bool PtySimServer::Start()
         return false;
     }
     int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
+    if (slave < 0 || ::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
         if (slave >= 0)
             ::close(slave);
         ::close(master);
@@ -60,28 +60,28 @@ bool PtySimServer::Start()
     MakeRaw(slave);
     MakeRaw(master);
     {
-        std::lock_guard lock(mutex_);
-        master_ = master;
-        slave_ = slave;
-        slavePath_ = name;
+        std::lock_guard lock(m_mutex);
+        m_master = master;
+        m_slave = slave;
+        m_slavePath = name;
     }
-    hungUp_ = false;
-    thread_ = std::thread([this] { Run(); });
+    m_hungUp = false;
+    m_thread = std::thread([this] { Run(); });
     return true;
 }
 
 void PtySimServer::Stop()
 {
-    if (thread_.joinable()) {
+    if (m_thread.joinable()) {
         char byte = 0;
-        [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &byte, 1);
-        thread_.join();
+        [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &byte, 1);
+        m_thread.join();
     }
     CloseMaster();
-    if (stopPipe_[0] >= 0) {
-        ::close(stopPipe_[0]);
-        ::close(stopPipe_[1]);
-        stopPipe_[0] = stopPipe_[1] = -1;
+    if (m_stopPipe[0] >= 0) {
+        ::close(m_stopPipe[0]);
+        ::close(m_stopPipe[1]);
+        m_stopPipe[0] = m_stopPipe[1] = -1;
     }
 }
 
@@ -89,8 +89,8 @@ std::string PtySimServer::Where() const { return "PTY " + SlavePath(); }
 
 std::string PtySimServer::SlavePath() const
 {
-    std::lock_guard lock(mutex_);
-    return slavePath_;
+    std::lock_guard lock(m_mutex);
+    return m_slavePath;
 }
 
 void PtySimServer::ExportAsComPort(int n) const
@@ -100,21 +100,21 @@ void PtySimServer::ExportAsComPort(int n) const
 
 void PtySimServer::CloseMaster()
 {
-    std::lock_guard lock(mutex_);
-    if (master_ >= 0)
-        ::close(master_);
-    if (slave_ >= 0)
-        ::close(slave_);
-    master_ = slave_ = -1;
+    std::lock_guard lock(m_mutex);
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
 }
 
 void PtySimServer::HangUp()
 {
-    hungUp_ = true;
-    if (thread_.joinable() && std::this_thread::get_id() != thread_.get_id()) {
+    m_hungUp = true;
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id()) {
         char byte = 0;
-        [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &byte, 1);
-        thread_.join();
+        [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &byte, 1);
+        m_thread.join();
     }
     CloseMaster();
 }
@@ -123,14 +123,14 @@ void PtySimServer::Run()
 {
     int master;
     {
-        std::lock_guard lock(mutex_);
-        master = master_;
+        std::lock_guard lock(m_mutex);
+        master = m_master;
     }
     LineSplitter splitter;
-    WriteFn write = DescriptorWriter(master, stopPipe_[0], false);
+    WriteFn write = DescriptorWriter(master, m_stopPipe[0], false);
     char buffer[4096];
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        pollfd fds[2] = {{master, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -145,10 +145,10 @@ void PtySimServer::Run()
             return;
         }
         for (const std::string& line : splitter.Feed(buffer, static_cast<size_t>(n))) {
-            for (const Reply& reply : instrument_.Handle(line, Link::Serial)) {
-                WriteReply(write, reply, baud_);
+            for (const Reply& reply : m_instrument.Handle(line, Link::Serial)) {
+                WriteReply(write, reply, m_baud);
                 if (reply.action == ReplyAction::CloseConnection || reply.action == ReplyAction::HangUp) {
-                    hungUp_ = true;
+                    m_hungUp = true;
                     CloseMaster();
                     return;
                 }

@@ -29,25 +29,25 @@ public:
     void ExportAsComPort(int n) const;
 
     // Pacing of the reply bytes at a serial baud rate (0: none).
-    void SetBaud(int baud) { baud_ = baud; }
+    void SetBaud(int baud) { m_baud = baud; }
 
     // Closes the master: the program's port sees the line hang up.
     void HangUp();
-    bool HungUp() const { return hungUp_; }
+    bool HungUp() const { return m_hungUp; }
 
 private:
     void Run();
     void CloseMaster();
 
-    Instrument& instrument_;
-    mutable std::mutex mutex_;
-    int master_ = -1;
-    int slave_ = -1; // held open so the device lives while the program reopens it
-    int stopPipe_[2] = {-1, -1};
-    std::string slavePath_;
-    std::thread thread_;
-    std::atomic<int> baud_{0};
-    std::atomic<bool> hungUp_{false};
+    Instrument& m_instrument;
+    mutable std::mutex m_mutex;
+    int m_master = -1;
+    int m_slave = -1; // held open so the device lives while the program reopens it
+    int m_stopPipe[2] = {-1, -1};
+    std::string m_slavePath;
+    std::thread m_thread;
+    std::atomic<int> m_baud{0};
+    std::atomic<bool> m_hungUp{false};
 };
 
 } // namespace sim

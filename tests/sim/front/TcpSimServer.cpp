@@ -16,76 +16,77 @@
 
 namespace sim {
 
-TcpSimServer::TcpSimServer(Instrument& instrument, int port) : instrument_(instrument), port_(port) {}
+TcpSimServer::TcpSimServer(Instrument& instrument, int port) : m_instrument(instrument), m_port(port) {}
 
 TcpSimServer::~TcpSimServer() { Stop(); }
 
 bool TcpSimServer::Start()
 {
-    if (thread_.joinable())
+    if (m_thread.joinable())
         return true;
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listenFd < 0)
         return false;
     int yes = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 4) != 0 || ::pipe2(stopPipe_, O_CLOEXEC) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
+    address.sin_port = htons(static_cast<uint16_t>(m_port));
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listenFd, 4) != 0 || ::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
         return false;
     }
     socklen_t length = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Run(); });
+    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Run(); });
     return true;
 }
 
 void TcpSimServer::Stop()
 {
-    if (!thread_.joinable())
+    if (!m_thread.joinable())
         return;
     char byte = 0;
-    [[maybe_unused]] ssize_t n = ::write(stopPipe_[1], &byte, 1);
-    thread_.join();
-    ::close(listenFd_);
-    ::close(stopPipe_[0]);
-    ::close(stopPipe_[1]);
-    listenFd_ = stopPipe_[0] = stopPipe_[1] = -1;
+    [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &byte, 1);
+    m_thread.join();
+    ::close(m_listenFd);
+    ::close(m_stopPipe[0]);
+    ::close(m_stopPipe[1]);
+    m_listenFd = m_stopPipe[0] = m_stopPipe[1] = -1;
 }
 
-std::string TcpSimServer::Where() const { return "TCP 127.0.0.1:" + std::to_string(port_); }
+std::string TcpSimServer::Where() const { return "TCP 127.0.0.1:" + std::to_string(m_port); }
 
 void TcpSimServer::Notify()
 {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 }
 
 bool TcpSimServer::WaitForAccepted(int count, int timeoutMs) const
 {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return accepted_ >= count; });
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_accepted >= count; });
 }
 
 bool TcpSimServer::WaitForPeerClose(int count, int timeoutMs) const
 {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return closedByPeer_ >= count; });
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_closedByPeer >= count; });
 }
 
 void TcpSimServer::Run()
 {
     for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -95,17 +96,17 @@ void TcpSimServer::Run()
             return;
         if ((fds[0].revents & POLLIN) == 0)
             continue;
-        int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
         int yes = 1;
         ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        connected_ = true;
-        ++accepted_;
+        m_connected = true;
+        ++m_accepted;
         Notify();
         Serve(client);
         ::close(client);
-        connected_ = false;
+        m_connected = false;
         Notify();
     }
 }
@@ -113,10 +114,10 @@ void TcpSimServer::Run()
 void TcpSimServer::Serve(int client)
 {
     LineSplitter splitter;
-    WriteFn write = DescriptorWriter(client, stopPipe_[0], true);
+    WriteFn write = DescriptorWriter(client, m_stopPipe[0], true);
     char buffer[4096];
     for (;;) {
-        pollfd fds[2] = {{client, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        pollfd fds[2] = {{client, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -128,17 +129,17 @@ void TcpSimServer::Serve(int client)
         if (n <= 0) {
             if (n < 0 && errno == EINTR)
                 continue;
-            ++closedByPeer_;
+            ++m_closedByPeer;
             return;
         }
         for (const std::string& line : splitter.Feed(buffer, static_cast<size_t>(n))) {
-            for (const Reply& reply : instrument_.Handle(line, Link::Tcp)) {
+            for (const Reply& reply : m_instrument.Handle(line, Link::Tcp)) {
                 if (!WriteReply(write, reply, 0)) {
-                    ++closedByPeer_;
+                    ++m_closedByPeer;
                     return;
                 }
                 if (reply.action == ReplyAction::CloseConnection || reply.action == ReplyAction::HangUp) {
-                    ++closedByServer_;
+                    ++m_closedByServer;
                     ::shutdown(client, SHUT_RDWR);
                     return;
                 }

@@ -22,12 +22,12 @@ public:
     bool Start() override;
     void Stop() override;
     std::string Where() const override;
-    int Port() const { return port_; }
+    int Port() const { return m_port; }
 
-    bool ClientConnected() const { return connected_; }
-    int Accepted() const { return accepted_; }
-    int ClosedByPeer() const { return closedByPeer_; }
-    int ClosedByServer() const { return closedByServer_; }
+    bool ClientConnected() const { return m_connected; }
+    int Accepted() const { return m_accepted; }
+    int ClosedByPeer() const { return m_closedByPeer; }
+    int ClosedByServer() const { return m_closedByServer; }
     // Waits (real milliseconds) until the given number of clients have been accepted,
     // or have closed their end; true when it happened.
     bool WaitForAccepted(int count, int timeoutMs) const;
@@ -38,17 +38,17 @@ private:
     void Serve(int client);
     void Notify();
 
-    Instrument& instrument_;
-    int port_;
-    int listenFd_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    std::thread thread_;
-    std::atomic<bool> connected_{false};
-    std::atomic<int> accepted_{0};
-    std::atomic<int> closedByPeer_{0};
-    std::atomic<int> closedByServer_{0};
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
+    Instrument& m_instrument;
+    int m_port;
+    int m_listenFd = -1;
+    int m_stopPipe[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<bool> m_connected{false};
+    std::atomic<int> m_accepted{0};
+    std::atomic<int> m_closedByPeer{0};
+    std::atomic<int> m_closedByServer{0};
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
 };
 
 } // namespace sim

@@ -27,10 +27,10 @@ std::vector<std::string> LineSplitter::Feed(const char* data, size_t size)
     for (size_t i = 0; i < size; ++i) {
         char c = data[i];
         if (c == '\r' || c == '\n') {
-            lines.push_back(pending_);
-            pending_.clear();
-        } else if (pending_.size() < kMaxLine) {
-            pending_ += c;
+            lines.push_back(m_pending);
+            m_pending.clear();
+        } else if (m_pending.size() < kMaxLine) {
+            m_pending += c;
         }
     }
     return lines;

@@ -15,10 +15,10 @@ class LineSplitter
 {
 public:
     std::vector<std::string> Feed(const char* data, size_t size);
-    void Clear() { pending_.clear(); }
+    void Clear() { m_pending.clear(); }
 
 private:
-    std::string pending_;
+    std::string m_pending;
 };
 
 // Writes `size` bytes; returns the count written or -1 on failure (like write()).
