@@ -49,6 +49,7 @@ void TQELForm::BuildWindow()
     BuildScalingControls();
     BuildExtSensorControls();
     BuildAnalogOutputControls();
+    BuildMeasureSetupControls();
     BuildRangeControls();
     BuildRangeSkippingPanels();
 
@@ -93,4 +94,5 @@ void TQELForm::BuildWindow()
     ConnectScalingEvents();
     ConnectExtSensorEvents();
     ConnectAnalogOutputEvents();
+    ConnectMeasureSetupEvents();
 }

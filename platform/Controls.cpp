@@ -362,9 +362,26 @@ void TComboBox::SetText(const QString& text)
         setEditText(text);
 }
 
+void TComboBox::UserCloseUp()
+{
+    if (isEnabled() && OnCloseUp)
+        OnCloseUp();
+}
+
+void TComboBox::showPopup()
+{
+    m_popupShown = true;
+    QComboBox::showPopup();
+}
+
+// Qt also hides a list that is not open (when the combo box is hidden, for one): only a list
+// that was open closes up.
 void TComboBox::hidePopup()
 {
     QComboBox::hidePopup();
+    if (!m_popupShown)
+        return;
+    m_popupShown = false;
     if (OnCloseUp)
         OnCloseUp();
 }

@@ -306,15 +306,18 @@ public:
     void SetText(const QString& text);
 
     TNotifyEvent OnChange;
-    // The list was closed, whether an item was chosen or not.
+    // Runs when the list closes, whether an item was chosen or not.
     TNotifyEvent OnCloseUp;
-    // As the user would: choose an item (runs OnChange).
+    // As the user would: choose an item (runs OnChange); close the list (runs OnCloseUp).
     void UserSelect(int index);
+    void UserCloseUp();
 
+    void showPopup() override;
     void hidePopup() override;
 
 private:
     std::unique_ptr<TStrings> m_items;
+    bool m_popupShown = false;
 };
 
 class TCheckBox : public TWinControl<QCheckBox>

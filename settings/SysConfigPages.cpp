@@ -38,9 +38,6 @@ void TQELForm::BuildSettingsPages()
                            52, 76, 488);
     CurrentRange = RangeGroup(SysConfigPanel, "CurrentRange", QStringLiteral("Current Range"), CurrentItems,
                               132, 76, 488);
-    DisplayPage = new TComboBox(SysConfigPanel, "DisplayPage");
-    DisplayPage->SetBounds(620, 40, 180, 22);
-    DisplayPage->SetLabelCaption(QStringLiteral("Display Page"));
 
     // SysConfigPanel1: classes 2-4
     SysConfigPanel1 = new TPanel(SysConfigTab1, "SysConfigPanel1");
@@ -69,33 +66,6 @@ void TQELForm::BuildSettingsPages()
     Ext2Range->SetColumns(6);
     Ext2Range->SetLeft(220);
 
-    // DisplayGroupBox1
-    DisplayGroupBox1 = new TGroupBox(SysConfigPanel1, "DisplayGroupBox1");
-    DisplayGroupBox1->SetBounds(600, 174, 300, 60);
-    DisplayGroupBox1->SetCaption(QStringLiteral("Display"));
-    DisplayPage1 = new TComboBox(DisplayGroupBox1, "DisplayPage1");
-    DisplayPage1->SetBounds(10, 30, 200, 22);
-    DisplayPage1->setAccessibleName(QStringLiteral("Display Page"));
-    m_designedDisplayGroupTop = DisplayGroupBox1->Top();
-
-    // HarmSetupGroupBox: the harmonics formula (THDSetup1), order and PLL source
-    HarmSetupGroupBox = new TGroupBox(SysConfigPanel1, "HarmSetupGroupBox");
-    HarmSetupGroupBox->SetBounds(74, 320, 492, 100);
-    HarmOrderSetupEdit = new TEdit(HarmSetupGroupBox, "HarmOrderSetupEdit");
-    HarmOrderSetupEdit->SetLabelCaption(QStringLiteral("Order"));
-    HarmSyncStepComboBox = new TComboBox(HarmSetupGroupBox, "HarmSyncStepComboBox");
-    HarmSyncStepComboBox->SetLabelCaption(QStringLiteral("Sync"));
-    HarmSyncStepComboBox->SetVisible(false);
-
-    // UpdateRateGroupBox: the update rate and its automatic time-out
-    UpdateRateGroupBox = new TGroupBox(SysConfigPanel1, "UpdateRateGroupBox");
-    UpdateRateGroupBox->SetBounds(74, 426, 492, 150);
-    UpdateRateGroupBox->SetCaption(QStringLiteral("Data Update Rate"));
-    UpdateTimeOutSetup = new TGroupBox(UpdateRateGroupBox, "UpdateTimeOutSetup");
-    UpdateTimeOutSetup->SetCaption(QStringLiteral("Update Time Out"));
-    UpdateTimeOutSyncSetupComboBox = new TComboBox(UpdateRateGroupBox, "UpdateTimeOutSyncSetupComboBox");
-    UpdateTimeOutSyncSetupComboBox->SetLabelCaption(QStringLiteral("Sync"));
-    UpdateTimeOutSyncSetupComboBox->SetVisible(false);
 
     VAExtConfigCheckBox = new TCheckBox(SysConfigPanel1, "VAExtConfigCheckBox");
     VAExtConfigCheckBox->SetBounds(74, 240, 420, 20);

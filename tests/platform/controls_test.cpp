@@ -109,6 +109,25 @@ TEST(Controls, ADropDownBoxShowsAnyTextTheProgramGivesIt)
     EXPECT_EQ(closeUps, 1);
 }
 
+TEST(Controls, AComboBoxClosesUpOnlyWhenItsListWasOpen)
+{
+    QWidget parent;
+    TComboBox combo(&parent, "Combo");
+    combo.Items().Assign({"1", "2"});
+    int closeUps = 0;
+    int changes = 0;
+    combo.OnCloseUp = [&] { ++closeUps; };
+    combo.OnChange = [&] { ++changes; };
+    parent.show();
+    combo.showPopup();
+    combo.hidePopup();
+    EXPECT_EQ(closeUps, 1) << "closed without a choice";
+    combo.hidePopup();
+    combo.SetVisible(false);
+    EXPECT_EQ(closeUps, 1) << "a list that was not open does not close up";
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(Controls, DisabledGroupBoxDisablesWhatItHoldsButKeepsTheirOwnFlag)
 {
     QWidget parent;

@@ -9,7 +9,6 @@
 
 namespace sim {
 
-std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std::string& upperQuery);
 std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery);
 
 } // namespace sim

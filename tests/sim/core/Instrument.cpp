@@ -42,7 +42,7 @@ bool ParseInt(const std::string& text, int& value)
 bool OnText(const std::string& upper) { return upper == "1" || upper == "ON"; }
 
 // How a remembered setting reads back.
-enum class Echo { Same, Rate, NoUnit, LastField, IntegMode, DisplayPage };
+enum class Echo { Same, IntegMode };
 
 // Settings the instrument takes and reads back as they were sent (or in the form noted).
 const std::map<std::string, Echo>& KnownSettings()
@@ -52,61 +52,19 @@ const std::map<std::string, Echo>& KnownSettings()
         auto add = [&m](const std::string& header, Echo echo) { m[ShortHeader(header)] = echo; };
         for (const char* h : {":COMMUNICATE:HEADER",
                               ":COMMUNICATE:VERBOSE",
-                              ":MEASURE:AVERAGING:COUNT",
-                              ":MEASURE:AVERAGING:STATE",
-                              ":MEASURE:AVERAGING:TYPE",
-                              ":MEASURE:MHOLD",
                               ":HOLD",
                               ":DISPLAY:NUMERIC:FORMAT",
                               ":DISPLAY:NUMERIC:PAGE",
                               ":INTEGRATE:ELEMENT",
                               ":STORE:STATE",
-                              ":SYNCHRONIZE",
-                              ":FILTER",
-                              ":FILTER:LINE",
-                              ":FILTER:FREQUENCY",
-                              ":ZERO",
-                              ":HARMONICS:THD",
-                              ":HARMONICS:PLLSOURCE",
-                              ":RATE:AUTO:SYNCHRONIZE",
-                              ":SYSTEM:LCD",
                               ":INTEGRATE:FUNCTION",
                               ":INTEGRATE:TIMER",
                               ":COMMUNICATE:REMOTE"})
             add(h, Echo::Same);
-        add(":RATE", Echo::Rate);
-        add(":RATE:AUTO:TIMEOUT", Echo::NoUnit);
-        add(":HARMONICS:ORDER", Echo::LastField);
         add(":INTEGRATE:MODE", Echo::IntegMode);
-        add(":DISPLAY:PAGE", Echo::DisplayPage);
         return m;
     }();
     return known;
-}
-
-std::string RateReply(const std::string& upper)
-{
-    static const std::pair<const char*, const char*> rates[] = {
-        {"0.1S", "100.0E-03"}, {"100MS", "100.0E-03"}, {"0.25S", "250.0E-03"}, {"250MS", "250.0E-03"},
-        {"0.5S", "500.0E-03"}, {"500MS", "500.0E-03"}, {"1S", "1.00E+00"},     {"2S", "2.00E+00"},
-        {"5S", "5.00E+00"},    {"10S", "10.00E+00"},   {"20S", "20.00E+00"},   {"AUTO", "AUTO"}};
-    for (const auto& [sent, reply] : rates)
-        if (upper == sent)
-            return reply;
-    return upper;
-}
-
-std::string PageReply(const std::string& upper)
-{
-    if (upper == "SETU")
-        return "SETUP";
-    if (upper == "SETUP_1")
-        return "SETUP1";
-    if (upper == "OPTION_DA")
-        return "OPTION_D/A";
-    if (upper == "GRAPH")
-        return "V_I_P_GRAPH";
-    return upper;
 }
 
 // Adds (amount > 0) or drops (amount < 0) fields behind the first, keeping the first and last.
@@ -188,13 +146,14 @@ void Instrument::ResetState()
     m_ext1Range = std::max(0, RangeCount(context, RangeKind::Ext1) - 1);
     m_ext2Range = std::max(0, RangeCount(context, RangeKind::Ext2) - 1);
     m_currentInput = 0;
-    m_memory = DefaultSettingsState(m_model);
     m_rangeSkipping = false;
     for (int kind = 0; kind < kRangeKindCount; ++kind) {
         m_kept[kind].assign(static_cast<size_t>(RangeCount(context, static_cast<RangeKind>(kind))), true);
         m_peakOver[kind] = 0;
     }
     m_thdOff = false;
+    m_memory = DefaultSettingsState(m_model);
+    m_screen = ScreenState{};
     m_remote = false;
     m_warn = m_model.ModelClass >= 3 ? "00000000" : "0000";
     m_warnQueue.clear();
@@ -529,6 +488,8 @@ std::string Instrument::Setting(const std::string& header) const
     std::string upper = Upper(Trim(header));
     if (!upper.empty() && upper.back() == '?')
         upper.pop_back();
+    if (std::optional<std::string> setup = SetupQuery(m_model, m_memory, m_screen, ShortHeader(upper)))
+        return *setup;
     auto it = m_settings.find(ShortHeader(upper));
     return it == m_settings.end() ? std::string() : it->second;
 }
@@ -885,8 +846,11 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         Integrator(command);
         return std::nullopt;
     }
-    if (key == ":HARM:THD")
-        m_thdOff = Upper(command.params) == "OFF";
+    std::optional<std::string> setupReply;
+    if (SetupCommand(m, m_memory, m_screen, command, setupReply)) {
+        m_thdOff = m_memory.ThdMode == 2;
+        return setupReply;
+    }
     if (key == ":COMM:REM")
         m_remote = OnText(Upper(command.params));
     bool taken = false;
@@ -921,18 +885,8 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
     switch (known->second) {
     case Echo::Same:
         return value;
-    case Echo::Rate:
-        return RateReply(value);
-    case Echo::NoUnit:
-        if (!value.empty() && value.back() == 'S')
-            value.pop_back();
-        return value;
-    case Echo::LastField:
-        return Trim(SplitFields(value).back());
     case Echo::IntegMode:
         return m_model.ModelClass >= 2 && value == "STAN" ? std::string("NORM") : value;
-    case Echo::DisplayPage:
-        return PageReply(value);
     }
     return value;
 }

@@ -20,6 +20,7 @@
 #include "core/ModelInfo.h"
 #include "core/Ranges.h"
 #include "core/Scpi.h"
+#include "core/SetupSettings.h"
 #include "dump/SettingsState.h"
 
 namespace sim {
@@ -209,7 +210,9 @@ private:
     std::array<std::string, 11> m_display; // rows 1..10
     IntegratorState m_integ;
     std::map<std::string, std::string> m_settings; // short header -> parameter as sent
+    // The settings memory the dumps are written from, and the screen it does not carry.
     SettingsState m_memory;
+    ScreenState m_screen;
     uint64_t m_sample = 0;
 
     mutable std::mutex m_logMutex;
