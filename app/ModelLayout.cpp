@@ -109,6 +109,7 @@ void TQELForm::ApplyModelLayout()
         VoltRangeConfig2->SetVisible(multi);
         CurrentRangeConfig2->SetVisible(multi);
     }
+    LayoutRangeSkippingPanels();
     DACHGroupBox->SetVisible(!multi && !eEdition);
     DACHGroupBox1->SetVisible(multi);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -586,6 +587,109 @@ public:
     TPanel* SettingsPanelOfPage();
     // --- end of the range commands ---
 
+    // --- measurement mode, auto range, range-warning poll, crest factor and the range skipping
+    // panels (ranges/RangeModeAuto.cpp, RangeWarning.cpp, CrestFactor.cpp, RangeSkippingPanels.cpp) ---
+    // Test report twins of the mode and auto range controls, the edit buttons of the skipping
+    // panels and the mode and crest factor fields of the status strips.
+    TRadioGroup* TestReportMeasMode = nullptr;
+    TRadioGroup* TestReportMeasMode1 = nullptr;
+    TCheckBox* TestReportVoltAutoCheckBox = nullptr;
+    TCheckBox* TestReportCurrentAutoCheckBox = nullptr;
+    TCheckBox* TestReportVoltAutoCheckBox1 = nullptr;
+    TCheckBox* TestReportCurrentAutoCheckBox1 = nullptr;
+    TButton* SkipEditBtn = nullptr;
+    TButton* SkipEditBtn1 = nullptr;
+    TButton* TestReportSkipEditBtn = nullptr;
+    TButton* TestReportSkipEditBtn1 = nullptr;
+    TLabel* MeasMeasModeStatusLab = nullptr;
+    TLabel* MeasMeasModeStatusLab1 = nullptr;
+    TLabel* MeasMeasModeStatusLab2 = nullptr;
+    TLabel* ReportMeasMeasModeStatusLab = nullptr;
+    TLabel* ReportMeasMeasModeStatusLab1 = nullptr;
+    TLabel* MeasCFStatusLab = nullptr;
+    TLabel* MeasCFStatusLab1 = nullptr;
+    TLabel* MeasCFStatusLab2 = nullptr;
+    TLabel* ReportMeasCFStatusLab = nullptr;
+    TLabel* ReportMeasCFStatusLab1 = nullptr;
+    // The skipping panels: titles, "All Range" boxes, the kinds' group boxes, the peak-over
+    // jump boxes and the class 1 Ok and Cancel.
+    TLabel* VASkippingEditTitleLab = nullptr;
+    TLabel* VASkippingEditTitleLab1 = nullptr;
+    TCheckBox* SkipAllRangeCheckBox = nullptr;
+    TButton* SkippConfigOkBtn = nullptr;
+    TButton* SkippConfigCancelBtn = nullptr;
+    TGroupBox* VoltRangeConfigGroupBox = nullptr;
+    TGroupBox* CurrentRangeConfigGroupBox = nullptr;
+    TCheckBox* SkipAllRangeVoltCheckBox = nullptr;
+    TCheckBox* SkipAllRangeCurrentCheckBox = nullptr;
+    TCheckBox* SkipAllRangeExt1CheckBox = nullptr;
+    TCheckBox* SkipAllRangeExt2CheckBox = nullptr;
+    TComboBox* VoltPeakOver = nullptr;
+    TComboBox* CurrentPeakOver = nullptr;
+    TComboBox* Ext1PeakOver = nullptr;
+    TComboBox* Ext2PeakOver = nullptr;
+    void BuildRangeSkippingPanels();
+    // The classes 2-4 panel of the E edition, which has no external inputs, is shorter.
+    void LayoutRangeSkippingPanels();
+
+    // Measurement mode and auto range; SetAutoRange is true when the instrument confirmed the
+    // new state.
+    void SetMeasureMode();
+    bool SetAutoRange(const std::string& kind, const std::string& value);
+    void StartRangeSettle(int target);
+    // The auto range boxes of the page in use (nullptr: none, test report mode on classes 3-4).
+    TCheckBox* VoltAutoBoxOfPage();
+    TCheckBox* CurrentAutoBoxOfPage();
+    void MeasModeClick();
+    void VoltAutoCheckBoxClick();
+    void CurrentAutoCheckBoxClick();
+    void VAConfigCheckBoxClick();
+    void WarnRangeTimerTimer();
+    void QELPageChange();
+
+    // Crest factor.
+    void SetCrestFactor();
+    void CFSetupClick();
+
+    // Range skipping panels.
+    void SkipEditBtnClick();
+    void SkipEditBtn1Click();
+    void VoltRangeConfigCheckBoxClick(int index);
+    void CurrentRangeConfigCheckBoxClick(int index);
+    void VoltRangeConfig1CheckBoxClick(int index);
+    void CurrentRangeConfig1CheckBoxClick(int index);
+    void VoltRangeConfig2CheckBoxClick(int index);
+    void CurrentRangeConfig2CheckBoxClick(int index);
+    void Ext1RangeConfigCheckBoxClick(int index);
+    void Ext2RangeConfigCheckBoxClick(int index);
+    void VoltRangeConfigIsEnabled(int Index, bool& Enabled);
+    void CurrentRangeConfigIsEnabled(int Index, bool& Enabled);
+    void VoltRangeConfig1IsEnabled(int Index, bool& Enabled);
+    void CurrentRangeConfig1IsEnabled(int Index, bool& Enabled);
+    void VoltRangeConfig2IsEnabled(int Index, bool& Enabled);
+    void CurrentRangeConfig2IsEnabled(int Index, bool& Enabled);
+    void SkipAllRangeCheckBoxClick();
+    void SkipAllRangeVoltCheckBoxClick();
+    void SkipAllRangeCurrentCheckBoxClick();
+    void SkipAllRangeExt1CheckBoxClick();
+    void SkipAllRangeExt2CheckBoxClick();
+    void VoltPeakOverChange();
+    void CurrentPeakOverChange();
+    void Ext1PeakOverChange();
+    void Ext2PeakOverChange();
+    void VoltPeakOverCloseUp();
+    void SkippConfigOkBtnClick();
+    void SkippConfigCancelBtnClick();
+    // The shared steps of the item handlers and of the "All Range" boxes of the classes 2-4 panel.
+    void KeptRangeClicked(RangeInput input, TCheckGroup* group, int index, bool changeable);
+    void AllRangesClicked(RangeInput input, TCheckGroup* group, TCheckBox* allBox);
+    void StorePeakOverChoice(RangeInput input, TComboBox* box);
+    // The check group and the peak-over box of a kind on the classes 2-4 panel.
+    TCheckGroup* RangeConfigGroupOf(RangeInput input);
+    TComboBox* PeakOverBoxOf(RangeInput input);
+    void CloseRangeSkippingPanel();
+    // --- end of the range pages ---
+
     std::array<int, 4> RangeIndex{};
     std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
     double AdVoltScale = 0;
@@ -693,7 +797,7 @@ public:
     TEdit* HarmOrderSetupEdit = nullptr;
     TComboBox* HarmSyncStepComboBox = nullptr;
     TGroupBox* UpdateRateGroupBox = nullptr;
-    TGroupBox* UpdateTimeOutSetup = nullptr;
+    TRadioGroup* UpdateTimeOutSetup = nullptr;
     TComboBox* UpdateTimeOutSyncSetupComboBox = nullptr;
 
     // --- scaling, external current sensors and analog output (settings/ScalingPage.cpp,
@@ -867,6 +971,151 @@ public:
     void CheckIntegTimeout();
     std::string FormatIntegElapsed();
     void SendIntegControl(const std::string& word);
+
+    // --- measuring setup: synchronisation, filters, zero, harmonics, update rate, averaging,
+    // maximum hold, instrument screen and display page (settings/MeasureSetupPage.cpp,
+    // SyncFilterSettings.cpp, RateAveragingSettings.cpp, ScreenSettings.cpp) ---
+    // Class 1 page.
+    TGroupBox* SetupGroupBox = nullptr;
+    TRadioGroup* SyncSourceSetup = nullptr;
+    TRadioGroup* FilterSetup = nullptr;
+    TRadioGroup* AutoZeroSetup = nullptr;
+    TRadioGroup* AVGSetup = nullptr;
+    TRadioGroup* MaxHold = nullptr;
+    TGroupBox* DisplayGroupBox = nullptr;
+    TRadioGroup* ShowLCDScreen = nullptr;
+    // Page of classes 2-4.
+    TRadioGroup* SyncSourceSetup1 = nullptr;
+    TRadioGroup* AutoZeroSetup1 = nullptr;
+    TRadioGroup* MaxHold1 = nullptr;
+    TGroupBox* FilterSetupGroupBox1 = nullptr;
+    TRadioGroup* FilterLineSetup = nullptr;
+    TRadioGroup* FilterFreqSetup = nullptr;
+    TRadioGroup* UpdateSetup = nullptr;
+    TGroupBox* AvgGroupBox = nullptr;
+    TRadioGroup* AvgState = nullptr;
+    TRadioGroup* AvgType = nullptr;
+    TRadioGroup* AvgCount = nullptr;
+    TRadioGroup* ShowLCDScreen1 = nullptr;
+    // Test report twins, class 1.
+    TGroupBox* TestReportSetupGroupBox = nullptr;
+    TRadioGroup* TestReportSyncSourceSetup = nullptr;
+    TRadioGroup* TestReportFilterSetup = nullptr;
+    TRadioGroup* TestReportAutoZeroSetup = nullptr;
+    TRadioGroup* TestReportTHDSetup = nullptr;
+    TRadioGroup* TestReportAVGSetup = nullptr;
+    TRadioGroup* TestReportMaxHold = nullptr;
+    TGroupBox* TestReportDisplayGroupBox = nullptr;
+    TRadioGroup* TestReportShowLCDScreen = nullptr;
+    // Test report twins, class 2.
+    TRadioGroup* TestReportSyncSourceSetup1 = nullptr;
+    TRadioGroup* TestReportAutoZeroSetup1 = nullptr;
+    TRadioGroup* TestReportMaxHold1 = nullptr;
+    TGroupBox* TestReportFilterSetupGroupBox = nullptr;
+    TRadioGroup* TestReportFilterLineSetup = nullptr;
+    TRadioGroup* TestReportFilterFreqSetup = nullptr;
+    TGroupBox* TestReportHarmSetupGroupBox = nullptr;
+    TRadioGroup* TestReportTHDSetup1 = nullptr;
+    TEdit* TestReportHarmOrderSetupEdit = nullptr;
+    TGroupBox* TestReportUpdateSetupGroupBox = nullptr;
+    TRadioGroup* TestReportUpdateSetup = nullptr;
+    TRadioGroup* TestReportUpdateTimeOutSetup = nullptr;
+    TGroupBox* TestReportAVGSetupGroupBox = nullptr;
+    TRadioGroup* TestReportAvgState = nullptr;
+    TRadioGroup* TestReportAvgType = nullptr;
+    TRadioGroup* TestReportAvgCount = nullptr;
+    TRadioGroup* TestReportShowLCDScreen1 = nullptr;
+    // Status strip labels: Measure page per class group, test report page for classes 1 and 2.
+    TLabel* MeasFilterStatusLab = nullptr;
+    TLabel* MeasAvgStatusLab = nullptr;
+    TLabel* MeasMaxHoldStatusLab = nullptr;
+    TLabel* MeasSyncStatusLab = nullptr;
+    TLabel* MeasLFStatusLab = nullptr;
+    TLabel* MeasFFStatusLab = nullptr;
+    TLabel* MeasHrmStatusLab = nullptr;
+    TLabel* MeasUpdateStatusLab = nullptr;
+    TLabel* MeasAvgStatusLab1 = nullptr;
+    TLabel* MeasMaxHoldStatusLab1 = nullptr;
+    TLabel* MeasSyncStatusLab1 = nullptr;
+    TLabel* MeasLFStatusLab1 = nullptr;
+    TLabel* MeasFFStatusLab1 = nullptr;
+    TLabel* MeasHrmStatusLab1 = nullptr;
+    TLabel* MeasUpdateStatusLab1 = nullptr;
+    TLabel* MeasAvgStatusLab2 = nullptr;
+    TLabel* MeasMaxHoldStatusLab2 = nullptr;
+    TLabel* ReportMeasFilterStatusLab = nullptr;
+    TLabel* ReportMeasAvgStatusLab = nullptr;
+    TLabel* ReportMeasMaxHoldStatusLab = nullptr;
+    TLabel* ReportMeasSyncStatusLab = nullptr;
+    TLabel* ReportMeasLFStatusLab = nullptr;
+    TLabel* ReportMeasFFStatusLab = nullptr;
+    TLabel* ReportMeasHrmStatusLab = nullptr;
+    TLabel* ReportMeasUpdateStatusLab = nullptr;
+    TLabel* ReportMeasAvgStatusLab1 = nullptr;
+    TLabel* ReportMeasMaxHoldStatusLab1 = nullptr;
+
+    void BuildMeasureSetupControls();
+    void ConnectMeasureSetupEvents();
+    // After a page handler's setter: the focus to the settings panel of the page in use, unless off-line.
+    void FocusSettingsPanel();
+    // One choice's set-and-verify exchange: the header, a blank and the token, the token expected
+    // back; `value` (the item index) is compared with and kept in the setting's cache entry.
+    SettingExchange ChoiceExchange(Setting setting, const std::string& header, std::string_view token,
+                                   int value, CacheVariant variant = CacheVariant::CacheFirst);
+    // Runs it; true when the instrument confirmed the choice.
+    bool SetChoice(Setting setting, const std::string& header, std::string_view token, int value,
+                   CacheVariant variant = CacheVariant::CacheFirst);
+    // The status labels a setter writes: the Measure strip's of the connected class and, on classes 1
+    // and 2, their test report twins (the labels a class lacks are left out).
+    std::vector<TLabel*> StatusLamps(TLabel* class1, TLabel* report1, TLabel* class2, TLabel* report2,
+                                     TLabel* multi) const;
+
+    // Setters of synchronisation, filters, zero and harmonics.
+    void SetSyncSource();
+    void SetFilter();
+    void SetLineFreqFilter(int which);
+    void SetAutoZero();
+    void SetThdMode();
+    void SetHarmonicsOrder();
+    void SetHarmonicsPllSource();
+    // Setters of update rate, averaging and maximum hold.
+    void SetUpdateRate();
+    void SetRateAutoTimeout();
+    void SetRateAutoSync();
+    void SetAveragingState();
+    void SetAveragingType();
+    void SetAveragingCount();
+    void SetAveraging();
+    void SetMaxHold();
+    // Setters of the instrument's screen and display page, and the display page lists.
+    void SetLCDScreenState();
+    void SetDisplayPage();
+    void FillDisplayPageItems();
+
+    // Page handlers.
+    void SyncSourceSetupClick();
+    void AutoZeroSetupClick();
+    void THDSetupClick();
+    void FilterSetupClick();
+    void FilterLineSetupClick();
+    void FilterFreqSetupClick();
+    void HarmOrderSetupEditExit();
+    void HarmOrderSetupEditKeyDown(int& Key);
+    void HarmSyncStepComboBoxChange();
+    void HarmSyncStepComboBoxCloseUp();
+    void AVGSetupClick();
+    void MaxHoldClick();
+    void UpdateSetupClick();
+    void UpdateTimeOutSetupClick();
+    void UpdateTimeOutSyncSetupComboBoxChange();
+    void UpdateTimeOutSyncSetupComboBoxCloseUp();
+    void AvgStateClick();
+    void AvgTypeClick();
+    void AvgCountClick();
+    void ShowLCDScreenClick();
+    void DisplayPageChange();
+    void DisplayPage1CloseUp();
+    // --- end of the measuring setup ---
 
     // ==================================================================== recall/
     CalCoefficientTables CalCoefficients;

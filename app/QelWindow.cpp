@@ -49,7 +49,9 @@ void TQELForm::BuildWindow()
     BuildScalingControls();
     BuildExtSensorControls();
     BuildAnalogOutputControls();
+    BuildMeasureSetupControls();
     BuildRangeControls();
+    BuildRangeSkippingPanels();
 
     // Pop-up panels lie over the pages.
     BuildConnectionPanel();
@@ -92,5 +94,6 @@ void TQELForm::BuildWindow()
     ConnectScalingEvents();
     ConnectExtSensorEvents();
     ConnectAnalogOutputEvents();
+    ConnectMeasureSetupEvents();
     ConnectIntegratorEvents();
 }

@@ -6,8 +6,6 @@
 #include <functional>
 #include <vector>
 
-#include "settings/DisplayPages.h"
-
 namespace {
 
 // The controls are found by their names, so a control that a page does not have
@@ -374,8 +372,7 @@ void TQELForm::ColorSettingControls(const std::string& state)
 
     // The display page combo is refilled.
     TComboBox* displayPage = DisplayPageCombo(*this);
-    if (displayPage != nullptr)
-        displayPage->Items().Assign(DisplayPageNames(ModelClass, ModelName == "QEL-4201E"));
+    FillDisplayPageItems();
 
     // Paint the controls of the page and class.
     for (const Paint& paint : PaintListOf(*this, enabled)) {

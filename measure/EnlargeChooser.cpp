@@ -94,11 +94,8 @@ void TQELForm::FillEnlargeItems()
         FillEnlargeItemsMulti();
         return;
     }
-    // The test report page has its own mode group; it is looked up by name until it is built.
-    TRadioGroup* mode = MeasMode;
-    if (TestReportMode)
-        if (auto* reportMode = findChild<TRadioGroup*>(QStringLiteral("TestReportMeasMode")))
-            mode = reportMode;
+    // The test report page has its own mode group.
+    TRadioGroup* mode = TestReportMode ? TestReportMeasMode : MeasMode;
     EnlargeFunRadioGroup->Items().Clear();
     EnlargeFunRadioGroup->Items().Assign(
         ToList(EnlargeChooserNames(1, mode->ItemIndex() == 0, ListMeasItemScreenSync->Checked())));

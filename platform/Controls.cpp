@@ -345,6 +345,47 @@ void TComboBox::UserSelect(int index)
         OnChange();
 }
 
+void TComboBox::SetAnyText(bool anyText)
+{
+    setEditable(anyText);
+    if (anyText) {
+        setInsertPolicy(QComboBox::NoInsert);
+        lineEdit()->setReadOnly(true);
+    }
+}
+
+void TComboBox::SetText(const QString& text)
+{
+    int index = findText(text);
+    setCurrentIndex(index);
+    if (index < 0 && isEditable())
+        setEditText(text);
+}
+
+void TComboBox::UserCloseUp()
+{
+    if (isEnabled() && OnCloseUp)
+        OnCloseUp();
+}
+
+void TComboBox::showPopup()
+{
+    m_popupShown = true;
+    QComboBox::showPopup();
+}
+
+// Qt also hides a list that is not open (when the combo box is hidden, for one): only a list
+// that was open closes up.
+void TComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!m_popupShown)
+        return;
+    m_popupShown = false;
+    if (OnCloseUp)
+        OnCloseUp();
+}
+
 // ---------------------------------------------------------------- TCheckBox
 
 TCheckBox::TCheckBox(QWidget* parent, const char* name) : TWinControl<QCheckBox>(parent)
@@ -662,4 +703,41 @@ void TCheckGroup::Rebuild()
     }
     KeepFocusPlace(anchor);
     Arrange();
+    RefreshItemStates();
+    PaintDisabledItems();
+}
+
+void TCheckGroup::RefreshItemStates()
+{
+    if (!OnIsEnabled)
+        return;
+    for (int i = 0; i < static_cast<int>(m_itemWidgets.size()); ++i) {
+        bool enabled = true;
+        OnIsEnabled(i, enabled);
+        m_itemWidgets[i]->setEnabled(enabled);
+    }
+}
+
+void TCheckGroup::SetDisabledFontColor(TColor color)
+{
+    m_disabledFontColor = color;
+    PaintDisabledItems();
+}
+
+void TCheckGroup::PaintDisabledItems()
+{
+    if (!m_disabledFontColor)
+        return;
+    // Only the disabled colours are the item's own; the others still follow the group.
+    QPalette palette;
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, ToQColor(*m_disabledFontColor));
+    for (QCheckBox* box : m_itemWidgets)
+        box->setPalette(palette);
+}
+
+void TCheckGroup::showEvent(QShowEvent* event)
+{
+    QGroupBox::showEvent(event);
+    RefreshItemStates();
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QCheckBox>
@@ -297,12 +298,26 @@ public:
 
     TLabel* ComboLabel() const { return ControlLabel(); }
 
+    // A drop-down box whose text the program may set to any text, not only to one of its items;
+    // a person still only chooses items (the text part cannot be typed into).
+    void SetAnyText(bool anyText);
+    // Shows the item with this text, or (with SetAnyText) the text itself with no item chosen.
+    // A program change runs no handler.
+    void SetText(const QString& text);
+
     TNotifyEvent OnChange;
-    // As the user would: choose an item (runs OnChange).
+    // Runs when the list closes, whether an item was chosen or not.
+    TNotifyEvent OnCloseUp;
+    // As the user would: choose an item (runs OnChange); close the list (runs OnCloseUp).
     void UserSelect(int index);
+    void UserCloseUp();
+
+    void showPopup() override;
+    void hidePopup() override;
 
 private:
     std::unique_ptr<TStrings> m_items;
+    bool m_popupShown = false;
 };
 
 class TCheckBox : public TWinControl<QCheckBox>
@@ -411,6 +426,13 @@ public:
     QCheckBox* Box(int index) const { return ItemAt(index); }
 
     std::function<void(int index)> OnClick;
+    // Asked for every item whenever the items are built or the group is shown: the
+    // handler may clear Enabled to make the item unusable.
+    std::function<void(int Index, bool& Enabled)> OnIsEnabled;
+    // Asks OnIsEnabled again for every item.
+    void RefreshItemStates();
+    // The font colour of the items that cannot be used.
+    void SetDisabledFontColor(TColor color);
     // As the user would: toggle an item (runs OnClick when it can be used).
     void UserToggle(int index) { ClickItem(index); }
 
@@ -418,4 +440,9 @@ public:
 
 protected:
     void ItemsChanged() override { Rebuild(); }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void PaintDisabledItems();
+    std::optional<TColor> m_disabledFontColor;
 };

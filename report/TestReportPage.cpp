@@ -274,9 +274,6 @@ void TQELForm::BuildTestReportPage()
     TestReportCurrentRange->SetColumns(6);
     TestReportCurrentRange->Items().Assign(
         {"5mA", "10mA", "20mA", "50mA", "100mA", "200mA", "500mA", "1A", "2A", "5A", "10A", "20A"});
-    TestReportDisplayPage = new TComboBox(TestReportConfigSysPanel, "TestReportDisplayPage");
-    TestReportDisplayPage->SetBounds(620, 40, 180, 22);
-    TestReportDisplayPage->SetLabelCaption(QStringLiteral("Display Page"));
 
     TestReportConfigSysPanel1 = PagePanel(SysTemConfigTab1, "TestReportConfigSysPanel1");
     TestReportExt1Range = new TRadioGroup(TestReportConfigSysPanel1, "TestReportExt1Range");
@@ -293,13 +290,6 @@ void TQELForm::BuildTestReportPage()
     TestReportRatioGroupBox = new TGroupBox(TestReportConfigSysPanel1, "TestReportRatioGroupBox");
     TestReportRatioGroupBox->SetBounds(620, 10, 560, 70);
     TestReportRatioGroupBox->SetCaption(QStringLiteral("Ratio"));
-    TestReportDisplayGroupBox1 = new TGroupBox(TestReportConfigSysPanel1, "TestReportDisplayGroupBox1");
-    TestReportDisplayGroupBox1->SetBounds(620, 174, 300, 60);
-    TestReportDisplayGroupBox1->SetCaption(QStringLiteral("Display"));
-    TestReportDisplayPage1 = new TComboBox(TestReportDisplayGroupBox1, "TestReportDisplayPage1");
-    TestReportDisplayPage1->SetBounds(10, 30, 200, 22);
-    TestReportDisplayPage1->setAccessibleName(QStringLiteral("Display Page"));
-    m_designedReportDisplayGroupTop = TestReportDisplayGroupBox1->Top();
     TestReportVAExtConfigCheckBox = new TCheckBox(TestReportConfigSysPanel1, "TestReportVAExtConfigCheckBox");
     TestReportVAExtConfigCheckBox->SetBounds(74, 250, 420, 20);
     TestReportVAExtConfigCheckBox->SetCaption(

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kModeManual = 0;
 constexpr int kFuncAmpere = 1;
+// The item "2" of the basic family's averaging group.
+constexpr int kAveragingTwoItem = 1;
 // The item set-up settles on the instrument before the set time follows it.
 constexpr int kItemSetUpSettleMs = 100;
 // The data area of the poll replies, zeroed before a deferred action.
@@ -195,9 +197,14 @@ void TQELForm::IntegResetBtnClick()
         PendingIntegReset = 1;
         IntegBtnTimer->SetEnabled(true);
     }
-    // The instrument's reset sets the averaging of the single-element basic family to 2.
-    if (ModelClass == 1)
-        SentSettings1[Settings1::SentAveraging] = 1;
+    // The instrument's reset sets the averaging of the single-element basic family to 2;
+    // nothing is sent for it.
+    if (ModelClass == 1 && AVGSetup->ItemIndex() != kAveragingTwoItem) {
+        AVGSetup->SetItemIndex(kAveragingTwoItem);
+        SentSettings1[Settings1::SentAveraging] = kAveragingTwoItem;
+        MeasAvgStatusLab->SetCaption(QStringLiteral("AVG-2"));
+        ReportMeasAvgStatusLab->SetCaption(QStringLiteral("AVG-2"));
+    }
 
     IntegPollCount = 0;
     IntegStopPolls = 0;

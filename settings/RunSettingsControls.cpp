@@ -1,5 +1,5 @@
-// The settings controls that the measuring run reads (harmonics formula, crest factor
-// and auto range), on the System Configuration pages of class 1 and of classes 2-4.
+// The settings controls that the measuring run reads (crest factor and auto range), on
+// the System Configuration pages of class 1 and of classes 2-4.
 #include "app/Qel.h"
 
 namespace {
@@ -32,18 +32,12 @@ void TQELForm::BuildRunSettingsControls()
     // SysConfigPanel: class 1
     CFSetup =
         ChoiceGroup(SysConfigPanel, "CFSetup", QStringLiteral("Crest Factor"), {"CF3", "CF6"}, 620, 80, 0);
-    THDSetup = ChoiceGroup(SysConfigPanel, "THDSetup", QStringLiteral("Harmonics"), {"IEC", "CSA", "OFF"},
-                           620, 130, 2);
     VoltAutoCheckBox = AutoBox(SysConfigPanel, "VoltAutoCheckBox", 6, 70);
     CurrentAutoCheckBox = AutoBox(SysConfigPanel, "CurrentAutoCheckBox", 6, 150);
 
     // SysConfigPanel1: classes 2-4
     CFSetup1 = ChoiceGroup(SysConfigPanel1, "CFSetup1", QStringLiteral("Crest Factor"),
                            {"CF3", "CF6", "CF6A"}, 74, 270, 0);
-    // Above the order edit and its label in the harmonics group.
-    THDSetup1 = ChoiceGroup(HarmSetupGroupBox, "THDSetup1", QStringLiteral("Harmonics"),
-                            {"IEC", "CSA", "OFF"}, 10, 6, 0);
-    THDSetup1->SetHeight(44);
     VoltAutoCheckBox1 = AutoBox(SysConfigPanel1, "VoltAutoCheckBox1", 6, 62);
     CurrentAutoCheckBox1 = AutoBox(SysConfigPanel1, "CurrentAutoCheckBox1", 6, 124);
 }

@@ -1,5 +1,5 @@
 // The System Configuration pages: class 1 (SysConfigTab) and classes 2-4
-// (SysConfigTab1), with the range groups and the range skipping editors.
+// (SysConfigTab1), with the range groups.
 #include "app/Qel.h"
 
 namespace {
@@ -13,17 +13,6 @@ TRadioGroup* RangeGroup(QWidget* parent, const char* name, const QString& captio
     group->SetColumns(7);
     group->Items().Assign(items);
     group->SetItemIndex(0);
-    return group;
-}
-
-TCheckGroup* SkipGroup(QWidget* parent, const char* name, const QString& caption, QStringList items, int top,
-                       int height)
-{
-    auto* group = new TCheckGroup(parent, name);
-    group->SetBounds(6, top, 488, height);
-    group->SetCaption(caption);
-    group->SetColumns(7);
-    group->Items().Assign(items);
     return group;
 }
 
@@ -49,9 +38,6 @@ void TQELForm::BuildSettingsPages()
                            52, 76, 488);
     CurrentRange = RangeGroup(SysConfigPanel, "CurrentRange", QStringLiteral("Current Range"), CurrentItems,
                               132, 76, 488);
-    DisplayPage = new TComboBox(SysConfigPanel, "DisplayPage");
-    DisplayPage->SetBounds(620, 40, 180, 22);
-    DisplayPage->SetLabelCaption(QStringLiteral("Display Page"));
 
     // SysConfigPanel1: classes 2-4
     SysConfigPanel1 = new TPanel(SysConfigTab1, "SysConfigPanel1");
@@ -80,71 +66,8 @@ void TQELForm::BuildSettingsPages()
     Ext2Range->SetColumns(6);
     Ext2Range->SetLeft(220);
 
-    // DisplayGroupBox1
-    DisplayGroupBox1 = new TGroupBox(SysConfigPanel1, "DisplayGroupBox1");
-    DisplayGroupBox1->SetBounds(600, 174, 300, 60);
-    DisplayGroupBox1->SetCaption(QStringLiteral("Display"));
-    DisplayPage1 = new TComboBox(DisplayGroupBox1, "DisplayPage1");
-    DisplayPage1->SetBounds(10, 30, 200, 22);
-    DisplayPage1->setAccessibleName(QStringLiteral("Display Page"));
-    m_designedDisplayGroupTop = DisplayGroupBox1->Top();
-
-    // HarmSetupGroupBox: the harmonics formula (THDSetup1), order and PLL source
-    HarmSetupGroupBox = new TGroupBox(SysConfigPanel1, "HarmSetupGroupBox");
-    HarmSetupGroupBox->SetBounds(74, 320, 492, 100);
-    HarmOrderSetupEdit = new TEdit(HarmSetupGroupBox, "HarmOrderSetupEdit");
-    HarmOrderSetupEdit->SetLabelCaption(QStringLiteral("Order"));
-    HarmSyncStepComboBox = new TComboBox(HarmSetupGroupBox, "HarmSyncStepComboBox");
-    HarmSyncStepComboBox->SetLabelCaption(QStringLiteral("Sync"));
-    HarmSyncStepComboBox->SetVisible(false);
-
-    // UpdateRateGroupBox: the update rate and its automatic time-out
-    UpdateRateGroupBox = new TGroupBox(SysConfigPanel1, "UpdateRateGroupBox");
-    UpdateRateGroupBox->SetBounds(74, 426, 492, 150);
-    UpdateRateGroupBox->SetCaption(QStringLiteral("Data Update Rate"));
-    UpdateTimeOutSetup = new TGroupBox(UpdateRateGroupBox, "UpdateTimeOutSetup");
-    UpdateTimeOutSetup->SetCaption(QStringLiteral("Update Time Out"));
-    UpdateTimeOutSyncSetupComboBox = new TComboBox(UpdateRateGroupBox, "UpdateTimeOutSyncSetupComboBox");
-    UpdateTimeOutSyncSetupComboBox->SetLabelCaption(QStringLiteral("Sync"));
-    UpdateTimeOutSyncSetupComboBox->SetVisible(false);
 
     VAExtConfigCheckBox = new TCheckBox(SysConfigPanel1, "VAExtConfigCheckBox");
     VAExtConfigCheckBox->SetBounds(74, 240, 420, 20);
     VAExtConfigCheckBox->SetCaption(QStringLiteral("Voltage / Current / External Range Skipping Config"));
-
-    // VASkippingEditPanel: class 1 range skipping
-    VASkippingEditPanel = new TPanel(QELFormPanel, "VASkippingEditPanel");
-    VASkippingEditPanel->SetBounds(400, 178, 522, 280);
-    VASkippingEditPanel->setVisible(false);
-    VoltRangeConfig = SkipGroup(VASkippingEditPanel, "VoltRangeConfig", QStringLiteral("Voltage Range"),
-                                VoltItems.mid(0, 6), 36, 50);
-    CurrentRangeConfig = SkipGroup(VASkippingEditPanel, "CurrentRangeConfig", QStringLiteral("Current Range"),
-                                   CurrentItems, 92, 76);
-
-    // VASkippingEditPanel1: classes 2-4 range skipping
-    VASkippingEditPanel1 = new TPanel(QELFormPanel, "VASkippingEditPanel1");
-    VASkippingEditPanel1->SetBounds(340, 60, 522, 552);
-    VASkippingEditPanel1->setVisible(false);
-    VoltRangeConfig1 = SkipGroup(VASkippingEditPanel1, "VoltRangeConfig1", QStringLiteral("Voltage Range"),
-                                 VoltItems, 36, 33);
-    VoltRangeConfig2 = SkipGroup(VASkippingEditPanel1, "VoltRangeConfig2", QStringLiteral("Voltage Range"),
-                                 VoltItems, 36, 33);
-    CurrentRangeConfig1 = SkipGroup(VASkippingEditPanel1, "CurrentRangeConfig1",
-                                    QStringLiteral("Current Range"), CurrentItems, 80, 66);
-    CurrentRangeConfig2 = SkipGroup(VASkippingEditPanel1, "CurrentRangeConfig2",
-                                    QStringLiteral("Current Range"), MultiCurrentItems, 80, 66);
-    VoltRangeConfig2->SetVisible(false);
-    CurrentRangeConfig2->SetVisible(false);
-    Ext1RangeConfigGroupBox = new TGroupBox(VASkippingEditPanel1, "Ext1RangeConfigGroupBox");
-    Ext1RangeConfigGroupBox->SetBounds(6, 160, 488, 60);
-    Ext1RangeConfigGroupBox->SetCaption(QStringLiteral("Ext1 Range"));
-    Ext2RangeConfigGroupBox = new TGroupBox(VASkippingEditPanel1, "Ext2RangeConfigGroupBox");
-    Ext2RangeConfigGroupBox->SetBounds(6, 230, 488, 60);
-    Ext2RangeConfigGroupBox->SetCaption(QStringLiteral("Ext2 Range"));
-    SkippConfigOkBtn1 = new TButton(VASkippingEditPanel1, "SkippConfigOkBtn1");
-    SkippConfigOkBtn1->SetBounds(120, 510, 100, 30);
-    SkippConfigOkBtn1->SetCaption(QStringLiteral("Ok"));
-    SkippConfigCancelBtn1 = new TButton(VASkippingEditPanel1, "SkippConfigCancelBtn1");
-    SkippConfigCancelBtn1->SetBounds(300, 510, 100, 30);
-    SkippConfigCancelBtn1->SetCaption(QStringLiteral("Cancel"));
 }

@@ -293,6 +293,8 @@ TEST_F(LinkTest, PeerClosingTheTcpConnectionGoesOffLineQuietly)
 {
     StartConnected(TestLink::LAN, "QEL-4201");
     ASSERT_EQ(form->Connected, 1);
+    // The range poll would meet the closed link with a send of its own first.
+    form->WarnRangeTimer->SetEnabled(false);
     MessageBoxes::Clear();
     session->Tcp->Stop();
     ASSERT_TRUE(WaitUntil([&] { return form->Connected == 0; }));

@@ -79,10 +79,12 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     if (TIdThreadComponent* reader = f.ActiveLink->Reader()) {
         EXPECT_TRUE(reader->Stopped());
     }
-    // Nothing is asked any more.
+    // The measuring poll asks nothing more; only the range poll goes on.
     size_t asked = Log().size();
     WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(Log().size(), asked);
+    std::vector<std::string> after = Log();
+    for (size_t line = asked; line < after.size(); ++line)
+        EXPECT_EQ(after[line], ":RECALL:WARN?");
     EXPECT_EQ(f.OffLine, 0);
 }
 

@@ -59,6 +59,75 @@ TEST(Controls, ProgramChangesOfRadioGroupComboAndCheckGroupRunNothing)
     EXPECT_FALSE(radio.Button(2)->isChecked());
 }
 
+TEST(Controls, CheckGroupAsksWhichItemsCanBeUsedAndDrawsThemInItsColour)
+{
+    QWidget parent;
+    TCheckGroup checks(&parent, "Checks");
+    checks.OnIsEnabled = [](int index, bool& enabled) {
+        if (index == 1)
+            enabled = false;
+    };
+    checks.SetDisabledFontColor(clRed);
+    checks.Items().Assign({"x", "y", "z"});
+    EXPECT_TRUE(checks.ItemEnabled(0));
+    EXPECT_FALSE(checks.ItemEnabled(1));
+    int clicks = 0;
+    checks.OnClick = [&](int) { ++clicks; };
+    checks.UserToggle(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(checks.Checked(1));
+    EXPECT_EQ(checks.Box(1)->palette().color(QPalette::Disabled, QPalette::WindowText), ToQColor(clRed));
+    // New items are asked again.
+    checks.Items().Assign({"a", "b"});
+    EXPECT_FALSE(checks.ItemEnabled(1));
+    EXPECT_EQ(checks.Box(1)->palette().color(QPalette::Disabled, QPalette::WindowText), ToQColor(clRed));
+}
+
+TEST(Controls, ADropDownBoxShowsAnyTextTheProgramGivesIt)
+{
+    QWidget parent;
+    TComboBox combo(&parent, "Combo");
+    combo.SetAnyText(true);
+    int changes = 0;
+    int closeUps = 0;
+    combo.OnChange = [&] { ++changes; };
+    combo.OnCloseUp = [&] { ++closeUps; };
+    combo.SetText(QStringLiteral("Off"));
+    EXPECT_EQ(combo.Text(), "Off") << "no item holds it";
+    combo.Items().Assign({"Off", "15V", "30V"});
+    combo.SetText(QStringLiteral("30V"));
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    combo.SetText(QStringLiteral("60V"));
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(combo.Text(), "60V");
+    EXPECT_EQ(changes, 0);
+    combo.UserSelect(1);
+    EXPECT_EQ(combo.Text(), "15V");
+    EXPECT_EQ(changes, 1);
+    combo.showPopup();
+    combo.hidePopup();
+    EXPECT_EQ(closeUps, 1);
+}
+
+TEST(Controls, AComboBoxClosesUpOnlyWhenItsListWasOpen)
+{
+    QWidget parent;
+    TComboBox combo(&parent, "Combo");
+    combo.Items().Assign({"1", "2"});
+    int closeUps = 0;
+    int changes = 0;
+    combo.OnCloseUp = [&] { ++closeUps; };
+    combo.OnChange = [&] { ++changes; };
+    parent.show();
+    combo.showPopup();
+    combo.hidePopup();
+    EXPECT_EQ(closeUps, 1) << "closed without a choice";
+    combo.hidePopup();
+    combo.SetVisible(false);
+    EXPECT_EQ(closeUps, 1) << "a list that was not open does not close up";
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(Controls, DisabledGroupBoxDisablesWhatItHoldsButKeepsTheirOwnFlag)
 {
     QWidget parent;

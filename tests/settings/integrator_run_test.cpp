@@ -158,23 +158,23 @@ TEST_P(IntegratorRunOnLink, AStandardIntegrationTimesOutAfterItsSetTimeThenPolls
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << IntegState();
     EXPECT_EQ(closingPolls, 2);
     EXPECT_EQ(f.IntegStopPolls, 2);
-    EXPECT_EQ(Log().back(), kNumericPoll);
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
     if (TIdThreadComponent* reader = Reader()) {
         EXPECT_TRUE(reader->Stopped());
     }
-    const size_t asked = Log().size();
+    const size_t polls = CountOf(kNumericPoll);
     PumpEvents(300);
-    EXPECT_EQ(Log().size(), asked);
+    EXPECT_EQ(CountOf(kNumericPoll), polls);
     EXPECT_TRUE(timerFired.empty()) << "nothing was deferred";
 
     // Reset goes out from the one-shot timer and brings the displays back to zero.
-    f.WarnRangeTimer->SetEnabled(false);
+    const size_t asked = Log().size();
     f.IntegResetBtn->Click();
     EXPECT_EQ(Log().size(), asked) << "nothing from the click itself";
+    EXPECT_FALSE(f.WarnRangeTimer->Enabled());
     ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Reset"; })) << IntegState();
-    EXPECT_EQ(Log().back(), ":INTEGRATE:RESET");
-    EXPECT_EQ(Log().size(), asked + 1);
+    ASSERT_GT(Log().size(), asked);
+    EXPECT_EQ(Log()[asked], ":INTEGRATE:RESET");
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(f.IntegTestTimeSS->Text(), "00");
     EXPECT_EQ(f.IntegMeas->Caption(), "0.0000");
@@ -265,12 +265,15 @@ TEST_P(IntegratorRunOnLink, AResetDuringTheClosingPollsBringsThePollToRestBefore
     }
     EXPECT_FALSE(f.WarnRangeTimer->Enabled()) << "the range poll waits for the reset command";
     ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Reset"; })) << IntegState();
-    EXPECT_EQ(Log(), (std::vector<std::string>{":INTEGRATE:STOP", ":INTEGRATE:RESET"}));
+    ASSERT_GE(Log().size(), 2u);
+    EXPECT_EQ(Log()[0], ":INTEGRATE:STOP");
+    EXPECT_EQ(Log()[1], ":INTEGRATE:RESET");
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
     EXPECT_TRUE(f.IntegMode->isEnabled());
     EXPECT_TRUE(f.MeasItemStartBtn->Enabled());
-    PumpEvents(300);
-    EXPECT_EQ(Log().size(), 2u) << "nothing more is polled";
+    // Then the range poll alone uses the link.
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(":RECALL:WARN?") >= 2; })) << IntegState();
+    EXPECT_EQ(CountOf(kNumericPoll), 0u) << "nothing more is polled";
     EXPECT_FALSE(session->Instrument.Integrating());
     EXPECT_EQ(f.OffLine, 0) << Texts();
 
@@ -318,7 +321,6 @@ TEST_P(IntegratorReaderLink, AStopWhileAReplyIsAwaitedGoesOutFromTheTimerThenTwo
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << IntegState();
     EXPECT_EQ(closingPolls, 2);
     EXPECT_EQ(CountOf(kNumericPoll), 2u);
-    EXPECT_EQ(Log().back(), kNumericPoll);
     EXPECT_EQ(f.OffLine, 0) << Texts();
 }
 
@@ -342,13 +344,13 @@ TEST_P(IntegratorReaderLink, AResetReplacesARestartThatWaitsForTheClosingPollsEx
     f.IntegResetBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Reset"; })) << IntegState();
     EXPECT_EQ(CountOf(":INTEGRATE:START"), 0u);
-    EXPECT_EQ(Log().back(), ":INTEGRATE:RESET");
+    EXPECT_EQ(CountOf(":INTEGRATE:RESET"), 1u);
     EXPECT_FALSE(f.MeasTimer->Enabled());
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
     EXPECT_EQ(f.IntegActionPending, 0);
-    const size_t asked = Log().size();
-    PumpEvents(300);
-    EXPECT_EQ(Log().size(), asked) << "nothing more is polled";
+    const size_t polls = CountOf(kNumericPoll);
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(":RECALL:WARN?") >= 2; })) << IntegState();
+    EXPECT_EQ(CountOf(kNumericPoll), polls) << "nothing more is polled";
     EXPECT_FALSE(session->Instrument.Integrating());
     EXPECT_EQ(f.OffLine, 0) << Texts();
 }
@@ -426,13 +428,20 @@ TEST_F(IntegratorRun, CancelStartsWithoutLogsAndResetWhileRunningDoesNothing)
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << IntegState();
 
-    // On the basic family the reset leaves the instrument averaging over 2.
+    // On the basic family the reset leaves the instrument averaging over 2: the page follows
+    // without a command.
+    f.AVGSetup->SetItemIndex(3);
     f.SentSettings1[Settings1::SentAveraging] = 3;
+    f.MeasAvgStatusLab->SetCaption("AVG-8");
     session->Instrument.ClearLog();
     f.IntegResetBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Reset"; })) << IntegState();
+    EXPECT_EQ(f.AVGSetup->ItemIndex(), 1);
     EXPECT_EQ(f.SentSettings1[Settings1::SentAveraging], 1);
+    EXPECT_EQ(f.MeasAvgStatusLab->Caption(), "AVG-2");
+    EXPECT_EQ(f.ReportMeasAvgStatusLab->Caption(), "AVG-2");
     EXPECT_EQ(Log(), std::vector<std::string>{":INTEGRATE:RESET"});
+    EXPECT_EQ(session->Instrument.Memory().AvgCount, 1);
     EXPECT_EQ(f.OffLine, 0) << Texts();
 }
 

@@ -176,11 +176,12 @@ TEST(Settings, StartUpAndShutdownCommandsAreTakenSilentlyAndRemembered)
     for (const char* command : commands)
         EXPECT_EQ(Ask(instrument, command), "") << command;
     EXPECT_TRUE(instrument.Remote());
-    EXPECT_EQ(instrument.Setting(":MEASURE:AVERAGING:COUNT"), "2");
+    // The three-element family averages 8 to 64 readings: it keeps its count.
+    EXPECT_EQ(instrument.Setting(":MEASURE:AVERAGING:COUNT"), "8");
     EXPECT_EQ(instrument.Setting(":COMMUNICATE:HEADER"), "0");
     EXPECT_EQ(instrument.Setting(":COMM:VERB?"), "0");
     EXPECT_EQ(instrument.Setting(":DISPLAY:NUMERIC:FORMAT"), "VAL10");
-    EXPECT_EQ(AskText(instrument, ":DISPlAY:PAGE?"), "MEAS");
+    EXPECT_EQ(AskText(instrument, ":DISPlAY:PAGE?"), "MEASUREMENT");
     EXPECT_EQ(AskText(instrument, ":RATE?"), "250.0E-03");
     EXPECT_EQ(AskText(instrument, ":STORE:STATE?"), "OFF");
     for (const char* command :

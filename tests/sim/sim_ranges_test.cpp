@@ -9,6 +9,7 @@
 #include "SimTestIo.h"
 #include "core/Instrument.h"
 #include "core/Models.h"
+#include "recall/SettingsDump.h"
 
 using sim::Fault;
 using sim::FaultKind;
@@ -126,4 +127,59 @@ TEST(SimRanges, ATestCanHaveAValueRefusedOrAnsweredLate)
     ASSERT_FALSE(replies[0].pieces.empty());
     EXPECT_EQ(replies[0].pieces[0].delayMs, 3000);
     EXPECT_EQ(replies[0].Bytes(), "15.0E+00\r\n");
+}
+
+TEST(SimRanges, ANewCrestFactorMovesTheManualRangesToTheTopKeptRange)
+{
+    sim::Instrument instrument = Make("QEL-4201", "V1.12");
+    Ask(instrument, ":VOLTAGE:RANGE 30.0V");
+    Ask(instrument, ":CURRENT:RANGE 5.0mA");
+    Ask(instrument, ":CFACTOR 6");
+    EXPECT_EQ(instrument.ManualRange(RangeKind::Volt), 5);
+    EXPECT_EQ(instrument.ManualRange(RangeKind::Current), 11);
+    EXPECT_EQ(AskText(instrument, ":VOLTAGE:AUTO?"), "0") << "the range command took auto ranging off";
+
+    // With range skipping on, the top range that is kept.
+    Ask(instrument, ":RCONFIG 1");
+    Ask(instrument, ":CURR:EXTS:CONF2 25.0mV,100.0mV");
+    Ask(instrument, ":CURRENT:RANGE EXTERNAL2,25.0mV");
+    Ask(instrument, ":CFACTOR A6");
+    EXPECT_EQ(instrument.ManualRange(RangeKind::Ext2), 2);
+    Ask(instrument, ":CFACTOR A6"); // the same crest factor moves nothing
+    Ask(instrument, ":CURRENT:RANGE EXTERNAL2,25.0mV");
+    Ask(instrument, ":CFACTOR A6");
+    EXPECT_EQ(instrument.ManualRange(RangeKind::Ext2), 0);
+}
+
+TEST(SimRanges, WarningFlagsCanChangeFromOneQueryToTheNext)
+{
+    sim::Instrument instrument = Make("QEL-4201");
+    instrument.QueueWarnFlags({"1000", "0100", "12,3"});
+    EXPECT_EQ(AskText(instrument, ":RECALL:WARN?"), "1000");
+    EXPECT_EQ(AskText(instrument, ":RECALL:WARN?"), "0100");
+    EXPECT_EQ(AskText(instrument, ":RECALL:WARN?"), "12,3");
+    EXPECT_EQ(AskText(instrument, ":RECALL:WARN?"), "12,3") << "the last one stays";
+    instrument.SetWarnFlags("0001");
+    EXPECT_EQ(AskText(instrument, ":RECALL:WARN?"), "0001");
+}
+
+TEST(SimRanges, TheSettingsDumpHoldsTheRangeSettingsSent)
+{
+    sim::Instrument instrument = Make("QEL-4201", "V1.12");
+    Ask(instrument, ":MODE VME");
+    Ask(instrument, ":CFACTOR 6");
+    Ask(instrument, ":VOLTAGE:RANGE 75.0V");
+    Ask(instrument, ":RCONFIG 1");
+    Ask(instrument, ":VOLT:CONF 75.0V,300.0V");
+    Ask(instrument, ":VOLT:POJ 300.0V");
+    std::optional<SettingsDump2> dump = DecodeSettingsDump2(AskText(instrument, ":RECALL:FRAM?"), "QEL-4201");
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->MeasureMode, 3);
+    EXPECT_EQ(dump->CrestFactor, 1);
+    EXPECT_FALSE(dump->VoltRange.Auto);
+    EXPECT_EQ(dump->VoltRange.Index, 3);
+    EXPECT_EQ(dump->RangeSkipping, 1);
+    EXPECT_EQ(dump->VoltRangeKept, (std::array<int, 6>{0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(dump->VoltPeakOver, 6);
+    EXPECT_TRUE(dump->CurrentRanges.Auto);
 }

@@ -1,5 +1,4 @@
-// Default sources of the long recall replies: the settings memory of a freshly
-// started instrument in its present measurement mode, and its calibration record.
+// Default source of the calibration record reply.
 #include "core/DumpSource.h"
 
 #include "dump/CalRecord.h"
@@ -7,21 +6,6 @@
 #include "dump/SettingsState.h"
 
 namespace sim {
-
-std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std::string& upperQuery)
-{
-    SettingsState state = DefaultSettingsState(model);
-    state.MeasureMode = measureMode;
-    return DumpReply(state, model, upperQuery);
-}
-
-std::string MemoryDumpReply(const SettingsState& memory, const ModelInfo& model, int measureMode,
-                            const std::string& upperQuery)
-{
-    SettingsState state = memory;
-    state.MeasureMode = measureMode;
-    return DumpReply(state, model, upperQuery);
-}
 
 std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery)
 {

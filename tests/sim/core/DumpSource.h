@@ -9,10 +9,6 @@
 
 namespace sim {
 
-std::string DefaultDumpReply(const ModelInfo& model, int measureMode, const std::string& upperQuery);
-// The dumps of a settings memory, in the present measurement mode.
-std::string MemoryDumpReply(const SettingsState& memory, const ModelInfo& model, int measureMode,
-                            const std::string& upperQuery);
 std::string DefaultCalRecordReply(const ModelInfo& model, const std::string& upperQuery);
 
 } // namespace sim

@@ -12,6 +12,7 @@
 #include "core/DumpSource.h"
 #include "core/Models.h"
 #include "core/NumberFormat.h"
+#include "dump/FramDump.h"
 #include "platform/Clock.h"
 
 namespace sim {
@@ -41,7 +42,7 @@ bool ParseInt(const std::string& text, int& value)
 bool OnText(const std::string& upper) { return upper == "1" || upper == "ON"; }
 
 // How a remembered setting reads back.
-enum class Echo { Same, Rate, NoUnit, LastField, IntegMode, DisplayPage };
+enum class Echo { Same, IntegMode };
 
 // Settings the instrument takes and reads back as they were sent (or in the form noted).
 const std::map<std::string, Echo>& KnownSettings()
@@ -49,63 +50,15 @@ const std::map<std::string, Echo>& KnownSettings()
     static const std::map<std::string, Echo> known = [] {
         std::map<std::string, Echo> m;
         auto add = [&m](const std::string& header, Echo echo) { m[ShortHeader(header)] = echo; };
-        for (const char* h : {":COMMUNICATE:HEADER",
-                              ":COMMUNICATE:VERBOSE",
-                              ":MEASURE:AVERAGING:COUNT",
-                              ":MEASURE:AVERAGING:STATE",
-                              ":MEASURE:AVERAGING:TYPE",
-                              ":MEASURE:MHOLD",
-                              ":HOLD",
-                              ":DISPLAY:NUMERIC:FORMAT",
-                              ":DISPLAY:NUMERIC:PAGE",
-                              ":INTEGRATE:ELEMENT",
-                              ":STORE:STATE",
-                              ":SYNCHRONIZE",
-                              ":FILTER",
-                              ":FILTER:LINE",
-                              ":FILTER:FREQUENCY",
-                              ":ZERO",
-                              ":HARMONICS:THD",
-                              ":HARMONICS:PLLSOURCE",
-                              ":RATE:AUTO:SYNCHRONIZE",
-                              ":SYSTEM:LCD",
-                              ":INTEGRATE:FUNCTION",
-                              ":INTEGRATE:TIMER",
-                              ":COMMUNICATE:REMOTE"})
+        for (const char* h :
+             {":COMMUNICATE:HEADER", ":COMMUNICATE:VERBOSE", ":HOLD", ":DISPLAY:NUMERIC:FORMAT",
+              ":DISPLAY:NUMERIC:PAGE", ":INTEGRATE:ELEMENT", ":STORE:STATE", ":INTEGRATE:FUNCTION",
+              ":INTEGRATE:TIMER", ":COMMUNICATE:REMOTE"})
             add(h, Echo::Same);
-        add(":RATE", Echo::Rate);
-        add(":RATE:AUTO:TIMEOUT", Echo::NoUnit);
-        add(":HARMONICS:ORDER", Echo::LastField);
         add(":INTEGRATE:MODE", Echo::IntegMode);
-        add(":DISPLAY:PAGE", Echo::DisplayPage);
         return m;
     }();
     return known;
-}
-
-std::string RateReply(const std::string& upper)
-{
-    static const std::pair<const char*, const char*> rates[] = {
-        {"0.1S", "100.0E-03"}, {"100MS", "100.0E-03"}, {"0.25S", "250.0E-03"}, {"250MS", "250.0E-03"},
-        {"0.5S", "500.0E-03"}, {"500MS", "500.0E-03"}, {"1S", "1.00E+00"},     {"2S", "2.00E+00"},
-        {"5S", "5.00E+00"},    {"10S", "10.00E+00"},   {"20S", "20.00E+00"},   {"AUTO", "AUTO"}};
-    for (const auto& [sent, reply] : rates)
-        if (upper == sent)
-            return reply;
-    return upper;
-}
-
-std::string PageReply(const std::string& upper)
-{
-    if (upper == "SETU")
-        return "SETUP";
-    if (upper == "SETUP_1")
-        return "SETUP1";
-    if (upper == "OPTION_DA")
-        return "OPTION_D/A";
-    if (upper == "GRAPH")
-        return "V_I_P_GRAPH";
-    return upper;
 }
 
 // Adds (amount > 0) or drops (amount < 0) fields behind the first, keeping the first and last.
@@ -187,15 +140,17 @@ void Instrument::ResetState()
     m_ext1Range = std::max(0, RangeCount(context, RangeKind::Ext1) - 1);
     m_ext2Range = std::max(0, RangeCount(context, RangeKind::Ext2) - 1);
     m_currentInput = 0;
-    m_memory = DefaultSettingsState(m_model);
     m_rangeSkipping = false;
     for (int kind = 0; kind < kRangeKindCount; ++kind) {
         m_kept[kind].assign(static_cast<size_t>(RangeCount(context, static_cast<RangeKind>(kind))), true);
         m_peakOver[kind] = 0;
     }
     m_thdOff = false;
+    m_memory = DefaultSettingsState(m_model);
+    m_screen = ScreenState{};
     m_remote = false;
     m_warn = m_model.ModelClass >= 3 ? "00000000" : "0000";
+    m_warnQueue.clear();
     m_errors.clear();
     m_numericCount = 15;
     m_items.assign(kMaxItems, NumericItem{});
@@ -277,6 +232,12 @@ std::string Instrument::WarnFlags() const
 {
     std::lock_guard lock(m_mutex);
     return m_warn;
+}
+
+void Instrument::QueueWarnFlags(const std::vector<std::string>& flags)
+{
+    std::lock_guard lock(m_mutex);
+    m_warnQueue.assign(flags.begin(), flags.end());
 }
 
 void Instrument::SetItemField(const std::string& keyword, int elementPart, const std::string& field)
@@ -521,6 +482,8 @@ std::string Instrument::Setting(const std::string& header) const
     std::string upper = Upper(Trim(header));
     if (!upper.empty() && upper.back() == '?')
         upper.pop_back();
+    if (std::optional<std::string> setup = SetupQuery(m_model, m_memory, m_screen, ShortHeader(upper)))
+        return *setup;
     auto it = m_settings.find(ShortHeader(upper));
     return it == m_settings.end() ? std::string() : it->second;
 }
@@ -820,7 +783,7 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
     }
     if (key == ":REC:FRAM?") {
         std::string dump =
-            m_dumpSource ? m_dumpSource(command.upper) : MemoryDumpReply(m_memory, m, m_mode, command.upper);
+            m_dumpSource ? m_dumpSource(command.upper) : DumpReply(DumpState(), m, command.upper);
         return dump.empty() ? std::nullopt : std::optional<std::string>(dump);
     }
     if (key == ":CAL:REC?") {
@@ -828,8 +791,15 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
             m_calSource ? m_calSource(command.upper) : DefaultCalRecordReply(m, command.upper);
         return record.empty() ? std::nullopt : std::optional<std::string>(record);
     }
-    if (key == ":REC:WARN?")
-        return command.params.empty() ? std::optional<std::string>(m_warn) : std::nullopt;
+    if (key == ":REC:WARN?") {
+        if (!command.params.empty())
+            return std::nullopt;
+        if (!m_warnQueue.empty()) {
+            m_warn = m_warnQueue.front();
+            m_warnQueue.pop_front();
+        }
+        return m_warn;
+    }
     if (key == ":NUM:NUMB") {
         int count = 0;
         if (ParseInt(command.params, count) && count >= 1 && count <= kMaxItems)
@@ -871,8 +841,11 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         return std::nullopt;
     }
     KeepIntegratorSetting(command);
-    if (key == ":HARM:THD")
-        m_thdOff = Upper(command.params) == "OFF";
+    std::optional<std::string> setupReply;
+    if (SetupCommand(m, m_memory, m_screen, command, setupReply)) {
+        m_thdOff = m_memory.ThdMode == 2;
+        return setupReply;
+    }
     if (key == ":COMM:REM")
         m_remote = OnText(Upper(command.params));
     bool taken = false;
@@ -907,18 +880,8 @@ std::optional<std::string> Instrument::Generic(const ScpiCommand& command)
     switch (known->second) {
     case Echo::Same:
         return value;
-    case Echo::Rate:
-        return RateReply(value);
-    case Echo::NoUnit:
-        if (!value.empty() && value.back() == 'S')
-            value.pop_back();
-        return value;
-    case Echo::LastField:
-        return Trim(SplitFields(value).back());
     case Echo::IntegMode:
         return m_model.ModelClass >= 2 && value == "STAN" ? std::string("NORM") : value;
-    case Echo::DisplayPage:
-        return PageReply(value);
     }
     return value;
 }
@@ -965,13 +928,10 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
             return std::nullopt;
         if (cf != m_crestFactor) {
             m_crestFactor = cf;
-            // A new crest factor leaves the manual ranges on the highest range; the early
+            // A new crest factor leaves the manual ranges on the highest kept range; the early
             // single-element firmware also drops auto ranging.
             RangeContext changed = Context();
-            m_voltRange = RangeCount(changed, RangeKind::Volt) - 1;
-            m_currentRange = RangeCount(changed, RangeKind::Current) - 1;
-            m_ext1Range = std::max(0, RangeCount(changed, RangeKind::Ext1) - 1);
-            m_ext2Range = std::max(0, RangeCount(changed, RangeKind::Ext2) - 1);
+            MoveToTopKeptRanges();
             if (cls == 2 && changed.firmware < 1.08) {
                 m_voltAuto = false;
                 m_currentAuto = false;
@@ -1019,6 +979,57 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
         return RangeQueryReply(context, kind, EffectiveRange(kind, reading));
     }
     return std::nullopt;
+}
+
+void Instrument::MoveToTopKeptRanges()
+{
+    RangeContext context = Context();
+    auto top = [&](RangeKind kind) {
+        const std::vector<bool>& kept = m_kept[static_cast<int>(kind)];
+        int range = RangeCount(context, kind) - 1;
+        if (m_rangeSkipping)
+            while (range > 0 &&
+                   !(static_cast<size_t>(range) < kept.size() && kept[static_cast<size_t>(range)]))
+                --range;
+        return std::max(0, range);
+    };
+    m_voltRange = top(RangeKind::Volt);
+    m_currentRange = top(RangeKind::Current);
+    m_ext1Range = top(RangeKind::Ext1);
+    m_ext2Range = top(RangeKind::Ext2);
+}
+
+SettingsState Instrument::DumpState() const
+{
+    SettingsState state = m_memory;
+    FillRangeSettings(state);
+    return state;
+}
+
+void Instrument::FillRangeSettings(SettingsState& state) const
+{
+    state.MeasureMode = m_mode;
+    state.CrestFactor = m_crestFactor;
+    state.VoltAuto = m_voltAuto;
+    state.CurrentAuto = m_currentAuto;
+    state.VoltRange = m_voltRange;
+    state.CurrentRange = m_currentRange;
+    state.Ext1Range = m_ext1Range;
+    state.Ext2Range = m_ext2Range;
+    state.CurrentInput = m_currentInput;
+    state.RangeSkip = m_rangeSkipping;
+    auto copyKept = [](const std::vector<bool>& kept, auto& slots) {
+        for (size_t range = 0; range < slots.size(); ++range)
+            slots[range] = range < kept.size() ? kept[range] : false;
+    };
+    copyKept(m_kept[static_cast<int>(RangeKind::Volt)], state.VoltKept);
+    copyKept(m_kept[static_cast<int>(RangeKind::Current)], state.CurrentKept);
+    copyKept(m_kept[static_cast<int>(RangeKind::Ext1)], state.Ext1Kept);
+    copyKept(m_kept[static_cast<int>(RangeKind::Ext2)], state.Ext2Kept);
+    state.VoltPeakOver = m_peakOver[static_cast<int>(RangeKind::Volt)];
+    state.CurrentPeakOver = m_peakOver[static_cast<int>(RangeKind::Current)];
+    state.Ext1PeakOver = m_peakOver[static_cast<int>(RangeKind::Ext1)];
+    state.Ext2PeakOver = m_peakOver[static_cast<int>(RangeKind::Ext2)];
 }
 
 // Range skipping: the switch, the kept ranges and the peak-over jump range of each kind. Lists
@@ -1155,7 +1166,7 @@ void Instrument::Integrator(const ScpiCommand& command)
         m_integ = IntegratorState{};
         // The single-element basic family averages over 2 after an integrator reset.
         if (m_model.ModelClass == 1)
-            m_settings[ShortHeader(":MEASURE:AVERAGING:COUNT")] = "2";
+            m_memory.AvgCount = 1; // "2" of 1, 2, 4 ... 64
     }
 }
 

@@ -20,6 +20,7 @@
 #include "core/ModelInfo.h"
 #include "core/Ranges.h"
 #include "core/Scpi.h"
+#include "core/SetupSettings.h"
 #include "dump/SettingsState.h"
 
 namespace sim {
@@ -45,6 +46,8 @@ public:
     // classes 1-2, 8 on classes 3-4 (any text is taken as given).
     void SetWarnFlags(const std::string& flags);
     std::string WarnFlags() const;
+    // Flags for the next ":RECALL:WARN?" queries, one reply each; the last one then stays.
+    void QueueWarnFlags(const std::vector<std::string>& flags);
     // Fixed field text for an item (keyword as ":NUMERIC:ITEM" takes it, element part 0..3),
     // e.g. "NAN", "INF" or "5.0000E-06".
     void SetItemField(const std::string& keyword, int elementPart, const std::string& field);
@@ -153,6 +156,12 @@ private:
     void Integrator(const ScpiCommand& command);
 
     RangeContext Context() const;
+    // The settings memory the dump is written from: a fresh instrument's, with the settings the
+    // commands have changed.
+    SettingsState DumpState() const;
+    // The range settings (measurement mode, crest factor, ranges, auto ranging, range skipping).
+    void FillRangeSettings(SettingsState& state) const;
+    void MoveToTopKeptRanges();
     int EffectiveRange(RangeKind kind, const ElementReading& reading) const;
     ElementReading ReadingOf(int elementPart) const;
     std::string Field(const NumericItem& item);
@@ -187,6 +196,7 @@ private:
     bool m_thdOff = false;
     bool m_remote = false;
     std::string m_warn;
+    std::deque<std::string> m_warnQueue;
     std::map<std::pair<int, int>, std::string> m_itemFields;
     std::map<int, std::pair<std::vector<std::string>, std::vector<std::string>>> m_harmonics;
     std::map<int, std::pair<std::vector<uint16_t>, std::vector<uint16_t>>> m_waveCodes;
@@ -202,7 +212,9 @@ private:
     std::array<std::string, 11> m_display; // rows 1..10
     IntegratorState m_integ;
     std::map<std::string, std::string> m_settings; // short header -> parameter as sent
+    // The settings memory the dumps are written from, and the screen it does not carry.
     SettingsState m_memory;
+    ScreenState m_screen;
     uint64_t m_sample = 0;
 
     mutable std::mutex m_logMutex;

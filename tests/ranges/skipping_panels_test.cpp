@@ -1,0 +1,339 @@
+// The range skipping panels through their controls against the simulated instrument:
+// opening fills them from the working block, the always-kept items cannot change, the
+// last external range stays kept, "All Range", the peak-over lists and choices, "Ok"
+// sends every kind (and re-reads or settles), "Cancel" restores the last-sent state.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ranges/RangeFixture.h"
+
+using sim::Fault;
+using sim::FaultKind;
+using sim::RangeKind;
+
+namespace {
+
+QStringList ItemsOf(TStrings& items)
+{
+    QStringList list;
+    for (int i = 0; i < items.Count(); ++i)
+        list << items[i];
+    return list;
+}
+
+const QString kOff = QStringLiteral("Off");
+
+} // namespace
+
+using SkippingPanels = RangeSimTest;
+
+TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.RangeSkipFlags[RangeSkip2::VoltKeep + 1] = 1;
+    f.RangeSkipFlags[RangeSkip2::Ext1Keep + 2] = 1;
+    f.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 12;
+    f.SkipEditBtn1->Click();
+    EXPECT_TRUE(f.VASkippingEditPanel1->Visible());
+    EXPECT_FALSE(f.QELPage->Enabled());
+    EXPECT_TRUE(f.VoltRangeConfig1->Checked(1));
+    EXPECT_TRUE(f.VoltRangeConfig1->Checked(5));
+    EXPECT_FALSE(f.VoltRangeConfig1->Checked(0));
+    EXPECT_TRUE(f.Ext1RangeConfig->Checked(2));
+    EXPECT_EQ(f.VoltPeakOver->Text(), kOff);
+    EXPECT_EQ(f.CurrentPeakOver->Text(), "20A");
+    EXPECT_EQ(f.CurrentPeakOver->Items().Count(), 0) << "opening builds no list";
+    EXPECT_TRUE(Log().empty());
+
+    // Classes 3-4 on the high-current edition: choice 1 is "1A".
+    Connect("QEL-4203-HC");
+    form->RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
+    form->TestReportSkipEditBtn1->Click();
+    EXPECT_TRUE(form->VASkippingEditPanel1->Visible());
+    EXPECT_EQ(form->CurrentPeakOver->Text(), "1A");
+    EXPECT_TRUE(form->VoltRangeConfig2->Checked(6));
+}
+
+TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
+{
+    Connect("QEL-4102");
+    TQELForm& f = *form;
+    f.SkipEditBtn->Click();
+    ASSERT_TRUE(f.VASkippingEditPanel->Visible());
+    for (int item : {5, 11}) {
+        EXPECT_FALSE(f.CurrentRangeConfig->ItemEnabled(item)) << item;
+        f.CurrentRangeConfig->UserToggle(item);
+        EXPECT_TRUE(f.CurrentRangeConfig->Checked(item)) << item;
+        EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::CurrentKeep + static_cast<size_t>(item)], 1);
+    }
+    EXPECT_FALSE(f.VoltRangeConfig->ItemEnabled(5));
+    EXPECT_TRUE(f.VoltRangeConfig->ItemEnabled(4));
+    EXPECT_EQ(f.VoltRangeConfig->Box(5)->palette().color(QPalette::Disabled, QPalette::WindowText),
+              ToQColor(clRed));
+
+    f.VoltRangeConfig->UserToggle(0);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 1);
+    f.VoltRangeConfig->UserToggle(0);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
+
+    Connect("QEL-4202");
+    EXPECT_FALSE(form->VoltRangeConfig2->ItemEnabled(6));
+    EXPECT_FALSE(form->CurrentRangeConfig2->ItemEnabled(5));
+    EXPECT_TRUE(form->CurrentRangeConfig2->ItemEnabled(4));
+}
+
+TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.SkipEditBtn1->Click();
+    f.VoltRangeConfig1->UserToggle(2);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltKeep + 2], 1);
+    EXPECT_EQ(ItemsOf(f.VoltPeakOver->Items()), (QStringList{"Off", "60V", "600V"}));
+    EXPECT_EQ(f.VoltPeakOver->Text(), kOff);
+
+    f.VoltPeakOver->UserSelect(1);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 3);
+    // Another tick keeps the choice shown.
+    f.VoltRangeConfig1->UserToggle(4);
+    EXPECT_EQ(ItemsOf(f.VoltPeakOver->Items()), (QStringList{"Off", "60V", "300V", "600V"}));
+    EXPECT_EQ(f.VoltPeakOver->Text(), "60V");
+    // Unticking another range leaves it; unticking the chosen one gives the choice up.
+    f.VoltRangeConfig1->UserToggle(4);
+    EXPECT_EQ(f.VoltPeakOver->Text(), "60V");
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 3);
+    f.VoltRangeConfig1->UserToggle(2);
+    EXPECT_EQ(ItemsOf(f.VoltPeakOver->Items()), (QStringList{"Off", "600V"}));
+    EXPECT_EQ(f.VoltPeakOver->Text(), kOff);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 0) << "the box and the choice agree";
+
+    // Under CF6A the CF6 captions.
+    Connect("QEL-4203");
+    UseCrestFactor(2);
+    form->SkipEditBtn1->Click();
+    form->Ext2RangeConfig->UserToggle(3);
+    EXPECT_EQ(ItemsOf(form->Ext2PeakOver->Items()), (QStringList{"Off", "250mV"}));
+    form->Ext2PeakOver->UserSelect(1);
+    EXPECT_EQ(form->RangeSkipFlags[RangeSkip34::Ext2PeakOver], 4);
+}
+
+TEST_F(SkippingPanels, TheLastKeptExternalRangeStaysKept)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.SkipEditBtn1->Click();
+    f.Ext1RangeConfig->UserToggle(1);
+    ASSERT_EQ(f.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 1);
+    f.Ext1RangeConfig->UserToggle(1);
+    EXPECT_TRUE(f.Ext1RangeConfig->Checked(1));
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 1);
+    EXPECT_EQ(ItemsOf(f.Ext1PeakOver->Items()), (QStringList{"Off", "5V"}));
+
+    // With another kept, it can go.
+    f.Ext1RangeConfig->UserToggle(0);
+    f.Ext1RangeConfig->UserToggle(1);
+    EXPECT_FALSE(f.Ext1RangeConfig->Checked(1));
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 0);
+
+    // Ext2: the last of six.
+    for (int item = 0; item < 6; ++item) {
+        ASSERT_FALSE(f.Ext2RangeConfig->Checked(item)) << item;
+    }
+    f.Ext2RangeConfig->UserToggle(4);
+    f.Ext2RangeConfig->UserToggle(4);
+    EXPECT_TRUE(f.Ext2RangeConfig->Checked(4));
+}
+
+TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.SkipEditBtn1->Click();
+    f.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 2;
+    f.SkipAllRangeCurrentCheckBox->Click();
+    for (int item = 0; item < 12; ++item) {
+        EXPECT_TRUE(f.CurrentRangeConfig1->Checked(item)) << item;
+        EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentKeep + static_cast<size_t>(item)], 1);
+    }
+    EXPECT_EQ(f.CurrentPeakOver->Items().Count(), 13);
+    EXPECT_EQ(f.CurrentPeakOver->Text(), "10mA");
+
+    f.SkipAllRangeCurrentCheckBox->Click();
+    EXPECT_EQ(ItemsOf(f.CurrentPeakOver->Items()), (QStringList{"Off", "200mA", "20A"}));
+    EXPECT_EQ(f.CurrentPeakOver->Text(), kOff);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 0);
+    for (int item = 0; item < 12; ++item)
+        EXPECT_EQ(f.CurrentRangeConfig1->Checked(item), item == 5 || item == 11) << item;
+
+    // The external kinds keep their top range.
+    f.SkipAllRangeExt2CheckBox->Click();
+    f.SkipAllRangeExt2CheckBox->Click();
+    EXPECT_EQ(ItemsOf(f.Ext2PeakOver->Items()), (QStringList{"Off", "2V"}));
+    EXPECT_TRUE(f.Ext2RangeConfig->Checked(5));
+    EXPECT_FALSE(f.Ext2RangeConfig->Checked(4));
+
+    // Class 1: voltage and current together, the always-kept ones untouched.
+    Connect("QEL-4102");
+    form->SkipEditBtn->Click();
+    form->SkipAllRangeCheckBox->Click();
+    EXPECT_TRUE(form->VoltRangeConfig->Checked(0));
+    EXPECT_TRUE(form->CurrentRangeConfig->Checked(10));
+    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 6], 1);
+    form->SkipAllRangeCheckBox->Click();
+    EXPECT_FALSE(form->VoltRangeConfig->Checked(0));
+    EXPECT_TRUE(form->VoltRangeConfig->Checked(5));
+    EXPECT_TRUE(form->CurrentRangeConfig->Checked(11));
+    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 6], 0);
+    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 5], 1);
+}
+
+TEST_F(SkippingPanels, OkSendsEveryKindAndWithSkippingOffNothingMore)
+{
+    Connect("QEL-4201", "V1.12");
+    TQELForm& f = *form;
+    f.SkipEditBtn1->Click();
+    f.VoltRangeConfig1->UserToggle(2);
+    f.VoltPeakOver->UserSelect(1);
+    f.Ext1RangeConfig->UserToggle(0);
+    f.Ext2RangeConfig->UserToggle(5);
+    f.SkippConfigOkBtn1->Click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         ":VOLT:CONF 60.0V,600.0V", ":VOLT:CONF?", ":VOLT:POJ 60.0V", ":VOLT:POJ?",
+                         ":CURR:POJ OFF", ":CURR:POJ?", ":CURR:EXTS:CONF1 2.50V", ":CURR:EXTS:CONF1?",
+                         ":CURR:EXTS:POJ1 OFF", ":CURR:EXTS:POJ1?", ":CURR:EXTS:CONF2 2.00V",
+                         ":CURR:EXTS:CONF2?", ":CURR:EXTS:POJ2 OFF", ":CURR:EXTS:POJ2?"}));
+    EXPECT_EQ(Instrument().KeptRanges(RangeKind::Volt),
+              (std::vector<bool>{false, false, true, false, false, true}));
+    EXPECT_EQ(Instrument().PeakOverJump(RangeKind::Volt), 3);
+    EXPECT_FALSE(f.VASkippingEditPanel1->Visible());
+    EXPECT_TRUE(f.QELPage->Enabled());
+    EXPECT_EQ(f.VoltRange1->Items().Count(), 6) << "skipping off: the groups are not refilled";
+    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::LastSentVoltKeep + 2], 1);
+}
+
+TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
+{
+    Connect("QEL-4203");
+    TQELForm& f = *form;
+    f.RangeSkipFlags[RangeSkip34::On] = 1;
+    f.RangeSkipFlags[RangeSkip34::LastSentOn] = 1;
+    f.SkipEditBtn1->Click();
+    f.VoltRangeConfig2->UserToggle(3);
+    f.SkippConfigOkBtn1->Click();
+    std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+              (std::vector<std::string>{":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?"}));
+    EXPECT_EQ(ItemsOf(f.VoltRange2->Items()), (QStringList{"150V", "1000V"}));
+    EXPECT_EQ(f.RangeSettling, 0);
+
+    // Voltage on auto range: a settle of one tick; the current on auto range: five.
+    for (const auto& [volt, current, target] : {std::tuple{true, false, 1}, std::tuple{true, true, 5}}) {
+        Instrument().ClearLog();
+        f.SysConfigPanel1->SetEnabled(true);
+        SetBox(f.VoltAutoCheckBox1, volt);
+        SetBox(f.CurrentAutoCheckBox1, current);
+        f.SkipEditBtn1->Click();
+        f.SkippConfigOkBtn1->Click();
+        EXPECT_EQ(Log(), (std::vector<std::string>{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:POJ OFF",
+                                                   ":CURR:POJ?", ":CURR:EXTS:POJ1 OFF", ":CURR:EXTS:POJ1?",
+                                                   ":CURR:EXTS:POJ2 OFF", ":CURR:EXTS:POJ2?"}))
+            << "the lists are unchanged";
+        EXPECT_EQ(f.RangeSettling, 1);
+        EXPECT_EQ(f.RangeSettleTarget, target);
+        EXPECT_FALSE(f.SysConfigPanel1->Enabled());
+    }
+}
+
+TEST_F(SkippingPanels, TheTestReportBoxesDecideBetweenSettleAndReadBack)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.TestReportMode = 1;
+    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    SetBox(f.CurrentAutoCheckBox1, true); // the settings page's box does not count here
+    SetBox(f.TestReportVoltAutoCheckBox1, true);
+    f.TestReportSkipEditBtn1->Click();
+    f.SkippConfigOkBtn1->Click();
+    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_FALSE(f.TestReportConfigSysPanel1->Enabled());
+    EXPECT_TRUE(f.SysConfigPanel1->Enabled());
+}
+
+TEST_F(SkippingPanels, TheEEditionAndClassOneSendOnlyVoltageAndCurrent)
+{
+    Connect("QEL-4201E");
+    form->SkipEditBtn1->Click();
+    form->CurrentRangeConfig1->UserToggle(0);
+    form->SkippConfigOkBtn1->Click();
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:CONF 5.0mA,200.0mA,20.000A",
+                                        ":CURR:CONF?", ":CURR:POJ OFF", ":CURR:POJ?"}));
+
+    Connect("QEL-4102");
+    form->SkipEditBtn->Click();
+    form->VoltRangeConfig->UserToggle(1);
+    form->SkippConfigOkBtn->Click();
+    EXPECT_EQ(Log(), (std::vector<std::string>{":VOLT:CONF 30.0V,600.0V", ":VOLT:CONF?"}));
+    EXPECT_FALSE(form->VASkippingEditPanel->Visible());
+    EXPECT_TRUE(form->QELPage->Enabled());
+}
+
+TEST_F(SkippingPanels, ALostLinkDuringOkStopsTheSequenceAndFreesThePages)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.SkipEditBtn1->Click();
+    f.CurrentRangeConfig1->UserToggle(3);
+    Instrument().AddFault(Fault::Make(FaultKind::CloseConnection, ":CURR:CONF?"));
+    f.SkippConfigOkBtn1->Click();
+    std::vector<std::string> log = Log();
+    EXPECT_EQ(log.back(), ":CURR:CONF?");
+    EXPECT_EQ(f.OffLine, 1);
+    EXPECT_FALSE(f.VASkippingEditPanel1->Visible());
+    EXPECT_TRUE(f.QELPage->Enabled());
+    EXPECT_EQ(f.RangeSettling, 0);
+}
+
+TEST_F(SkippingPanels, CancelRestoresTheLastSentStateAndTheNextOpeningShowsIt)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeSkipFlags[RangeSkip2::LastSentCurrentPeakOver] = 12;
+    f.SkipEditBtn1->Click();
+    f.VoltRangeConfig1->UserToggle(0);
+    f.SkipAllRangeExt1CheckBox->Click();
+    f.SkipAllRangeCurrentCheckBox->Click();
+    f.CurrentPeakOver->UserSelect(3);
+    ASSERT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 3);
+    f.SkippConfigCancelBtn1->Click();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_FALSE(f.VASkippingEditPanel1->Visible());
+    EXPECT_TRUE(f.QELPage->Enabled());
+    for (size_t entry = RangeSkip2::VoltKeep; entry < RangeSkip2::LastSentOn; ++entry)
+        EXPECT_EQ(f.RangeSkipFlags[entry], f.RangeSkipFlags[entry + RangeSkip2::LastSentOn - RangeSkip2::On])
+            << entry;
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 12);
+    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::On], 1) << "the on flag stays";
+
+    f.SkipEditBtn1->Click();
+    EXPECT_FALSE(f.VoltRangeConfig1->Checked(0));
+    EXPECT_FALSE(f.Ext1RangeConfig->Checked(0));
+    EXPECT_FALSE(f.CurrentRangeConfig1->Checked(0));
+    EXPECT_EQ(f.CurrentPeakOver->Text(), "20A");
+
+    // Class 1.
+    Connect("QEL-4102");
+    form->SkipEditBtn->Click();
+    form->CurrentRangeConfig->UserToggle(2);
+    form->SkippConfigCancelBtn->Click();
+    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 2], 0);
+    form->SkipEditBtn->Click();
+    EXPECT_FALSE(form->CurrentRangeConfig->Checked(2));
+}

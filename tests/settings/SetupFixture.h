@@ -1,0 +1,84 @@
+// A window connected over the LAN to a simulated instrument for the measuring setup
+// tests, and the rows of their tables: a person's choice on a page, the lines the
+// instrument receives for it, what it answers afterwards, the status labels and which
+// dependent controls can be used.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "support/SimFixture.h"
+
+class SetupSimTest : public SimFormTest
+{
+protected:
+    void Connect(const std::string& model)
+    {
+        // The LAN read waits for the reply; a loaded machine gets some of its real time back.
+        SetTimeScale(0.1);
+        form.reset();
+        session.reset();
+        StartConnected(TestLink::LAN, model);
+        ASSERT_EQ(form->Connected, 1) << model;
+        // Only the exchanges a test starts reach the instrument.
+        form->WarnRangeTimer->SetEnabled(false);
+        MessageBoxes::Clear();
+        Instrument().ClearLog();
+    }
+
+    sim::Instrument& Instrument() { return session->Instrument; }
+    std::vector<std::string> Log() const { return session->Instrument.Log(); }
+
+    // `count` pairs of a command and its query.
+    static std::vector<std::string> Pairs(const std::string& command, const std::string& query, size_t count)
+    {
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < count; ++i) {
+            lines.push_back(command);
+            lines.push_back(query);
+        }
+        return lines;
+    }
+};
+
+// A status label as a row expects it: its text (null: not checked) and its font colour.
+struct LampState {
+    TLabel* TQELForm::*Label;
+    const char* Text;
+    const char* Color; // "#00ff00"
+};
+
+// A dependent control and whether it can be used.
+struct UsableState {
+    const char* Name;
+    std::function<QWidget*(TQELForm&)> Control;
+    bool Enabled;
+};
+
+struct SetterRow {
+    const char* Name = "";
+    std::function<void(TQELForm&)> Choose;
+    std::vector<std::string> Sent{};
+    const char* Query = nullptr; // the setting's query; null: not asked
+    const char* Reply = "";      // the instrument's answer to it now
+    std::vector<LampState> Lamps{};
+    std::vector<UsableState> Usable{};
+};
+
+// A person's click on an item of a radio group, or choice in a combo box.
+inline std::function<void(TQELForm&)> Pick(TRadioGroup* TQELForm::*group, int item)
+{
+    return [group, item](TQELForm& f) { (f.*group)->UserSelect(item); };
+}
+inline std::function<void(TQELForm&)> PickIn(TComboBox* TQELForm::*combo, int item)
+{
+    return [combo, item](TQELForm& f) { (f.*combo)->UserSelect(item); };
+}
+
+template <class Control>
+UsableState Usable(const char* name, Control* TQELForm::*control, bool enabled)
+{
+    return {name, [control](TQELForm& f) -> QWidget* { return f.*control; }, enabled};
+}
