@@ -50,16 +50,10 @@ const std::map<std::string, Echo>& KnownSettings()
     static const std::map<std::string, Echo> known = [] {
         std::map<std::string, Echo> m;
         auto add = [&m](const std::string& header, Echo echo) { m[ShortHeader(header)] = echo; };
-        for (const char* h : {":COMMUNICATE:HEADER",
-                              ":COMMUNICATE:VERBOSE",
-                              ":HOLD",
-                              ":DISPLAY:NUMERIC:FORMAT",
-                              ":DISPLAY:NUMERIC:PAGE",
-                              ":INTEGRATE:ELEMENT",
-                              ":STORE:STATE",
-                              ":INTEGRATE:FUNCTION",
-                              ":INTEGRATE:TIMER",
-                              ":COMMUNICATE:REMOTE"})
+        for (const char* h :
+             {":COMMUNICATE:HEADER", ":COMMUNICATE:VERBOSE", ":HOLD", ":DISPLAY:NUMERIC:FORMAT",
+              ":DISPLAY:NUMERIC:PAGE", ":INTEGRATE:ELEMENT", ":STORE:STATE", ":INTEGRATE:FUNCTION",
+              ":INTEGRATE:TIMER", ":COMMUNICATE:REMOTE"})
             add(h, Echo::Same);
         add(":INTEGRATE:MODE", Echo::IntegMode);
         return m;
