@@ -1441,6 +1441,8 @@ private:
     // The reader thread of the link in use (GPIB or LAN), or none.
     TIdThreadComponent* ReaderThread() const;
     void BuildMeasurePage();
+    // Lays the labels of every status strip out in rows once all builders have made them.
+    void ArrangeStatusStrips();
     void BuildSettingsPages();
     void BuildTestReportPage();
     void BuildIntegratorTab();

@@ -52,6 +52,7 @@ void TQELForm::BuildWindow()
     BuildMeasureSetupControls();
     BuildRangeControls();
     BuildRangeSkippingPanels();
+    ArrangeStatusStrips();
 
     // Pop-up panels lie over the pages.
     BuildConnectionPanel();

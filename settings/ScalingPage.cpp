@@ -137,7 +137,7 @@ void TQELForm::BuildScalingControls()
 {
     // PTCTGroupBox: class 1
     PTCTGroupBox = new TGroupBox(SysConfigPanel, "PTCTGroupBox");
-    PTCTGroupBox->SetBounds(74, 244, 300, 64);
+    PTCTGroupBox->SetBounds(74, 420, 300, 64);
     PTCTGroupBox->SetCaption(QStringLiteral("PT / CT Ratio"));
     PTCheck = StateBox(PTCTGroupBox, "PTCheck", QStringLiteral("PT "), 12, 28, 44);
     PTEdit = RatioEdit(PTCTGroupBox, "PTEdit", QStringLiteral("PT"), kRatioStartText);
@@ -148,7 +148,7 @@ void TQELForm::BuildScalingControls()
 
     // TestReportPTCTGroupBox: class 1 test report
     TestReportPTCTGroupBox = new TGroupBox(TestReportConfigSysPanel, "TestReportPTCTGroupBox");
-    TestReportPTCTGroupBox->SetBounds(74, 220, 300, 64);
+    TestReportPTCTGroupBox->SetBounds(74, 396, 300, 64);
     TestReportPTCTGroupBox->SetCaption(QStringLiteral("PT / CT Ratio"));
     TestReportPTCheck =
         StateBox(TestReportPTCTGroupBox, "TestReportPTCheck", QStringLiteral("PT "), 12, 28, 44);

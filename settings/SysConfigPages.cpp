@@ -66,7 +66,6 @@ void TQELForm::BuildSettingsPages()
     Ext2Range->SetColumns(6);
     Ext2Range->SetLeft(220);
 
-
     VAExtConfigCheckBox = new TCheckBox(SysConfigPanel1, "VAExtConfigCheckBox");
     VAExtConfigCheckBox->SetBounds(74, 240, 420, 20);
     VAExtConfigCheckBox->SetCaption(QStringLiteral("Voltage / Current / External Range Skipping Config"));
