@@ -521,21 +521,26 @@ void ReadColumnWord(const ConfigColumn& column, std::string_view word, ConfigVal
     int& value = values.Value[static_cast<size_t>(column.Field)];
     std::string& text = values.Text[static_cast<size_t>(column.Field)];
     switch (column.Kind) {
-    case ColumnKind::Choice:
-    case ColumnKind::ComboWord: {
+    case ColumnKind::Choice: {
         const int position = PositionOf(column.Words, word);
         value = position >= 0 ? position : column.Fallback;
         return;
     }
-    case ColumnKind::DAChannelWord: {
-        const int position = PositionOf(column.Words, word);
-        const int format = values.Value[F::DAFormat] == 1 ? 1 : 0;
-        value = position >= 0 ? position : DAPresetItem(format, context.ModelClass, column.Arg);
-        return;
-    }
+    case ColumnKind::ComboWord:
+    case ColumnKind::DAChannelWord:
     case ColumnKind::DAElementWord: {
-        const int position = PositionOf(column.Words, word);
-        value = position >= 0 ? position : DAPresetElement(column.Arg);
+        int position = PositionOf(column.Words, word);
+        if (position < 0) {
+            const int format = values.Value[F::DAFormat] == 1 ? 1 : 0;
+            position = column.Kind == ColumnKind::ComboWord
+                           ? column.Fallback
+                           : (column.Kind == ColumnKind::DAChannelWord
+                                  ? DAPresetItem(format, context.ModelClass, column.Arg)
+                                  : DAPresetElement(column.Arg));
+        }
+        // The combo then shows the word of its item.
+        value = position;
+        text = std::string(ItemWord(column.Words, position));
         return;
     }
     case ColumnKind::Tick:
