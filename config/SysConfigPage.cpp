@@ -4,14 +4,15 @@
 
 namespace {
 
-// Below the PT/CT ratios (class 1) and the update rate (classes 2-4), on both pages alike.
+// Below the PT/CT ratios (class 1) and the update rate (classes 2-4).
 constexpr int kGroupLeft = 74;
-constexpr int kGroupTop = 582;
+constexpr int kGroupTop = 494;
+constexpr int kGroupTop1 = 578;
 constexpr int kGroupWidth = 492;
-constexpr int kGroupHeight = 48;
-constexpr int kButtonTop = 16;
+constexpr int kGroupHeight = 56;
+constexpr int kButtonTop = 24;
 constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 26;
+constexpr int kButtonHeight = 24;
 constexpr int kButtonGap = 20;
 const QString kStartCaption = QStringLiteral("Temp");
 
@@ -23,10 +24,10 @@ TButton* FileButton(QWidget* parent, const char* name, const QString& caption, i
     return button;
 }
 
-TGroupBox* FileGroup(QWidget* parent, const char* name)
+TGroupBox* FileGroup(QWidget* parent, const char* name, int top)
 {
     auto* group = new TGroupBox(parent, name);
-    group->SetBounds(kGroupLeft, kGroupTop, kGroupWidth, kGroupHeight);
+    group->SetBounds(kGroupLeft, top, kGroupWidth, kGroupHeight);
     group->SetCaption(kStartCaption);
     return group;
 }
@@ -36,13 +37,13 @@ TGroupBox* FileGroup(QWidget* parent, const char* name)
 void TQELForm::BuildSysConfigFileControls()
 {
     // TempSysConfigGroupBox: class 1
-    TempSysConfigGroupBox = FileGroup(SysConfigPanel, "TempSysConfigGroupBox");
+    TempSysConfigGroupBox = FileGroup(SysConfigPanel, "TempSysConfigGroupBox", kGroupTop);
     SysConfigSaveBtn = FileButton(TempSysConfigGroupBox, "SysConfigSaveBtn", QStringLiteral("Save"), 10);
     SysConfigLoadBtn = FileButton(TempSysConfigGroupBox, "SysConfigLoadBtn", QStringLiteral("Load"),
                                   10 + kButtonWidth + kButtonGap);
 
     // TempSysConfigGroupBox1: classes 2-4
-    TempSysConfigGroupBox1 = FileGroup(SysConfigPanel1, "TempSysConfigGroupBox1");
+    TempSysConfigGroupBox1 = FileGroup(SysConfigPanel1, "TempSysConfigGroupBox1", kGroupTop1);
     SysConfigSaveBtn1 = FileButton(TempSysConfigGroupBox1, "SysConfigSaveBtn1", QStringLiteral("Save"), 10);
     SysConfigLoadBtn1 = FileButton(TempSysConfigGroupBox1, "SysConfigLoadBtn1", QStringLiteral("Load"),
                                    10 + kButtonWidth + kButtonGap);
