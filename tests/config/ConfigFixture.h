@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 
@@ -71,6 +72,11 @@ protected:
         form = std::make_unique<TQELForm>();
         session->Connect(*form);
         ASSERT_EQ(form->Connected, 1) << model;
+        // The settings page of the class is shown, as where the file buttons are.
+        form->show();
+        form->activateWindow();
+        QApplication::processEvents();
+        form->QELPage->UserSelectPage(form->ModelClass == 1 ? form->SysConfigTab : form->SysConfigTab1);
         form->WarnRangeTimer->SetEnabled(false);
         form->SysConfigFolder = folder.path().toStdString();
         form->ExeDateTime = "2025/11/26-09:00:00";
