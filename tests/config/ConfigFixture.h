@@ -91,6 +91,20 @@ protected:
             form->QELPageChange();
     }
 
+    // Lets a load's range settle run its course: the range-warning ticks until the panel goes.
+    // Without a settle (the bulk apply's stand-in starts none) the panel is taken away as its
+    // end would.
+    void EndLoadSettle()
+    {
+        for (int tick = 0; tick < 10 && form->RangeSettling && !form->OffLine; ++tick)
+            form->WarnRangeTimerTimer();
+        if (form->LoadParaPanel->Visible()) {
+            form->LoadParaPanel->SetVisible(false);
+            form->QELPage->SetEnabled(true);
+        }
+        form->WarnRangeTimer->SetEnabled(false);
+    }
+
     sim::Instrument& Instrument() { return session->Instrument; }
     std::vector<std::string> Log() const { return session->Instrument.Log(); }
 
