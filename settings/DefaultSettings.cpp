@@ -24,6 +24,7 @@ constexpr int kLastListRow = TQELForm::kListRowLimitMulti;
 constexpr int kClassOneValueColumns = 4;
 constexpr int kMultiValueColumns = 5;
 
+// The default ranges, each the top range of its kind.
 constexpr int kClassOneVoltRange = 5;     // 600V
 constexpr int kClassOneCurrentRange = 11; // 20A
 constexpr int kClass2VoltRange = 5;       // 600V
@@ -33,9 +34,12 @@ constexpr int kMultiCurrentRange = 5;     // 20A
 constexpr int kExt1TopRange = 2;
 constexpr int kExt2TopRange = 5;
 
-// The rate item 0.25 s, the averaging count item "2" of class 1 and the display page Measurement.
+// The update rate item 0.25s and the class 1 averaging item "2".
 constexpr int kQuarterSecondItem = 1;
 constexpr int kAverageTwoItem = 1;
+// Items of the two-item On/Off groups.
+constexpr int kOnItem = 0;
+constexpr int kOffItem = 1;
 
 const QStringList kClassOneNames = {"P", "VA", "VHz", "PF", "VAR", "IHz"};
 const QStringList kNames = {"V", "I", "P", "VA", "VHz", "THDV", "PF", "VAR", "IHz", "THDI"};
@@ -49,10 +53,11 @@ void Run(TQELForm& f, const DefaultSequence& steps)
     }
 }
 
-void TickItems(TCheckGroup* group, int last)
+// The default keeps every range of a kind, up to its top one.
+void KeepRangesUpTo(TCheckGroup* group, int top)
 {
-    for (int item = 0; item <= last; ++item)
-        group->SetChecked(item, true);
+    for (int range = 0; range <= top; ++range)
+        group->SetChecked(range, true);
 }
 
 void ShowRangeCaptions(TQELForm& f)
@@ -134,7 +139,7 @@ void AddOpeningSteps(DefaultSequence& steps, bool classOne)
         f.LogTimeEdit->SetText(QStringLiteral("1"));
         if (classOne) {
             f.LogFormat->SetEnabled(false);
-            f.LogFormat->SetItemIndex(0);
+            f.LogFormat->SetItemIndex(0); // txt
         }
         (classOne ? f.TempSysConfigGroupBox : f.TempSysConfigGroupBox1)->SetCaption(QStringLiteral("Temp"));
         f.ResetCharts();
@@ -168,11 +173,11 @@ void AddOpeningSteps(DefaultSequence& steps, bool classOne)
 void AddIntegratorSteps(DefaultSequence& steps)
 {
     steps.push_back([](TQELForm& f) {
-        f.IntegMode->SetItemIndex(0);
+        f.IntegMode->SetItemIndex(0); // Manual
         f.SetIntegMode();
     });
     steps.push_back([](TQELForm& f) {
-        f.IntegFunc->SetItemIndex(0);
+        f.IntegFunc->SetItemIndex(0); // Watt
         f.SetIntegFunction();
     });
     steps.push_back([](TQELForm& f) {
@@ -221,19 +226,19 @@ DefaultSequence ClassOneSequence()
     steps.push_back([](TQELForm& f) { f.VAConfigCheckBox->SetChecked(false); });
     steps.push_back([](TQELForm& f) {
         ShowRangeCaptions(f);
-        f.CFSetup->SetItemIndex(0);
+        f.CFSetup->SetItemIndex(0); // CF3
         f.SetCrestFactor();
     });
     steps.push_back([](TQELForm& f) {
-        f.MeasMode->SetItemIndex(1);
+        f.MeasMode->SetItemIndex(1); // AC
         f.SetMeasureMode();
     });
     steps.push_back([](TQELForm& f) {
-        TickItems(f.VoltRangeConfig, 5);
+        KeepRangesUpTo(f.VoltRangeConfig, kClassOneVoltRange);
         f.SetRangeSkipList("Volt");
     });
     steps.push_back([](TQELForm& f) {
-        TickItems(f.CurrentRangeConfig, 11);
+        KeepRangesUpTo(f.CurrentRangeConfig, kClassOneCurrentRange);
         f.SetRangeSkipList("Current");
     });
     steps.push_back([](TQELForm& f) {
@@ -260,19 +265,19 @@ DefaultSequence ClassOneSequence()
         f.SetInputRange("Current", kClassOneCurrentRange);
     });
     steps.push_back([](TQELForm& f) {
-        f.SyncSourceSetup->SetItemIndex(0);
+        f.SyncSourceSetup->SetItemIndex(0); // V
         f.SetSyncSource();
     });
     steps.push_back([](TQELForm& f) {
-        f.FilterSetup->SetItemIndex(1);
+        f.FilterSetup->SetItemIndex(kOffItem);
         f.SetFilter();
     });
     steps.push_back([](TQELForm& f) {
-        f.AutoZeroSetup->SetItemIndex(1);
+        f.AutoZeroSetup->SetItemIndex(kOffItem);
         f.SetAutoZero();
     });
     steps.push_back([](TQELForm& f) {
-        f.THDSetup->SetItemIndex(2);
+        f.THDSetup->SetItemIndex(2); // OFF
         f.SetThdMode();
     });
     steps.push_back([](TQELForm& f) {
@@ -292,15 +297,15 @@ DefaultSequence ClassOneSequence()
         steps.push_back([kind](TQELForm& f) { f.SetPtCtRatio(kind); });
     }
     steps.push_back([](TQELForm& f) {
-        f.ShowLCDScreen->SetItemIndex(0);
+        f.ShowLCDScreen->SetItemIndex(kOnItem);
         f.SetLCDScreenState();
     });
     steps.push_back([](TQELForm& f) {
-        f.DisplayPage->SetItemIndex(0);
+        f.DisplayPage->SetItemIndex(0); // Measurement
         f.SetDisplayPage();
     });
     steps.push_back([](TQELForm& f) {
-        f.MaxHold->SetItemIndex(1);
+        f.MaxHold->SetItemIndex(kOffItem);
         f.SetMaxHold();
     });
     AddGraphChoices(steps);
@@ -330,7 +335,7 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         ShowRangeCaptions(f);
         if (eEdition)
             return;
-        f.ExtState->SetItemIndex(0);
+        f.ExtState->SetItemIndex(0); // Off: the internal shunt
         for (TLabel* label : {f.MeasExtStatusLab, f.MeasExtStatusLab1, f.ReportMeasExtStatusLab})
             label->SetCaption(QString());
         f.Ext1Range->SetEnabled(false);
@@ -360,28 +365,28 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         f.ExtInputSwitched = 0;
     });
     steps.push_back([](TQELForm& f) {
-        f.CFSetup1->SetItemIndex(0);
+        f.CFSetup1->SetItemIndex(0); // CF3
         f.SetCrestFactor();
     });
     steps.push_back([](TQELForm& f) {
-        f.MeasMode1->SetItemIndex(2);
+        f.MeasMode1->SetItemIndex(2); // AC+DC
         f.SetMeasureMode();
     });
     steps.push_back([voltConfig, voltIndex](TQELForm& f) {
-        TickItems(f.*voltConfig, voltIndex);
+        KeepRangesUpTo(f.*voltConfig, voltIndex);
         f.SetRangeSkipList("Volt");
     });
-    steps.push_back([currentConfig, multi](TQELForm& f) {
-        TickItems(f.*currentConfig, multi ? kMultiCurrentRange : kClass2CurrentRange);
+    steps.push_back([currentConfig, currentIndex](TQELForm& f) {
+        KeepRangesUpTo(f.*currentConfig, currentIndex);
         f.SetRangeSkipList("Current");
     });
     if (!eEdition) {
         steps.push_back([](TQELForm& f) {
-            TickItems(f.Ext1RangeConfig, kExt1TopRange);
+            KeepRangesUpTo(f.Ext1RangeConfig, kExt1TopRange);
             f.SetRangeSkipList("Ext1");
         });
         steps.push_back([](TQELForm& f) {
-            TickItems(f.Ext2RangeConfig, kExt2TopRange);
+            KeepRangesUpTo(f.Ext2RangeConfig, kExt2TopRange);
             f.SetRangeSkipList("Ext2");
             f.Ext1PeakOver->SetItemIndex(0);
             f.Ext2PeakOver->SetItemIndex(0);
@@ -436,19 +441,19 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         f.Ext2Range->SetItemIndex(kExt2TopRange);
     });
     steps.push_back([](TQELForm& f) {
-        f.SyncSourceSetup1->SetItemIndex(0);
+        f.SyncSourceSetup1->SetItemIndex(0); // V
         f.SetSyncSource();
     });
     steps.push_back([](TQELForm& f) {
-        f.FilterLineSetup->SetItemIndex(1);
+        f.FilterLineSetup->SetItemIndex(kOffItem);
         f.SetLineFreqFilter(1);
     });
     steps.push_back([](TQELForm& f) {
-        f.FilterFreqSetup->SetItemIndex(1);
+        f.FilterFreqSetup->SetItemIndex(kOffItem);
         f.SetLineFreqFilter(2);
     });
     steps.push_back([](TQELForm& f) {
-        f.THDSetup1->SetItemIndex(0);
+        f.THDSetup1->SetItemIndex(0); // IEC
         f.SetThdMode();
     });
     steps.push_back([](TQELForm& f) {
@@ -462,11 +467,11 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         });
     }
     steps.push_back([](TQELForm& f) {
-        f.AutoZeroSetup1->SetItemIndex(1);
+        f.AutoZeroSetup1->SetItemIndex(kOffItem);
         f.SetAutoZero();
     });
     steps.push_back([](TQELForm& f) {
-        f.MaxHold1->SetItemIndex(1);
+        f.MaxHold1->SetItemIndex(kOffItem);
         f.SetMaxHold();
     });
     steps.push_back([](TQELForm& f) {
@@ -474,7 +479,7 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         f.SetUpdateRate();
     });
     steps.push_back([](TQELForm& f) {
-        f.UpdateTimeOutSetup->SetItemIndex(0);
+        f.UpdateTimeOutSetup->SetItemIndex(0); // 1s
         f.SetRateAutoTimeout();
     });
     if (multi) {
@@ -484,19 +489,19 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         });
     }
     steps.push_back([](TQELForm& f) {
-        f.AvgState->SetItemIndex(1);
+        f.AvgState->SetItemIndex(kOffItem);
         f.SetAveragingState();
     });
     steps.push_back([](TQELForm& f) {
-        f.AvgType->SetItemIndex(0);
+        f.AvgType->SetItemIndex(0); // Linear
         f.SetAveragingType();
     });
     steps.push_back([multi](TQELForm& f) {
-        f.AvgCount->SetItemIndex(0);
+        f.AvgCount->SetItemIndex(0); // 8
         f.SetAveragingCount();
         if (f.OffLine || !multi)
             return;
-        f.RatioElementRadioGroup->SetItemIndex(0);
+        f.RatioElementRadioGroup->SetItemIndex(0); // All
         f.SentSettings34[Settings34::ScalingElement] = 0;
     });
     if (!eEdition) {
@@ -517,7 +522,7 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         }
         steps.push_back([multi](TQELForm& f) {
             if (multi) {
-                f.ExtElementRadioGroup->SetItemIndex(0);
+                f.ExtElementRadioGroup->SetItemIndex(0); // All
                 f.SentSettings34[Settings34::ExtRatioElement] = 0;
             }
             f.Ext1Edit->SetText(QStringLiteral("1.000"));
@@ -530,7 +535,7 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
     }
     if (analogOutput) {
         steps.push_back([](TQELForm& f) {
-            f.DAFormat->SetItemIndex(0);
+            f.DAFormat->SetItemIndex(0); // Normal
             f.SetAnalogOutputPreset();
         });
         steps.push_back([](TQELForm& f) {
@@ -541,17 +546,17 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         });
     }
     steps.push_back([](TQELForm& f) {
-        f.ShowLCDScreen1->SetItemIndex(0);
+        f.ShowLCDScreen1->SetItemIndex(kOnItem);
         f.SetLCDScreenState();
     });
     steps.push_back([](TQELForm& f) {
-        f.DisplayPage1->SetItemIndex(0);
+        f.DisplayPage1->SetItemIndex(0); // Measurement
         f.SetDisplayPage();
     });
     AddGraphChoices(steps);
     AddIntegratorSteps(steps);
     steps.push_back([](TQELForm& f) {
-        f.IntegElementRadioGroup->SetItemIndex(0);
+        f.IntegElementRadioGroup->SetItemIndex(0); // element 1
         f.IntegMeasViewPanel->Show();
         f.IntegMeasViewPanel1->Hide();
         f.LoadIntegElementPictures(1);
