@@ -52,6 +52,7 @@ void TQELForm::BuildWindow()
     BuildMeasureSetupControls();
     BuildRangeControls();
     BuildRangeSkippingPanels();
+    BuildSettingsGroups();
     BuildSysConfigFileControls();
     ArrangeStatusStrips();
 
@@ -98,5 +99,6 @@ void TQELForm::BuildWindow()
     ConnectAnalogOutputEvents();
     ConnectMeasureSetupEvents();
     ConnectIntegratorEvents();
+    ConnectDefaultEvents();
     ConnectSysConfigFileEvents();
 }

@@ -1,35 +1,23 @@
-// The file group of the settings pages: its caption names the configuration file last saved
-// or loaded, its buttons save and load one; and the wiring of those buttons.
+// The Save and Load buttons of the settings groups (whose captions name the configuration file
+// last saved or loaded), and their wiring.
 #include "app/Qel.h"
 
 namespace {
 
-// Below the PT/CT ratios (class 1) and the update rate (classes 2-4).
-constexpr int kGroupLeft = 74;
-constexpr int kGroupTop = 494;
-constexpr int kGroupTop1 = 578;
-constexpr int kGroupWidth = 492;
-constexpr int kGroupHeight = 56;
-constexpr int kButtonTop = 24;
+// At the foot of the left column of each settings group, below the data update rate of
+// classes 2-4 (the one free band there) and in the same place on the class 1 page.
+constexpr int kButtonLeft = 74;
+constexpr int kButtonTop = 600;
 constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 24;
-constexpr int kButtonGap = 20;
-const QString kStartCaption = QStringLiteral("Temp");
+constexpr int kButtonHeight = 26;
+constexpr int kButtonGap = 10;
 
-TButton* FileButton(QWidget* parent, const char* name, const QString& caption, int left)
+TButton* FileButton(QWidget* group, const char* name, const QString& caption, int left, int top)
 {
-    auto* button = new TButton(parent, name);
-    button->SetBounds(left, kButtonTop, kButtonWidth, kButtonHeight);
+    auto* button = new TButton(group, name);
+    button->SetBounds(left, top, kButtonWidth, kButtonHeight);
     button->SetCaption(caption);
     return button;
-}
-
-TGroupBox* FileGroup(QWidget* parent, const char* name, int top)
-{
-    auto* group = new TGroupBox(parent, name);
-    group->SetBounds(kGroupLeft, top, kGroupWidth, kGroupHeight);
-    group->SetCaption(kStartCaption);
-    return group;
 }
 
 } // namespace
@@ -37,16 +25,16 @@ TGroupBox* FileGroup(QWidget* parent, const char* name, int top)
 void TQELForm::BuildSysConfigFileControls()
 {
     // TempSysConfigGroupBox: class 1
-    TempSysConfigGroupBox = FileGroup(SysConfigPanel, "TempSysConfigGroupBox", kGroupTop);
-    SysConfigSaveBtn = FileButton(TempSysConfigGroupBox, "SysConfigSaveBtn", QStringLiteral("Save"), 10);
+    SysConfigSaveBtn = FileButton(TempSysConfigGroupBox, "SysConfigSaveBtn", QStringLiteral("Save"),
+                                  kButtonLeft, kButtonTop);
     SysConfigLoadBtn = FileButton(TempSysConfigGroupBox, "SysConfigLoadBtn", QStringLiteral("Load"),
-                                  10 + kButtonWidth + kButtonGap);
+                                  kButtonLeft + kButtonWidth + kButtonGap, kButtonTop);
 
     // TempSysConfigGroupBox1: classes 2-4
-    TempSysConfigGroupBox1 = FileGroup(SysConfigPanel1, "TempSysConfigGroupBox1", kGroupTop1);
-    SysConfigSaveBtn1 = FileButton(TempSysConfigGroupBox1, "SysConfigSaveBtn1", QStringLiteral("Save"), 10);
+    SysConfigSaveBtn1 = FileButton(TempSysConfigGroupBox1, "SysConfigSaveBtn1", QStringLiteral("Save"),
+                                   kButtonLeft, kButtonTop);
     SysConfigLoadBtn1 = FileButton(TempSysConfigGroupBox1, "SysConfigLoadBtn1", QStringLiteral("Load"),
-                                   10 + kButtonWidth + kButtonGap);
+                                   kButtonLeft + kButtonWidth + kButtonGap, kButtonTop);
 }
 
 void TQELForm::ConnectSysConfigFileEvents()
