@@ -3,6 +3,8 @@
 // factor is the one setting sent), and the loaded element values of classes 3 and 4 sent.
 #include "app/Qel.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -490,12 +492,10 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
     TStringGrid* grid = multi ? ListMeasGrid1 : ListMeasGrid;
     const int resetRows = ListResetRows(context.Layout);
     grid->ClearCells(1, multi ? 5 : 4, 1, grid->RowCount() - 1);
-    grid->SetRowCount(resetRows + 1);
+    grid->SetRowCount(std::max(resetRows, static_cast<int>(content.List.size())) + 1);
     int row = 0;
     for (const SysConfigListRow& listRow : content.List) {
         ++row;
-        if (row > resetRows)
-            grid->SetRowCount(row + 1);
         grid->SetCells(0, row, FromUtf8(listRow.Number));
         grid->SetCells(1, row, FromUtf8(listRow.Function));
         if (multi)
