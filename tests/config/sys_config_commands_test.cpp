@@ -283,3 +283,21 @@ TEST_F(SysConfigCommands, RefusedFilesChangeNothingAndSendNothing)
     EXPECT_EQ(Log()[0], ":CFACTOR A6");
     EXPECT_EQ(form->InputInvalid, 0);
 }
+
+TEST_F(SysConfigCommands, AFileSavedUnderAPathWithBlanksLoadsBack)
+{
+    Connect("QEL-4201E");
+    QDir(folder.path()).mkdir("my set ups");
+    const QString path = folder.filePath("my set ups/bench one.txt");
+    SetText(form->LogFileNameEdit, "run of the day");
+    Save(path);
+    const QString written = folder.filePath("my set ups/bench one_SysConfig.txt");
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_NE(ReadFile(written).find("File_Name:" + written.toStdString() + "\r\n"), std::string::npos);
+    SetText(form->LogFileNameEdit, "other");
+    MessageBoxes::Clear();
+    Load(written);
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+    EXPECT_EQ(form->LogFileNameEdit->Text(), "run of the day");
+    EXPECT_EQ(form->TempSysConfigGroupBox1->Caption(), "bench one_SysConfig.txt");
+}
