@@ -226,9 +226,7 @@ std::vector<ConfigColumn> Class2ETable()
     const std::vector<ConfigColumn> class2 = Class2Table();
     std::vector<ConfigColumn> table;
     for (int field : kFields) {
-        auto it = std::find_if(class2.begin(), class2.end(),
-                               [field](const ConfigColumn& c) { return c.Field == field; });
-        ConfigColumn column = *it;
+        ConfigColumn column = *FindColumn(class2, field);
         switch (field) {
         case F::CurrentRange:
             column.Arg = static_cast<int>(CurrentSearch::CurrentOnlyTop);
@@ -277,19 +275,20 @@ std::vector<ConfigColumn> MultiBlock1Table(int modelClass)
         Column("Avg_Count", 9, ColumnKind::AverageCountMulti, F::AvgCount, kAvgCounts),
         ChoiceColumn("RatioElemCh", 11, F::RatioElement, kElementChoices, 0),
     };
-    static constexpr std::array<const char*, 6> kScalingNames{"VT_State", "VT_Ratio", "CT_State",
-                                                              "CT_Ratio", "SF_State", "SF_Ratio"};
-    static constexpr std::array<const char*, 4> kElementSuffixes{"A", "1", "2", "3"};
-    for (int element = 0; element < 4; ++element)
-        for (int entry = 0; entry < 6; ++entry)
+    // States at the even entries, ratios at the odd ones.
+    static constexpr std::array<const char*, ConfigField::kScalingEntries> kScalingNames{
+        "VT_State", "VT_Ratio", "CT_State", "CT_Ratio", "SF_State", "SF_Ratio"};
+    static constexpr std::array<const char*, ConfigField::kElementSlots> kElementSuffixes{"A", "1", "2", "3"};
+    for (int element = 0; element < ConfigField::kElementSlots; ++element)
+        for (int entry = 0; entry < ConfigField::kScalingEntries; ++entry)
             table.push_back(Column(std::string(kScalingNames[static_cast<size_t>(entry)]) +
                                        kElementSuffixes[static_cast<size_t>(element)],
                                    9, entry % 2 == 0 ? ColumnKind::ElementState : ColumnKind::ElementRatio,
                                    F::Scaling(element, entry), {}, kRatioFallback));
     table.push_back(ChoiceColumn("ExtState", 8, F::ExtState, kExtStates, 0));
     table.push_back(ChoiceColumn("ExtElemCh", 9, F::ExtElement, kElementChoices, 0));
-    for (int element = 0; element < 4; ++element)
-        for (int x = 0; x < 2; ++x)
+    for (int element = 0; element < ConfigField::kElementSlots; ++element)
+        for (int x = 0; x < ConfigField::kSensorEntries; ++x)
             table.push_back(Column("Ext" + std::to_string(x + 1) + "Ratio_" +
                                        kElementSuffixes[static_cast<size_t>(element)],
                                    11, ColumnKind::ElementRatio, F::SensorRatio(element, x), {},
@@ -440,6 +439,13 @@ const std::vector<ConfigColumn>& SysConfigColumns(SysConfigLayout layout, int mo
     if (block == 1)
         return multi2;
     return modelClass == 4 ? multi4 : multi3;
+}
+
+const ConfigColumn* FindColumn(const std::vector<ConfigColumn>& table, int field)
+{
+    auto it =
+        std::find_if(table.begin(), table.end(), [field](const ConfigColumn& c) { return c.Field == field; });
+    return it == table.end() ? nullptr : &*it;
 }
 
 const std::vector<ConfigColumn>& IntegratorColumns(SysConfigLayout layout)

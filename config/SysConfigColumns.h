@@ -18,6 +18,10 @@ SysConfigLayout SysConfigLayoutOf(int modelClass, std::string_view modelName);
 // The settings a column carries, by the control it comes from and goes to. The D/A channels,
 // the element scaling and the sensor ratios are runs of entries.
 namespace ConfigField {
+inline constexpr int kDAChannels = 12;
+inline constexpr int kElementSlots = 4; // all elements, then elements 1 to 3
+inline constexpr int kScalingEntries = 6;
+inline constexpr int kSensorEntries = 2;
 enum : int {
     MeasMode,
     CrestFactor,
@@ -61,9 +65,9 @@ enum : int {
     DAIntegHH,
     DAIntegMM,
     DAIntegSS,
-    DAChannelFirst,                       // channels 1 to 12
-    DAElementFirst = DAChannelFirst + 12, // channels 1 to 12
-    LCDScreen = DAElementFirst + 12,
+    DAChannelFirst,                                // channels 1 to 12
+    DAElementFirst = DAChannelFirst + kDAChannels, // channels 1 to 12
+    LCDScreen = DAElementFirst + kDAChannels,
     DisplayPage,
     GraphVA,
     GraphHarmonics,
@@ -76,9 +80,9 @@ enum : int {
     CurrentPeakOver,
     Ext1PeakOver,
     Ext2PeakOver,
-    ScalingFirst,                         // element slots 0 (all) to 3, six entries each
-    SensorRatioFirst = ScalingFirst + 24, // element slots 0 to 3, Ext1 and Ext2 each
-    IntegMode = SensorRatioFirst + 8,
+    ScalingFirst, // element slots 0 (all) to 3, six entries each
+    SensorRatioFirst = ScalingFirst + kElementSlots * kScalingEntries, // Ext1 and Ext2 of each slot
+    IntegMode = SensorRatioFirst + kElementSlots * kSensorEntries,
     IntegFunction,
     IntegHH,
     IntegMM,
@@ -88,9 +92,9 @@ enum : int {
 constexpr int DAChannel(int channel) { return DAChannelFirst + channel - 1; }
 constexpr int DAElement(int channel) { return DAElementFirst + channel - 1; }
 // Entry j of element slot e in the order VT state, VT ratio, CT state, CT ratio, SF state, SF ratio.
-constexpr int Scaling(int element, int entry) { return ScalingFirst + element * 6 + entry; }
+constexpr int Scaling(int element, int entry) { return ScalingFirst + element * kScalingEntries + entry; }
 // Ext1 (x 0) or Ext2 (x 1) of element slot e.
-constexpr int SensorRatio(int element, int x) { return SensorRatioFirst + element * 2 + x; }
+constexpr int SensorRatio(int element, int x) { return SensorRatioFirst + element * kSensorEntries + x; }
 constexpr int KeptList(RangeInput input) { return VoltConfig + static_cast<int>(input); }
 constexpr int PeakOver(RangeInput input) { return VoltPeakOver + static_cast<int>(input); }
 } // namespace ConfigField
@@ -156,6 +160,9 @@ int SysConfigBlockCount(SysConfigLayout layout);
 const std::vector<ConfigColumn>& SysConfigColumns(SysConfigLayout layout, int modelClass, int block = 0);
 // The Integrator section's five columns.
 const std::vector<ConfigColumn>& IntegratorColumns(SysConfigLayout layout);
+// The entry of a field in a table, for tables made from another one's entries; nothing when
+// the table has none.
+const ConfigColumn* FindColumn(const std::vector<ConfigColumn>& table, int field);
 
 // What the range names of the columns are looked up in: the range tables of a class (the E
 // edition's are class 2's) and the edition's current window; the crest factor is the value of

@@ -207,7 +207,7 @@ ElementEntry SensorEntryOf(int field)
     return {(field - F::SensorRatioFirst) / 2, (field - F::SensorRatioFirst) % 2};
 }
 
-// The scaling box and ratio edit of an entry (VT, CT, SF state or ratio).
+// The scaling box and ratio edit of an entry (VT, CT, SF state or ratio: two entries a kind).
 TCheckBox* ScalingBoxOf(TQELForm& f, int entry)
 {
     return entry / 2 == 0 ? f.RatioVTCheck : (entry / 2 == 1 ? f.RatioCTCheck : f.RatioSFCheck);

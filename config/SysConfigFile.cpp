@@ -13,7 +13,27 @@ namespace {
 constexpr std::array<std::string_view, 5> kMarkers{kLogParameterMarker, kSystemConfigurationMarker,
                                                    kIntegratorMarker, kListMeasureMarker, kEndMarker};
 constexpr int kHeaderLines = 6;
+// Field widths of the frame's lines.
+constexpr int kDateWidth = 15;
+constexpr int kTimeWidth = 13;
+constexpr int kPathWidth = 20;
+constexpr int kVersionWidth = 16;
+constexpr int kExeLabelWidth = 13;
+constexpr int kModelWidth = 14;
+constexpr int kLogParameterWidth = 32;
+constexpr int kLogStateWidth = 9;
+constexpr int kLogTimeWidth = 8;
+constexpr int kLogNameWidth = 15;
+constexpr int kSystemConfigurationWidth = 39;
+constexpr int kIntegratorWidth = 30;
+constexpr int kListMeasureWidth = 31;
+constexpr int kEndWidth = 23;
+constexpr int kListResetRows1 = 8;
+constexpr int kListResetRows = 10;
+constexpr int kListRowLimit = 50;
+constexpr int kListRowLimitMulti = 200;
 constexpr int kLogLines = 3;
+// The labels the reader drops without comparing them.
 constexpr size_t kModelLabelLength = 6;
 constexpr size_t kLogStateLabelLength = 9;
 constexpr size_t kLogTimeLabelLength = 8;
@@ -148,9 +168,15 @@ RangeWordContext RangeWordsFor(const SysConfigContext& context)
     return words;
 }
 
-int ListResetRows(SysConfigLayout layout) { return layout == SysConfigLayout::Class1 ? 8 : 10; }
+int ListResetRows(SysConfigLayout layout)
+{
+    return layout == SysConfigLayout::Class1 ? kListResetRows1 : kListResetRows;
+}
 
-int ListRowLimit(SysConfigLayout layout) { return layout == SysConfigLayout::MultiElement ? 200 : 50; }
+int ListRowLimit(SysConfigLayout layout)
+{
+    return layout == SysConfigLayout::MultiElement ? kListRowLimitMulti : kListRowLimit;
+}
 
 int ListRowTokens(SysConfigLayout layout) { return layout == SysConfigLayout::MultiElement ? 3 : 2; }
 
@@ -161,17 +187,17 @@ std::string WriteSysConfigText(const SysConfigContent& content, const SysConfigC
         out += text;
         out += kConfigLineEnd;
     };
-    line(RightJustified("Date:" + content.Date, 15));
-    line(RightJustified("Time:" + content.Time, 13));
-    line(RightJustified("File_Name:" + content.Path, 20));
-    line(RightJustified(content.Version, 16));
-    line(RightJustified("Exe_DateTime:", 13) + RightJustified(content.ExeDateTime, 0));
-    line(RightJustified("Model:" + content.Model, 14));
-    line(RightJustified(kLogParameterMarker, 32));
-    line(RightJustified("LogState:", 9) + RightJustified(content.LogOn ? "On" : "Off", 0));
-    line(RightJustified("LogTime:", 8) + RightJustified(content.LogTime, 0));
-    line(RightJustified("LogFileDirName:", 15) + RightJustified(content.LogFileName, 0));
-    line(RightJustified(kSystemConfigurationMarker, 39));
+    line(RightJustified("Date:" + content.Date, kDateWidth));
+    line(RightJustified("Time:" + content.Time, kTimeWidth));
+    line(RightJustified("File_Name:" + content.Path, kPathWidth));
+    line(RightJustified(content.Version, kVersionWidth));
+    line(RightJustified("Exe_DateTime:", kExeLabelWidth) + RightJustified(content.ExeDateTime, 0));
+    line(RightJustified("Model:" + content.Model, kModelWidth));
+    line(RightJustified(kLogParameterMarker, kLogParameterWidth));
+    line(RightJustified("LogState:", kLogStateWidth) + RightJustified(content.LogOn ? "On" : "Off", 0));
+    line(RightJustified("LogTime:", kLogTimeWidth) + RightJustified(content.LogTime, 0));
+    line(RightJustified("LogFileDirName:", kLogNameWidth) + RightJustified(content.LogFileName, 0));
+    line(RightJustified(kSystemConfigurationMarker, kSystemConfigurationWidth));
 
     const RangeWordContext words = RangeWordsFor(context);
     for (int block = 0; block < SysConfigBlockCount(context.Layout); ++block) {
@@ -188,7 +214,7 @@ std::string WriteSysConfigText(const SysConfigContent& content, const SysConfigC
         line(ColumnsLine(columns, values, block == 1));
     }
 
-    line(RightJustified(kIntegratorMarker, 30));
+    line(RightJustified(kIntegratorMarker, kIntegratorWidth));
     const std::vector<ConfigColumn>& integrator = IntegratorColumns(context.Layout);
     std::vector<std::string> names;
     std::vector<std::string> values;
@@ -199,7 +225,7 @@ std::string WriteSysConfigText(const SysConfigContent& content, const SysConfigC
     line(ColumnsLine(integrator, names, false));
     line(ColumnsLine(integrator, values, false));
 
-    line(RightJustified(kListMeasureMarker, 31));
+    line(RightJustified(kListMeasureMarker, kListMeasureWidth));
     std::vector<ConfigFieldSpec> listFields = ListNames(context.Layout);
     line(ConfigFieldLine(listFields));
     for (const SysConfigListRow& row : content.List) {
@@ -209,7 +235,7 @@ std::string WriteSysConfigText(const SysConfigContent& content, const SysConfigC
             listFields[2].Text = row.Element;
         line(ConfigFieldLine(listFields));
     }
-    line(RightJustified(kEndMarker, 23));
+    line(RightJustified(kEndMarker, kEndWidth));
     return out;
 }
 
