@@ -301,3 +301,46 @@ TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
     EXPECT_FALSE(f.QELPage->Enabled());
     EXPECT_EQ(f.LoadingConfig, 1);
 }
+
+TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheItems)
+{
+    // The file holds crest factor item 1 (CF6) and row 1 "PF".
+    struct Case {
+        const char* Model;
+        const char* Display;
+    };
+    const Case cases[] = {
+        {"QEL-4102", ":DISPLAY:ITEM1 LAMB"},      {"QEL-4201", ":DISPLAY:ITEM1 LAMB,1"},
+        {"QEL-4201E", ":DISPLAY:ITEM1 LAMB,1"},   {"QEL-4203", ":DISPLAY:ITEM1 LAMB,1"},
+        {"QEL-4202-HC", ":DISPLAY:ITEM1 LAMB,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
+        TQELForm& f = *form;
+        TRadioGroup* crestFactor = f.ModelClass == 1 ? f.CFSetup : f.CFSetup1;
+        TStringGrid* grid = f.ModelClass >= 3 ? f.ListMeasGrid1 : f.ListMeasGrid;
+        SetBox(f.ListMeasItemScreenSync, true);
+        crestFactor->SetItemIndex(1);
+        const QString before = grid->Cells(1, 1);
+        grid->SetCells(1, 1, "PF");
+        const QString file = SaveFile(QString("order-%1.txt").arg(c.Model));
+        crestFactor->SetItemIndex(0);
+        grid->SetCells(1, 1, before);
+        f.ListItemToCode(1);
+
+        const Lines log = LoadFile(file);
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[0], ":CFACTOR 6");
+        EXPECT_EQ(log[1], ":CFACTOR?");
+        const Lines display = From(log, ":DISPLAY:ITEM");
+        ASSERT_GE(display.size(), 3u);
+        EXPECT_EQ(display[0], c.Display);
+        EXPECT_EQ(display[1], ":DISPLAY:ITEM1?");
+        EXPECT_EQ(display[2].rfind(":NUMERIC:NUMBER ", 0), 0u);
+        EXPECT_FALSE(Any(display, ":CFACTOR"));
+        EXPECT_EQ(crestFactor->ItemIndex(), 1);
+        EXPECT_EQ(*f.SettingEntry(Setting::CrestFactorSetting), 1);
+        EXPECT_FALSE(f.OffLine);
+    }
+}
