@@ -194,6 +194,8 @@ void BenchLoad(const char* model, const std::string& folder)
     TStringGrid* grid = form.ModelClass >= 3 ? form.ListMeasGrid1 : form.ListMeasGrid;
     grid->SetCells(1, 1, form.ModelClass == 1 ? "P" : "VA");
     grid->SetCells(1, 2, "PF");
+    if (form.ModelClass >= 3)
+        form.SentSettings34[Settings34::Scaling(1, ScalingEntry::VTRatio)] = 2000;
     const QString path = QString::fromStdString(folder) + "/load_SysConfig.txt";
     if (!form.WriteSysConfigFile(path.toStdString())) {
         tcp.Stop();
