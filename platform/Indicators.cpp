@@ -18,9 +18,17 @@ void TVrNum::SetValue(int value)
 {
     m_value = value;
     m_text = QString::number(value);
+    if (m_leadingZeros && value >= 0)
+        m_text = m_text.rightJustified(digitCount(), QLatin1Char('0'));
     if (m_text.size() > digitCount())
         setDigitCount(m_text.size());
-    display(value);
+    display(m_text);
+}
+
+void TVrNum::SetLeadingZeros(bool leadingZeros)
+{
+    m_leadingZeros = leadingZeros;
+    SetValue(m_value);
 }
 
 void TVrNum::SetText(const QString& text)
