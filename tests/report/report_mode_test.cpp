@@ -76,11 +76,15 @@ const Twin kClassTwo[] = {
     {"DisplayPage1", State::Item},
 };
 
+// The control of that name (a radio group's buttons carry the group's name too).
 QWidget* Control(TQELForm& form, const std::string& name)
 {
-    QWidget* control = form.findChild<QWidget*>(QString::fromStdString(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
+    for (QWidget* widget : form.findChildren<QWidget*>(QString::fromStdString(name)))
+        if (dynamic_cast<TRadioGroup*>(widget) || dynamic_cast<TComboBox*>(widget) ||
+            dynamic_cast<TCheckBox*>(widget) || dynamic_cast<TEdit*>(widget))
+            return widget;
+    ADD_FAILURE() << "no control " << name;
+    return nullptr;
 }
 
 int Items(QWidget* control)
@@ -128,7 +132,8 @@ void SetOtherState(QWidget* control, QWidget* other, State kind, int step)
         dynamic_cast<TCheckBox*>(control)->SetCheckedNoClick(StateOf(other, kind) != "ticked");
         break;
     case State::Text:
-        dynamic_cast<TEdit*>(control)->SetText(QString::number(step + 2) + ".000");
+        // A number every typed value of the pages takes: a ratio or a harmonic order.
+        dynamic_cast<TEdit*>(control)->SetText(QString::number(step % 40 + 2));
         break;
     }
 }
