@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include "platform/Clock.h"
+
 namespace {
 
 struct RowText {
@@ -111,7 +113,7 @@ void TQELForm::InitTestReportTemplateGrid()
 
 void TQELForm::SetTestReportDefaults()
 {
-    QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = WallClockNow();
     TestReportNoEdit->SetText("Temp-" + now.toString(QStringLiteral("yyyyMMddHHmmss")));
     TestReportMethodGroup->SetItemIndex(0);
     ReportStopHHEdit->SetText(QStringLiteral("0"));

@@ -115,6 +115,7 @@ void TQELForm::BuildTestReportPage()
     ReportResultMeasGrid =
         ReportGrid(TestReportResultMeasPanel, "ReportResultMeasGrid", 8, 10, 1, 1, clBlack, clLime);
     ReportResultMeasGrid->SetBounds(4, 4, 880, 240);
+    ReportResultMeasGrid->SetFixedColor(clAqua);
     WriteResultGridFrame(ReportResultMeasGrid);
     ReportResultConfigGrid =
         ReportGrid(TestReportResultMeasPanel, "ReportResultConfigGrid", 4, 28, 0, 1, clBlack, clLime);

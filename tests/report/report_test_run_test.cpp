@@ -327,6 +327,34 @@ TEST_F(ReportRunOnce, ALostSerialReplyIsGivenUpAtTheSecondTickAndFourInARowGoOff
     EXPECT_EQ(Text(7, 1), "");
 }
 
+TEST_F(ReportRunOnce, AReplyAReaderGivesUpIsAskedForAgainAsNumericValues)
+{
+    for (TestLink link : {TestLink::LAN, TestLink::GPIB}) {
+        SCOPED_TRACE(LinkName(link));
+        Connect(link, "QEL-4201");
+        TQELForm& f = *form;
+        // With harmonics and their graph on, a measuring run would move on to the harmonics query.
+        f.THDSetup1->SetItemIndex(0);
+        f.THDGraph->SetCheckedNoClick(true);
+        f.VoltCurrentGraph->SetCheckedNoClick(true);
+        Enter();
+        PressStart();
+        Tick();
+        session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":NUMERIC:VALUE?"));
+        TickWithoutReply();
+        ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+        EXPECT_EQ(f.TimeoutRounds, 1);
+        EXPECT_EQ(f.ReplyMode, 0);
+        session->Instrument.ClearLog();
+        Tick();
+        EXPECT_EQ(session->Instrument.Log(), (std::vector<std::string>{":NUMERIC:VALUE?"}));
+        EXPECT_EQ(f.TimeoutRounds, 0);
+        f.TestReportStopBtn->Click();
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ReportRunOnce, OneReplyPerTwoTicksKeepsTheTrueMean)
 {
     for (TestLink link : {TestLink::RS232, TestLink::LAN, TestLink::GPIB}) {
