@@ -206,7 +206,8 @@ Result RunOnLink(const SimChild& sim, int seconds)
     form->ReportTestTimer->OnTimer = [&] {
         Clock::time_point now = Clock::now();
         if (!first)
-            result.lateness.push_back(std::chrono::duration<double, std::milli>(now - previous).count() - kTickMs);
+            result.lateness.push_back(std::chrono::duration<double, std::milli>(now - previous).count() -
+                                      kTickMs);
         first = false;
         previous = now;
         ++result.ticks;
@@ -222,8 +223,7 @@ Result RunOnLink(const SimChild& sim, int seconds)
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!form->Measuring || form->OffLine ||
-            Clock::now() - start > std::chrono::seconds(seconds + 30))
+        if (!form->Measuring || form->OffLine || Clock::now() - start > std::chrono::seconds(seconds + 30))
             loop.quit();
     });
     poll.start(50);
@@ -264,8 +264,8 @@ int main(int argc, char** argv)
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (std::getenv("TESSIVAR_GPIB_LIBRARY") == nullptr)
-        setenv("TESSIVAR_GPIB_LIBRARY", (ExecutableFolder() + "/../tests/sim/libtessivar_gpib_test.so").c_str(),
-               1);
+        setenv("TESSIVAR_GPIB_LIBRARY",
+               (ExecutableFolder() + "/../tests/sim/libtessivar_gpib_test.so").c_str(), 1);
     QTemporaryDir home;
     setenv("TESSIVAR_HOME", home.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
@@ -275,9 +275,10 @@ int main(int argc, char** argv)
         return static_cast<int>(IDOK);
     });
 
-    std::printf("Standby power test, %s, %d s per link at real time (250 ms ticks)\n", model.c_str(), seconds);
-    std::printf("%-6s %6s %8s %8s %9s %9s %9s %8s %9s %7s\n", "link", "ticks", "queries", "replies", "late p50",
-                "late p99", "late max", "cpu %", "off-line", "status");
+    std::printf("Standby power test, %s, %d s per link at real time (250 ms ticks)\n", model.c_str(),
+                seconds);
+    std::printf("%-6s %6s %8s %8s %9s %9s %9s %8s %9s %7s\n", "link", "ticks", "queries", "replies",
+                "late p50", "late p99", "late max", "cpu %", "off-line", "status");
     for (SimChild& sim : sims) {
         Result r = RunOnLink(sim, seconds);
         StopSim(sim);
@@ -290,8 +291,8 @@ int main(int argc, char** argv)
                     kLinkNames[static_cast<int>(sim.link)], r.ticks, r.queries, r.replies,
                     Percentile(r.lateness, 0.5), Percentile(r.lateness, 0.99),
                     r.lateness.empty() ? 0.0 : *std::max_element(r.lateness.begin(), r.lateness.end()),
-                    r.seconds > 0 ? 100.0 * r.cpu / r.seconds : 0.0, r.offLine ? "yes" : "no", r.status.c_str(),
-                    r.finished ? "" : " (not finished)");
+                    r.seconds > 0 ? 100.0 * r.cpu / r.seconds : 0.0, r.offLine ? "yes" : "no",
+                    r.status.c_str(), r.finished ? "" : " (not finished)");
         std::fflush(stdout);
     }
     std::printf("peak memory %.1f MB\n", PeakMemoryKb() / 1024.0);
