@@ -462,6 +462,9 @@ public:
     void SetMeasureControlsEnabled();
     void ColorSettingControls(const std::string& state);
     void SetMeasureLed(const std::string& color);
+    // The controls ColorSettingControls paints on the page in use (settings page of the class, or
+    // its test report twin), in its order, whatever their paint conditions say now.
+    std::vector<QWidget*> PaintedSettingControls() const;
 
     // Measuring run, poll cycle and reply reception.
     // A reader pass is under way and may be using the link: a deferred action and the off-line
@@ -736,6 +739,40 @@ public:
     TLabel* IntegMeasUnit2 = nullptr;
     TStringGrid* IntegElemAllMeasGrid = nullptr;
 
+    // --- integrator and its run control (settings/Integrator.cpp, IntegratorPage.cpp,
+    // IntegratorRun.cpp) ---
+    void ConnectIntegratorEvents();
+    // The three set-and-verify setters of the integrator.
+    void SetIntegMode();
+    void SetIntegFunction();
+    void SetIntegTimer();
+    // Integrator tab handlers.
+    void IntegModeClick();
+    void IntegFuncClick();
+    void IntegSetTimeHHEditExit();
+    void IntegSetTimeHHEditKeyDown(int& Key);
+    void IntegSetTimeMMEditExit();
+    void IntegSetTimeMMEditKeyDown(int& Key);
+    void IntegSetTimeSSEditExit();
+    void IntegSetTimeSSEditKeyDown(int& Key);
+    void IntegElementRadioGroupClick();
+    // The shared steps of the three set-time edits.
+    void IntegSetTimeEditExit(TEdit* edit);
+    void IntegSetTimeEditKeyDown(TEdit* edit, int& Key);
+    // The element pictures of element n (1 to 3, 4 Sigma); a picture that cannot be read
+    // leaves its place an empty frame.
+    void LoadIntegElementPictures(int element);
+    // Run control.
+    void IntegStartBtnClick();
+    void IntegStopBtnClick();
+    void IntegResetBtnClick();
+    // A reader thread is inside the integration's poll exchange: a command sent now would
+    // meet its read.
+    bool IntegPollAwaitsReply() const;
+    // Brings the poll to rest as the end of the stop's closing polls does.
+    void EndIntegrationPoll();
+    // --- end of the integrator ---
+
     // Settings pages.
     TComboBox* DisplayPage = nullptr;
     TComboBox* DisplayPage1 = nullptr;
@@ -743,7 +780,7 @@ public:
     TGroupBox* DACHGroupBox = nullptr;
     TGroupBox* DACHGroupBox1 = nullptr;
     std::array<TComboBox*, 5> DACH{}; // DACH1 to DACH4 (class 2)
-    // The class 3-4 channel choosers DACH<n>_1 and DACH<n>_Elem are found by name.
+    // The class 3-4 channel combos last worked on, entries of DACH_1 and DACH_Elem.
     TComboBox* DAChannelCombo = nullptr;
     TComboBox* DAElementCombo = nullptr;
     TGroupBox* DAGroupBox = nullptr;
@@ -937,6 +974,20 @@ public:
     void CheckIntegTimeout();
     std::string FormatIntegElapsed();
     void SendIntegControl(const std::string& word);
+
+    // --- the settings groups and their Default buttons (settings/SettingsGroups.cpp,
+    // DefaultSettings.cpp) ---
+    // Each settings page holds its controls in one group, which a run disables; its caption names
+    // the configuration file last saved or loaded.
+    TGroupBox* TempSysConfigGroupBox = nullptr;
+    TGroupBox* TempSysConfigGroupBox1 = nullptr;
+    TButton* ConfigDefaultBtn = nullptr;
+    TButton* ConfigDefaultBtn1 = nullptr;
+    void BuildSettingsGroups();
+    void ConnectDefaultEvents();
+    void ConfigDefaultBtnClick();
+    void ConfigDefaultBtn1Click();
+    // --- end of the settings groups ---
 
     // --- measuring setup: synchronisation, filters, zero, harmonics, update rate, averaging,
     // maximum hold, instrument screen and display page (settings/MeasureSetupPage.cpp,

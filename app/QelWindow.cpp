@@ -52,6 +52,7 @@ void TQELForm::BuildWindow()
     BuildMeasureSetupControls();
     BuildRangeControls();
     BuildRangeSkippingPanels();
+    BuildSettingsGroups();
     ArrangeStatusStrips();
 
     // Pop-up panels lie over the pages.
@@ -96,5 +97,7 @@ void TQELForm::BuildWindow()
     ConnectExtSensorEvents();
     ConnectAnalogOutputEvents();
     ConnectMeasureSetupEvents();
+    ConnectIntegratorEvents();
+    ConnectDefaultEvents();
     ConnectReportEvents();
 }

@@ -18,16 +18,16 @@ void TVrNum::SetValue(int value)
 {
     m_value = value;
     m_text = QString::number(value);
-    if (m_leadingZeros && value >= 0)
-        m_text = m_text.rightJustified(digitCount(), QLatin1Char('0'));
     if (m_text.size() > digitCount())
         setDigitCount(m_text.size());
+    if (m_leadingZero && value >= 0)
+        m_text = m_text.rightJustified(digitCount(), QLatin1Char('0'));
     display(m_text);
 }
 
-void TVrNum::SetLeadingZeros(bool leadingZeros)
+void TVrNum::SetLeadingZero(bool leadingZero)
 {
-    m_leadingZeros = leadingZeros;
+    m_leadingZero = leadingZero;
     SetValue(m_value);
 }
 

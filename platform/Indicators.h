@@ -13,17 +13,18 @@ class TVrNum : public TWinControl<QLCDNumber>
 public:
     TVrNum(QWidget* parent, const char* name, int digits = 2);
     int Value() const { return m_value; }
-    // Shown with as many leading zeros as the digits take when LeadingZeros is set.
     void SetValue(int value);
-    void SetLeadingZeros(bool leadingZeros);
+    // A value is drawn with zeros in front up to the digit count.
+    void SetLeadingZero(bool leadingZero);
+    // The text drawn.
     QString Text() const { return m_text; }
     // Any text of digits, point, minus and blanks.
     void SetText(const QString& text);
 
 private:
     int m_value = 0;
+    bool m_leadingZero = false;
     QString m_text;
-    bool m_leadingZeros = false;
 };
 
 // A label drawn as large shadowed digits. A text wider than the label is drawn

@@ -181,7 +181,7 @@ void TQELForm::BuildTestReportPage()
     ReportTestSS = new TVrNum(TestReportGroupBox, "ReportTestSS", 2);
     left = 910;
     for (TVrNum* digits : {ReportTestHH, ReportTestMM, ReportTestSS}) {
-        digits->SetLeadingZeros(true);
+        digits->SetLeadingZero(true);
         digits->SetBounds(left, 180, 80, 40);
         left += 90;
     }
