@@ -101,4 +101,5 @@ void TQELForm::BuildWindow()
     ConnectIntegratorEvents();
     ConnectDefaultEvents();
     ConnectSysConfigFileEvents();
+    ConnectReportEvents();
 }
