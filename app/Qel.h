@@ -472,6 +472,7 @@ public:
     std::atomic<byte> ReaderInPass{0};
     // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
     std::atomic<byte> ReplyOverrun{0};
+    bool RunInputsAccepted();
     void MeasItemStartBtnClick();
     void MeasItemStopBtnClick();
     void MeasTimerTimer();
