@@ -74,11 +74,14 @@ void TQELForm::ApplyModelLayout()
     Place(IntegMeasViewPanel1, {0, 208, 572, 200});
     IntegMeasViewPanel->SetVisible(true);
     IntegMeasViewPanel1->SetVisible(false);
+    // The mode chosen stays while the new class has it (Manual otherwise) until the recall sets it.
+    const int integMode = IntegMode->ItemIndex();
     IntegMode->Items().Clear();
     IntegMode->Items().Add(QStringLiteral("Manual"));
     IntegMode->Items().Add(QStringLiteral("Standard"));
     if (!class1)
         IntegMode->Items().Add(QStringLiteral("Continuous"));
+    IntegMode->SetItemIndex(integMode >= 0 && integMode < IntegMode->Items().Count() ? integMode : 0);
 
     // Harmonics grid and charts
     SizeHarmonicsGrid(class1 ? kClassOneHarmonicRows : kHarmonicRows);

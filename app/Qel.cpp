@@ -177,6 +177,7 @@ void TQELForm::InitializeForm()
     // Every member of the run state.
     ResetRunState();
     SetIntegButtons("Reset");
+    LoadIntegElementPictures(1);
 
     // Charts.
     for (TChart* chart : {VoltChart, HarmonicsVChart, VoltChart1, HarmonicsVChart1, CurrentChart,

@@ -743,6 +743,40 @@ public:
     TLabel* IntegMeasUnit2 = nullptr;
     TStringGrid* IntegElemAllMeasGrid = nullptr;
 
+    // --- integrator and its run control (settings/Integrator.cpp, IntegratorPage.cpp,
+    // IntegratorRun.cpp) ---
+    void ConnectIntegratorEvents();
+    // The three set-and-verify setters of the integrator.
+    void SetIntegMode();
+    void SetIntegFunction();
+    void SetIntegTimer();
+    // Integrator tab handlers.
+    void IntegModeClick();
+    void IntegFuncClick();
+    void IntegSetTimeHHEditExit();
+    void IntegSetTimeHHEditKeyDown(int& Key);
+    void IntegSetTimeMMEditExit();
+    void IntegSetTimeMMEditKeyDown(int& Key);
+    void IntegSetTimeSSEditExit();
+    void IntegSetTimeSSEditKeyDown(int& Key);
+    void IntegElementRadioGroupClick();
+    // The shared steps of the three set-time edits.
+    void IntegSetTimeEditExit(TEdit* edit);
+    void IntegSetTimeEditKeyDown(TEdit* edit, int& Key);
+    // The element pictures of element n (1 to 3, 4 Sigma); a picture that cannot be read
+    // leaves its place an empty frame.
+    void LoadIntegElementPictures(int element);
+    // Run control.
+    void IntegStartBtnClick();
+    void IntegStopBtnClick();
+    void IntegResetBtnClick();
+    // A reader thread is inside the integration's poll exchange: a command sent now would
+    // meet its read.
+    bool IntegPollAwaitsReply() const;
+    // Brings the poll to rest as the end of the stop's closing polls does.
+    void EndIntegrationPoll();
+    // --- end of the integrator ---
+
     // Settings pages.
     TComboBox* DisplayPage = nullptr;
     TComboBox* DisplayPage1 = nullptr;

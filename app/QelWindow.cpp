@@ -96,4 +96,5 @@ void TQELForm::BuildWindow()
     ConnectExtSensorEvents();
     ConnectAnalogOutputEvents();
     ConnectMeasureSetupEvents();
+    ConnectIntegratorEvents();
 }

@@ -20,7 +20,15 @@ void TVrNum::SetValue(int value)
     m_text = QString::number(value);
     if (m_text.size() > digitCount())
         setDigitCount(m_text.size());
-    display(value);
+    if (m_leadingZero && value >= 0)
+        m_text = m_text.rightJustified(digitCount(), QLatin1Char('0'));
+    display(m_text);
+}
+
+void TVrNum::SetLeadingZero(bool leadingZero)
+{
+    m_leadingZero = leadingZero;
+    SetValue(m_value);
 }
 
 void TVrNum::SetText(const QString& text)

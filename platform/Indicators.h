@@ -14,12 +14,16 @@ public:
     TVrNum(QWidget* parent, const char* name, int digits = 2);
     int Value() const { return m_value; }
     void SetValue(int value);
+    // A value is drawn with zeros in front up to the digit count.
+    void SetLeadingZero(bool leadingZero);
+    // The text drawn.
     QString Text() const { return m_text; }
     // Any text of digits, point, minus and blanks.
     void SetText(const QString& text);
 
 private:
     int m_value = 0;
+    bool m_leadingZero = false;
     QString m_text;
 };
 

@@ -18,6 +18,7 @@ TVrNum* TimeDigits(QWidget* parent, const char* name, int left, int digits)
 {
     auto* number = new TVrNum(parent, name, digits);
     number->SetBounds(left, 20, 50, 34);
+    number->SetLeadingZero(true);
     return number;
 }
 
@@ -45,6 +46,8 @@ void TQELForm::BuildIntegratorTab()
     IntegSetTimeHHEdit = TimeEdit(IntegSetTimeBox, "IntegSetTimeHHEdit", QStringLiteral("HH"), 12, 4);
     IntegSetTimeMMEdit = TimeEdit(IntegSetTimeBox, "IntegSetTimeMMEdit", QStringLiteral("MM"), 72, 4);
     IntegSetTimeSSEdit = TimeEdit(IntegSetTimeBox, "IntegSetTimeSSEdit", QStringLiteral("SS"), 132, 2);
+    // The mode starts on Manual, which takes no set time.
+    IntegSetTimeBox->SetEnabled(false);
 
     // IntegTestTimeBox
     IntegTestTimeBox = new TGroupBox(panel, "IntegTestTimeBox");
@@ -113,8 +116,11 @@ void TQELForm::BuildIntegratorTab()
     IntegDisplay1Elem->SetBounds(50, 145, 28, 24);
     IntegDisplay2Elem = new TImage(IntegMeasViewPanel, "IntegDisplay2Elem");
     IntegDisplay2Elem->SetBounds(342, 145, 28, 24);
-    for (TImage* picture : {IntegDisplayElem, IntegDisplay1Elem, IntegDisplay2Elem})
+    for (TImage* picture : {IntegDisplayElem, IntegDisplay1Elem, IntegDisplay2Elem}) {
+        // The frame of a picture that could not be read.
+        picture->SetFontColor(clGray);
         picture->SetVisible(false);
+    }
 
     // IntegMeasViewPanel1: all elements
     IntegMeasViewPanel1 = new TPanel(panel, "IntegMeasViewPanel1");
@@ -126,5 +132,7 @@ void TQELForm::BuildIntegratorTab()
     const QStringList headers = {"", "Element1", "Element2", "Element3", "Sigma"};
     for (int column = 0; column < 5; ++column)
         IntegElemAllMeasGrid->SetCells(column, 0, headers[column]);
+    for (int row = 1; row <= 3; ++row)
+        IntegElemAllMeasGrid->SetCells(0, row, QString::fromLatin1(nameTexts[row - 1]));
     IntegMeasViewPanel1->SetVisible(false);
 }

@@ -1,12 +1,228 @@
-// The integrator's part of the poll cycle: the deferred action carried out between two
-// polls, the set-time check, the Standard-mode time-out and the elapsed time.
+// The integrator's run control: Start, Stop and Reset, the deferred action carried out
+// between two polls, the set-time check, the Standard-mode time-out and the elapsed time.
 #include "app/Qel.h"
 
 #include <algorithm>
 
 #include "link/IoType.h"
 #include "measure/NumericValue.h"
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "platform/ThreadComponent.h"
+
+namespace {
+
+constexpr int kModeManual = 0;
+constexpr int kFuncAmpere = 1;
+// The item "2" of the basic family's averaging group.
+constexpr int kAveragingTwoItem = 1;
+// The item set-up settles on the instrument before the set time follows it.
+constexpr int kItemSetUpSettleMs = 100;
+// The data area of the poll replies, zeroed before a deferred action.
+constexpr int kReplyAreaZeroBytes = 5120;
+
+} // namespace
+
+bool TQELForm::IntegPollAwaitsReply() const
+{
+    // A reader thread reads the link and the last command while the turn is the receiver's.
+    return ReaderThread() != nullptr && MeasTimer->Enabled() && ReplyHandled == 0;
+}
+
+void TQELForm::EndIntegrationPoll()
+{
+    if (LogCheck->Checked())
+        LogState.LogStopRequested = 1;
+    MeasTimer->SetEnabled(false);
+    StopReaderThread();
+    LedPhase = 0;
+    SetMeasureLed("Red");
+    ReplyHandled = 0;
+    TimeoutCount = 0;
+    TimeoutRounds = 0;
+    ReplyInProgress = 0;
+    PendingWaitTicks = 0;
+}
+
+void TQELForm::IntegStartBtnClick()
+{
+    if (RetryCount >= 3) {
+        ReportConnectionLost();
+        return;
+    }
+    if (!Integrating && !IntegStopping && !Measuring) {
+        if (InputInvalid) {
+            InputInvalid = 0;
+            return;
+        }
+        LogFileNameEditExit();
+        if (InputInvalid) {
+            InputInvalid = 0;
+            return;
+        }
+        LogTimeEditExit();
+        if (InputInvalid) {
+            InputInvalid = 0;
+            return;
+        }
+        if (!CheckIntegSetTime())
+            return;
+    }
+    if (IntegMode->ItemIndex() != kModeManual && IntegSetTimeHHEdit->IntValue() == 0 &&
+        IntegSetTimeMMEdit->IntValue() == 0 && IntegSetTimeSSEdit->IntValue() == 0) {
+        ShowWarning(QStringLiteral(" Setting time is not set !"));
+        MeasureIntegratorPanel->SetFocus();
+        return;
+    }
+    if (!LogCheck->Checked() &&
+        MessageBox(QStringLiteral("Will the parameters be recorded ?"), MB_OKCANCEL) == IDOK)
+        LogCheck->SetChecked(true);
+
+    // A restart during the closing polls also waits while a reader thread is in the exchange.
+    if (Measuring || IntegPollAwaitsReply()) {
+        ReplyHandled = 0;
+        IntegActionPending = 1;
+        IntegBtnTimerArmed = 0;
+        PendingIntegStart = 1;
+        PendingIntegStop = 0;
+        PendingIntegReset = 0;
+    } else {
+        TestReportItem2->SetEnabled(false);
+        WarnRangeTimer->SetEnabled(false);
+        if (ListMeasItemScreenSync->Checked())
+            ListMeasItemScreenSync->SetChecked(false);
+        if (!Integrating && !IntegStopping && !IntegItemSetSent) {
+            ConfigureNumericItems();
+            if (OffLine)
+                return;
+            Sleep(kItemSetUpSettleMs);
+            if (IntegMode->ItemIndex() != kModeManual) {
+                SetIntegTimer();
+                if (OffLine)
+                    return;
+            }
+        } else if (IntegStopping && !IntegItemSetSent) {
+            ConfigureNumericItems();
+            if (OffLine)
+                return;
+        }
+    }
+
+    // The arms read the run state before the start changes it.
+    IntegStartLogArms();
+    if (!IntegActionPending) {
+        SendIntegControl("Start");
+        if (OffLine)
+            return;
+    }
+    IntegPollCount = (Integrating || IntegStopping) ? 1 : 0;
+    IntegStopPolls = 0;
+    IntegFinished = 0;
+    Integrating = 1;
+    IntegStopping = 0;
+    if (!IntegActionPending) {
+        ReplyHandled = 1;
+        TimeoutCount = 0;
+    }
+    if (!MeasTimer->Enabled()) {
+        TimeoutRounds = 0;
+        ReplyInProgress = 0;
+        PendingWaitTicks = 0;
+        if (TIdThreadComponent* reader = ReaderThread())
+            reader->Start();
+        LedPhase = 1;
+        MeasTimer->SetEnabled(true);
+        PollSending = 0;
+    }
+    SetMeasureControlsEnabled();
+    ColorIntegStatus();
+}
+
+void TQELForm::IntegStopBtnClick()
+{
+    if (Measuring || IntegPollAwaitsReply()) {
+        ReplyHandled = 0;
+        IntegActionPending = 1;
+        IntegBtnTimerArmed = 0;
+        PendingIntegStart = 0;
+        PendingIntegStop = 1;
+        PendingIntegReset = 0;
+    }
+    if (!IntegActionPending) {
+        SendIntegControl("Stop");
+        if (OffLine)
+            return;
+        ReplyHandled = 1;
+    }
+    // The poll asks twice more, so that the final values are read, shown and logged.
+    Integrating = 0;
+    IntegStopping = 1;
+    IntegStopPolls = 0;
+    IntegFinished = 0;
+}
+
+void TQELForm::IntegResetBtnClick()
+{
+    const QString state = IntegStateLab->Caption();
+    if (state != QStringLiteral("Stop") && state != QStringLiteral("Timeout"))
+        return;
+    if (WarnRangeTimer->Enabled())
+        WarnRangeTimer->SetEnabled(false);
+    // A start still waiting for the poll to halt is replaced by the reset.
+    if (Measuring || IntegActionPending) {
+        ReplyHandled = 0;
+        IntegActionPending = 1;
+        IntegBtnTimerArmed = 0;
+        PendingIntegStart = 0;
+        PendingIntegStop = 0;
+        PendingIntegReset = 1;
+    }
+    // Clearing the stop ends the closing polls' countdown: without a measuring run the poll
+    // comes to rest here, before the range poll starts again.
+    const bool closingPolls = !Measuring && !IntegActionPending && IntegStopping && MeasTimer->Enabled();
+    Integrating = 0;
+    IntegStopping = 0;
+    IntegItemSetSent = 0;
+    IntegResetLogArms();
+    if (!Measuring) {
+        if (closingPolls)
+            EndIntegrationPoll();
+        MeasItemStartBtn->SetEnabled(true);
+        TestReportItem2->SetEnabled(true);
+        RangePollPaused = 0;
+        StoppedWhileIntegrating = 0;
+    }
+    // The reset command always goes out from the timer.
+    if (!IntegActionPending) {
+        PendingIntegReset = 1;
+        IntegBtnTimer->SetEnabled(true);
+    }
+    // The instrument's reset sets the averaging of the single-element basic family to 2;
+    // nothing is sent for it.
+    if (ModelClass == 1 && AVGSetup->ItemIndex() != kAveragingTwoItem) {
+        AVGSetup->SetItemIndex(kAveragingTwoItem);
+        SentSettings1[Settings1::SentAveraging] = kAveragingTwoItem;
+        MeasAvgStatusLab->SetCaption(QStringLiteral("AVG-2"));
+        ReportMeasAvgStatusLab->SetCaption(QStringLiteral("AVG-2"));
+    }
+
+    IntegPollCount = 0;
+    IntegStopPolls = 0;
+    IntegFinished = 0;
+    IntegElapsedSeconds = 0;
+    for (TVrNum* digits : {IntegTestTimeHH, IntegTestTimeMM, IntegTestTimeSS})
+        digits->SetValue(0);
+    for (TLabel* value : {IntegMeas, IntegMeas1, IntegMeas2})
+        value->SetCaption(QStringLiteral("0.0000"));
+    IntegElemAllMeasGrid->ClearCells(1, 4, 1, 3);
+    const bool ampere = IntegFunc->ItemIndex() == kFuncAmpere;
+    for (TLabel* unit : {IntegMeasUnit, IntegMeasUnit1, IntegMeasUnit2})
+        unit->SetCaption(ampere ? QStringLiteral("mAh") : QStringLiteral("mWh"));
+    if (!Measuring)
+        RangePollPaused = 0;
+    SetMeasureControlsEnabled();
+    ColorIntegStatus();
+}
 
 void TQELForm::SendIntegControl(const std::string& word)
 {
@@ -34,12 +250,22 @@ void TQELForm::IntegBtnTimerTimer()
         if (PendingIntegStart || PendingIntegStop || PendingIntegReset) {
             if (IOType == kIoRs232 || IOType == kIoUsb)
                 QELCom->PurgeRead();
-            std::fill_n(ReplyBuffer.begin(), 5120, 0);
+            std::fill_n(ReplyBuffer.begin(), kReplyAreaZeroBytes, 0);
             ConfigureNumericItems();
             if (OffLine)
                 return;
             SendIntegControl(PendingIntegStart ? "Start" : (PendingIntegStop ? "Stop" : "Reset"));
             PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
+            if (OffLine)
+                return;
+            if (!Measuring && !Integrating && !IntegStopping) {
+                // A reset that replaced a waiting start leaves nothing to poll for.
+                IntegActionPending = 0;
+                IntegBtnTimerArmed = 0;
+                EndIntegrationPoll();
+                WarnRangeTimer->SetEnabled(true);
+                return;
+            }
         } else if (Measuring) {
             // A measuring Start pressed while the integrator polled.
             ClearListMeasResults();
@@ -63,6 +289,8 @@ void TQELForm::IntegBtnTimerTimer()
     } else if (PendingIntegReset) {
         SendIntegControl("Reset");
         PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
+        if (OffLine)
+            return;
         WarnRangeTimer->SetEnabled(true);
     }
 }

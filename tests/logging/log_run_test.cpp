@@ -41,27 +41,11 @@ protected:
         RunTest::TearDown();
     }
 
-    // What the integrator's Start does for an integration without a measuring run, its log
-    // arms first.
+    // The integrator's Start without a measuring run, with logging on.
     void StartIntegrationOnly()
     {
-        TQELForm& f = *form;
-        f.IntegStartLogArms();
-        f.WarnRangeTimer->SetEnabled(false);
-        f.Integrating = 1;
-        f.IntegStopping = 0;
-        f.IntegStopPolls = 0;
-        f.IntegFinished = 0;
-        f.IntegPollCount = 0;
-        f.ConfigureNumericItems();
-        f.SendIntegControl("Start");
-        f.ReplyHandled = 1;
-        f.TimeoutCount = 0;
-        f.TimeoutRounds = 0;
-        if (f.IOType == kIoLan)
-            f.LanThread->Start();
-        f.LedPhase = 1;
-        f.MeasTimer->SetEnabled(true);
+        form->IntegStartBtn->Click();
+        ASSERT_EQ(form->Integrating, 1) << Texts();
     }
 
     static std::vector<std::string> Lines(const std::string& path)
@@ -179,10 +163,7 @@ TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
     StartIntegrationOnly();
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 2; })) << State();
     ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; }));
-    f.Integrating = 0;
-    f.IntegStopping = 1;
-    f.IntegStopPolls = 0;
-    f.IntegFinished = 0;
+    f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
 
     const std::vector<std::string> integ = Lines(f.LogFilePaths[kIntegMeasPathEntry]);

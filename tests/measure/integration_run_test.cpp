@@ -18,27 +18,16 @@ namespace {
 class IntegrationRun : public RunTest
 {
 protected:
-    // What the integrator's Start does for a run without a measuring run.
+    // The integrator's Start without a measuring run (Manual mode, no logging).
     void StartIntegrationOnly()
     {
-        TQELForm& f = *form;
-        f.WarnRangeTimer->SetEnabled(false);
-        f.Integrating = 1;
-        f.IntegStopping = 0;
-        f.IntegStopPolls = 0;
-        f.IntegFinished = 0;
-        f.IntegPollCount = 0;
-        f.ConfigureNumericItems();
-        f.SendIntegControl("Start");
-        f.ReplyHandled = 1;
-        f.TimeoutCount = 0;
-        f.TimeoutRounds = 0;
-        f.ReplyInProgress = 0;
-        f.PendingWaitTicks = 0;
-        if (TIdThreadComponent* reader = f.ActiveLink->Reader())
-            reader->Start();
-        f.LedPhase = 1;
-        f.MeasTimer->SetEnabled(true);
+        MessageBoxes::QueueAnswer(IDCANCEL);
+        form->IntegStartBtn->Click();
+        ASSERT_EQ(form->Integrating, 1) << Texts();
+        ASSERT_TRUE(form->MeasTimer->Enabled());
+        // Only the logging question was asked.
+        ASSERT_EQ(Texts(), "Will the parameters be recorded ?\n");
+        MessageBoxes::Clear();
         session->Instrument.ClearLog();
     }
 
@@ -46,10 +35,8 @@ protected:
     void StopIntegration()
     {
         ASSERT_TRUE(WaitUntil([&] { return form->ReplyHandled == 1; }));
-        form->Integrating = 0;
-        form->IntegStopping = 1;
-        form->IntegStopPolls = 0;
-        form->IntegFinished = 0;
+        form->IntegStopBtn->Click();
+        ASSERT_EQ(form->IntegStopping, 1);
     }
 
     std::vector<std::string> Log() const { return session->Instrument.Log(); }

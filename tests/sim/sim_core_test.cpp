@@ -583,6 +583,51 @@ TEST(Integrator, StandardModeStopsAtTheSetTime)
     EXPECT_FALSE(instrument.Integrating());
 }
 
+TEST(Integrator, ModeFunctionAndSetTimeAreKeptInTheSettingsMemory)
+{
+    sim::Instrument instrument(Model("QEL-4201"));
+    Ask(instrument, ":INTEGRATE:MODE STAN");
+    Ask(instrument, ":INTEGRATE:FUNCTION AMPE");
+    Ask(instrument, ":INTEGRATE:TIMER 1,2,3");
+    EXPECT_EQ(AskText(instrument, ":INTEGRATE:MODE?"), "NORM");
+    EXPECT_EQ(AskText(instrument, ":INTEGRATE:TIMER?"), "1,2,3");
+    sim::SettingsState memory = instrument.Memory();
+    EXPECT_EQ(memory.IntegMode, 1);
+    EXPECT_EQ(memory.IntegFunction, 1);
+    EXPECT_EQ(memory.IntegTime.Hours, 1);
+    EXPECT_EQ(memory.IntegTime.Minutes, 2);
+    EXPECT_EQ(memory.IntegTime.Seconds, 3);
+    // A time the instrument does not take leaves the memory as it was.
+    Ask(instrument, ":INTEGRATE:TIMER 0,60,0");
+    Ask(instrument, ":INTEGRATE:MODE CONT");
+    memory = instrument.Memory();
+    EXPECT_EQ(memory.IntegTime.Minutes, 2);
+    EXPECT_EQ(memory.IntegMode, 2);
+}
+
+TEST(Integrator, AResetOfTheBasicFamilyAveragesOverTwoAndLeavesARunningIntegrator)
+{
+    for (const char* model : {"QEL-4102", "QEL-4201"}) {
+        SCOPED_TRACE(model);
+        uint32_t now = 0;
+        sim::Instrument instrument(Model(model));
+        instrument.SetClock([&now] { return now; });
+        Ask(instrument, ":MEASURE:AVERAGING:COUNT 8");
+        Ask(instrument, ":NUMERIC:NUMBER 1");
+        Ask(instrument, ":NUMERIC:ITEM1 TIME");
+        Ask(instrument, ":INTEGRATE:START");
+        now = 5000;
+        Ask(instrument, ":INTEGRATE:RESET");
+        EXPECT_TRUE(instrument.Integrating());
+        EXPECT_EQ(AskText(instrument, ":NUMERIC:VALUE?"), "5");
+        Ask(instrument, ":INTEGRATE:STOP");
+        Ask(instrument, ":INTEGRATE:RESET");
+        EXPECT_EQ(AskText(instrument, ":NUMERIC:VALUE?"), "0");
+        EXPECT_EQ(AskText(instrument, ":MEASURE:AVERAGING:COUNT?"),
+                  std::string(model) == "QEL-4102" ? "2" : "8");
+    }
+}
+
 // --- harmonics ---
 
 namespace {

@@ -861,6 +861,7 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         Integrator(command);
         return std::nullopt;
     }
+    KeepIntegratorSetting(command);
     std::optional<std::string> setupReply;
     if (SetupCommand(m, m_memory, m_screen, command, setupReply)) {
         m_thdOff = m_memory.ThdMode == 2;
@@ -1168,6 +1169,35 @@ int Instrument::EffectiveRange(RangeKind kind, const ElementReading& reading) co
 
 // --- integrator ---
 
+void Instrument::KeepIntegratorSetting(const ScpiCommand& command)
+{
+    static const std::string mode = ParseCommand(":INTEGRATE:MODE").key;
+    static const std::string function = ParseCommand(":INTEGRATE:FUNCTION").key;
+    static const std::string timer = ParseCommand(":INTEGRATE:TIMER").key;
+    if (command.query)
+        return;
+    const std::string value = Upper(Trim(command.params));
+    if (command.key == mode) {
+        if (value == "MANU")
+            m_memory.IntegMode = 0;
+        else if (value == "STAN")
+            m_memory.IntegMode = 1;
+        else if (value == "CONT" && m_model.ModelClass >= 2)
+            m_memory.IntegMode = 2;
+    } else if (command.key == function) {
+        if (value == "WATT")
+            m_memory.IntegFunction = 0;
+        else if (value == "AMPE")
+            m_memory.IntegFunction = 1;
+    } else if (command.key == timer) {
+        std::vector<std::string> hms = SplitFields(value);
+        int h = 0, m = 0, sec = 0;
+        if (hms.size() == 3 && ParseInt(Trim(hms[0]), h) && ParseInt(Trim(hms[1]), m) &&
+            ParseInt(Trim(hms[2]), sec) && h >= 0 && h <= 9999 && m >= 0 && m <= 59 && sec >= 0 && sec <= 59)
+            m_memory.IntegTime = HmsTime{h, m, sec};
+    }
+}
+
 void Instrument::Integrator(const ScpiCommand& command)
 {
     const std::string& key = command.key;
@@ -1181,6 +1211,9 @@ void Instrument::Integrator(const ScpiCommand& command)
     } else if (key == ":INT:RES" && !m_integ.running) {
         // A running integrator is not reset; it has to be stopped first.
         m_integ = IntegratorState{};
+        // The single-element basic family averages over 2 after an integrator reset.
+        if (m_model.ModelClass == 1)
+            m_memory.AvgCount = 1; // "2" of 1, 2, 4 ... 64
     }
 }
 

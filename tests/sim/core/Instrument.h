@@ -154,6 +154,8 @@ private:
     // Scaling, sensor ratios and analog output (ScalingOutput.cpp); `taken` tells whether the
     // command is one of them.
     std::optional<std::string> ScalingOutput(const ScpiCommand& command, bool& taken);
+    // The integrator's mode, function and set time kept in the settings memory.
+    void KeepIntegratorSetting(const ScpiCommand& command);
     std::optional<std::string> Ranges(const ScpiCommand& command);
     std::optional<std::string> RangeSkipping(const ScpiCommand& command);
     void Integrator(const ScpiCommand& command);
