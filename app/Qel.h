@@ -1167,7 +1167,8 @@ public:
     // Shared steps of the appliers, the input as parameter.
     // The kept ranges of an input into its check group, and its peak-over chooser ("Off", then the
     // kept ranges; its text the range of peakOver, "Off" for 0, none beyond the table).
-    void RecallKeptRanges(RangeInput input, bool cf6, TCheckGroup* checks, TComboBox* peakOver, int peakOverByte);
+    void RecallKeptRanges(RangeInput input, bool cf6, TCheckGroup* checks, TComboBox* peakOver,
+                          int peakOverByte);
     // A range byte: Auto, or a fixed range whose index goes into `RangeIndex` before the scale factors
     // and into the range slot. An index beyond the input's table names no range: the range index, its
     // slot, the scale factors and the readout keep their values.
@@ -1178,8 +1179,8 @@ public:
                           std::optional<TColor> color);
     // A ratio edit shows the ratio with three decimals.
     void RecallRatioEdit(TEdit* edit, const DumpRatio& ratio);
-    // An edit enabled with text and caption in lime, or disabled in grey.
-    void RecallEditState(TEdit* edit, bool enabled);
+    // An edit enabled with its text (and caption) in lime, or disabled in grey.
+    void RecallEditState(TEdit* edit, bool enabled, bool caption = true);
     // A check box ticked or cleared as a program action: its click handler does not run.
     void RecallCheckBox(TCheckBox* box, bool checked);
     // A radio group on the item of a recalled index (kept between no item and its last item).

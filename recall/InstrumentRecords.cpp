@@ -80,11 +80,9 @@ void TQELForm::QueryDA12Option()
     DAGroupBox->SetEnabled(fitted);
     DAOptionFitted = fitted ? 1 : 0;
     for (int channel = 1; channel <= 12; ++channel) {
-        DAChannelCombo = findChild<TComboBox*>(QString("DACH%1_1").arg(channel));
-        DAElementCombo = findChild<TComboBox*>(QString("DACH%1_Elem").arg(channel));
-        if (DAChannelCombo != nullptr)
-            DAChannelCombo->SetItemIndex(SentSettings34[Settings34::DAChannelItem(channel)]);
-        if (DAElementCombo != nullptr)
-            DAElementCombo->SetItemIndex(SentSettings34[Settings34::DAChannelElement(channel)]);
+        DAChannelCombo = DACH_1[static_cast<size_t>(channel)];
+        DAElementCombo = DACH_Elem[static_cast<size_t>(channel)];
+        DAChannelCombo->SetItemIndex(SentSettings34[Settings34::DAChannelItem(channel)]);
+        DAElementCombo->SetItemIndex(SentSettings34[Settings34::DAChannelElement(channel)]);
     }
 }

@@ -96,11 +96,12 @@ void TQELForm::RecallRatioEdit(TEdit* edit, const DumpRatio& ratio)
     edit->SetText(QString::fromStdString(ThousandthsText(ratio.Milli())));
 }
 
-void TQELForm::RecallEditState(TEdit* edit, bool enabled)
+void TQELForm::RecallEditState(TEdit* edit, bool enabled, bool caption)
 {
     edit->SetEnabled(enabled);
     edit->SetFontColor(enabled ? clLime : clGray);
-    edit->SetLabelFontColor(enabled ? clLime : clGray);
+    if (caption)
+        edit->SetLabelFontColor(enabled ? clLime : clGray);
 }
 
 void TQELForm::RecallCheckBox(TCheckBox* box, bool checked)
