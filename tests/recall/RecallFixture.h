@@ -93,14 +93,15 @@ std::function<std::string(TQELForm&)> CaptionOf(Control* TQELForm::*control)
 template <class Control>
 std::function<std::string(TQELForm&)> EnabledOf(Control* TQELForm::*control)
 {
-    return [control](TQELForm& f) { return std::string((f.*control)->isEnabled() ? "enabled" : "disabled"); };
+    // The control's own state: the pages around it may be disabled while nothing is connected.
+    return [control](TQELForm& f) {
+        return std::string((f.*control)->testAttribute(Qt::WA_ForceDisabled) ? "disabled" : "enabled");
+    };
 }
 template <class Control>
 std::function<std::string(TQELForm&)> ShownOf(Control* TQELForm::*control)
 {
-    return [control](TQELForm& f) {
-        return std::string((f.*control)->isVisibleTo(f.window()) ? "shown" : "hidden");
-    };
+    return [control](TQELForm& f) { return std::string((f.*control)->isHidden() ? "hidden" : "shown"); };
 }
 inline std::function<std::string(TQELForm&)> CheckedOf(TCheckBox* TQELForm::*box)
 {
