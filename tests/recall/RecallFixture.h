@@ -40,6 +40,12 @@ protected:
             session->Connect(*form);
     }
 
+    // The start-up completed: the connection menu is locked and the pages can be used.
+    bool Completed() const
+    {
+        return !form->ConnectionSettingItem1->Enabled() && form->MeasItemStartBtn->isEnabled();
+    }
+
     sim::Instrument& Instrument() { return session->Instrument; }
     std::vector<std::string> Log() const { return session->Instrument.Log(); }
     // The dump of a part as the instrument writes it now.

@@ -110,7 +110,7 @@ void DistinctiveClassTwo(sim::SettingsState& s)
 TEST_F(RecallPages, ClassTwo)
 {
     Connect("QEL-4201", DistinctiveClassTwo);
-    ASSERT_EQ(form->Connected, 1);
+    ASSERT_TRUE(Completed());
     using namespace Settings2;
     const std::vector<Expected> rows = {
         // Current input and its sensor ratio edits.
@@ -394,7 +394,7 @@ void DistinctiveClassOne(sim::SettingsState& s)
 TEST_F(RecallPages, ClassOne)
 {
     Connect("QEL-4102", DistinctiveClassOne);
-    ASSERT_EQ(form->Connected, 1);
+    ASSERT_TRUE(Completed());
     using namespace Settings1;
     const std::vector<Expected> rows = {
         {"VAConfigCheckBox", CheckedOf(&F::VAConfigCheckBox), "checked"},
@@ -549,7 +549,7 @@ TEST_F(RecallPages, TheEEditionLeavesWhatItLacksAsItWas)
     for (Expected& row : before)
         row.Value = row.Read(f);
     session->Connect(f);
-    ASSERT_EQ(f.Connected, 1);
+    ASSERT_TRUE(Completed());
     ExpectAll(f, before);
 
     const std::vector<Expected> recalled = {
@@ -650,7 +650,7 @@ TEST_F(RecallPages, ClassThree)
     Connect("QEL-4203", DistinctiveClassThree, {}, false);
     form->PatternViewFolder = TESSIVAR_PATTERN_VIEW_DIR;
     session->Connect(*form);
-    ASSERT_EQ(form->Connected, 1);
+    ASSERT_TRUE(Completed());
     using namespace Settings34;
     const std::string pictures = TESSIVAR_PATTERN_VIEW_DIR;
     const std::vector<Expected> rows = {
@@ -862,7 +862,7 @@ TEST_F(RecallPages, ClassFourKeepsTheFieldsOfElementTwo)
         s.Scaling[2].CtOn = true;
         s.ExtRatio[2][1] = 7777;
     });
-    ASSERT_EQ(form->Connected, 1);
+    ASSERT_TRUE(Completed());
     using namespace Settings34;
     const std::vector<Expected> rows = {
         {"element 2 CT state", SlotOf(&F::SentSettings34, Scaling(2, ScalingEntry::CTState)), "1"},
@@ -912,7 +912,7 @@ TEST_F(RecallPages, TheHighCurrentEditionAtFirmwareElevenAndTwelve)
                 s.ExtRatioElement = 1;
             },
             c.Firmware);
-        ASSERT_EQ(form->Connected, 1);
+        ASSERT_TRUE(Completed());
         const std::vector<Expected> rows = {
             {"CurrentRangeConfig2", KeptOf(&F::CurrentRangeConfig2), c.CurrentKept},
             {"current range 6 kept", SlotOf(&F::RangeSkipFlags, RangeSkip34::CurrentKeep + 5), c.Range6Flag},
