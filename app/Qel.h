@@ -473,6 +473,9 @@ public:
     void SetMeasureControlsEnabled();
     void ColorSettingControls(const std::string& state);
     void SetMeasureLed(const std::string& color);
+    // The controls ColorSettingControls paints on the page in use (settings page of the class, or
+    // its test report twin), in its order, whatever their paint conditions say now.
+    std::vector<QWidget*> PaintedSettingControls() const;
 
     // Measuring run, poll cycle and reply reception.
     // A reader pass is under way and may be using the link: a deferred action and the off-line
@@ -784,7 +787,7 @@ public:
     TGroupBox* DACHGroupBox = nullptr;
     TGroupBox* DACHGroupBox1 = nullptr;
     std::array<TComboBox*, 5> DACH{}; // DACH1 to DACH4 (class 2)
-    // The class 3-4 channel choosers DACH<n>_1 and DACH<n>_Elem are found by name.
+    // The class 3-4 channel combos last worked on, entries of DACH_1 and DACH_Elem.
     TComboBox* DAChannelCombo = nullptr;
     TComboBox* DAElementCombo = nullptr;
     TGroupBox* DAGroupBox = nullptr;
@@ -978,6 +981,20 @@ public:
     void CheckIntegTimeout();
     std::string FormatIntegElapsed();
     void SendIntegControl(const std::string& word);
+
+    // --- the settings groups and their Default buttons (settings/SettingsGroups.cpp,
+    // DefaultSettings.cpp) ---
+    // Each settings page holds its controls in one group, which a run disables; its caption names
+    // the configuration file last saved or loaded.
+    TGroupBox* TempSysConfigGroupBox = nullptr;
+    TGroupBox* TempSysConfigGroupBox1 = nullptr;
+    TButton* ConfigDefaultBtn = nullptr;
+    TButton* ConfigDefaultBtn1 = nullptr;
+    void BuildSettingsGroups();
+    void ConnectDefaultEvents();
+    void ConfigDefaultBtnClick();
+    void ConfigDefaultBtn1Click();
+    // --- end of the settings groups ---
 
     // --- measuring setup: synchronisation, filters, zero, harmonics, update rate, averaging,
     // maximum hold, instrument screen and display page (settings/MeasureSetupPage.cpp,
@@ -1496,7 +1513,7 @@ public:
 
     void InitTestReportTemplateGrid();
     void SetTestReportDefaults();
-    // The main settings controls copied into their test report twins (classes 1 and 2).
+    // Copies the settings controls into their test report twins (classes 1 and 2).
     void CopySettingsToReport();
 
 private:

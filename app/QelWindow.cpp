@@ -52,6 +52,7 @@ void TQELForm::BuildWindow()
     BuildMeasureSetupControls();
     BuildRangeControls();
     BuildRangeSkippingPanels();
+    BuildSettingsGroups();
     ArrangeStatusStrips();
 
     // Pop-up panels lie over the pages.
@@ -97,4 +98,5 @@ void TQELForm::BuildWindow()
     ConnectAnalogOutputEvents();
     ConnectMeasureSetupEvents();
     ConnectIntegratorEvents();
+    ConnectDefaultEvents();
 }

@@ -3,43 +3,284 @@
 // the measuring lamp.
 #include "app/Qel.h"
 
-#include <functional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-// The controls are found by their names, so a control that a page does not have
-// (yet) is simply left out.
-template <class T>
-T* Find(const TQELForm& form, const QString& name)
+// The two pages a paint row serves: the settings page of the class group and its test report
+// twin page.
+enum class PaintPage { Settings, Report };
+
+// A row's control on a page (nullptr where the page has no twin), and a condition on the page.
+using ControlOf = QWidget* (*)(const TQELForm&, PaintPage);
+using PageTest = bool (*)(const TQELForm&, PaintPage);
+
+template <auto Member>
+QWidget* MemberOf(const TQELForm& form)
 {
-    return form.findChild<T*>(name);
+    if constexpr (std::is_null_pointer_v<decltype(Member)>)
+        return nullptr;
+    else
+        return form.*Member;
 }
 
-bool Checked(const TQELForm& form, const char* name)
+// A control and its test report twin, by member: a renamed or missing control fails to compile.
+template <auto Settings, auto Report = nullptr>
+QWidget* Twin(const TQELForm& form, PaintPage page)
 {
-    auto* box = Find<TCheckBox>(form, QString::fromLatin1(name));
-    return box != nullptr && box->Checked();
+    return page == PaintPage::Settings ? MemberOf<Settings>(form) : MemberOf<Report>(form);
 }
 
-int Selected(const TQELForm& form, const char* name)
+template <auto Box, auto ReportBox>
+bool Unchecked(const TQELForm& form, PaintPage page)
 {
-    QString object = QString::fromLatin1(name);
-    if (auto* group = Find<TRadioGroup>(form, object))
-        return group->ItemIndex();
-    if (auto* combo = Find<TComboBox>(form, object))
-        return combo->ItemIndex();
-    return -1;
+    const TCheckBox* box = page == PaintPage::Settings ? form.*Box : form.*ReportBox;
+    return !box->Checked();
 }
 
-QString SelectedText(const TQELForm& form, const char* name)
+template <auto Group, auto ReportGroup, int Item>
+bool Chosen(const TQELForm& form, PaintPage page)
 {
-    QString object = QString::fromLatin1(name);
-    if (auto* group = Find<TRadioGroup>(form, object))
-        return group->ItemIndex() >= 0 ? group->Items()[group->ItemIndex()] : QString();
-    if (auto* combo = Find<TComboBox>(form, object))
-        return combo->Text();
-    return {};
+    const TRadioGroup* group = page == PaintPage::Settings ? form.*Group : form.*ReportGroup;
+    return group->ItemIndex() == Item;
+}
+
+template <auto Group, auto ReportGroup>
+bool HarmonicsOff(const TQELForm& form, PaintPage page)
+{
+    TRadioGroup* group = page == PaintPage::Settings ? form.*Group : form.*ReportGroup;
+    const int item = group->ItemIndex();
+    return item >= 0 && group->Items()[item] == QLatin1String("OFF");
+}
+
+bool EEdition(const TQELForm& form) { return form.ModelName == "QEL-4201E"; }
+bool Multi(const TQELForm& form) { return form.ModelClass >= 3; }
+
+// The voltage and current range groups in use on classes 2-4.
+QWidget* VoltRangeInUse(const TQELForm& f, PaintPage page)
+{
+    if (page == PaintPage::Report)
+        return f.TestReportVoltRange1;
+    return Multi(f) ? f.VoltRange2 : f.VoltRange1;
+}
+
+QWidget* CurrentRangeInUse(const TQELForm& f, PaintPage page)
+{
+    const bool report = page == PaintPage::Report;
+    TRadioGroup* internal =
+        report ? f.TestReportCurrentRange1 : (Multi(f) ? f.CurrentRange2 : f.CurrentRange1);
+    if (EEdition(f))
+        return internal;
+    const int input = (report ? f.TestReportExtState : f.ExtState)->ItemIndex();
+    if (input == 0)
+        return internal;
+    if (input == 1)
+        return report ? f.TestReportExt1Range : f.Ext1Range;
+    return report ? f.TestReportExt2Range : f.Ext2Range;
+}
+
+enum class Shade {
+    State,     // lime "Enabled", red otherwise
+    AlwaysRed, // the range skipping boxes
+    Option,    // the analog output group: lime with the option fitted, gray without, whatever the state
+};
+enum class RowPages { Both, SettingsOnly };
+enum class RowModels { All, MultiOnly, NotE };
+
+// One control of a paint list, in the order the list paints.
+struct PaintRow {
+    ControlOf Control = nullptr; // none: the analog output channel combos go here
+    Shade Rule = Shade::State;
+    RowPages Pages = RowPages::Both;
+    RowModels Models = RowModels::All;
+    PageTest OnlyWhen = nullptr; // left as it is unless this holds
+    PageTest GrayWhen = nullptr; // gray in place of the state colour while this holds
+    bool GrayOnlyEnabled = false;
+    bool BlackBackground = false;
+    // In gray the font only, the label keeping its colour (the analog output time edits).
+    bool FontOnlyInGray = false;
+};
+
+using F = TQELForm;
+
+// The settings page of class 1 and its test report page. The settings group is the page's own:
+// the test report page has none. (The mode and range containers of other layouts are not in
+// ours: their controls stand on the page and are painted each by itself.)
+const PaintRow kClassOneRows[] = {
+    {.Control = Twin<&F::TempSysConfigGroupBox>, .Pages = RowPages::SettingsOnly},
+    {.Control = Twin<&F::MeasMode, &F::TestReportMeasMode>},
+    {.Control = Twin<&F::VAConfigCheckBox, &F::TestReportVAConfigCheckBox>, .Rule = Shade::AlwaysRed},
+    {.Control = Twin<&F::VoltAutoCheckBox, &F::TestReportVoltAutoCheckBox>},
+    {.Control = Twin<&F::VoltRange, &F::TestReportVoltRange>,
+     .OnlyWhen = Unchecked<&F::VoltAutoCheckBox, &F::TestReportVoltAutoCheckBox>},
+    {.Control = Twin<&F::CurrentAutoCheckBox, &F::TestReportCurrentAutoCheckBox>},
+    {.Control = Twin<&F::CurrentRange, &F::TestReportCurrentRange>,
+     .OnlyWhen = Unchecked<&F::CurrentAutoCheckBox, &F::TestReportCurrentAutoCheckBox>},
+    {.Control = Twin<&F::SetupGroupBox, &F::TestReportSetupGroupBox>},
+    {.Control = Twin<&F::SyncSourceSetup, &F::TestReportSyncSourceSetup>},
+    {.Control = Twin<&F::FilterSetup, &F::TestReportFilterSetup>},
+    {.Control = Twin<&F::AutoZeroSetup, &F::TestReportAutoZeroSetup>},
+    {.Control = Twin<&F::CFSetup, &F::TestReportCFSetup>},
+    {.Control = Twin<&F::THDSetup, &F::TestReportTHDSetup>},
+    {.Control = Twin<&F::AVGSetup, &F::TestReportAVGSetup>},
+    {.Control = Twin<&F::MaxHold, &F::TestReportMaxHold>},
+    {.Control = Twin<&F::PTCTGroupBox, &F::TestReportPTCTGroupBox>},
+    {.Control = Twin<&F::PTCheck, &F::TestReportPTCheck>},
+    {.Control = Twin<&F::PTEdit, &F::TestReportPTEdit>,
+     .GrayWhen = Unchecked<&F::PTCheck, &F::TestReportPTCheck>,
+     .GrayOnlyEnabled = true},
+    {.Control = Twin<&F::CTCheck, &F::TestReportCTCheck>},
+    {.Control = Twin<&F::CTEdit, &F::TestReportCTEdit>,
+     .GrayWhen = Unchecked<&F::CTCheck, &F::TestReportCTCheck>,
+     .GrayOnlyEnabled = true},
+    {.Control = Twin<&F::DisplayGroupBox, &F::TestReportDisplayGroupBox>},
+    {.Control = Twin<&F::ShowLCDScreen, &F::TestReportShowLCDScreen>},
+    {.Control = Twin<&F::DisplayPage, &F::TestReportDisplayPage>, .BlackBackground = true},
+};
+
+// The settings page of classes 2-4 and the test report page of class 2. The setup container of
+// other layouts is not in ours either.
+const PaintRow kMultiRows[] = {
+    {.Control = Twin<&F::TempSysConfigGroupBox1>, .Pages = RowPages::SettingsOnly},
+    {.Control = Twin<&F::MeasMode1, &F::TestReportMeasMode1>},
+    {.Control = Twin<&F::VAExtConfigCheckBox, &F::TestReportVAExtConfigCheckBox>, .Rule = Shade::AlwaysRed},
+    {.Control = Twin<&F::VoltAutoCheckBox1, &F::TestReportVoltAutoCheckBox1>},
+    {.Control = VoltRangeInUse,
+     .OnlyWhen = Unchecked<&F::VoltAutoCheckBox1, &F::TestReportVoltAutoCheckBox1>},
+    {.Control = Twin<&F::CurrentAutoCheckBox1, &F::TestReportCurrentAutoCheckBox1>},
+    {.Control = CurrentRangeInUse,
+     .OnlyWhen = Unchecked<&F::CurrentAutoCheckBox1, &F::TestReportCurrentAutoCheckBox1>},
+    {.Control = Twin<&F::SyncSourceSetup1, &F::TestReportSyncSourceSetup1>},
+    {.Control = Twin<&F::CFSetup1, &F::TestReportCFSetup1>},
+    {.Control = Twin<&F::FilterSetupGroupBox1, &F::TestReportFilterSetupGroupBox>},
+    {.Control = Twin<&F::FilterLineSetup, &F::TestReportFilterLineSetup>},
+    {.Control = Twin<&F::FilterFreqSetup, &F::TestReportFilterFreqSetup>},
+    {.Control = Twin<&F::HarmSetupGroupBox, &F::TestReportHarmSetupGroupBox>},
+    {.Control = Twin<&F::THDSetup1, &F::TestReportTHDSetup1>},
+    {.Control = Twin<&F::HarmOrderSetupEdit, &F::TestReportHarmOrderSetupEdit>,
+     .GrayWhen = HarmonicsOff<&F::THDSetup1, &F::TestReportTHDSetup1>},
+    {.Control = Twin<&F::HarmSyncStepComboBox>,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::MultiOnly,
+     .GrayWhen = HarmonicsOff<&F::THDSetup1, &F::TestReportTHDSetup1>,
+     .BlackBackground = true},
+    {.Control = Twin<&F::AutoZeroSetup1, &F::TestReportAutoZeroSetup1>},
+    {.Control = Twin<&F::MaxHold1, &F::TestReportMaxHold1>},
+    {.Control = Twin<&F::UpdateRateGroupBox, &F::TestReportUpdateSetupGroupBox>},
+    {.Control = Twin<&F::UpdateSetup, &F::TestReportUpdateSetup>},
+    {.Control = Twin<&F::UpdateTimeOutSetup, &F::TestReportUpdateTimeOutSetup>,
+     .OnlyWhen = Chosen<&F::UpdateSetup, &F::TestReportUpdateSetup, 8>},
+    {.Control = Twin<&F::UpdateTimeOutSyncSetupComboBox>,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::MultiOnly,
+     .OnlyWhen = Chosen<&F::UpdateSetup, &F::TestReportUpdateSetup, 8>},
+    {.Control = Twin<&F::AvgGroupBox, &F::TestReportAVGSetupGroupBox>},
+    {.Control = Twin<&F::AvgState, &F::TestReportAvgState>},
+    {.Control = Twin<&F::AvgType, &F::TestReportAvgType>,
+     .OnlyWhen = Chosen<&F::AvgState, &F::TestReportAvgState, 1>},
+    {.Control = Twin<&F::AvgCount, &F::TestReportAvgCount>,
+     .OnlyWhen = Chosen<&F::AvgState, &F::TestReportAvgState, 1>},
+    {.Control = Twin<&F::RatioElementRadioGroup>,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::MultiOnly},
+    {.Control = Twin<&F::RatioGroupBox, &F::TestReportRatioGroupBox>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::RatioVTCheck, &F::TestReportRatioVTCheck>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::RatioVTEdit, &F::TestReportRatioVTEdit>,
+     .Models = RowModels::NotE,
+     .GrayWhen = Unchecked<&F::RatioVTCheck, &F::TestReportRatioVTCheck>},
+    {.Control = Twin<&F::RatioCTCheck, &F::TestReportRatioCTCheck>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::RatioCTEdit, &F::TestReportRatioCTEdit>,
+     .Models = RowModels::NotE,
+     .GrayWhen = Unchecked<&F::RatioCTCheck, &F::TestReportRatioCTCheck>},
+    {.Control = Twin<&F::RatioSFCheck, &F::TestReportRatioSFCheck>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::RatioSFEdit, &F::TestReportRatioSFEdit>,
+     .Models = RowModels::NotE,
+     .GrayWhen = Unchecked<&F::RatioSFCheck, &F::TestReportRatioSFCheck>},
+    {.Control = Twin<&F::ExternalGroupBox, &F::TestReportExtSetupGroupBox>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::ExtState, &F::TestReportExtState>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::ExtElementRadioGroup>,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::MultiOnly},
+    {.Control = Twin<&F::Ext1Edit, &F::TestReportExt1Edit>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::Ext2Edit, &F::TestReportExt2Edit>, .Models = RowModels::NotE},
+    {.Control = Twin<&F::DAGroupBox>,
+     .Rule = Shade::Option,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::NotE},
+    {.Control = Twin<&F::DAFormat>,
+     .Rule = Shade::Option,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::NotE},
+    {.Control = Twin<&F::DAInteTime>,
+     .Rule = Shade::Option,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::NotE},
+    {.Control = Twin<&F::DAInteg_H_Edit>,
+     .Rule = Shade::Option,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::NotE,
+     .FontOnlyInGray = true},
+    {.Control = Twin<&F::DAInteg_M_Edit>,
+     .Rule = Shade::Option,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::NotE,
+     .FontOnlyInGray = true},
+    {.Control = Twin<&F::DAInteg_S_Edit>,
+     .Rule = Shade::Option,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::NotE,
+     .FontOnlyInGray = true},
+    // The channel combos of the class: DACH1 to DACH4, or DACH<n>_1 and DACH<n>_Elem of each channel.
+    {.Control = nullptr,
+     .Rule = Shade::Option,
+     .Pages = RowPages::SettingsOnly,
+     .Models = RowModels::NotE,
+     .BlackBackground = true},
+    {.Control = Twin<&F::DisplayGroupBox1, &F::TestReportDisplayGroupBox1>},
+    {.Control = Twin<&F::ShowLCDScreen1, &F::TestReportShowLCDScreen1>},
+    {.Control = Twin<&F::DisplayPage1, &F::TestReportDisplayPage1>, .BlackBackground = true},
+};
+
+// One control to paint, with the row that says how.
+struct PaintItem {
+    QWidget* Control;
+    const PaintRow* Row;
+};
+
+PaintPage PageInUse(const TQELForm& form)
+{
+    return form.TestReportMode ? PaintPage::Report : PaintPage::Settings;
+}
+
+// The paint list of the page in use and the connected class, in its order.
+std::vector<PaintItem> PaintListOf(const TQELForm& form)
+{
+    const PaintPage page = PageInUse(form);
+    const bool multi = Multi(form);
+    const bool eEdition = EEdition(form);
+    std::vector<PaintItem> items;
+    auto rows = form.ModelClass == 1 ? std::span<const PaintRow>(kClassOneRows)
+                                     : std::span<const PaintRow>(kMultiRows);
+    for (const PaintRow& row : rows) {
+        if (row.Pages == RowPages::SettingsOnly && page != PaintPage::Settings)
+            continue;
+        if ((row.Models == RowModels::MultiOnly && !multi) || (row.Models == RowModels::NotE && eEdition))
+            continue;
+        if (row.Control != nullptr) {
+            items.push_back({row.Control(form, page), &row});
+        } else if (multi) {
+            for (int n = 1; n <= Settings34::kDAChannels; ++n) {
+                items.push_back({form.DACH_1[static_cast<size_t>(n)], &row});
+                items.push_back({form.DACH_Elem[static_cast<size_t>(n)], &row});
+            }
+        } else {
+            for (size_t n = 1; n < form.DACH.size(); ++n)
+                items.push_back({form.DACH[n], &row});
+        }
+    }
+    return items;
 }
 
 // Font colour of a control; edit and combo boxes also colour their label.
@@ -70,245 +311,13 @@ void PaintFont(QWidget* control, TColor color, bool labelToo)
     }
 }
 
-// One control of a paint list.
-struct Paint {
-    QString Name;
-    bool AlwaysRed = false;
-    bool BlackBackground = false;
-    // Painted only while this holds (none: always).
-    std::function<bool()> When;
-    // Gray in place of the state colour while this holds.
-    std::function<bool()> Gray;
-    // Fixed colour whatever the state (the D/A group follows its option).
-    std::function<TColor()> Fixed;
-    bool FontOnly = false;
-    // Runs after the entry's turn, painted or not.
-    std::function<void()> After;
-};
-
-class PaintList
-{
-public:
-    explicit PaintList(std::vector<Paint>& list) : m_list(list) {}
-    Paint& Add(const QString& name)
-    {
-        Paint paint;
-        paint.Name = name;
-        m_list.push_back(std::move(paint));
-        return m_list.back();
-    }
-    Paint& Add(const char* name) { return Add(QString::fromLatin1(name)); }
-
-private:
-    std::vector<Paint>& m_list;
-};
-
-// The controls of one page and class group, in the order they are painted.
-std::vector<Paint> PaintListOf(const TQELForm& form, bool enabled)
-{
-    std::vector<Paint> controls;
-    controls.reserve(96);
-    PaintList add(controls);
-    const int modelClass = form.ModelClass;
-    const bool multi = modelClass >= 3;
-    const bool eEdition = form.ModelName == "QEL-4201E";
-    auto unchecked = [&form](const char* name) { return [&form, name] { return !Checked(form, name); }; };
-    auto uncheckedWhileEnabled = [&form, enabled](const char* name) {
-        return [&form, name, enabled] { return enabled && !Checked(form, name); };
-    };
-    auto thdOff = [&form](const char* name) {
-        return [&form, name] { return SelectedText(form, name) == "OFF"; };
-    };
-    auto chosen = [&form](const char* name, int item) {
-        return [&form, name, item] { return Selected(form, name) == item; };
-    };
-
-    if (form.TestReportMode && modelClass == 1) {
-        add.Add("TestReportMeasModeGroupBox");
-        add.Add("TestReportMeasMode");
-        add.Add("TestReportVoltCorrentRangeGroupBox");
-        add.Add("TestReportVAConfigCheckBox").AlwaysRed = true;
-        add.Add("TestReportVoltAutoCheckBox");
-        add.Add("TestReportVoltRange").When = unchecked("TestReportVoltAutoCheckBox");
-        add.Add("TestReportCurrentAutoCheckBox");
-        add.Add("TestReportCurrentRange").When = unchecked("TestReportCurrentAutoCheckBox");
-        for (const char* name :
-             {"TestReportSetupGroupBox", "TestReportSyncSourceSetup", "TestReportFilterSetup",
-              "TestReportAutoZeroSetup", "TestReportCFSetup", "TestReportTHDSetup", "TestReportAVGSetup",
-              "TestReportMaxHold", "TestReportPTCTGroupBox", "TestReportPTCheck"})
-            add.Add(name);
-        add.Add("TestReportPTEdit").Gray = uncheckedWhileEnabled("TestReportPTCheck");
-        add.Add("TestReportCTCheck");
-        add.Add("TestReportCTEdit").Gray = uncheckedWhileEnabled("TestReportCTCheck");
-        add.Add("TestReportDisplayGroupBox");
-        add.Add("TestReportShowLCDScreen");
-        add.Add("TestReportDisplayPage").BlackBackground = true;
-        return controls;
-    }
-    if (form.TestReportMode) {
-        add.Add("TestReportMeasModeGroupBox1");
-        add.Add("TestReportMeasMode1");
-        add.Add("TestReportVoltCorrentRangeGroupBox1");
-        add.Add("TestReportVAExtConfigCheckBox").AlwaysRed = true;
-        add.Add("TestReportVoltAutoCheckBox1");
-        add.Add("TestReportVoltRange1").When = unchecked("TestReportVoltAutoCheckBox1");
-        add.Add("TestReportCurrentAutoCheckBox1");
-        QString currentRange = QStringLiteral("TestReportCurrentRange1");
-        if (!eEdition) {
-            int ext = Selected(form, "TestReportExtState");
-            currentRange = ext == 0 ? QStringLiteral("TestReportCurrentRange1")
-                                    : (ext == 1 ? QStringLiteral("TestReportExt1Range")
-                                                : QStringLiteral("TestReportExt2Range"));
-        }
-        add.Add(currentRange).When = unchecked("TestReportCurrentAutoCheckBox1");
-        for (const char* name :
-             {"TestReportSetupGroupBox1", "TestReportSyncSourceSetup1", "TestReportCFSetup1",
-              "TestReportFilterSetupGroupBox", "TestReportFilterLineSetup", "TestReportFilterFreqSetup",
-              "TestReportHarmSetupGroupBox", "TestReportTHDSetup1"})
-            add.Add(name);
-        add.Add("TestReportHarmOrderSetupEdit").Gray = thdOff("TestReportTHDSetup1");
-        add.Add("TestReportAutoZeroSetup1");
-        add.Add("TestReportMaxHold1");
-        add.Add("TestReportUpdateSetupGroupBox");
-        add.Add("TestReportUpdateSetup");
-        add.Add("TestReportUpdateTimeOutSetup").When = chosen("TestReportUpdateSetup", 8);
-        add.Add("TestReportAVGSetupGroupBox");
-        add.Add("TestReportAvgState");
-        add.Add("TestReportAvgType").When = chosen("TestReportAvgState", 1);
-        add.Add("TestReportAvgCount").When = chosen("TestReportAvgState", 1);
-        if (!eEdition) {
-            add.Add("TestReportRatioGroupBox");
-            add.Add("TestReportRatioVTCheck");
-            add.Add("TestReportRatioVTEdit").Gray = unchecked("TestReportRatioVTCheck");
-            add.Add("TestReportRatioCTCheck");
-            add.Add("TestReportRatioCTEdit").Gray = unchecked("TestReportRatioCTCheck");
-            add.Add("TestReportRatioSFCheck");
-            add.Add("TestReportRatioSFEdit").Gray = unchecked("TestReportRatioSFCheck");
-            add.Add("TestReportExtSetupGroupBox");
-            add.Add("TestReportExtState");
-            add.Add("TestReportExt1Edit");
-            add.Add("TestReportExt2Edit");
-        }
-        add.Add("TestReportDisplayGroupBox1");
-        add.Add("TestReportShowLCDScreen1");
-        add.Add("TestReportDisplayPage1").BlackBackground = true;
-        return controls;
-    }
-    if (modelClass == 1) {
-        for (const char* name :
-             {"TempSysConfigGroupBox", "MeasModeGroupBox", "MeasMode", "VoltCorrentRangeGroupBox"})
-            add.Add(name);
-        add.Add("VAConfigCheckBox").AlwaysRed = true;
-        add.Add("VoltAutoCheckBox");
-        add.Add("VoltRange").When = unchecked("VoltAutoCheckBox");
-        add.Add("CurrentAutoCheckBox");
-        add.Add("CurrentRange").When = unchecked("CurrentAutoCheckBox");
-        for (const char* name : {"SetupGroupBox", "SyncSourceSetup", "FilterSetup", "AutoZeroSetup",
-                                 "CFSetup", "THDSetup", "AVGSetup", "MaxHold", "PTCTGroupBox", "PTCheck"})
-            add.Add(name);
-        add.Add("PTEdit").Gray = uncheckedWhileEnabled("PTCheck");
-        add.Add("CTCheck");
-        add.Add("CTEdit").Gray = uncheckedWhileEnabled("CTCheck");
-        add.Add("DisplayGroupBox");
-        add.Add("ShowLCDScreen");
-        add.Add("DisplayPage").BlackBackground = true;
-        return controls;
-    }
-    for (const char* name :
-         {"TempSysConfigGroupBox1", "MeasModeGroupBox1", "MeasMode1", "VoltCorrentRangeGroupBox1"})
-        add.Add(name);
-    add.Add("VAExtConfigCheckBox").AlwaysRed = true;
-    add.Add("VoltAutoCheckBox1");
-    add.Add(multi ? "VoltRange2" : "VoltRange1").When = unchecked("VoltAutoCheckBox1");
-    add.Add("CurrentAutoCheckBox1");
-    QString currentRange = QStringLiteral("CurrentRange1");
-    if (!eEdition) {
-        int ext = Selected(form, "ExtState");
-        currentRange = ext == 0 ? (multi ? QStringLiteral("CurrentRange2") : QStringLiteral("CurrentRange1"))
-                                : (ext == 1 ? QStringLiteral("Ext1Range") : QStringLiteral("Ext2Range"));
-    }
-    add.Add(currentRange).When = unchecked("CurrentAutoCheckBox1");
-    for (const char* name : {"SetupGroupBox1", "SyncSourceSetup1", "CFSetup1", "FilterSetupGroupBox1",
-                             "FilterLineSetup", "FilterFreqSetup", "HarmSetupGroupBox", "THDSetup1"})
-        add.Add(name);
-    add.Add("HarmOrderSetupEdit").Gray = thdOff("THDSetup1");
-    if (multi) {
-        Paint& step = add.Add("HarmSyncStepComboBox");
-        step.Gray = thdOff("THDSetup1");
-        step.BlackBackground = true;
-    }
-    add.Add("AutoZeroSetup1");
-    add.Add("MaxHold1");
-    add.Add("UpdateRateGroupBox");
-    add.Add("UpdateSetup");
-    Paint* lastUpdate = &add.Add("UpdateTimeOutSetup");
-    lastUpdate->When = chosen("UpdateSetup", 8);
-    if (multi) {
-        lastUpdate = &add.Add("UpdateTimeOutSyncSetupComboBox");
-        lastUpdate->When = chosen("UpdateSetup", 8);
-    }
-    if (!enabled) {
-        // A locked page shows the synchronised update time-out as last sent.
-        lastUpdate->After = [&form] {
-            if (auto* sync = Find<TComboBox>(form, QStringLiteral("UpdateTimeOutSyncSetupComboBox")))
-                sync->SetItemIndex(form.SentSettings34[Settings34::SentRateAutoSync]);
-        };
-    }
-    add.Add("AvgGroupBox");
-    add.Add("AvgState");
-    add.Add("AvgType").When = chosen("AvgState", 1);
-    add.Add("AvgCount").When = chosen("AvgState", 1);
-    if (multi)
-        add.Add("RatioElementRadioGroup");
-    if (!eEdition) {
-        add.Add("RatioGroupBox");
-        add.Add("RatioVTCheck");
-        add.Add("RatioVTEdit").Gray = unchecked("RatioVTCheck");
-        add.Add("RatioCTCheck");
-        add.Add("RatioCTEdit").Gray = unchecked("RatioCTCheck");
-        add.Add("RatioSFCheck");
-        add.Add("RatioSFEdit").Gray = unchecked("RatioSFCheck");
-        add.Add("ExternalGroupBox");
-        add.Add("ExtState");
-        if (multi)
-            add.Add("ExtElementRadioGroup");
-        add.Add("Ext1Edit");
-        add.Add("Ext2Edit");
-        // The D/A output group shows whether the option is fitted, whatever the state;
-        // in gray the time edits keep the colour of their labels.
-        auto optionColor = [&form] { return form.DAOptionFitted ? clLime : clGray; };
-        auto addDA = [&](const QString& name) -> Paint& {
-            Paint& paint = add.Add(name);
-            paint.Fixed = optionColor;
-            return paint;
-        };
-        for (const char* name : {"DAGroupBox", "DAFormat", "DAInteTime"})
-            addDA(QString::fromLatin1(name));
-        for (const char* name : {"DAInteg_H_Edit", "DAInteg_M_Edit", "DAInteg_S_Edit"})
-            addDA(QString::fromLatin1(name)).FontOnly = !form.DAOptionFitted;
-        if (multi) {
-            for (int n = 1; n <= 12; ++n) {
-                addDA(QString("DACH%1_1").arg(n)).BlackBackground = true;
-                addDA(QString("DACH%1_Elem").arg(n)).BlackBackground = true;
-            }
-        } else {
-            for (int n = 1; n <= 4; ++n)
-                addDA(QString("DACH%1").arg(n)).BlackBackground = true;
-        }
-    }
-    add.Add("DisplayGroupBox1");
-    add.Add("ShowLCDScreen1");
-    add.Add("DisplayPage1").BlackBackground = true;
-    return controls;
-}
-
 // The display page combo of the page and class: refilled, its selection lost until restored.
 TComboBox* DisplayPageCombo(const TQELForm& form)
 {
-    QString name = form.ModelClass == 1 ? QStringLiteral("DisplayPage") : QStringLiteral("DisplayPage1");
-    if (form.TestReportMode)
-        name = QStringLiteral("TestReport") + name;
-    return Find<TComboBox>(form, name);
+    const bool report = form.TestReportMode != 0;
+    if (form.ModelClass == 1)
+        return report ? form.TestReportDisplayPage : form.DisplayPage;
+    return report ? form.TestReportDisplayPage1 : form.DisplayPage1;
 }
 
 } // namespace
@@ -336,8 +345,7 @@ void TQELForm::SetMeasureControlsEnabled()
         apply(IntegSetTimeBox, integLocked, idle);
 
     // Settings fonts and the settings group of the class.
-    QWidget* settingsBox = findChild<QWidget*>(ModelClass == 1 ? QStringLiteral("TempSysConfigGroupBox")
-                                                               : QStringLiteral("TempSysConfigGroupBox1"));
+    TGroupBox* settingsBox = ModelClass == 1 ? TempSysConfigGroupBox : TempSysConfigGroupBox1;
     if (m || i) {
         ColorSettingControls("No_Enabled");
         apply(settingsBox, true, false);
@@ -365,51 +373,62 @@ void TQELForm::SetMeasureControlsEnabled()
     apply(LogGroupBox, LogCheck->Checked() && integLocked, idle);
 }
 
+std::vector<QWidget*> TQELForm::PaintedSettingControls() const
+{
+    std::vector<QWidget*> controls;
+    for (const PaintItem& item : PaintListOf(*this))
+        controls.push_back(item.Control);
+    return controls;
+}
+
 void TQELForm::ColorSettingControls(const std::string& state)
 {
     const bool enabled = state == "Enabled";
     const TColor color = enabled ? clLime : clRed;
+    const PaintPage page = PageInUse(*this);
 
     // The display page combo is refilled.
     TComboBox* displayPage = DisplayPageCombo(*this);
     FillDisplayPageItems();
 
     // Paint the controls of the page and class.
-    for (const Paint& paint : PaintListOf(*this, enabled)) {
-        QWidget* control = findChild<QWidget*>(paint.Name);
-        if (control == nullptr || (paint.When && !paint.When())) {
-            if (paint.After)
-                paint.After();
+    for (const PaintItem& item : PaintListOf(*this)) {
+        const PaintRow& row = *item.Row;
+        if (row.OnlyWhen != nullptr && !row.OnlyWhen(*this, page))
             continue;
-        }
         TColor shade = color;
-        if (paint.AlwaysRed)
+        bool labelToo = true;
+        if (row.Rule == Shade::AlwaysRed) {
             shade = clRed;
-        else if (paint.Fixed)
-            shade = paint.Fixed();
-        else if (paint.Gray && paint.Gray())
+        } else if (row.Rule == Shade::Option) {
+            shade = DAOptionFitted ? color : clGray;
+            labelToo = DAOptionFitted || !row.FontOnlyInGray;
+        } else if (row.GrayWhen != nullptr && (enabled || !row.GrayOnlyEnabled) &&
+                   row.GrayWhen(*this, page)) {
             shade = clGray;
-        PaintFont(control, shade, !paint.FontOnly);
-        if (paint.BlackBackground) {
-            if (auto* combo = dynamic_cast<TComboBox*>(control))
-                combo->SetColor(clBlack);
         }
-        // The class 3-4 channel combos are held while they are painted.
-        if (ModelClass >= 3 && paint.Name.startsWith(QLatin1String("DACH")))
-            if (auto* combo = dynamic_cast<TComboBox*>(control))
-                (paint.Name.endsWith(QLatin1String("_Elem")) ? DAElementCombo : DAChannelCombo) = combo;
-        if (paint.After)
-            paint.After();
+        PaintFont(item.Control, shade, labelToo);
+        if (row.BlackBackground)
+            if (auto* combo = dynamic_cast<TComboBox*>(item.Control))
+                combo->SetColor(clBlack);
+    }
+    if (!TestReportMode && ModelClass >= 3 && ModelName != "QEL-4201E") {
+        // The channel combos last painted are the ones held.
+        DAChannelCombo = DACH_1[Settings34::kDAChannels];
+        DAElementCombo = DACH_Elem[Settings34::kDAChannels];
     }
 
     // Restore the selections that the refills lost.
     if (displayPage != nullptr)
         displayPage->SetItemIndex(SentDisplayPage());
+    // A locked page shows the synchronised update time-out as last sent.
+    if (!enabled && !TestReportMode && ModelClass >= 2)
+        UpdateTimeOutSyncSetupComboBox->SetItemIndex(SentSettings34[Settings34::SentRateAutoSync]);
     if (!TestReportMode && ModelClass == 2 && ModelName != "QEL-4201E") {
         for (int n = 1; n <= 4; ++n)
             FillAnalogOutputItemLists(n);
     } else if (!TestReportMode && ModelClass >= 3) {
-        for (int n = 1; n <= 12; ++n)
+        for (int n = 1; n <= Settings34::kDAChannels; ++n)
             FillAnalogOutputItemLists(n);
     }
 }

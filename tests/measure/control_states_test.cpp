@@ -112,66 +112,55 @@ TColor FontOf(QWidget* control)
 class PaintTest : public ListFormTest
 {
 protected:
-    // Stand-ins, under the names the settings pages use, for controls not built yet.
-    template <class T>
-    T* Make(QWidget* page, const char* name)
-    {
-        // A control the window has built already is used as it is.
-        if (auto* existing = form->findChild<T*>(QString::fromLatin1(name)))
-            return existing;
-        auto* control = new T(page, name);
-        made.push_back(control);
-        return control;
-    }
     void Run(bool measuring)
     {
         form->Measuring = measuring ? 1 : 0;
         form->SetMeasureControlsEnabled();
     }
-    std::vector<QWidget*> made;
+    // Ticks a box without its handler (there is no link here).
+    static void SetBox(TCheckBox* box, bool checked)
+    {
+        TNotifyEvent handler = std::move(box->OnClick);
+        box->OnClick = nullptr;
+        box->SetChecked(checked);
+        box->OnClick = std::move(handler);
+    }
 };
 
 TEST_F(PaintTest, ClassOneTurnsRedWhileMeasuringAndBackAfterwards)
 {
     UseClass(1, "QEL-4102", 4);
-    QWidget* page = form->SysConfigPanel;
-    auto* groupBox = Make<TGroupBox>(page, "TempSysConfigGroupBox");
-    auto* skipping = Make<TCheckBox>(page, "VAConfigCheckBox");
-    auto* voltAuto = Make<TCheckBox>(page, "VoltAutoCheckBox");
-    auto* ptCheck = Make<TCheckBox>(page, "PTCheck");
-    auto* ptEdit = Make<TEdit>(page, "PTEdit");
-    ptEdit->SetLabelCaption(QStringLiteral("PT"));
-    auto* ctCheck = Make<TCheckBox>(page, "CTCheck");
-    auto* ctEdit = Make<TEdit>(page, "CTEdit");
-    ctCheck->SetChecked(true);
-    voltAuto->SetChecked(true);
+    SetBox(form->CTCheck, true);
+    SetBox(form->VoltAutoCheckBox, true);
     form->VoltRange->SetFontColor(clBlue);
     form->SentDisplayPage() = 3;
     form->DisplayPage->SetItemIndex(5);
 
     Run(true);
-    EXPECT_FALSE(OwnEnabled(groupBox));
-    for (QWidget* control : std::initializer_list<QWidget*>{form->MeasMode, form->CurrentRange, voltAuto,
-                                                            ptCheck, ptEdit, ctEdit, form->DisplayPage})
+    EXPECT_FALSE(OwnEnabled(form->TempSysConfigGroupBox));
+    EXPECT_FALSE(form->MeasMode->isEnabledTo(form->SysConfigPanel))
+        << "no settings control can be used during a run";
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form->TempSysConfigGroupBox, form->MeasMode, form->CurrentRange, form->VoltAutoCheckBox,
+             form->PTCheck, form->PTEdit, form->CTEdit, form->DisplayPage})
         EXPECT_EQ(FontOf(control), clRed) << control->objectName().toStdString();
-    EXPECT_EQ(ptEdit->LabelFontColor(), clRed);
-    EXPECT_EQ(FontOf(skipping), clRed);
+    EXPECT_EQ(FontOf(form->VAConfigCheckBox), clRed);
     EXPECT_EQ(FontOf(form->VoltRange), clBlue) << "auto range on: the range group is left alone";
     EXPECT_EQ(form->DisplayPage->Color(), clBlack);
     EXPECT_EQ(form->DisplayPage->ItemIndex(), 3) << "the refilled combo shows the page last sent";
     EXPECT_EQ(form->DisplayPage->Items().Count(), 7);
 
     Run(false);
-    EXPECT_TRUE(OwnEnabled(groupBox));
+    EXPECT_TRUE(OwnEnabled(form->TempSysConfigGroupBox));
+    EXPECT_TRUE(form->MeasMode->isEnabledTo(form->SysConfigPanel));
     EXPECT_EQ(FontOf(form->MeasMode), clLime);
-    EXPECT_EQ(FontOf(ptEdit), clGray) << "its check box is off";
-    EXPECT_EQ(ptEdit->LabelFontColor(), clGray);
-    EXPECT_EQ(FontOf(ctEdit), clLime);
-    EXPECT_EQ(FontOf(skipping), clRed) << "the skipping box is red in both states";
+    EXPECT_EQ(FontOf(form->PTEdit), clGray) << "its check box is off";
+    EXPECT_EQ(FontOf(form->CTEdit), clLime);
+    EXPECT_EQ(FontOf(form->VAConfigCheckBox), clRed) << "the skipping box is red in both states";
     EXPECT_EQ(form->DisplayPage->ItemIndex(), 3);
 }
 
-TEST_F(PaintTest, TheAnalogOutputGroupShowsTheOptionWhateverTheState)
+TEST_F(PaintTest, TheAnalogOutputGroupFollowsTheStateOnlyWithTheOption)
 {
     UseClass(2, "QEL-4201", 4);
     for (int n = 1; n <= 4; ++n)
@@ -182,14 +171,29 @@ TEST_F(PaintTest, TheAnalogOutputGroupShowsTheOptionWhateverTheState)
         for (bool measuring : {true, false}) {
             Run(measuring);
             TColor state = measuring ? clRed : clLime;
-            EXPECT_EQ(FontOf(form->DAGroupBox), fitted ? clLime : clGray);
-            EXPECT_EQ(FontOf(form->DACH[2]), fitted ? clLime : clGray);
+            EXPECT_EQ(FontOf(form->DAGroupBox), fitted ? state : clGray);
+            EXPECT_EQ(FontOf(form->DACH[2]), fitted ? state : clGray);
             EXPECT_EQ(form->DACH[2]->Color(), clBlack);
             EXPECT_EQ(form->DACH[3]->ItemIndex(), 3);
             EXPECT_EQ(FontOf(form->MeasMode1), state);
             EXPECT_EQ(FontOf(form->RatioGroupBox), state);
         }
     }
+}
+
+TEST_F(PaintTest, WithoutTheOptionTheTimeEditsKeepTheirLabelColour)
+{
+    UseClass(3, "QEL-4203", 4);
+    for (TEdit* edit : {form->DAInteg_H_Edit, form->DAInteg_M_Edit, form->DAInteg_S_Edit})
+        edit->SetLabelFontColor(clBlue);
+    form->DAOptionFitted = 0;
+    Run(true);
+    EXPECT_EQ(FontOf(form->DAInteg_M_Edit), clGray);
+    EXPECT_EQ(form->DAInteg_M_Edit->LabelFontColor(), clBlue);
+    form->DAOptionFitted = 1;
+    Run(true);
+    EXPECT_EQ(FontOf(form->DAInteg_M_Edit), clRed);
+    EXPECT_EQ(form->DAInteg_M_Edit->LabelFontColor(), clRed);
 }
 
 TEST_F(PaintTest, TheEEditionPaintsNoRatioExternalOrAnalogOutputControls)
@@ -211,16 +215,9 @@ TEST_F(PaintTest, TheEEditionPaintsNoRatioExternalOrAnalogOutputControls)
 TEST_F(PaintTest, MultiElementClassesPaintByTheirSwitchesAndRestoreTheChannels)
 {
     UseClass(3, "QEL-4203", 4);
-    QWidget* page = form->SysConfigPanel1;
-    auto* thd = Make<TRadioGroup>(page, "THDSetup1");
-    thd->Items().Assign({"ON", "OFF"});
-    thd->SetItemIndex(1);
-    auto* update = Make<TRadioGroup>(page, "UpdateSetup");
-    update->Items().Assign({"0", "1", "2", "3", "4", "5", "6", "7", "8"});
-    update->SetItemIndex(3);
-    auto* extState = Make<TRadioGroup>(page, "ExtState");
-    extState->Items().Assign({"Shunt", "Ext1", "Ext2"});
-    extState->SetItemIndex(1);
+    form->THDSetup1->SetItemIndex(2);
+    form->UpdateSetup->SetItemIndex(3);
+    form->ExtState->SetItemIndex(1);
     form->UpdateTimeOutSyncSetupComboBox->Items().Assign({"a", "b", "c"});
     form->SentSettings34[Settings34::SentRateAutoSync] = 2;
     form->UpdateTimeOutSetup->SetFontColor(clBlue);
@@ -240,17 +237,15 @@ TEST_F(PaintTest, MultiElementClassesPaintByTheirSwitchesAndRestoreTheChannels)
     EXPECT_EQ(FontOf(form->Ext1Range), clRed) << "the range of the external input in use";
     EXPECT_EQ(FontOf(form->CurrentRange2), clBlue);
     EXPECT_EQ(FontOf(form->RatioElementRadioGroup), clRed);
-    auto* channel7 = form->findChild<TComboBox*>(QStringLiteral("DACH7_1"));
-    auto* element7 = form->findChild<TComboBox*>(QStringLiteral("DACH7_Elem"));
-    ASSERT_NE(channel7, nullptr);
-    EXPECT_EQ(channel7->ItemIndex(), 2);
-    EXPECT_EQ(element7->ItemIndex(), 3);
-    EXPECT_EQ(FontOf(channel7), clLime) << "the option colour";
-    EXPECT_EQ(form->DAChannelCombo->objectName(), QStringLiteral("DACH12_1"));
-    EXPECT_EQ(form->DAElementCombo->objectName(), QStringLiteral("DACH12_Elem"));
+    EXPECT_EQ(form->DACH_1[7]->ItemIndex(), 2);
+    EXPECT_EQ(form->DACH_Elem[7]->ItemIndex(), 3);
+    EXPECT_EQ(FontOf(form->DACH_1[7]), clRed) << "the option is fitted: the state colour";
+    EXPECT_EQ(form->DACH_Elem[7]->Color(), clBlack);
+    EXPECT_EQ(form->DAChannelCombo, form->DACH_1[12]);
+    EXPECT_EQ(form->DAElementCombo, form->DACH_Elem[12]);
 
-    update->SetItemIndex(8);
-    thd->SetItemIndex(0);
+    form->UpdateSetup->SetItemIndex(8);
+    form->THDSetup1->SetItemIndex(0);
     Run(false);
     EXPECT_EQ(FontOf(form->UpdateTimeOutSetup), clLime);
     EXPECT_EQ(FontOf(form->HarmOrderSetupEdit), clLime);
@@ -259,17 +254,16 @@ TEST_F(PaintTest, MultiElementClassesPaintByTheirSwitchesAndRestoreTheChannels)
 TEST_F(PaintTest, TheTestReportPaintsItsOwnTwins)
 {
     UseClass(1, "QEL-4102", 4);
-    QWidget* page = form->TestReportConfigSysPanel;
-    auto* reportMode = Make<TRadioGroup>(page, "TestReportMeasMode");
-    auto* reportPt = Make<TEdit>(page, "TestReportPTEdit");
     form->MeasMode->SetFontColor(clBlue);
+    form->TempSysConfigGroupBox->SetFontColor(clBlue);
     form->TestReportMode = 1;
     Run(true);
-    EXPECT_EQ(FontOf(reportMode), clRed);
-    EXPECT_EQ(FontOf(reportPt), clRed);
+    EXPECT_EQ(FontOf(form->TestReportMeasMode), clRed);
+    EXPECT_EQ(FontOf(form->TestReportPTEdit), clRed);
     EXPECT_EQ(FontOf(form->MeasMode), clBlue);
+    EXPECT_EQ(FontOf(form->TempSysConfigGroupBox), clBlue) << "the report page has no settings group";
     Run(false);
-    EXPECT_EQ(FontOf(reportPt), clGray);
+    EXPECT_EQ(FontOf(form->TestReportPTEdit), clGray);
 }
 
 TEST_F(ListFormTest, TheMeasuringLampOfTheClassLightsLimeOrRed)

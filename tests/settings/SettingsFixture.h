@@ -24,7 +24,8 @@ protected:
         sim::ModelInfo info = SimModel(model);
         info.DAOption = daOption;
         session = std::make_unique<SimSession>(TestLink::LAN, info);
-        sim::SettingsState state = RangeStartState(session->Instrument.Memory(), info.ModelClass);
+        // The instrument keeps its own ranges, the top ones.
+        sim::SettingsState state = RangeStartState(session->Instrument.Memory(), info.ModelClass, false);
         if (preset)
             preset(state);
         session->Instrument.SetMemory(state);

@@ -32,14 +32,16 @@ sim::ModelInfo SimModel(const std::string& name)
     return model;
 }
 
-sim::SettingsState RangeStartState(sim::SettingsState s, int modelClass)
+sim::SettingsState RangeStartState(sim::SettingsState s, int modelClass, bool firstRanges)
 {
     s.VoltAuto = false;
     s.CurrentAuto = false;
-    s.VoltRange = 0;
-    s.CurrentRange = 0;
-    s.Ext1Range = 0;
-    s.Ext2Range = 0;
+    if (firstRanges) {
+        s.VoltRange = 0;
+        s.CurrentRange = 0;
+        s.Ext1Range = 0;
+        s.Ext2Range = 0;
+    }
     s.CurrentInput = 0;
     s.RangeSkip = false;
     const int group = ClassGroupOf(modelClass);

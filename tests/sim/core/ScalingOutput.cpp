@@ -3,6 +3,7 @@
 // and answered in the instrument's own forms: ratios with three decimals, element states as
 // "VT,2,1" (all elements "VT,0,1,1,1"), channels as "WH,1" on the single-element family and
 // "P,SIGM" on the multi-element families.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,13 +91,17 @@ int ChannelElement(const std::string& token)
 // The items of the preconfigured formats (0 Normal, 1 Integrator) on each channel.
 int PresetItem(int format, int modelClass, int channel)
 {
-    static const int normal2[] = {0, 1, 2, 7};
-    static const int integ2[] = {2, 11, 14, 7};
-    static const int normal34[] = {0, 1, 2};
-    static const int integ34[] = {2, 11, 14};
-    if (modelClass == 2)
-        return (format == 1 ? integ2 : normal2)[(channel - 1) % 4];
-    return (format == 1 ? integ34 : normal34)[((channel - 1) / 4) % 3];
+    // Channel n of class 2 takes entry n; on classes 3-4 four channels share an entry.
+    static constexpr std::array<int, 4> normal2 = {0, 1, 2, 7};
+    static constexpr std::array<int, 4> integ2 = {2, 11, 14, 7};
+    static constexpr std::array<int, 3> normal34 = {0, 1, 2};
+    static constexpr std::array<int, 3> integ34 = {2, 11, 14};
+    if (modelClass == 2) {
+        const std::size_t entry = static_cast<std::size_t>((channel - 1) % 4);
+        return format == 1 ? integ2[entry] : normal2[entry];
+    }
+    const std::size_t entry = static_cast<std::size_t>(((channel - 1) / 4) % 3);
+    return format == 1 ? integ34[entry] : normal34[entry];
 }
 
 // The state and ratio of one scaling kind of an element.
