@@ -15,7 +15,8 @@ using Lines = std::vector<std::string>;
 class RecallPages : public RecallSimTest
 {
 protected:
-    // Every setter of the connected class, as the pages call them after a change.
+    // Every setter of the connected class, as the pages call them after a change; left out are the
+    // ones that send whatever their cache holds (the peak-over jumps, the analog output format).
     void RunEverySetter()
     {
         TQELForm& f = *form;
@@ -26,7 +27,12 @@ protected:
         f.SetRangeConfigState();
         for (const char* kind : {"Volt", "Current", "Ext1", "Ext2"})
             f.SetRangeSkipList(kind);
+        f.SetAutoRange("Volt", f.VoltAutoBoxOfPage()->Checked() ? "1" : "0");
+        f.SetAutoRange("Current", f.CurrentAutoBoxOfPage()->Checked() ? "1" : "0");
         f.SetInputRange("Volt", f.RangeIndexOfItem("Volt", f.RangeGroupOf(RangeInput::Voltage)->ItemIndex()));
+        const RangeInput current = RangeInputOf(cls, true, cls == 1 ? 0 : f.CurrentInput());
+        f.SetInputRange("Current", f.RangeIndexOfItem(std::string(RangeKindText(current)),
+                                                      f.RangeGroupOf(current)->ItemIndex()));
         f.SetSyncSource();
         f.SetFilter();
         f.SetAutoZero();
@@ -51,6 +57,7 @@ protected:
             f.ApplyExtSensorState();
             f.SetExtSensorRatio("Ext1");
             f.SetExtSensorRatio("Ext2");
+            // (The format's own setter is left out: it sets back every channel off its format's items.)
             f.SetIntegrationOutputTime();
             for (int channel = 1; channel <= (cls == 2 ? 4 : 12); ++channel)
                 f.SetAnalogOutputChannel(channel);
