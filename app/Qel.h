@@ -30,6 +30,8 @@
 #include "ranges/RangeReplies.h"
 #include "ranges/RangeTables.h"
 #include "recall/CalRecord.h"
+#include "report/ReportLimits.h"
+#include "report/ReportRun.h"
 #include "settings/RatioText.h"
 #include "settings/SetVerify.h"
 #include "settings/SettingsCache.h"
@@ -50,23 +52,17 @@ struct TItemBox {
     TLabel* MinUnitLab = nullptr;
 };
 
-// Running statistics of the standby power test, per item (entry item code + 1).
+// Running statistics of the standby power test, per item: the sums and the readings they hold at
+// entry item code + 1, the limits read at Start at entry item code.
 template <int N>
 struct TReportStats {
     std::array<double, N> ReportSum{};
     std::array<int, N> ReportSumExp{};
+    std::array<unsigned, N> ReportCount{};
     std::array<int, N> MaxLimitExp{};
     std::array<int, N> MinLimitExp{};
     std::array<double, N> MaxLimit{};
     std::array<double, N> MinLimit{};
-};
-
-// Interval statistics of the standby power test result.
-struct TReportInterval {
-    std::string FirstText;
-    std::string LastText;
-    double Values[6]{};
-    byte FirstValue = 0;
 };
 
 // Run state of the list measurement and integration logs (`LogState`).
@@ -495,6 +491,10 @@ public:
     void LanThreadRun();
     void ProcessNumericReply();
     void SyncProcessNumericReply();
+    // What the number formatters read and write for the connected class (`elapsed` takes the
+    // integration time).
+    NumericValueState NumericFormatState();
+    NumericValueTargets NumericFormatTargets(unsigned& elapsed);
     void ShowAutoRange(const std::string& kind);
     void ShowIntegValues();
     // Stops the reader of the link in use and returns at once: the pass in progress ends on
@@ -1473,6 +1473,7 @@ public:
     TCheckBox* TestReportVAExtConfigCheckBox = nullptr;
     TEdit* TestReportNoEdit = nullptr;
     TRadioGroup* TestReportMethodGroup = nullptr;
+    TGroupBox* ReportStopTimeGroupBox = nullptr;
     TEdit* ReportStopHHEdit = nullptr;
     TEdit* ReportStopMMEdit = nullptr;
     TEdit* ReportStopSSEdit = nullptr;
@@ -1491,30 +1492,85 @@ public:
     TStringGrid* TestReportTempGrid = nullptr;
     TChart* ReportChart = nullptr;
 
-    TReportStats<35> ReportStats;
+    // The report's state: sums and limits per item, the limit cell waiting for the normaliser,
+    // the run's counters and the Result Interval statistics.
+    TReportStats<kItemStoreSize> ReportStats;
     TReportStats<51> ReportStats2;
-    int LimitEditPosition = 0;
-    int ReportTicksPerSecond = 0;
-    int ReportTickCounter = 0;
-    byte ReportSecondTick = 0;
-    int ReportTickCount = 0;
-    int ReportElapsedSeconds = 0;
-    int ReportStopSeconds = 0;
-    int ReportChartPointCount = 0;
-    int ReportChartLabelEvery = 0;
-    int ReportTickStamps = 0;
-    int SamplingMethod = 0;
-    int ReportWindowStart = 0;
-    int ReportAverageCount = 0;
-    byte ReportAveraging = 0;
-    byte ReportFirstSample = 0;
-    std::string ReportElapsedText;
+    TLimitEditPosition LimitEditPosition;
+    TReportRun ReportRun;
     TReportInterval ReportInterval;
 
+    void ConnectReportEvents();
+
+    // Test report mode (report/ReportMode.cpp, ReportTwins.cpp): entering and leaving the page and
+    // the copies between the settings controls and their test report twins.
+    void TestReportItem2Click();
+    void TestReportToMainTestBtnClick();
+    void CopySettingsToReport();
+    void CopySettingsToReportClass2();
+    void CopyReportToSettings();
+    void CopyReportToSettingsClass2();
+
+    // Report pages (report/ReportTemplate.cpp, ReportPages.cpp): template, defaults, the result
+    // grids' preparation and clearing, page changes and the grids' cell rules.
     void InitTestReportTemplateGrid();
     void SetTestReportDefaults();
-    // Copies the settings controls into their test report twins (classes 1 and 2).
-    void CopySettingsToReport();
+    void PrepareReportResult();
+    void ClearReportResult();
+    void TestReportClearBtnClick();
+    void TestReportPageChange();
+    void TestReportConfigPageChange();
+    void TestReportConfigGridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void TestReportConfig1GridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void TestReportConfigGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void TestReportConfig1GridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void ReportResultConfigGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void ReportResultConfigGrid1GetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void ReportResultMeasGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void TestReportTempGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+
+    // Limits and judgement (report/ReportLimitGrid.cpp).
+    void ReportLimitGridGetEditorType(int ACol, int ARow, TEditorType& AEditor);
+    void ReportLimitGridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void ReportLimitGridComboChange(int ACol, int ARow, int AItemIndex, const QString& ASelection);
+    void ReportLimitGridSetEditText(int ACol, int ARow, const QString& Value);
+    void ReportLimitGridKeyDown(int& Key);
+    void ReportLimitGridClick();
+    void ReportLimitGridExit();
+    void NormalizeReportLimitGrid();
+    // True when every limit that Start reads is a number; otherwise the reader's message is shown.
+    bool CheckReportLimits();
+    void ReadReportLimits();
+    void JudgeReportResult();
+
+    // The test run (report/ReportTestRun.cpp).
+    void TestReportMethodGroupClick();
+    void ReportStopHHEditExit();
+    void ReportStopMMEditExit();
+    void ReportStopSSEditExit();
+    void ReportStopHHEditKeyDown(int& Key);
+    void ReportStopMMEditKeyDown(int& Key);
+    void ReportStopSSEditKeyDown(int& Key);
+    void TestReportStartBtnClick();
+    void TestReportStopBtnClick();
+    void ReportTestTimerTimer();
+    void CheckReportRunEnd();
+    void SetReportNumericItems();
+    void SetReportNumericItems2();
+    void ResetReportTest();
+    void ShowReportElapsedTime();
+    void SetReportControlsEnabled();
+    // The report chart's points, axis title and axis range.
+    void AddReportChartPoint();
+    void UpdateReportChartUnit();
+    void ScaleReportChartAxis();
+
+    // Readings and the Result Interval (report/ReportReadings.cpp). `HandleReportReply` is the
+    // reception's report step for a complete numeric reply (main thread).
+    void HandleReportReply(bool serial);
+    void ProcessReportReply();
+    void SyncProcessReportReply();
+    void UpdateReportInterval();
 
 private:
     // Window design, one builder per page, in the folder that owns the page.

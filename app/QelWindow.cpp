@@ -99,4 +99,5 @@ void TQELForm::BuildWindow()
     ConnectMeasureSetupEvents();
     ConnectIntegratorEvents();
     ConnectDefaultEvents();
+    ConnectReportEvents();
 }

@@ -170,6 +170,7 @@ void Instrument::ResetState()
     m_integ = IntegratorState{};
     m_settings.clear();
     m_sample = 0;
+    m_numericReplies = 0;
 }
 
 void Instrument::SetModel(const ModelInfo& model)
@@ -253,29 +254,42 @@ void Instrument::ClearItemFields()
 {
     std::lock_guard lock(m_mutex);
     m_itemFields.clear();
+    m_fieldScripts.Clear();
 }
 
 void Instrument::SetItemValueText(const std::string& keyword, int elementPart, const std::string& valueText)
 {
-    size_t blank = valueText.find(' ');
-    std::string number = valueText.substr(0, blank);
-    if (number == "Error") {
-        SetItemField(keyword, elementPart, "NAN");
-        return;
-    }
-    static const std::string prefixes = "munpkMGTPEZY";
-    static const int powers[] = {-3, -6, -9, -12, 3, 6, 9, 12, 15, 18, 21, 24};
-    int exponent = 0;
-    // A unit of one letter has no prefix ("V"); a prefix stands before the unit ("kV", "mA").
-    if (blank != std::string::npos && valueText.size() > blank + 2) {
-        size_t at = prefixes.find(valueText[blank + 1]);
-        if (at != std::string::npos)
-            exponent = powers[at];
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+',
-                  exponent < 0 ? -exponent : exponent);
-    SetItemField(keyword, elementPart, number + text);
+    SetItemField(keyword, elementPart, FieldOfValueText(valueText));
+}
+
+void Instrument::ScriptItemFields(const std::string& keyword, int elementPart,
+                                  const std::vector<std::string>& fields)
+{
+    std::lock_guard lock(m_mutex);
+    int function = FunctionOfKeyword(4, Upper(keyword));
+    if (function >= 0)
+        m_fieldScripts.Set(function, elementPart, fields);
+}
+
+void Instrument::ScriptItemValueTexts(const std::string& keyword, int elementPart,
+                                      const std::vector<std::string>& texts)
+{
+    std::vector<std::string> fields;
+    for (const std::string& text : texts)
+        fields.push_back(FieldOfValueText(text));
+    ScriptItemFields(keyword, elementPart, fields);
+}
+
+int Instrument::NumericReplies() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_numericReplies;
+}
+
+void Instrument::SetStandbyLoad(bool standby)
+{
+    std::lock_guard lock(m_mutex);
+    m_standby = standby;
 }
 
 void Instrument::SetHarmonicsAmplitudes(int elementPart, const std::vector<std::string>& volt,
@@ -1252,6 +1266,8 @@ void Instrument::AdvanceIntegrator()
 ElementReading Instrument::ReadingOf(int elementPart) const
 {
     int cls = m_model.ModelClass;
+    if (m_standby && cls <= 2)
+        return elementPart == 0 ? StandbyReading(m_load, elementPart, m_sample) : ElementReading{};
     if (elementPart == 3 && cls >= 3) {
         ElementReading parts[3];
         for (int e = 0; e < 3; ++e)
@@ -1263,6 +1279,8 @@ ElementReading Instrument::ReadingOf(int elementPart) const
 
 std::string Instrument::Field(const NumericItem& item)
 {
+    if (std::optional<std::string> scripted = m_fieldScripts.Current(item.function, item.element))
+        return *scripted;
     auto fixed = m_itemFields.find({item.function, item.element});
     if (fixed != m_itemFields.end())
         return fixed->second;
@@ -1373,6 +1391,8 @@ std::string Instrument::NumericValues()
         text += Field(m_items[position - 1]);
     }
     ++m_sample;
+    ++m_numericReplies;
+    m_fieldScripts.Advance();
     return text;
 }
 
