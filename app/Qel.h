@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include "config/SysConfigFile.h"
 #include "measure/ItemCodes.h"
 #include "measure/NumericItemList.h"
 #include "measure/NumericValue.h"
@@ -1147,6 +1148,8 @@ public:
     byte DAOptionFitted = 0;
 
     int RecallInstrumentSettings();
+    // The bulk apply: every setting shown on the settings page sent to the instrument.
+    void SendAllSettings();
     // One dump exchange: the dump, or empty when it did not come right or the link failed.
     std::string ReadSettingsDump(const std::string& query, int length);
     void ReadCalRecord();
@@ -1406,7 +1409,42 @@ public:
     void WriteLogOffLineMark();
 
     // ==================================================================== config/
-    // (configuration page components join here with the configuration files)
+    // --- system configuration files: the Save and Load buttons of each settings page, and
+    // the controls a file carries (config/SysConfigPage.cpp, SysConfigCommands.cpp,
+    // SysConfigControls.cpp) ---
+    // The file buttons of the settings groups (whose captions name the file last saved or loaded).
+    TButton* SysConfigSaveBtn = nullptr;
+    TButton* SysConfigLoadBtn = nullptr;
+    TButton* SysConfigSaveBtn1 = nullptr;
+    TButton* SysConfigLoadBtn1 = nullptr;
+    // Element scaling and sensor ratios of classes 3 and 4 as the last loaded file gives them, in
+    // the element slots of `SentSettings34`: kept apart from the last-sent caches, they reach the
+    // instrument and the caches through the element setters.
+    std::array<int, Settings34::kElementSlots * ScalingEntry::Count> LoadedScaling{};
+    std::array<int, Settings34::kElementSlots * ExtRatioEntry::Count> LoadedExtRatio{};
+    byte ElementValuesLoaded = 0;
+
+    void BuildSysConfigFileControls();
+    void ConnectSysConfigFileEvents();
+    void SysConfigSaveBtnClick();
+    void SysConfigLoadBtnClick();
+    // The layout and words of the connected instrument's files.
+    SysConfigContext SysConfigContextOfModel() const;
+    // The page controls, caches and list as a file carries them (the header's date, time and
+    // path are the writer's).
+    SysConfigContent SysConfigSnapshot();
+    // Writes the file through a temporary file that replaces it only when it is whole; false
+    // when it could not be written.
+    bool WriteSysConfigFile(const std::string& path);
+    // The whole file read and checked; nothing (with its message shown and `SysConfigLoadFailed`
+    // set) when it is refused.
+    std::optional<SysConfigContent> ReadSysConfigFile(const std::string& path);
+    // Sets the controls, range members and list from a file in column order; the crest factor
+    // is the one setting sent.
+    void ApplySysConfig(const SysConfigContent& content);
+    // Sends the loaded element values that differ from the instrument's (classes 3 and 4).
+    void SendLoadedElementValues();
+    // --- end of the system configuration files ---
 
     // ==================================================================== report/
     TPageControl* TestReportPage = nullptr;
