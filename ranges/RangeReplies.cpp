@@ -161,3 +161,10 @@ ConfirmedRangeLabels LabelsOfConfirmedRange(RangeInput input, const RangeTableCh
     }
     return labels;
 }
+
+std::optional<std::string> RangeWarningFlags(std::string_view reply, std::size_t count)
+{
+    if (IsNumericText(1, reply) != 1 || reply.size() < count)
+        return std::nullopt;
+    return std::string(reply.substr(0, count));
+}
