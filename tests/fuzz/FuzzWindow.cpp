@@ -27,7 +27,8 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "tessivar-fuzz";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never deleted: its destructor would run after Qt's own statics are gone at exit.
+    new QApplication(argc, argv);
     setlocale(LC_NUMERIC, "C");
     SetMessageBoxResponder([](const MessageBoxRequest&) { return static_cast<int>(IDOK); });
 }

@@ -41,7 +41,7 @@ TESSIVAR_FUZZ_TARGET(range_replies)
                       input);
     RangeListElement(reply, input);
 
-    // A query's reply names the range; a set's read-back confirms the range sent.
+    // A query's reply names the range; the labels' number forms must take any reply.
     RangeReplyText parsed = ParseRangeReply(reply, input);
     const int queried = RangeOfEcho(input, choice, parsed.Text);
     if (queried >= 0)
