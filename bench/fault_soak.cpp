@@ -21,7 +21,6 @@
 #include <vector>
 
 #include <limits.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -50,11 +49,11 @@ constexpr int kComPort = 7;
 constexpr int kGpibAddress = 9;
 constexpr int kBaud115200Item = 4;
 
-// Program milliseconds: a fault is watched this long (one that takes the link until the window is
-// off-line, at most the longer time: a silent serial line takes four rounds of 16 ticks), then the run
-// is left alone before the next.
+// Program milliseconds: a fault is watched this long, and on until it has met its commands or taken
+// the window off-line, at most the longer time (a silent serial line takes four rounds of 16 ticks);
+// then the run is left alone before the next.
 constexpr int kObserveMs = 30000;
-constexpr int kObserveLostMs = 150000;
+constexpr int kObserveLongMs = 150000;
 constexpr int kWatchStepMs = 1000;
 constexpr int kQuietMs = 10000;
 // Attempts to connect again after a lost link, a pause apart.
@@ -80,11 +79,16 @@ long ResidentKb()
     return 0;
 }
 
+// The high-water mark of the resident set, from the same source as ResidentKb (getrusage's figure
+// can lag behind it).
 long PeakKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 // The simulated instrument on one link, in this process.
@@ -237,9 +241,11 @@ struct FaultTally {
 
 struct LogTally {
     int Runs = 0;
-    int Written = 0;  // records in the files
-    int Expected = 0; // one per log interval from a run's first record to its last
-    int Gaps = 0;     // record numbers missing in a file
+    int Written = 0;   // records in the files
+    int Expected = 0;  // one per log interval from a run's first record to its last
+    int Gaps = 0;      // record numbers missing in a file
+    int LateSteps = 0; // consecutive records more than one interval apart (a late log tick)
+    int LongestStep = 0;
 };
 
 struct LinkResult {
@@ -252,6 +258,7 @@ struct LinkResult {
     int FailedReconnects = 0;
     int MeasureTicks = 0;
     int MessageBoxes = 0;
+    int Numbered = 0; // records the program numbered, over all its runs
     LogTally Log;
     double ProgramSeconds = 0;
     double RealSeconds = 0;
@@ -317,6 +324,11 @@ LogTally CountRecords(const fs::path& folder, int intervalSeconds)
                 first = record.Stamp;
             } else if (record.Number != previous + 1) {
                 tally.Gaps += std::max(0, record.Number - previous - 1);
+            }
+            if (record.Number != 1 && last.isValid()) {
+                const int step = static_cast<int>(last.secsTo(record.Stamp));
+                tally.LateSteps += step > intervalSeconds;
+                tally.LongestStep = std::max(tally.LongestStep, step);
             }
             previous = record.Number;
             last = record.Stamp;
@@ -405,8 +417,13 @@ LinkResult Soak(Link kind, const std::string& model, int programSeconds, int& bo
             plan.Inject(host.Instrument);
             const bool silence = host.Instrument.Silent();
             Pump(kObserveMs);
-            for (int waited = kObserveMs; plan.TakesLink && form->Connected != 0 && waited < kObserveLostMs;
-                 waited += kWatchStepMs)
+            // Until the fault has met its commands (a serial block that never completes costs a round
+            // of 16 ticks each time) and, for a lost link, until the window has seen it.
+            auto settled = [&] {
+                return form->Connected == 0 ||
+                       (plan.TakesLink ? false : silence || host.Instrument.PendingFaults() == 0);
+            };
+            for (int waited = kObserveMs; !settled() && waited < kObserveLongMs; waited += kWatchStepMs)
                 Pump(kWatchStepMs);
             const bool reached = silence || host.Instrument.PendingFaults() == 0;
             (reached ? tally.Injected : tally.NotReached) += 1;
@@ -433,9 +450,16 @@ LinkResult Soak(Link kind, const std::string& model, int programSeconds, int& bo
                     break;
                 }
                 ++result.Reconnects;
+                result.Numbered += form->LogState.ListLogRecordNo;
                 StartRun(*form, folder);
             }
+            // The run must have recovered before the next fault: on a serial link every damaged block
+            // costs a timeout round and four in a row are a lost link, so two faults back to back
+            // would read as one that took the link.
             Pump(kQuietMs);
+            for (int waited = kQuietMs; form->TimeoutRounds != 0 && waited < kObserveLongMs;
+                 waited += kWatchStepMs)
+                Pump(kWatchStepMs);
             host.Instrument.ClearLog();
         }
         if (result.FailedReconnects > 0)
@@ -450,6 +474,7 @@ LinkResult Soak(Link kind, const std::string& model, int programSeconds, int& bo
     form->MeasTimer->SetEnabled(false);
     form->StopReaderThread();
     form->WaitForReaderIdle();
+    result.Numbered += form->LogState.ListLogRecordNo;
     result.ProgramSeconds = programElapsed();
     result.RealSeconds = static_cast<double>(real.elapsed()) / 1000.0;
     result.EndKb = ResidentKb();
@@ -517,9 +542,13 @@ int main(int argc, char** argv)
         std::printf("off-line transitions %d (unexpected %d, missed %d), reconnects %d (failed %d)\n",
                     r.OffLineTransitions, r.UnexpectedOffLine, r.MissedOffLine, r.Reconnects,
                     r.FailedReconnects);
-        const int lost = std::max(0, r.Log.Expected - r.Log.Written) + r.Log.Gaps;
-        std::printf("log: %d runs, %d records written, %d expected, %d numbers missing, %d lost\n",
-                    r.Log.Runs, r.Log.Written, r.Log.Expected, r.Log.Gaps, lost);
+        // Lost: a record the program numbered that no file holds. A log tick that came late writes its
+        // record a second later, so the interval's count falls short by one without a loss.
+        const int lost = std::max(0, r.Numbered - r.Log.Written) + r.Log.Gaps;
+        std::printf("log: %d runs, %d records written of %d numbered, %d expected by the interval (%d late "
+                    "ticks, longest step %d s), %d lost\n",
+                    r.Log.Runs, r.Log.Written, r.Numbered, r.Log.Expected, r.Log.LateSteps, r.Log.LongestStep,
+                    lost);
         const double growth = (r.EndKb - r.BaselineKb) / 1024.0;
         std::printf("memory: %.1f MB at start, %.1f MB after the first cycle, %.1f MB at the end (%+.1f MB), "
                     "peak %.1f MB\n",
