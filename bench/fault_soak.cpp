@@ -439,6 +439,8 @@ LinkResult Soak(Link kind, const std::string& model, int programSeconds, int& bo
             host.Heal();
             if (offLine) {
                 form->WaitForReaderIdle();
+                // The run's last number, before connecting again and the next Start number anew.
+                result.Numbered += form->LogState.ListLogRecordNo;
                 bool back = false;
                 for (int attempt = 0; attempt < kReconnectAttempts && !back; ++attempt) {
                     Pump(kReconnectPauseMs);
@@ -450,7 +452,6 @@ LinkResult Soak(Link kind, const std::string& model, int programSeconds, int& bo
                     break;
                 }
                 ++result.Reconnects;
-                result.Numbered += form->LogState.ListLogRecordNo;
                 StartRun(*form, folder);
             }
             // The run must have recovered before the next fault: on a serial link every damaged block

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 build=${TESSIVAR_FUZZ_BUILD_DIR:-build-fuzz}
-jobs=$(nproc)
+# TESSIVAR_FUZZ_JOBS: how many targets build and run at once (all cores by default).
+jobs=${TESSIVAR_FUZZ_JOBS:-$(nproc)}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVAR_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target tessivar_fuzzers >/dev/null
