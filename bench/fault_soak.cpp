@@ -262,7 +262,7 @@ struct LinkResult {
     LogTally Log;
     double ProgramSeconds = 0;
     double RealSeconds = 0;
-    long StartKb = 0, BaselineKb = 0, EndKb = 0;
+    long StartKb = 0, BaselineKb = 0, EndKb = 0, PeakSeenKb = 0;
     std::vector<long> CycleKb;
 };
 
@@ -479,6 +479,8 @@ LinkResult Soak(Link kind, const std::string& model, int programSeconds, int& bo
     result.ProgramSeconds = programElapsed();
     result.RealSeconds = static_cast<double>(real.elapsed()) / 1000.0;
     result.EndKb = ResidentKb();
+    // The kernel's mark can trail the last sample by the pages touched since it was set.
+    result.PeakSeenKb = std::max(PeakKb(), result.EndKb);
     result.MessageBoxes = boxes - boxesBefore;
     form.reset();
     host.Stop();
@@ -553,7 +555,8 @@ int main(int argc, char** argv)
         const double growth = (r.EndKb - r.BaselineKb) / 1024.0;
         std::printf("memory: %.1f MB at start, %.1f MB after the first cycle, %.1f MB at the end (%+.1f MB), "
                     "peak %.1f MB\n",
-                    r.StartKb / 1024.0, r.BaselineKb / 1024.0, r.EndKb / 1024.0, growth, PeakKb() / 1024.0);
+                    r.StartKb / 1024.0, r.BaselineKb / 1024.0, r.EndKb / 1024.0, growth,
+                    r.PeakSeenKb / 1024.0);
         std::printf("memory by cycle (MB):");
         for (long kb : r.CycleKb)
             std::printf(" %.1f", kb / 1024.0);

@@ -4,8 +4,10 @@
 //
 // Usage: fuzz_seeds <corpus folder>   (tests/fuzz/corpus; existing seed-* files are replaced)
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -358,6 +360,41 @@ void FaultSeeds(Seeds& seeds)
     }
 }
 
+// The system configuration files the golden tests hold, one per layout, read for their model, and
+// the damaged forms of one: cut short, LF line ends, a section's marker gone, another model's file.
+void ConfigSeeds(Seeds& seeds)
+{
+    // The model byte of the system_config target: its place in the target's list of models.
+    struct Golden {
+        const char* File;
+        int Model;
+    };
+    const Golden kGolden[] = {{"class1", 0}, {"class2", 1}, {"class2E", 2}, {"class3", 3}, {"class4HC", 6}};
+    const fs::path folder = TESSIVAR_CONFIG_GOLDEN_DIR;
+    auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const Golden& golden : kGolden) {
+        std::ifstream in(folder / (std::string(golden.File) + "_SysConfig.txt"), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.empty()) {
+            std::fprintf(stderr, "no golden file %s_SysConfig.txt in %s\n", golden.File, folder.c_str());
+            std::exit(1);
+        }
+        text = replaceAll(text, "@PATH@", "/home/user/Tessivar/" + std::string(golden.File) + "_SysConfig.txt");
+        const std::string name = std::string("golden-") + golden.File;
+        seeds.Put("system_config", name, FuzzInputBytes({golden.Model}, text));
+        seeds.Put("system_config", name + "-lf", FuzzInputBytes({golden.Model}, replaceAll(text, "\r\n", "\n")));
+        seeds.Put("system_config", name + "-cut", FuzzInputBytes({golden.Model}, text.substr(0, text.size() / 2)));
+        seeds.Put("system_config", name + "-no-end",
+                  FuzzInputBytes({golden.Model}, replaceAll(text, "**********END**********", "")));
+        seeds.Put("system_config", name + "-other-model",
+                  FuzzInputBytes({golden.Model == 0 ? 3 : 0}, text));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -370,6 +407,7 @@ int main(int argc, char** argv)
     for (const char* model : kModels)
         ModelSeeds(seeds, model);
     FaultSeeds(seeds);
+    ConfigSeeds(seeds);
     std::printf("%d seeds written\n", seeds.Count());
     return 0;
 }
