@@ -339,13 +339,8 @@ void TQELForm::ResetRunState()
     LogFolder.clear();
     LogState = TLogState{};
 
-    LimitEditPosition = ReportTicksPerSecond = ReportTickCounter = 0;
-    ReportSecondTick = 0;
-    ReportTickCount = ReportElapsedSeconds = ReportStopSeconds = 0;
-    ReportChartPointCount = ReportChartLabelEvery = ReportTickStamps = 0;
-    SamplingMethod = ReportWindowStart = ReportAverageCount = 0;
-    ReportAveraging = ReportFirstSample = 0;
-    ReportElapsedText.clear();
+    LimitEditPosition = TLimitEditPosition{};
+    ReportRun = TReportRun{};
     ReportInterval = TReportInterval{};
 }
 

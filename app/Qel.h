@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include "config/SysConfigFile.h"
 #include "measure/ItemCodes.h"
 #include "measure/NumericItemList.h"
 #include "measure/NumericValue.h"
@@ -30,6 +31,8 @@
 #include "ranges/RangeReplies.h"
 #include "ranges/RangeTables.h"
 #include "recall/CalRecord.h"
+#include "report/ReportLimits.h"
+#include "report/ReportRun.h"
 #include "settings/RatioText.h"
 #include "settings/SetVerify.h"
 #include "settings/SettingsCache.h"
@@ -50,23 +53,17 @@ struct TItemBox {
     TLabel* MinUnitLab = nullptr;
 };
 
-// Running statistics of the standby power test, per item (entry item code + 1).
+// Running statistics of the standby power test, per item: the sums and the readings they hold at
+// entry item code + 1, the limits read at Start at entry item code.
 template <int N>
 struct TReportStats {
     std::array<double, N> ReportSum{};
     std::array<int, N> ReportSumExp{};
+    std::array<unsigned, N> ReportCount{};
     std::array<int, N> MaxLimitExp{};
     std::array<int, N> MinLimitExp{};
     std::array<double, N> MaxLimit{};
     std::array<double, N> MinLimit{};
-};
-
-// Interval statistics of the standby power test result.
-struct TReportInterval {
-    std::string FirstText;
-    std::string LastText;
-    double Values[6]{};
-    byte FirstValue = 0;
 };
 
 // Run state of the list measurement and integration logs (`LogState`).
@@ -112,6 +109,13 @@ class TIdTCPClient;
 class TIdThreadComponent;
 struct WaveDecodeResult;
 class TLink;
+struct SettingsDump1;
+struct SettingsDump2;
+struct SettingsDump34;
+struct DisplayListDump;
+struct DumpListRow;
+struct DumpRatio;
+struct DumpTime;
 
 class TQELForm;
 // The one main window, set before its constructor runs on.
@@ -476,6 +480,7 @@ public:
     std::atomic<byte> ReaderInPass{0};
     // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
     std::atomic<byte> ReplyOverrun{0};
+    bool RunInputsAccepted();
     void MeasItemStartBtnClick();
     void MeasItemStopBtnClick();
     void MeasTimerTimer();
@@ -488,6 +493,10 @@ public:
     void LanThreadRun();
     void ProcessNumericReply();
     void SyncProcessNumericReply();
+    // What the number formatters read and write for the connected class (`elapsed` takes the
+    // integration time).
+    NumericValueState NumericFormatState();
+    NumericValueTargets NumericFormatTargets(unsigned& elapsed);
     void ShowAutoRange(const std::string& kind);
     void ShowIntegValues();
     // Stops the reader of the link in use and returns at once: the pass in progress ends on
@@ -1139,6 +1148,8 @@ public:
     byte DAOptionFitted = 0;
 
     int RecallInstrumentSettings();
+    // The bulk apply: every setting shown on the settings page sent to the instrument.
+    void SendAllSettings();
     // One dump exchange: the dump, or empty when it did not come right or the link failed.
     std::string ReadSettingsDump(const std::string& query, int length);
     void ReadCalRecord();
@@ -1148,6 +1159,63 @@ public:
     // The "*OPT?" reply's part of those two: the option group and the channel items it shows.
     void ApplyDA4Option(const std::string& reply);
     void ApplyDA12Option(const std::string& reply);
+
+    // --- the settings recall of every class (recall/RecallSettings.cpp, RecallClass2.cpp,
+    // RecallMultiElement.cpp, RecallShared.cpp) ---
+    // The instrument's display list of classes 3 and 4 (second dump part): the item number and the
+    // element byte of each of its four groups of ten rows, and the group in view (1 to 4).
+    std::array<std::array<int, 10>, 4> DisplayListCodes{};
+    std::array<std::array<int, 10>, 4> DisplayListElements{};
+    int DisplayListGroup = 0;
+
+    int RecallSettingsClass2();
+    int RecallSettingsMultiElement();
+    // The appliers: each puts a decoded dump into the controls, labels, range lists, list rows and
+    // caches of its class, in the order of its steps. Nothing is sent and no handler runs.
+    void ApplyRecalledSettings1(const SettingsDump1& recalled);
+    void ApplyRecalledSettings2(const SettingsDump2& recalled);
+    void ApplyRecalledSettings34(const SettingsDump34& recalled);
+    void ApplyDisplayListTables(const DisplayListDump& recalled);
+
+    // What a recalled range byte sets of one input: the auto boxes, the range groups enabled for a
+    // fixed range and those disabled then (the other current inputs; all are disabled on Auto), the
+    // Auto labels and the readout labels (number, and unit where the class shows one).
+    struct TRecalledRangeControls {
+        std::vector<TCheckBox*> AutoBoxes;
+        std::vector<TRadioGroup*> Groups;
+        std::vector<TRadioGroup*> OtherGroups;
+        std::vector<TLabel*> AutoLabels;
+        std::vector<TLabel*> NumberLabels;
+        std::vector<TLabel*> UnitLabels;
+    };
+    // Shared steps of the appliers, the input as parameter.
+    // The kept ranges of an input into its check group, and its peak-over chooser ("Off", then the
+    // kept ranges; its text the range of peakOver, "Off" for 0, none beyond the table).
+    void RecallKeptRanges(RangeInput input, bool cf6, TCheckGroup* checks, TComboBox* peakOver,
+                          int peakOverByte);
+    // A range byte: Auto, or a fixed range whose index goes into `RangeIndex` before the scale factors
+    // and into the range slot. An index beyond the input's table names no range: the range index, its
+    // slot, the scale factors and the readout keep their values.
+    void RecallRangeByte(RangeInput input, bool automatic, int index, bool cf6,
+                         const TRecalledRangeControls& controls);
+    // A status label and its test report twin (nullptr: none): the text and font colour given.
+    void RecallStatusPair(TLabel* label, TLabel* twin, const std::optional<QString>& text,
+                          std::optional<TColor> color);
+    // A ratio edit shows the ratio with three decimals.
+    void RecallRatioEdit(TEdit* edit, const DumpRatio& ratio);
+    // An edit enabled with its text (and caption) in lime, or disabled in grey.
+    void RecallEditState(TEdit* edit, bool enabled, bool caption = true);
+    // A check box ticked or cleared as a program action: its click handler does not run.
+    void RecallCheckBox(TCheckBox* box, bool checked);
+    // A radio group on the item of a recalled index (kept between no item and its last item).
+    void RecallRadioItem(TRadioGroup* group, int item);
+    // One list row into a grid and the list row members.
+    void RecallListRow(TStringGrid* grid, int row, const DumpListRow& recalled, bool multi);
+    // The integrator's mode, function and set time (common to every class).
+    void RecallIntegrator(int mode, int function, const DumpTime& time);
+    // The range-warning poll starts when the page control in view shows its first page.
+    void StartRangePollOnFirstPage(bool testReportPage);
+    // --- end of the settings recall ---
 
     // ==================================================================== charts/
     TPageControl* GraphPage = nullptr;
@@ -1344,7 +1412,42 @@ public:
     void WriteLogOffLineMark();
 
     // ==================================================================== config/
-    // (configuration page components join here with the configuration files)
+    // --- system configuration files: the Save and Load buttons of each settings page, and
+    // the controls a file carries (config/SysConfigPage.cpp, SysConfigCommands.cpp,
+    // SysConfigControls.cpp) ---
+    // The file buttons of the settings groups (whose captions name the file last saved or loaded).
+    TButton* SysConfigSaveBtn = nullptr;
+    TButton* SysConfigLoadBtn = nullptr;
+    TButton* SysConfigSaveBtn1 = nullptr;
+    TButton* SysConfigLoadBtn1 = nullptr;
+    // Element scaling and sensor ratios of classes 3 and 4 as the last loaded file gives them, in
+    // the element slots of `SentSettings34`: kept apart from the last-sent caches, they reach the
+    // instrument and the caches through the element setters.
+    std::array<int, Settings34::kElementSlots * ScalingEntry::Count> LoadedScaling{};
+    std::array<int, Settings34::kElementSlots * ExtRatioEntry::Count> LoadedExtRatio{};
+    byte ElementValuesLoaded = 0;
+
+    void BuildSysConfigFileControls();
+    void ConnectSysConfigFileEvents();
+    void SysConfigSaveBtnClick();
+    void SysConfigLoadBtnClick();
+    // The layout and words of the connected instrument's files.
+    SysConfigContext SysConfigContextOfModel() const;
+    // The page controls, caches and list as a file carries them (the header's date, time and
+    // path are the writer's).
+    SysConfigContent SysConfigSnapshot();
+    // Writes the file through a temporary file that replaces it only when it is whole; false
+    // when it could not be written.
+    bool WriteSysConfigFile(const std::string& path);
+    // The whole file read and checked; nothing (with its message shown and `SysConfigLoadFailed`
+    // set) when it is refused.
+    std::optional<SysConfigContent> ReadSysConfigFile(const std::string& path);
+    // Sets the controls, range members and list from a file in column order; the crest factor
+    // is the one setting sent.
+    void ApplySysConfig(const SysConfigContent& content);
+    // Sends the loaded element values that differ from the instrument's (classes 3 and 4).
+    void SendLoadedElementValues();
+    // --- end of the system configuration files ---
 
     // ==================================================================== report/
     TPageControl* TestReportPage = nullptr;
@@ -1412,6 +1515,7 @@ public:
     TCheckBox* TestReportVAExtConfigCheckBox = nullptr;
     TEdit* TestReportNoEdit = nullptr;
     TRadioGroup* TestReportMethodGroup = nullptr;
+    TGroupBox* ReportStopTimeGroupBox = nullptr;
     TEdit* ReportStopHHEdit = nullptr;
     TEdit* ReportStopMMEdit = nullptr;
     TEdit* ReportStopSSEdit = nullptr;
@@ -1430,30 +1534,85 @@ public:
     TStringGrid* TestReportTempGrid = nullptr;
     TChart* ReportChart = nullptr;
 
-    TReportStats<35> ReportStats;
+    // The report's state: sums and limits per item, the limit cell waiting for the normaliser,
+    // the run's counters and the Result Interval statistics.
+    TReportStats<kItemStoreSize> ReportStats;
     TReportStats<51> ReportStats2;
-    int LimitEditPosition = 0;
-    int ReportTicksPerSecond = 0;
-    int ReportTickCounter = 0;
-    byte ReportSecondTick = 0;
-    int ReportTickCount = 0;
-    int ReportElapsedSeconds = 0;
-    int ReportStopSeconds = 0;
-    int ReportChartPointCount = 0;
-    int ReportChartLabelEvery = 0;
-    int ReportTickStamps = 0;
-    int SamplingMethod = 0;
-    int ReportWindowStart = 0;
-    int ReportAverageCount = 0;
-    byte ReportAveraging = 0;
-    byte ReportFirstSample = 0;
-    std::string ReportElapsedText;
+    TLimitEditPosition LimitEditPosition;
+    TReportRun ReportRun;
     TReportInterval ReportInterval;
 
+    void ConnectReportEvents();
+
+    // Test report mode (report/ReportMode.cpp, ReportTwins.cpp): entering and leaving the page and
+    // the copies between the settings controls and their test report twins.
+    void TestReportItem2Click();
+    void TestReportToMainTestBtnClick();
+    void CopySettingsToReport();
+    void CopySettingsToReportClass2();
+    void CopyReportToSettings();
+    void CopyReportToSettingsClass2();
+
+    // Report pages (report/ReportTemplate.cpp, ReportPages.cpp): template, defaults, the result
+    // grids' preparation and clearing, page changes and the grids' cell rules.
     void InitTestReportTemplateGrid();
     void SetTestReportDefaults();
-    // Copies the settings controls into their test report twins (classes 1 and 2).
-    void CopySettingsToReport();
+    void PrepareReportResult();
+    void ClearReportResult();
+    void TestReportClearBtnClick();
+    void TestReportPageChange();
+    void TestReportConfigPageChange();
+    void TestReportConfigGridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void TestReportConfig1GridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void TestReportConfigGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void TestReportConfig1GridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void ReportResultConfigGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void ReportResultConfigGrid1GetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void ReportResultMeasGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    void TestReportTempGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+
+    // Limits and judgement (report/ReportLimitGrid.cpp).
+    void ReportLimitGridGetEditorType(int ACol, int ARow, TEditorType& AEditor);
+    void ReportLimitGridCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void ReportLimitGridComboChange(int ACol, int ARow, int AItemIndex, const QString& ASelection);
+    void ReportLimitGridSetEditText(int ACol, int ARow, const QString& Value);
+    void ReportLimitGridKeyDown(int& Key);
+    void ReportLimitGridClick();
+    void ReportLimitGridExit();
+    void NormalizeReportLimitGrid();
+    // True when every limit that Start reads is a number; otherwise the reader's message is shown.
+    bool CheckReportLimits();
+    void ReadReportLimits();
+    void JudgeReportResult();
+
+    // The test run (report/ReportTestRun.cpp).
+    void TestReportMethodGroupClick();
+    void ReportStopHHEditExit();
+    void ReportStopMMEditExit();
+    void ReportStopSSEditExit();
+    void ReportStopHHEditKeyDown(int& Key);
+    void ReportStopMMEditKeyDown(int& Key);
+    void ReportStopSSEditKeyDown(int& Key);
+    void TestReportStartBtnClick();
+    void TestReportStopBtnClick();
+    void ReportTestTimerTimer();
+    void CheckReportRunEnd();
+    void SetReportNumericItems();
+    void SetReportNumericItems2();
+    void ResetReportTest();
+    void ShowReportElapsedTime();
+    void SetReportControlsEnabled();
+    // The report chart's points, axis title and axis range.
+    void AddReportChartPoint();
+    void UpdateReportChartUnit();
+    void ScaleReportChartAxis();
+
+    // Readings and the Result Interval (report/ReportReadings.cpp). `HandleReportReply` is the
+    // reception's report step for a complete numeric reply (main thread).
+    void HandleReportReply(bool serial);
+    void ProcessReportReply();
+    void SyncProcessReportReply();
+    void UpdateReportInterval();
 
 private:
     // Window design, one builder per page, in the folder that owns the page.

@@ -53,6 +53,7 @@ void TQELForm::BuildWindow()
     BuildRangeControls();
     BuildRangeSkippingPanels();
     BuildSettingsGroups();
+    BuildSysConfigFileControls();
     ArrangeStatusStrips();
 
     // Pop-up panels lie over the pages.
@@ -99,4 +100,6 @@ void TQELForm::BuildWindow()
     ConnectMeasureSetupEvents();
     ConnectIntegratorEvents();
     ConnectDefaultEvents();
+    ConnectSysConfigFileEvents();
+    ConnectReportEvents();
 }

@@ -8,33 +8,13 @@
 namespace {
 
 constexpr int kEnterKey = 13;
-constexpr int kLogTimeMin = 1;
-constexpr int kLogTimeMax = 3600;
 
-const QString kLogNameMessage = QStringLiteral(" ''Log File Name'' Error! ");
-const QString kLogTimeMessage = QStringLiteral(" ''Log Time'' over  range!  1 <= LogTime  <= 3600 !");
+const QString kLogNameWarning = QString::fromLatin1(kLogNameMessage.data(), kLogNameMessage.size());
+const QString kLogTimeWarning = QString::fromLatin1(kLogTimeMessage.data(), kLogTimeMessage.size());
 
-bool LogNameAccepted(const QString& name)
-{
-    for (QChar c : name) {
-        if (c.unicode() < 128 &&
-            kRefusedLogNameChars.find(static_cast<char>(c.unicode())) != std::string_view::npos)
-            return false;
-    }
-    return true;
-}
+bool LogNameAccepted(const QString& name) { return ::LogNameAccepted(name.toUtf8().toStdString()); }
 
-enum class LogTimeCheck { Empty, Accepted, Refused };
-
-LogTimeCheck CheckLogTime(const QString& text)
-{
-    if (text.isEmpty())
-        return LogTimeCheck::Empty;
-    bool number = false;
-    int value = text.toInt(&number);
-    return number && value >= kLogTimeMin && value <= kLogTimeMax ? LogTimeCheck::Accepted
-                                                                  : LogTimeCheck::Refused;
-}
+LogTimeCheck CheckLogTime(const QString& text) { return ::CheckLogTime(text.toUtf8().toStdString()); }
 
 } // namespace
 
@@ -49,7 +29,7 @@ void TQELForm::LogCheckClick()
 void TQELForm::LogFileNameEditExit()
 {
     if (!LogNameAccepted(LogFileNameEdit->Text())) {
-        ShowWarning(kLogNameMessage);
+        ShowWarning(kLogNameWarning);
         LogFileNameEdit->SetFocus();
         InputInvalid = 1;
         return;
@@ -62,7 +42,7 @@ void TQELForm::LogFileNameEditKeyDown(int& Key)
     if (Key != kEnterKey)
         return;
     if (!LogNameAccepted(LogFileNameEdit->Text())) {
-        ShowWarning(kLogNameMessage);
+        ShowWarning(kLogNameWarning);
         LogFileNameEdit->SetFocus();
         return;
     }
@@ -83,7 +63,7 @@ void TQELForm::LogTimeEditExit()
     case LogTimeCheck::Empty:
         return;
     case LogTimeCheck::Refused:
-        ShowWarning(kLogTimeMessage);
+        ShowWarning(kLogTimeWarning);
         LogTimeEdit->SetFocus();
         InputInvalid = 1;
         return;
@@ -101,7 +81,7 @@ void TQELForm::LogTimeEditKeyDown(int& Key)
     case LogTimeCheck::Empty:
         return;
     case LogTimeCheck::Refused:
-        ShowWarning(kLogTimeMessage);
+        ShowWarning(kLogTimeWarning);
         LogTimeEdit->SetFocus();
         return;
     case LogTimeCheck::Accepted:

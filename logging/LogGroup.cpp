@@ -2,10 +2,10 @@
 // the wiring of the log controls and the log timer.
 #include "app/Qel.h"
 
+#include "logging/LogNames.h"
+
 namespace {
 
-constexpr int kLogNameMaxLength = 50;
-constexpr int kLogTimeMaxLength = 4;
 constexpr int kLogTimeTypedMax = 9999;
 constexpr int kEnterKey = 13;
 

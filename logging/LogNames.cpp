@@ -17,8 +17,43 @@ constexpr BitmapName kBitmapNames[] = {
     {"_GraphTHD_A", 11, 2}, {"_GraphTrend", 16, 1},
 };
 constexpr int kElementsMulti = 3;
+constexpr int kLogTimeMin = 1;
+constexpr int kLogTimeMax = 3600;
 
 } // namespace
+
+bool LogNameAccepted(std::string_view name)
+{
+    // Bytes of a character beyond ASCII are never among the refused ones.
+    return name.find_first_of(kRefusedLogNameChars) == std::string_view::npos;
+}
+
+LogTimeCheck CheckLogTime(std::string_view text)
+{
+    if (text.empty())
+        return LogTimeCheck::Empty;
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 9)
+        return LogTimeCheck::Refused;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return LogTimeCheck::Refused;
+        value = value * 10 + (c - '0');
+    }
+    if (negative)
+        value = -value;
+    return value >= kLogTimeMin && value <= kLogTimeMax ? LogTimeCheck::Accepted : LogTimeCheck::Refused;
+}
 
 std::string LogFolderOf(const std::string& measResultFolder, const std::string& logName,
                         const std::string& stampText)

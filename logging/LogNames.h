@@ -21,6 +21,18 @@ inline constexpr std::string_view kRefusedLogNameChars = "\"*/:<>?|";
 // Dropped while typing (the backslash too).
 inline constexpr std::string_view kFilteredLogNameKeys = "/:\\*?\"<>|";
 
+// The log name and log time edits: the most they hold, and the checks made when they are left
+// (also of a loaded configuration's log options), with their messages.
+inline constexpr int kLogNameMaxLength = 50;
+inline constexpr int kLogTimeMaxLength = 4;
+inline constexpr std::string_view kLogNameMessage = " ''Log File Name'' Error! ";
+inline constexpr std::string_view kLogTimeMessage = " ''Log Time'' over  range!  1 <= LogTime  <= 3600 !";
+// A name (UTF-8) is refused when it holds one of kRefusedLogNameChars.
+bool LogNameAccepted(std::string_view name);
+enum class LogTimeCheck { Empty, Accepted, Refused };
+// A whole number (blanks around and a sign allowed) from 1 to 3600; an empty text is not checked.
+LogTimeCheck CheckLogTime(std::string_view text);
+
 // The run's folder: `measResultFolder`/`logName`-`stampText`.
 std::string LogFolderOf(const std::string& measResultFolder, const std::string& logName,
                         const std::string& stampText);

@@ -25,8 +25,11 @@ int SentThdMode(const TQELForm& f)
     }
 }
 
-NumericValueState StateOf(TQELForm& f)
+} // namespace
+
+NumericValueState TQELForm::NumericFormatState()
 {
+    TQELForm& f = *this;
     NumericValueState state;
     state.ModelClass = f.ModelClass;
     state.Measuring = f.Measuring != 0;
@@ -35,29 +38,31 @@ NumericValueState StateOf(TQELForm& f)
     state.SentThdMode = SentThdMode(f);
     state.CurrentInput = f.ModelClass == 1 ? 0 : f.CurrentInput();
     state.TrendAuto = f.TrendAutoManual->ItemIndex() == 0;
-    state.SamplingMethod = f.SamplingMethod;
-    state.ReportAveraging = f.ReportAveraging != 0;
-    state.ReportFirstSample = f.ReportFirstSample != 0;
-    state.ReportAverageCount = static_cast<unsigned>(f.ReportAverageCount);
-    state.ReportTickCount = static_cast<unsigned>(f.ReportTickCount);
+    state.SamplingMethod = f.ReportRun.SamplingMethod;
+    state.ReportAveraging = f.ReportRun.ReportAveraging;
+    state.ReportFirstSample = f.ReportRun.ReportFirstSample;
     return state;
 }
 
-} // namespace
-
-void TQELForm::ProcessNumericReply()
+NumericValueTargets TQELForm::NumericFormatTargets(unsigned& elapsed)
 {
-    NumericValueState state = StateOf(*this);
     NumericValueTargets targets;
     targets.Store = StoreOf(*this);
     if (ModelClass == 1)
-        targets.Report = {ReportStats.ReportSum, ReportStats.ReportSumExp};
+        targets.Report = {ReportStats.ReportSum, ReportStats.ReportSumExp, ReportStats.ReportCount};
     else if (ModelClass == 2)
-        targets.Report = {ReportStats2.ReportSum, ReportStats2.ReportSumExp};
-    unsigned elapsed = static_cast<unsigned>(IntegElapsedSeconds);
+        targets.Report = {ReportStats2.ReportSum, ReportStats2.ReportSumExp, ReportStats2.ReportCount};
     targets.IntegElapsedSeconds = &elapsed;
     for (int quantity = 0; quantity < 3; ++quantity)
         targets.TrendUnitText[quantity] = TrendUnitText[quantity];
+    return targets;
+}
+
+void TQELForm::ProcessNumericReply()
+{
+    NumericValueState state = NumericFormatState();
+    unsigned elapsed = static_cast<unsigned>(IntegElapsedSeconds);
+    NumericValueTargets targets = NumericFormatTargets(elapsed);
 
     std::span<const int> list =
         ModelClass == 1 ? std::span<const int>(NumericItemList) : std::span<const int>(NumericItemList2);

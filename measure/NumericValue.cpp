@@ -134,6 +134,7 @@ std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& 
         if (haveSum) {
             r.Sum[c] = value;
             r.SumExp[c] = exponent;
+            r.Count[c] = 1;
         }
         s.Value[c] = value;
     } else if (reportMode && kind.Range) {
@@ -141,20 +142,21 @@ std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& 
         if (haveSum) {
             r.Sum[c] += value;
             r.SumExp[c] = exponent;
+            ++r.Count[c];
         }
     } else if (reportMode) {
-        int sumExp = haveSum ? r.SumExp[c] : exponent;
+        int sumExp = haveSum && r.Count[c] > 0 ? r.SumExp[c] : exponent;
         if (exponent != sumExp) {
             value *= std::pow(10.0, exponent - sumExp);
             exponent = sumExp;
             unitText = std::string(NumericPrefix(sumExp, modelClass)) +
                        std::string(ItemUnit(modelClass, code, state.CurrentInput));
         }
-        unsigned n = state.ReportAveraging ? state.ReportAverageCount : state.ReportTickCount;
-        double sum = haveSum ? r.Sum[c] : 0.0;
-        if (n == 0)
-            sum = 0.0; // no count yet: the sum restarts with this reading, which is shown as it is
-        double average = n == 0 ? value : (sum + value) / n;
+        // The mean of the readings the sum holds with this one: a late or lost reply, which the
+        // tick count would still count, leaves it right.
+        double sum = haveSum && r.Count[c] > 0 ? r.Sum[c] : 0.0;
+        unsigned n = (haveSum ? r.Count[c] : 0) + 1;
+        double average = (sum + value) / n;
 
         double shown = average;
         int decimals = 4;
@@ -173,6 +175,7 @@ std::string StoreAndFormat(const NumericValueState& state, NumericValueTargets& 
         if (haveSum) {
             r.Sum[c] = sum + value;
             r.SumExp[c] = exponent;
+            r.Count[c] = n;
         }
         display = JoinDisplay(number, unitText);
         genuine = IsGenuine(number);
@@ -218,7 +221,7 @@ bool ItemStoreView::Holds(int index) const
 bool ReportSumView::Holds(int index) const
 {
     return index >= 0 && static_cast<std::size_t>(index) < Sum.size() &&
-           static_cast<std::size_t>(index) < SumExp.size();
+           static_cast<std::size_t>(index) < SumExp.size() && static_cast<std::size_t>(index) < Count.size();
 }
 
 std::string_view NumericPrefix(int exponent, int modelClass)

@@ -40,10 +40,12 @@ struct TItemStore {
     void Clear() { *this = TItemStore{}; }
 };
 
-// The running sums of the test report average (`ReportSum`/`ReportSumExp`, or the ...2 twins).
+// The running sums of the test report average (`ReportSum`/`ReportSumExp`, or the ...2 twins) and
+// the number of readings each sum holds, by which its mean divides.
 struct ReportSumView {
     std::span<double> Sum;
     std::span<int> SumExp;
+    std::span<unsigned> Count;
 
     bool Holds(int index) const;
 };
@@ -60,8 +62,6 @@ struct NumericValueState {
     int SamplingMethod = 0; // 1 = Sampling
     bool ReportAveraging = false;
     bool ReportFirstSample = false;
-    unsigned ReportAverageCount = 0;
-    unsigned ReportTickCount = 0;
 };
 
 // What the formatting writes besides the value text (which the caller stores).

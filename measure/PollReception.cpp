@@ -100,7 +100,9 @@ bool Assemble(TQELForm& f, Receiver receiver, std::string_view bytes)
 // A reply that did not come is given up (GPIB and LAN; main thread).
 void GiveUpReply(TQELForm& f)
 {
-    f.NextReplyMode();
+    // The standby power test asks for the numeric values only.
+    if (!f.TestReportMode)
+        f.NextReplyMode();
     f.ReplyHandled = 1;
     ++f.TimeoutRounds;
     f.TimeoutCount = 0;
@@ -153,8 +155,9 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
     if (scan.Found) {
         f.ReplyText = scan.Text;
         if (f.ReplyMode == 0) {
-            // In test report mode the standby power test handles the reply (not built here yet).
-            if (!f.TestReportMode) {
+            if (f.TestReportMode) {
+                f.HandleReportReply(receiver == Receiver::Serial);
+            } else {
                 if (receiver == Receiver::Serial)
                     f.ProcessNumericReply();
                 else
@@ -248,7 +251,6 @@ void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, P
 void CompleteReply(TQELForm& f, Receiver receiver, TIdThreadComponent* thread)
 {
     if (receiver == Receiver::Serial) {
-        // (The standby power test's steps come first here; they come with that test.)
         f.TimeoutRounds = 0;
         f.TimeoutCount = 0;
     }

@@ -96,12 +96,20 @@ void Sleep(int ms)
     std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(ms * TimeScale() * 1000.0)));
 }
 
+static std::atomic<uint32_t>& TickOffset()
+{
+    static std::atomic<uint32_t> offset{0};
+    return offset;
+}
+
 uint32_t GetTickCount()
 {
     static const auto start = SteadyClock::now();
     double real = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-    return static_cast<uint32_t>(static_cast<uint64_t>(real / TimeScale()));
+    return static_cast<uint32_t>(static_cast<uint64_t>(real / TimeScale())) + TickOffset().load();
 }
+
+void SetTickCountOffset(uint32_t offset) { TickOffset().store(offset); }
 
 int64_t WallClockMs()
 {

@@ -22,6 +22,8 @@ void Sleep(int ms);
 // Milliseconds of program time since an arbitrary start: real time divided by the
 // time scale, so that a wait measured with it matches the scaled sleeps.
 uint32_t GetTickCount();
+// Tests: the tick count runs `offset` milliseconds ahead, to meet the wrap of its 32 bits.
+void SetTickCountOffset(uint32_t offset);
 
 // The program's wall clock (log stamps, file names, header dates), in milliseconds
 // since 1970-01-01 UTC. At scale 1 it is the real time. At any other scale it is the

@@ -411,6 +411,13 @@ void TCheckBox::SetChecked(bool checked)
         OnClick();
 }
 
+void TCheckBox::SetCheckedNoClick(bool checked)
+{
+    m_programChange = true;
+    setChecked(checked);
+    m_programChange = false;
+}
+
 void TCheckBox::Click()
 {
     if (isEnabled())

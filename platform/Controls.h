@@ -329,6 +329,8 @@ public:
     bool Checked() const { return isChecked(); }
     // Runs OnClick when the state changes, as the window system does.
     void SetChecked(bool checked);
+    // Sets the state without running OnClick (a copy of another control's state).
+    void SetCheckedNoClick(bool checked);
     TNotifyEvent OnClick;
     // As the user would: toggle the box (runs OnClick).
     void Click();

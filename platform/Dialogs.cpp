@@ -48,6 +48,8 @@ bool RunDialog(TDialogRequest& request)
     case TDialogKind::Save: {
         QFileDialog dialog(parent, request.Title, request.InitialDir, QtFilter(request.Filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The commands ask about an existing file themselves, of the name they complete.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setDefaultSuffix(request.DefaultExt);
         if (!request.FileName.isEmpty())
             dialog.selectFile(request.FileName);

@@ -9,6 +9,8 @@
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -108,6 +110,16 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     case TEditorType::edNumeric: {
         auto* edit = new QLineEdit(parent);
         edit->setValidator(new QIntValidator(edit));
+        editor = edit;
+        break;
+    }
+    case TEditorType::edFloat: {
+        // Digits, a sign, a decimal point or comma and an exponent; the program reads the number.
+        auto* edit = new QLineEdit(parent);
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.,eE]*")), edit));
+        if (m_grid->m_maxEditLength > 0)
+            edit->setMaxLength(m_grid->m_maxEditLength);
         editor = edit;
         break;
     }
@@ -447,6 +459,11 @@ void TStringGrid::SetCurrentCell(int column, int row)
     setEditTriggers(triggers);
 }
 
+void TStringGrid::SetFloats(int column, int row, double value)
+{
+    SetCells(column, row, QString::asprintf(m_floatFormat.toLatin1().constData(), value));
+}
+
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
@@ -456,6 +473,8 @@ void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
         if (current.isValid())
             m_model->Changed(current.column(), current.row());
     }
+    if (current.isValid() && current != previous && OnClick)
+        OnClick();
 }
 
 void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

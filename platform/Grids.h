@@ -26,7 +26,7 @@ inline constexpr int VK_DELETE = 46;
 inline constexpr int VK_F2 = 113;
 
 // The in-place editor a column asks for.
-enum class TEditorType { edNormal, edNumeric, edComboEdit, edComboList };
+enum class TEditorType { edNormal, edNumeric, edFloat, edComboEdit, edComboList };
 
 // The grid's navigation options: row keys and where the cursor goes next.
 struct TGridNavigation {
@@ -111,6 +111,15 @@ public:
     void SetRow(int row);
     void SetCurrentCell(int column, int row);
 
+    // The float editor takes at most this many characters (0: no limit).
+    int MaxEditLength() const { return m_maxEditLength; }
+    void SetMaxEditLength(int length) { m_maxEditLength = length < 0 ? 0 : length; }
+    // The printf format a number written with SetFloats is shown in ("%.4f").
+    QString FloatFormat() const { return m_floatFormat; }
+    void SetFloatFormat(const QString& format) { m_floatFormat = format; }
+    // Writes a number into a cell as the float format shows it.
+    void SetFloats(int column, int row, double value);
+
     // Automatic numbering: column `column` of the non-fixed rows reads 1, 2, 3, ...
     // after every change of rows when enabled; AutoNumberCol numbers it at once.
     void SetAutoNumbering(bool on, int column = 0);
@@ -151,6 +160,8 @@ public:
     std::function<void(int ARow)> OnAutoDeleteRow;
     // The input focus has left the grid and its editors.
     TNotifyEvent OnExit;
+    // Another cell has become the current cell (a click, a key or the program).
+    TNotifyEvent OnClick;
 
     TColor CellBackground() const { return m_background; }
     TColor CellFontColor() const { return m_fontColor; }
@@ -207,6 +218,8 @@ private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     bool m_editing = false;
+    int m_maxEditLength = 0;
+    QString m_floatFormat = QStringLiteral("%.4f");
     TColor m_background = clWindow;
     TColor m_fontColor = clWindowText;
     TColor m_fixedColor = clBtnFace;

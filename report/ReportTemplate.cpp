@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include "platform/Clock.h"
+
 namespace {
 
 struct RowText {
@@ -111,7 +113,7 @@ void TQELForm::InitTestReportTemplateGrid()
 
 void TQELForm::SetTestReportDefaults()
 {
-    QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = WallClockNow();
     TestReportNoEdit->SetText("Temp-" + now.toString(QStringLiteral("yyyyMMddHHmmss")));
     TestReportMethodGroup->SetItemIndex(0);
     ReportStopHHEdit->SetText(QStringLiteral("0"));
@@ -155,4 +157,82 @@ void TQELForm::SetTestReportDefaults()
     TestReportTempGrid->SetCells(3, 14, QString::fromStdString(VersionText));
 
     WriteLimitUnitsAndValues(ReportLimitGrid);
+}
+
+namespace {
+
+// The header cells that Prepare copies: `TestReportConfigGrid` column 1 row -> `TestReportTempGrid`
+// column 1 row, and `TestReportConfig1Grid` column 1 row -> `TestReportTempGrid` column 3 row.
+struct RowCopy {
+    int From;
+    int To;
+};
+constexpr RowCopy kCustomerRows[] = {{1, 3},   {2, 4},   {3, 5},   {6, 9},   {7, 10},  {8, 11},
+                                     {9, 12},  {10, 13}, {11, 14}, {12, 15}, {15, 18}, {16, 19},
+                                     {17, 20}, {18, 21}, {19, 22}, {20, 23}, {21, 24}};
+constexpr RowCopy kIssuerRows[] = {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 21}, {8, 27}};
+
+// Rows of the report's column 3 that hold values of a run or of the issuer.
+constexpr int kValueRows3[] = {3, 4, 5, 6, 18, 19, 20, 21, 22, 27};
+
+// The cells a run and its preparation write: header values, limits, readings and verdicts. Labels,
+// item names, the reference instrument and the typed header stay.
+void ClearResultCells(TQELForm& f)
+{
+    for (TStringGrid* grid : {f.TestReportTempGrid, f.ReportResultConfigGrid, f.ReportResultConfigGrid1}) {
+        grid->ClearCells(1, 1, 0, 24);
+        for (int row : kValueRows3)
+            grid->SetCells(3, row, QString());
+    }
+    f.TestReportTempGrid->ClearCells(2, 7, 30, 38);
+    for (TStringGrid* grid : {f.ReportResultMeasGrid, f.ReportResultMeasGrid1})
+        grid->ClearCells(2, 7, 1, kLimitRowCount);
+}
+
+} // namespace
+
+void TQELForm::ClearReportResult()
+{
+    for (TVrNum* digits : {ReportTestHH, ReportTestMM, ReportTestSS})
+        digits->SetValue(0);
+    ClearResultCells(*this);
+    ReportChart->Series(0)->Clear();
+    ReportChart->LeftAxis()->SetTitle(QStringLiteral("(W)"));
+}
+
+void TQELForm::PrepareReportResult()
+{
+    ClearResultCells(*this);
+
+    TestReportTempGrid->SetCells(1, 0, TestReportNoEdit->Text());
+    for (const RowCopy& copy : kCustomerRows)
+        TestReportTempGrid->SetCells(1, copy.To, TestReportConfigGrid->Cells(1, copy.From));
+    for (const RowCopy& copy : kIssuerRows)
+        TestReportTempGrid->SetCells(3, copy.To, TestReportConfig1Grid->Cells(1, copy.From));
+
+    for (int row = 1; row <= kLimitRowCount; ++row) {
+        const QString max = QString::fromStdString(LimitText(
+            row, ReportLimitGrid->Cells(2, row).toStdString(), ReportLimitGrid->Cells(3, row).toStdString()));
+        const QString min = QString::fromStdString(LimitText(
+            row, ReportLimitGrid->Cells(4, row).toStdString(), ReportLimitGrid->Cells(5, row).toStdString()));
+        TestReportTempGrid->SetCells(2, row + 29, max);
+        TestReportTempGrid->SetCells(3, row + 29, min);
+        for (TStringGrid* grid : {ReportResultMeasGrid, ReportResultMeasGrid1}) {
+            grid->SetCells(2, row, max);
+            grid->SetCells(3, row, min);
+        }
+    }
+
+    for (TStringGrid* grid : {ReportResultConfigGrid, ReportResultConfigGrid1}) {
+        for (int row = 0; row <= 27; ++row)
+            grid->SetCells(1, row, TestReportTempGrid->Cells(1, row));
+        for (int row : {3, 4, 5, 6, 21, 27})
+            grid->SetCells(3, row, TestReportTempGrid->Cells(3, row));
+    }
+
+    const QString power =
+        QString::fromStdString(PowerLimitText(ReportResultMeasGrid->Cells(2, kPowerRow).toStdString(),
+                                              ReportResultMeasGrid->Cells(3, kPowerRow).toStdString()));
+    for (TStringGrid* grid : {TestReportTempGrid, ReportResultConfigGrid, ReportResultConfigGrid1})
+        grid->SetCells(3, 19, power);
 }

@@ -8,6 +8,12 @@
 
 namespace {
 
+// Elapsed hours show four digits; a stop time holds up to 9999 hours.
+constexpr int kElapsedHourDigits = 4;
+constexpr int kStopHoursLimit = 9999;
+// A typed limit takes at most six characters.
+constexpr int kLimitEditLength = 6;
+
 TStringGrid* ReportGrid(QWidget* parent, const char* name, int columns, int rows, int fixedRows,
                         int fixedCols, TColor background, TColor font)
 {
@@ -109,6 +115,7 @@ void TQELForm::BuildTestReportPage()
     ReportResultMeasGrid =
         ReportGrid(TestReportResultMeasPanel, "ReportResultMeasGrid", 8, 10, 1, 1, clBlack, clLime);
     ReportResultMeasGrid->SetBounds(4, 4, 880, 240);
+    ReportResultMeasGrid->SetFixedColor(clAqua);
     WriteResultGridFrame(ReportResultMeasGrid);
     ReportResultConfigGrid =
         ReportGrid(TestReportResultMeasPanel, "ReportResultConfigGrid", 4, 28, 0, 1, clBlack, clLime);
@@ -117,7 +124,8 @@ void TQELForm::BuildTestReportPage()
     TestReportResultGraphPanel = PagePanel(ReportResultGraphTab, "TestReportResultGraphPanel");
     ReportChart = new TChart(TestReportResultGraphPanel, "ReportChart");
     ReportChart->SetBounds(4, 4, 880, 490);
-    ReportChart->AddSeries(TSeriesKind::Line);
+    ReportChart->SetTitle(QStringLiteral("Power Graph"));
+    ReportChart->AddSeries(TSeriesKind::Line)->SetColor(clFuchsia);
     ReportChart->BottomAxis()->SetTitle(QStringLiteral("(Time)"));
     ReportChart->LeftAxis()->SetTitle(QStringLiteral("(W)"));
 
@@ -159,7 +167,7 @@ void TQELForm::BuildTestReportPage()
     TestReportClearBtn = new TButton(TestReportGroupBox, "TestReportClearBtn");
     TestReportClearBtn->SetCaption(QStringLiteral("Clear"));
     TestReportPrintSetupbtn = new TButton(TestReportGroupBox, "TestReportPrintSetupbtn");
-    TestReportPrintSetupbtn->SetCaption(QStringLiteral("Print"));
+    TestReportPrintSetupbtn->SetCaption(QStringLiteral("Print...."));
     TestReportToMainTestBtn = new TButton(TestReportGroupBox, "TestReportToMainTestBtn");
     TestReportToMainTestBtn->SetCaption(QStringLiteral("Main Test Monitor"));
     int left = 10;
@@ -168,11 +176,12 @@ void TQELForm::BuildTestReportPage()
         button->SetBounds(left, 18, button == TestReportToMainTestBtn ? 150 : 100, 34);
         left += 110;
     }
-    ReportTestHH = new TVrNum(TestReportGroupBox, "ReportTestHH", 2);
+    ReportTestHH = new TVrNum(TestReportGroupBox, "ReportTestHH", kElapsedHourDigits);
     ReportTestMM = new TVrNum(TestReportGroupBox, "ReportTestMM", 2);
     ReportTestSS = new TVrNum(TestReportGroupBox, "ReportTestSS", 2);
     left = 910;
     for (TVrNum* digits : {ReportTestHH, ReportTestMM, ReportTestSS}) {
+        digits->SetLeadingZero(true);
         digits->SetBounds(left, 180, 80, 40);
         left += 90;
     }
@@ -230,25 +239,39 @@ void TQELForm::BuildTestReportPage()
         ReportGrid(TestReportConfigTestReportPanel, "ReportLimitGrid", 6, 10, 1, 1, clBlack, clLime);
     ReportLimitGrid->SetBounds(440, 296, 600, 240);
     ReportLimitGrid->SetFixedColor(clMoneyGreen);
+    ReportLimitGrid->SetEditing(true);
+    ReportLimitGrid->SetMaxEditLength(kLimitEditLength);
+    ReportLimitGrid->SetFloatFormat(QStringLiteral("%.4f"));
+    TGridNavigation limitKeys;
+    limitKeys.AdvanceOnEnter = true;
+    ReportLimitGrid->SetNavigation(limitKeys);
     SetColWidths(ReportLimitGrid, {50, 140, 100, 60, 100, 60});
     const QStringList limitHeaders = {"Item", "Function", "Max.Limit", "unit", "Min.Limit", "unit"};
     for (int column = 0; column < 6; ++column)
         ReportLimitGrid->SetCells(column, 0, limitHeaders[column]);
     NumberRows(ReportLimitGrid, 1, 9);
     TestReportMethodGroup = new TRadioGroup(TestReportConfigTestReportPanel, "TestReportMethodGroup");
-    TestReportMethodGroup->SetBounds(820, 56, 200, 44);
-    TestReportMethodGroup->SetCaption(QStringLiteral("Method"));
+    TestReportMethodGroup->SetBounds(820, 56, 220, 44);
+    TestReportMethodGroup->SetCaption(QStringLiteral("Test Method"));
     TestReportMethodGroup->SetColumns(2);
     TestReportMethodGroup->Items().Assign({"Average", "Sampling"});
-    ReportStopHHEdit = new TEdit(TestReportConfigTestReportPanel, "ReportStopHHEdit");
-    ReportStopHHEdit->SetBounds(820, 130, 50, 22);
-    ReportStopHHEdit->SetLabelCaption(QStringLiteral("Stop HH"));
-    ReportStopMMEdit = new TEdit(TestReportConfigTestReportPanel, "ReportStopMMEdit");
-    ReportStopMMEdit->SetBounds(880, 130, 50, 22);
-    ReportStopMMEdit->SetLabelCaption(QStringLiteral("MM"));
-    ReportStopSSEdit = new TEdit(TestReportConfigTestReportPanel, "ReportStopSSEdit");
-    ReportStopSSEdit->SetBounds(940, 130, 50, 22);
-    ReportStopSSEdit->SetLabelCaption(QStringLiteral("SS"));
+    TestReportMethodGroup->SetItemIndex(0);
+    ReportStopTimeGroupBox = new TGroupBox(TestReportConfigTestReportPanel, "ReportStopTimeGroupBox");
+    ReportStopTimeGroupBox->SetBounds(820, 108, 220, 60);
+    ReportStopTimeGroupBox->SetCaption(QStringLiteral("Stop Time (hhhh:mm:ss)"));
+    auto stopEdit = [this](const char* name, const char* caption, int left, int maxLength) {
+        auto* edit = new TEdit(ReportStopTimeGroupBox, name);
+        edit->SetBounds(left, 26, 40, 22);
+        edit->SetNumeric(kStopHoursLimit);
+        edit->SetMaxLength(maxLength);
+        edit->SetText(QStringLiteral("0"));
+        edit->SetLabelCaption(QString::fromLatin1(caption));
+        edit->SetLabelLeft(true);
+        return edit;
+    };
+    ReportStopHHEdit = stopEdit("ReportStopHHEdit", "HH", 30, 4);
+    ReportStopMMEdit = stopEdit("ReportStopMMEdit", "MM", 100, 4);
+    ReportStopSSEdit = stopEdit("ReportStopSSEdit", "SS", 170, 2);
     TestReportConfigDefaultBtn = new TButton(TestReportConfigTestReportPanel, "TestReportConfigDefaultBtn");
     TestReportConfigDefaultBtn->SetCaption(QStringLiteral("Default"));
     TestReportConfigLoadBtn = new TButton(TestReportConfigTestReportPanel, "TestReportConfigLoadBtn");
@@ -329,4 +352,77 @@ void TQELForm::BuildTestReportPage()
     ReportTestSavePanel = new TPanel(QELFormPanel, "ReportTestSavePanel");
     ReportTestSavePanel->SetBounds(400, 250, 400, 150);
     ReportTestSavePanel->setVisible(false);
+}
+
+void TQELForm::ConnectReportEvents()
+{
+    TestReportItem2->OnClick = [this] { TestReportItem2Click(); };
+    TestReportToMainTestBtn->OnClick = [this] { TestReportToMainTestBtnClick(); };
+    TestReportPage->OnChange = [this] { TestReportPageChange(); };
+    TestReportConfigPage->OnChange = [this] { TestReportConfigPageChange(); };
+    TestReportClearBtn->OnClick = [this] { TestReportClearBtnClick(); };
+    TestReportStartBtn->OnClick = [this] { TestReportStartBtnClick(); };
+    TestReportStopBtn->OnClick = [this] { TestReportStopBtnClick(); };
+    TestReportMethodGroup->OnClick = [this] { TestReportMethodGroupClick(); };
+    ReportTestTimer->OnTimer = [this] { ReportTestTimerTimer(); };
+
+    ReportStopHHEdit->OnExit = [this] { ReportStopHHEditExit(); };
+    ReportStopMMEdit->OnExit = [this] { ReportStopMMEditExit(); };
+    ReportStopSSEdit->OnExit = [this] { ReportStopSSEditExit(); };
+    ReportStopHHEdit->OnKeyPress = [this](char& Key) {
+        int code = Key;
+        ReportStopHHEditKeyDown(code);
+    };
+    ReportStopMMEdit->OnKeyPress = [this](char& Key) {
+        int code = Key;
+        ReportStopMMEditKeyDown(code);
+    };
+    ReportStopSSEdit->OnKeyPress = [this](char& Key) {
+        int code = Key;
+        ReportStopSSEditKeyDown(code);
+    };
+
+    TestReportConfigGrid->OnCanEditCell = [this](int ARow, int ACol, bool& CanEdit) {
+        TestReportConfigGridCanEditCell(ARow, ACol, CanEdit);
+    };
+    TestReportConfig1Grid->OnCanEditCell = [this](int ARow, int ACol, bool& CanEdit) {
+        TestReportConfig1GridCanEditCell(ARow, ACol, CanEdit);
+    };
+    TestReportConfigGrid->OnGetCellColor = [this](int ARow, int ACol, TColor& Background, TColor& FontColor) {
+        TestReportConfigGridGetCellColor(ARow, ACol, Background, FontColor);
+    };
+    TestReportConfig1Grid->OnGetCellColor = [this](int ARow, int ACol, TColor& Background,
+                                                   TColor& FontColor) {
+        TestReportConfig1GridGetCellColor(ARow, ACol, Background, FontColor);
+    };
+    ReportResultConfigGrid->OnGetCellColor = [this](int ARow, int ACol, TColor& Background,
+                                                    TColor& FontColor) {
+        ReportResultConfigGridGetCellColor(ARow, ACol, Background, FontColor);
+    };
+    for (TStringGrid* grid : {ReportResultConfigGrid1, HistoryReportResultConfigGrid})
+        grid->OnGetCellColor = [this](int ARow, int ACol, TColor& Background, TColor& FontColor) {
+            ReportResultConfigGrid1GetCellColor(ARow, ACol, Background, FontColor);
+        };
+    ReportResultMeasGrid->OnGetCellColor = [this](int ARow, int ACol, TColor& Background, TColor& FontColor) {
+        ReportResultMeasGridGetCellColor(ARow, ACol, Background, FontColor);
+    };
+    TestReportTempGrid->OnGetCellColor = [this](int ARow, int ACol, TColor& Background, TColor& FontColor) {
+        TestReportTempGridGetCellColor(ARow, ACol, Background, FontColor);
+    };
+
+    ReportLimitGrid->OnGetEditorType = [this](int ACol, int ARow, TEditorType& AEditor) {
+        ReportLimitGridGetEditorType(ACol, ARow, AEditor);
+    };
+    ReportLimitGrid->OnCanEditCell = [this](int ARow, int ACol, bool& CanEdit) {
+        ReportLimitGridCanEditCell(ARow, ACol, CanEdit);
+    };
+    ReportLimitGrid->OnComboChange = [this](int ACol, int ARow, int AItemIndex, const QString& ASelection) {
+        ReportLimitGridComboChange(ACol, ARow, AItemIndex, ASelection);
+    };
+    ReportLimitGrid->OnCellEdited = [this](int ACol, int ARow, const QString& Value) {
+        ReportLimitGridSetEditText(ACol, ARow, Value);
+    };
+    ReportLimitGrid->OnKeyDown = [this](int& Key) { ReportLimitGridKeyDown(Key); };
+    ReportLimitGrid->OnClick = [this] { ReportLimitGridClick(); };
+    ReportLimitGrid->OnExit = [this] { ReportLimitGridExit(); };
 }

@@ -196,7 +196,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.Integrating = 1;
     f.LogState.LogInterval = 60;
     f.ReportStats2.ReportSum[4] = 2.5;
-    f.ReportElapsedText = "1:2:3";
+    f.ReportRun.ReportElapsedText = "1:2:3";
     for (int row = 1; row <= 10; ++row)
         f.SentDisplayItems[row] = 100 + row;
     f.SetIntegButtons("Start");
@@ -239,7 +239,7 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.Integrating, 0);
     EXPECT_EQ(f.LogState.LogInterval, 1);
     EXPECT_EQ(f.ReportStats2.ReportSum[4], 0);
-    EXPECT_EQ(f.ReportElapsedText, "");
+    EXPECT_EQ(f.ReportRun.ReportElapsedText, "");
     EXPECT_TRUE(f.IntegStartBtn->Enabled());
     EXPECT_FALSE(f.IntegStopBtn->Enabled());
 

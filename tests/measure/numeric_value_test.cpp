@@ -16,6 +16,7 @@ template <int N>
 struct Store : TItemStore<N> {
     double ReportSum[N]{};
     int ReportSumExp[N]{};
+    unsigned ReportCount[N]{};
     unsigned IntegElapsedSeconds = 0;
     std::string TrendUnitText[3][3];
 
@@ -23,7 +24,7 @@ struct Store : TItemStore<N> {
     {
         NumericValueTargets t;
         t.Store = this->View();
-        t.Report = {ReportSum, ReportSumExp};
+        t.Report = {ReportSum, ReportSumExp, ReportCount};
         t.IntegElapsedSeconds = &IntegElapsedSeconds;
         for (int q = 0; q < 3; ++q)
             t.TrendUnitText[q] = TrendUnitText[q];
@@ -258,22 +259,22 @@ TEST(NumericValue, ReplyFieldsGoToTheirSlots)
 
 namespace {
 
-NumericValueState Report(unsigned ticks)
+NumericValueState Report()
 {
     NumericValueState state = Measuring(1);
     state.TestReportMode = true;
-    state.ReportTickCount = ticks;
     return state;
 }
 
 } // namespace
 
-// One reading into a sum already held: the text shown, and the sum afterwards.
+// One reading into a sum already held: the text shown, and the sum afterwards. The mean divides by
+// the readings in the sum, this one included.
 TEST(NumericValue, ReportAverageOfOneReading)
 {
     struct Case {
         const char* Name;
-        unsigned Ticks;
+        unsigned Readings; // in the sum before this one
         int Code;
         double Sum;
         int SumExp;
@@ -281,12 +282,13 @@ TEST(NumericValue, ReportAverageOfOneReading)
         const char* Text;
         std::optional<double> SumAfter;
     } cases[] = {
-        {"average in the sum's prefix", 2, 6, 10.0, -3, "0.0150E+00", "12.500 mW", 25.0},
-        {"decimals follow the average", 2, 6, 87.2, 0, "4.0000E+00", "45.600 W", std::nullopt},
-        {"PHI shows the reading", 2, kCodePhi, 10.0, 0, "12.345E+00", "12.3 deg", std::nullopt},
-        {"distortion to two decimals", 2, kCodeUThd, 10.0, 0, "3.14159E+00", "3.14 %", std::nullopt},
-        {"no division by zero ticks", 0, 6, 50.0, 0, "4.0000E+00", "4.0000 W", 4.0},
-        {"ranges are not averaged", 2, kCodeURan, 150.0, 0, "150.00E+00", "150.00 V", 300.0},
+        {"average in the sum's prefix", 1, 6, 10.0, -3, "0.0150E+00", "12.500 mW", 25.0},
+        {"decimals follow the average", 1, 6, 87.2, 0, "4.0000E+00", "45.600 W", std::nullopt},
+        {"a late reply divides by the readings, not the ticks", 3, 6, 3.0, 0, "1.0000E+00", "1.0000 W", 4.0},
+        {"PHI shows the reading", 1, kCodePhi, 10.0, 0, "12.345E+00", "12.3 deg", std::nullopt},
+        {"distortion to two decimals", 1, kCodeUThd, 10.0, 0, "3.14159E+00", "3.14 %", std::nullopt},
+        {"no reading in the sum yet", 0, 6, 50.0, 0, "4.0000E+00", "4.0000 W", 4.0},
+        {"ranges are not averaged", 1, kCodeURan, 150.0, 0, "150.00E+00", "150.00 V", 300.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -295,8 +297,9 @@ TEST(NumericValue, ReportAverageOfOneReading)
         const int entry = c.Code + 1;
         store.ReportSum[entry] = c.Sum;
         store.ReportSumExp[entry] = c.SumExp;
+        store.ReportCount[entry] = c.Readings;
         store.ItemHasValue[entry] = 1;
-        EXPECT_EQ(FormatNumericValue(Report(c.Ticks), t, c.Code, c.Field), c.Text);
+        EXPECT_EQ(FormatNumericValue(Report(), t, c.Code, c.Field), c.Text);
         if (c.SumAfter) {
             EXPECT_NEAR(store.ReportSum[entry], *c.SumAfter, 1e-9);
         }
@@ -307,8 +310,9 @@ TEST(NumericValue, ReportAverageOfOneReading)
     NumericValueTargets t = store.Targets();
     store.ReportSum[7] = 10.0;
     store.ReportSumExp[7] = -3;
+    store.ReportCount[7] = 1;
     store.ItemHasValue[7] = 1;
-    FormatNumericValue(Report(2), t, 6, "0.0150E+00");
+    FormatNumericValue(Report(), t, 6, "0.0150E+00");
     EXPECT_DOUBLE_EQ(store.ItemValue[7], 12.5);
     EXPECT_EQ(store.ItemExp[7], -3);
 }
@@ -319,19 +323,18 @@ TEST(NumericValue, ReportRestarts)
     NumericValueTargets t = store.Targets();
 
     // The first reading after a clear starts the sum.
-    EXPECT_EQ(FormatNumericValue(Report(1), t, 6, "2.0E+00"), "2.0 W");
+    EXPECT_EQ(FormatNumericValue(Report(), t, 6, "2.0E+00"), "2.0 W");
     EXPECT_DOUBLE_EQ(store.ReportSum[7], 2.0);
 
     // A new averaging window restarts the sum.
-    NumericValueState window = Report(1);
+    NumericValueState window = Report();
     window.ReportAveraging = true;
-    window.ReportAverageCount = 1;
     FormatNumericValue(window, t, 6, "8.0E+00");
     EXPECT_DOUBLE_EQ(store.ReportSum[7], 8.0);
     EXPECT_EQ(store.ItemMaxText[7], "8.0 W");
 
     // Sampling without averaging keeps maximum and minimum as they are.
-    NumericValueState sampling = Report(2);
+    NumericValueState sampling = Report();
     sampling.SamplingMethod = 1;
     FormatNumericValue(sampling, t, 6, "100.0E+00");
     EXPECT_EQ(store.ItemMaxText[7], "8.0 W");

@@ -41,6 +41,7 @@ const char* kHelp =
     "  --baud N              pace the pseudo-terminal's replies at N baud (default: no pacing)\n"
     "  --seed N              seed of the measured values (default 1)\n"
     "  --warn FLAGS          range warning flags, e.g. 0100\n"
+    "  --standby             a standby load (mW) in place of the usual one, for the standby power test\n"
     "  --verbose             print every command received\n"
     "  --help                this text\n";
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
     std::string gpibSocket;
     bool serialSet = false, firmwareSet = false, dateSet = false, makerSet = false;
     int modelClass = 0, baud = 0, tcpPort = -1, com = 1, gpibAddress = 15;
-    bool pty = false, daOption = false, verbose = false, gpib = false;
+    bool pty = false, daOption = false, verbose = false, gpib = false, standby = false;
     unsigned long long seed = 1;
 
     for (int i = 1; i < argc; ++i) {
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
             pty = true;
         } else if (option == "--da-option") {
             daOption = true;
+        } else if (option == "--standby") {
+            standby = true;
         } else if (option == "--verbose") {
             verbose = true;
         } else if (option == "--tcp" || option == "--com" || option == "--gpib-address" ||
@@ -151,6 +154,7 @@ int main(int argc, char** argv)
     }
     if (!warn.empty())
         instrument.SetWarnFlags(warn);
+    instrument.SetStandbyLoad(standby);
     if (verbose)
         instrument.SetLogListener([](const std::string& line) {
             std::printf("<< %s\n", line.c_str());

@@ -151,6 +151,7 @@ void Instrument::ResetState()
     m_remote = false;
     m_warn = m_model.ModelClass >= 3 ? "00000000" : "0000";
     m_warnQueue.clear();
+    m_optionReplies.clear();
     m_errors.clear();
     m_numericCount = 15;
     m_items.assign(kMaxItems, NumericItem{});
@@ -169,6 +170,7 @@ void Instrument::ResetState()
     m_integ = IntegratorState{};
     m_settings.clear();
     m_sample = 0;
+    m_numericReplies = 0;
 }
 
 void Instrument::SetModel(const ModelInfo& model)
@@ -252,29 +254,42 @@ void Instrument::ClearItemFields()
 {
     std::lock_guard lock(m_mutex);
     m_itemFields.clear();
+    m_fieldScripts.Clear();
 }
 
 void Instrument::SetItemValueText(const std::string& keyword, int elementPart, const std::string& valueText)
 {
-    size_t blank = valueText.find(' ');
-    std::string number = valueText.substr(0, blank);
-    if (number == "Error") {
-        SetItemField(keyword, elementPart, "NAN");
-        return;
-    }
-    static const std::string prefixes = "munpkMGTPEZY";
-    static const int powers[] = {-3, -6, -9, -12, 3, 6, 9, 12, 15, 18, 21, 24};
-    int exponent = 0;
-    // A unit of one letter has no prefix ("V"); a prefix stands before the unit ("kV", "mA").
-    if (blank != std::string::npos && valueText.size() > blank + 2) {
-        size_t at = prefixes.find(valueText[blank + 1]);
-        if (at != std::string::npos)
-            exponent = powers[at];
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+',
-                  exponent < 0 ? -exponent : exponent);
-    SetItemField(keyword, elementPart, number + text);
+    SetItemField(keyword, elementPart, FieldOfValueText(valueText));
+}
+
+void Instrument::ScriptItemFields(const std::string& keyword, int elementPart,
+                                  const std::vector<std::string>& fields)
+{
+    std::lock_guard lock(m_mutex);
+    int function = FunctionOfKeyword(4, Upper(keyword));
+    if (function >= 0)
+        m_fieldScripts.Set(function, elementPart, fields);
+}
+
+void Instrument::ScriptItemValueTexts(const std::string& keyword, int elementPart,
+                                      const std::vector<std::string>& texts)
+{
+    std::vector<std::string> fields;
+    for (const std::string& text : texts)
+        fields.push_back(FieldOfValueText(text));
+    ScriptItemFields(keyword, elementPart, fields);
+}
+
+int Instrument::NumericReplies() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_numericReplies;
+}
+
+void Instrument::SetStandbyLoad(bool standby)
+{
+    std::lock_guard lock(m_mutex);
+    m_standby = standby;
 }
 
 void Instrument::SetHarmonicsAmplitudes(int elementPart, const std::vector<std::string>& volt,
@@ -531,7 +546,21 @@ int Instrument::CurrentInput() const
 SettingsState Instrument::Memory() const
 {
     std::lock_guard lock(m_mutex);
-    return m_memory;
+    return DumpState();
+}
+
+void Instrument::SetMemory(const SettingsState& memory)
+{
+    std::lock_guard lock(m_mutex);
+    m_memory = memory;
+    TakeRangeSettings(memory);
+    m_thdOff = m_memory.ThdMode == 2;
+}
+
+void Instrument::QueueOptionReplies(const std::vector<std::string>& replies)
+{
+    std::lock_guard lock(m_mutex);
+    m_optionReplies.assign(replies.begin(), replies.end());
 }
 
 uint64_t Instrument::Sample() const
@@ -765,6 +794,12 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         return std::nullopt;
     }
     if (key == "*OPT?") {
+        if (!m_optionReplies.empty()) {
+            std::string chosen = m_optionReplies.front();
+            if (m_optionReplies.size() > 1)
+                m_optionReplies.pop_front();
+            return chosen;
+        }
         if (m.DAOption && m.ModelClass == 2 && !m.EEdition)
             return std::string("DA4");
         if (m.DAOption && m.ModelClass >= 3)
@@ -1032,6 +1067,32 @@ void Instrument::FillRangeSettings(SettingsState& state) const
     state.Ext2PeakOver = m_peakOver[static_cast<int>(RangeKind::Ext2)];
 }
 
+void Instrument::TakeRangeSettings(const SettingsState& state)
+{
+    m_mode = state.MeasureMode;
+    m_crestFactor = state.CrestFactor;
+    m_voltAuto = state.VoltAuto;
+    m_currentAuto = state.CurrentAuto;
+    m_voltRange = state.VoltRange;
+    m_currentRange = state.CurrentRange;
+    m_ext1Range = state.Ext1Range;
+    m_ext2Range = state.Ext2Range;
+    m_currentInput = state.CurrentInput;
+    m_rangeSkipping = state.RangeSkip;
+    auto takeKept = [](const auto& slots, std::vector<bool>& kept) {
+        for (size_t range = 0; range < kept.size(); ++range)
+            kept[range] = range < slots.size() && slots[range];
+    };
+    takeKept(state.VoltKept, m_kept[static_cast<int>(RangeKind::Volt)]);
+    takeKept(state.CurrentKept, m_kept[static_cast<int>(RangeKind::Current)]);
+    takeKept(state.Ext1Kept, m_kept[static_cast<int>(RangeKind::Ext1)]);
+    takeKept(state.Ext2Kept, m_kept[static_cast<int>(RangeKind::Ext2)]);
+    m_peakOver[static_cast<int>(RangeKind::Volt)] = state.VoltPeakOver;
+    m_peakOver[static_cast<int>(RangeKind::Current)] = state.CurrentPeakOver;
+    m_peakOver[static_cast<int>(RangeKind::Ext1)] = state.Ext1PeakOver;
+    m_peakOver[static_cast<int>(RangeKind::Ext2)] = state.Ext2PeakOver;
+}
+
 // Range skipping: the switch, the kept ranges and the peak-over jump range of each kind. Lists
 // and ranges are taken in the echo forms of the present crest factor and firmware; a list or
 // range the kind does not have is refused whole.
@@ -1205,6 +1266,8 @@ void Instrument::AdvanceIntegrator()
 ElementReading Instrument::ReadingOf(int elementPart) const
 {
     int cls = m_model.ModelClass;
+    if (m_standby && cls <= 2)
+        return elementPart == 0 ? StandbyReading(m_load, elementPart, m_sample) : ElementReading{};
     if (elementPart == 3 && cls >= 3) {
         ElementReading parts[3];
         for (int e = 0; e < 3; ++e)
@@ -1216,6 +1279,8 @@ ElementReading Instrument::ReadingOf(int elementPart) const
 
 std::string Instrument::Field(const NumericItem& item)
 {
+    if (std::optional<std::string> scripted = m_fieldScripts.Current(item.function, item.element))
+        return *scripted;
     auto fixed = m_itemFields.find({item.function, item.element});
     if (fixed != m_itemFields.end())
         return fixed->second;
@@ -1326,6 +1391,8 @@ std::string Instrument::NumericValues()
         text += Field(m_items[position - 1]);
     }
     ++m_sample;
+    ++m_numericReplies;
+    m_fieldScripts.Advance();
     return text;
 }
 

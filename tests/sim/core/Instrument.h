@@ -21,6 +21,7 @@
 #include "core/Ranges.h"
 #include "core/Scpi.h"
 #include "core/SetupSettings.h"
+#include "core/StandbyLoad.h"
 #include "dump/SettingsState.h"
 
 namespace sim {
@@ -51,7 +52,21 @@ public:
     // Fixed field text for an item (keyword as ":NUMERIC:ITEM" takes it, element part 0..3),
     // e.g. "NAN", "INF" or "5.0000E-06".
     void SetItemField(const std::string& keyword, int elementPart, const std::string& field);
+    // Clears the fixed fields and the field scripts.
     void ClearItemFields();
+    // Field texts of an item for the ":NUMERIC:VALUE?" replies in turn ("NAN", "INF", WARN flags
+    // "0100" ...); after the last text the item keeps giving it. A script takes the place of a fixed
+    // field, and an empty list ends it.
+    void ScriptItemFields(const std::string& keyword, int elementPart,
+                          const std::vector<std::string>& fields);
+    // The same from value texts as the program shows them ("900.00 mW", "1.2000 W", "Error").
+    void ScriptItemValueTexts(const std::string& keyword, int elementPart,
+                              const std::vector<std::string>& texts);
+    // The ":NUMERIC:VALUE?" replies made since the instrument was made (or given its model).
+    int NumericReplies() const;
+    // The unit under test of a standby power test in place of the usual load: a few milliamperes,
+    // tens to hundreds of milliwatts that now and then pass 1 W.
+    void SetStandbyLoad(bool standby);
     // The field of an item from a value text as the program shows it: "1.2345 kV" becomes
     // "1.2345E+03", "500.00 mV" "500.00E-03", "Error" "NAN".
     void SetItemValueText(const std::string& keyword, int elementPart, const std::string& valueText);
@@ -128,8 +143,13 @@ public:
     // The manual range of a kind (auto ranging aside) and the current input in use.
     int ManualRange(RangeKind kind) const;
     int CurrentInput() const;
-    // The settings memory the dumps are written from, as far as the commands keep it.
+    // The settings memory every dump is written from: the settings commands change it, and a test may
+    // preset it whole (the ranges, mode, crest factor and range skipping included).
     SettingsState Memory() const;
+    void SetMemory(const SettingsState& memory);
+    // Replies of the next "*OPT?" queries, one each; the last one then stays. An empty text is a reply
+    // of the terminator alone. Without any, the reply follows the model's option.
+    void QueueOptionReplies(const std::vector<std::string>& replies);
     uint64_t Sample() const;
 
 private:
@@ -161,6 +181,8 @@ private:
     SettingsState DumpState() const;
     // The range settings (measurement mode, crest factor, ranges, auto ranging, range skipping).
     void FillRangeSettings(SettingsState& state) const;
+    // The other way: the range settings of a preset memory into the range state.
+    void TakeRangeSettings(const SettingsState& state);
     void MoveToTopKeptRanges();
     int EffectiveRange(RangeKind kind, const ElementReading& reading) const;
     ElementReading ReadingOf(int elementPart) const;
@@ -197,7 +219,11 @@ private:
     bool m_remote = false;
     std::string m_warn;
     std::deque<std::string> m_warnQueue;
+    std::deque<std::string> m_optionReplies;
     std::map<std::pair<int, int>, std::string> m_itemFields;
+    FieldScripts m_fieldScripts;
+    int m_numericReplies = 0;
+    bool m_standby = false;
     std::map<int, std::pair<std::vector<std::string>, std::vector<std::string>>> m_harmonics;
     std::map<int, std::pair<std::vector<uint16_t>, std::vector<uint16_t>>> m_waveCodes;
     std::deque<std::string> m_errors;

@@ -1,0 +1,153 @@
+// The Save and Load buttons of the settings pages: Save checks the typed values, completes the
+// chosen name and writes the file; Load reads a whole file, sets the pages and the list from it
+// and brings the instrument in line.
+#include "app/Qel.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+
+#include "config/SysConfigNames.h"
+#include "measure/DisplayItems.h"
+
+namespace {
+
+const char* const kEEdition = "QEL-4201E";
+const QString kFilter = QStringLiteral("Text(*.txt)|*.txt");
+const QString kDefaultExtension = QStringLiteral("txt");
+const QString kOverwriteQuestion = QStringLiteral("Overwrite the exists file !");
+const QString kNameError = QStringLiteral("File name format Error !");
+const QString kWriteError = QStringLiteral("File write Error !");
+
+} // namespace
+
+void TQELForm::SysConfigSaveBtnClick()
+{
+    if (InputInvalid)
+        return;
+    // The typed values are checked as if each edit had been left; a validator that refuses one has
+    // shown its message and put the focus on its edit.
+    std::vector<void (TQELForm::*)()> validators;
+    if (ModelClass == 1) {
+        validators = {&TQELForm::PTEditExit, &TQELForm::CTEditExit};
+    } else {
+        validators = {&TQELForm::HarmOrderSetupEditExit};
+        if (ModelName != kEEdition)
+            validators.insert(validators.end(),
+                              {&TQELForm::RatioVTEditExit, &TQELForm::RatioCTEditExit,
+                               &TQELForm::RatioSFEditExit, &TQELForm::Ext1EditExit, &TQELForm::Ext2EditExit,
+                               &TQELForm::DAInteg_H_EditExit, &TQELForm::DAInteg_M_EditExit,
+                               &TQELForm::DAInteg_S_EditExit});
+    }
+    for (auto validator : validators) {
+        (this->*validator)();
+        if (InputInvalid) {
+            InputInvalid = 0;
+            return;
+        }
+        if (OffLine)
+            return;
+    }
+
+    TPanel* panel = ModelClass == 1 ? SysConfigPanel : SysConfigPanel1;
+    TSaveDialog& dialog = *SysConfigSaveDialog;
+    dialog.Title = QStringLiteral("Save System Configuration Data");
+    dialog.InitialDir = QString::fromStdString(SysConfigFolder);
+    dialog.FileName = QFileInfo(dialog.FileName).fileName();
+    dialog.Filter = kFilter;
+    dialog.DefaultExt = kDefaultExtension;
+    if (!dialog.Execute()) {
+        panel->SetFocus();
+        return;
+    }
+    // The name is completed first: the one question is about the file that is written, and no
+    // other file is touched.
+    const QString path = CompleteSysConfigName(dialog.FileName);
+    if (QFileInfo::exists(path) && MessageBox(kOverwriteQuestion, MB_OKCANCEL) != IDOK) {
+        panel->SetFocus();
+        return;
+    }
+    if (!WriteSysConfigFile(path.toUtf8().toStdString())) {
+        // The old file and the caption stay as they were.
+        ShowWarning(kWriteError);
+        panel->SetFocus();
+        return;
+    }
+    (ModelClass == 1 ? TempSysConfigGroupBox : TempSysConfigGroupBox1)
+        ->SetCaption(QFileInfo(path).fileName());
+    panel->SetFocus();
+}
+
+void TQELForm::SysConfigLoadBtnClick()
+{
+    TOpenDialog& dialog = *SysConfigOpenDialog;
+    dialog.Title = QStringLiteral("Open System Configuration Data");
+    dialog.InitialDir = QString::fromStdString(SysConfigFolder);
+    dialog.Filter = kFilter;
+    dialog.DefaultExt = kDefaultExtension;
+    if (!dialog.Execute())
+        return;
+    const QString path = dialog.FileName;
+    if (!IsSysConfigFileName(path)) {
+        ShowWarning(kNameError);
+        return;
+    }
+    // The whole file is read and checked before anything changes: a refused file leaves the
+    // pages, caches and list as they are and sends nothing.
+    SysConfigLoadFailed = 0;
+    std::optional<SysConfigContent> content = ReadSysConfigFile(path.toUtf8().toStdString());
+    if (SysConfigLoadFailed || !content) {
+        SysConfigLoadFailed = 0;
+        return;
+    }
+
+    // The file takes the place of a refused typed value.
+    InputInvalid = 0;
+    LoadParaPanel->SetCaption(QStringLiteral("Loading parameter .........."));
+    LoadParaPanel->SetVisible(true);
+    LoadParaPanel->raise();
+    LoadParaPanel->Repaint();
+    QELPage->SetEnabled(false);
+    LoadingConfig = 0;
+    ConfigVoltRange = 0;
+    ConfigCurrentRange = 0;
+    PreLoadVoltRange = 0;
+    PreLoadCurrentRange = 0;
+
+    ApplySysConfig(*content);
+    if (OffLine)
+        return;
+    TGroupBox* group = ModelClass == 1 ? TempSysConfigGroupBox : TempSysConfigGroupBox1;
+    group->SetCaption(QFileInfo(path).fileName());
+    group->Repaint();
+    ResetCharts();
+    ClearListMeasResults();
+    LoadingConfig = 1;
+
+    // The meter's display shows the list's first rows.
+    if (ListMeasItemScreenSync->Checked()) {
+        const int rows = std::min(ListItemCount, DisplayRowCount(ModelClass));
+        const bool paused = PauseRangePoll();
+        for (int row = 1; row <= rows; ++row) {
+            SyncDisplayRow(row);
+            if (OffLine)
+                return;
+        }
+        ResumeRangePoll(paused);
+    }
+
+    IntegItemSetSent = 1;
+    ConfigureNumericItems();
+    if (OffLine)
+        return;
+    UpdateItemBoxes(0);
+    SendLoadedElementValues();
+    if (OffLine)
+        return;
+    // The bulk apply ends with the range settle, whose end takes the panel away again.
+    SendAllSettings();
+    if (OffLine)
+        return;
+    CopySettingsToReport();
+    LoadingConfig = 0;
+}

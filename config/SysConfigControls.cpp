@@ -1,0 +1,567 @@
+// The controls, range members, caches and list that the system configuration file carries:
+// taken from the page for a Save, set from a read file for a Load (no handler runs, the crest
+// factor is the one setting sent), and the loaded element values of classes 3 and 4 sent.
+#include "app/Qel.h"
+
+#include <algorithm>
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+
+#include "logging/LogNames.h"
+#include "platform/Clock.h"
+
+namespace {
+
+namespace F = ConfigField;
+
+constexpr int kElementSlots = Settings34::kElementSlots;
+// A file this long is no configuration file (a full list of classes 3 and 4 stays far below).
+constexpr qint64 kMaxFileBytes = 1 << 20;
+constexpr int kOpenTries = 3;
+
+const QString kReadError = QStringLiteral("File read Error !");
+const QString kContentError = QStringLiteral("File content Error !");
+
+// The control a field is bound to on the settings page of the connected class.
+struct ConfigControl {
+    TRadioGroup* Radio = nullptr;
+    TCheckBox* Box = nullptr;
+    TEdit* Edit = nullptr;
+    TComboBox* Combo = nullptr;
+    TCheckGroup* Checks = nullptr;
+};
+
+ConfigControl ControlOf(TQELForm& f, int field)
+{
+    const bool class1 = f.ModelClass == 1;
+    const bool multi = f.ModelClass >= 3;
+    auto radio = [](TRadioGroup* r) { return ConfigControl{.Radio = r}; };
+    auto box = [](TCheckBox* b) { return ConfigControl{.Box = b}; };
+    auto edit = [](TEdit* e) { return ConfigControl{.Edit = e}; };
+    auto combo = [](TComboBox* c) { return ConfigControl{.Combo = c}; };
+    auto checks = [](TCheckGroup* c) { return ConfigControl{.Checks = c}; };
+    if (field >= F::DAChannelFirst && field < F::DAElementFirst) {
+        const size_t channel = static_cast<size_t>(field - F::DAChannelFirst + 1);
+        return combo(multi ? f.DACH_1[channel] : (channel < f.DACH.size() ? f.DACH[channel] : nullptr));
+    }
+    if (field >= F::DAElementFirst && field < F::LCDScreen)
+        return combo(multi ? f.DACH_Elem[static_cast<size_t>(field - F::DAElementFirst + 1)] : nullptr);
+    switch (field) {
+    case F::MeasMode:
+        return radio(class1 ? f.MeasMode : f.MeasMode1);
+    case F::CrestFactor:
+        return radio(class1 ? f.CFSetup : f.CFSetup1);
+    case F::SyncSource:
+        return radio(class1 ? f.SyncSourceSetup : f.SyncSourceSetup1);
+    case F::Filter:
+        return radio(f.FilterSetup);
+    case F::LineFilter:
+        return radio(f.FilterLineSetup);
+    case F::FreqFilter:
+        return radio(f.FilterFreqSetup);
+    case F::Harmonics:
+        return radio(class1 ? f.THDSetup : f.THDSetup1);
+    case F::HarmOrder:
+        return edit(f.HarmOrderSetupEdit);
+    case F::HarmSync:
+        return combo(f.HarmSyncStepComboBox);
+    case F::AutoZero:
+        return radio(class1 ? f.AutoZeroSetup : f.AutoZeroSetup1);
+    case F::MaxHold:
+        return radio(class1 ? f.MaxHold : f.MaxHold1);
+    case F::Average:
+        return radio(f.AVGSetup);
+    case F::UpdateRate:
+        return radio(f.UpdateSetup);
+    case F::TimeOut:
+        return radio(f.UpdateTimeOutSetup);
+    case F::TimeOutSync:
+        return combo(f.UpdateTimeOutSyncSetupComboBox);
+    case F::AvgState:
+        return radio(f.AvgState);
+    case F::AvgType:
+        return radio(f.AvgType);
+    case F::AvgCount:
+        return radio(f.AvgCount);
+    case F::PTState:
+        return box(f.PTCheck);
+    case F::PTRatio:
+        return edit(f.PTEdit);
+    case F::CTState:
+        return box(f.CTCheck);
+    case F::CTRatio:
+        return edit(f.CTEdit);
+    case F::VTState:
+        return box(f.RatioVTCheck);
+    case F::VTRatio:
+        return edit(f.RatioVTEdit);
+    case F::ScalingCTState:
+        return box(f.RatioCTCheck);
+    case F::ScalingCTRatio:
+        return edit(f.RatioCTEdit);
+    case F::SFState:
+        return box(f.RatioSFCheck);
+    case F::SFRatio:
+        return edit(f.RatioSFEdit);
+    case F::ExtState:
+        return radio(f.ExtState);
+    case F::Ext1Ratio:
+        return edit(f.Ext1Edit);
+    case F::Ext2Ratio:
+        return edit(f.Ext2Edit);
+    case F::RatioElement:
+        return radio(f.RatioElementRadioGroup);
+    case F::ExtElement:
+        return radio(f.ExtElementRadioGroup);
+    case F::DAFormat:
+        return radio(f.DAFormat);
+    case F::DAIntegHH:
+        return edit(f.DAInteg_H_Edit);
+    case F::DAIntegMM:
+        return edit(f.DAInteg_M_Edit);
+    case F::DAIntegSS:
+        return edit(f.DAInteg_S_Edit);
+    case F::LCDScreen:
+        return radio(class1 ? f.ShowLCDScreen : f.ShowLCDScreen1);
+    case F::DisplayPage:
+        return combo(class1 ? f.DisplayPage : f.DisplayPage1);
+    case F::GraphVA:
+        return box(f.VoltCurrentGraph);
+    case F::GraphHarmonics:
+        return box(f.THDGraph);
+    case F::RangeSkipping:
+        return box(class1 ? f.VAConfigCheckBox : f.VAExtConfigCheckBox);
+    case F::VoltConfig:
+        return checks(class1 ? f.VoltRangeConfig : (multi ? f.VoltRangeConfig2 : f.VoltRangeConfig1));
+    case F::CurrentConfig:
+        return checks(class1 ? f.CurrentRangeConfig
+                             : (multi ? f.CurrentRangeConfig2 : f.CurrentRangeConfig1));
+    case F::Ext1Config:
+        return checks(f.Ext1RangeConfig);
+    case F::Ext2Config:
+        return checks(f.Ext2RangeConfig);
+    case F::VoltPeakOver:
+        return combo(f.VoltPeakOver);
+    case F::CurrentPeakOver:
+        return combo(f.CurrentPeakOver);
+    case F::Ext1PeakOver:
+        return combo(f.Ext1PeakOver);
+    case F::Ext2PeakOver:
+        return combo(f.Ext2PeakOver);
+    case F::IntegMode:
+        return radio(f.IntegMode);
+    case F::IntegFunction:
+        return radio(f.IntegFunc);
+    case F::IntegHH:
+        return edit(f.IntegSetTimeHHEdit);
+    case F::IntegMM:
+        return edit(f.IntegSetTimeMMEdit);
+    case F::IntegSS:
+        return edit(f.IntegSetTimeSSEdit);
+    default:
+        return {};
+    }
+}
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A control set as a file sets it: without the handler a user's change would run.
+void QuietCheck(TCheckBox* box, bool checked)
+{
+    if (box == nullptr)
+        return;
+    TNotifyEvent handler = std::move(box->OnClick);
+    box->OnClick = nullptr;
+    box->SetChecked(checked);
+    box->OnClick = std::move(handler);
+}
+
+void QuietText(TEdit* edit, const QString& text)
+{
+    if (edit == nullptr)
+        return;
+    TNotifyEvent handler = std::move(edit->OnChange);
+    edit->OnChange = nullptr;
+    edit->SetText(text);
+    edit->OnChange = std::move(handler);
+}
+
+// Element slot and entry of the element columns.
+struct ElementEntry {
+    int Element;
+    int Entry;
+};
+bool IsScalingField(int field) { return field >= F::ScalingFirst && field < F::SensorRatioFirst; }
+ElementEntry ScalingEntryOf(int field)
+{
+    return {(field - F::ScalingFirst) / 6, (field - F::ScalingFirst) % 6};
+}
+ElementEntry SensorEntryOf(int field)
+{
+    return {(field - F::SensorRatioFirst) / 2, (field - F::SensorRatioFirst) % 2};
+}
+
+// The scaling box and ratio edit of an entry (VT, CT, SF state or ratio: two entries a kind).
+TCheckBox* ScalingBoxOf(TQELForm& f, int entry)
+{
+    return entry / 2 == 0 ? f.RatioVTCheck : (entry / 2 == 1 ? f.RatioCTCheck : f.RatioSFCheck);
+}
+TEdit* ScalingEditOf(TQELForm& f, int entry)
+{
+    return entry / 2 == 0 ? f.RatioVTEdit : (entry / 2 == 1 ? f.RatioCTEdit : f.RatioSFEdit);
+}
+const char* ScalingKindOf(int entry) { return entry / 2 == 0 ? "VT" : (entry / 2 == 1 ? "CT" : "SF"); }
+
+} // namespace
+
+SysConfigContext TQELForm::SysConfigContextOfModel() const
+{
+    SysConfigContext context;
+    context.Layout = SysConfigLayoutOf(ModelClass, ModelName);
+    context.ModelClass = ModelClass;
+    context.HighCurrent = HighCurrentModel != 0;
+    context.ModelName = ModelName;
+    return context;
+}
+
+SysConfigContent TQELForm::SysConfigSnapshot()
+{
+    const SysConfigContext context = SysConfigContextOfModel();
+    const bool class1 = ModelClass == 1;
+    const bool multi = ModelClass >= 3;
+    SysConfigContent content;
+    content.Model = ModelName;
+    content.LogOn = LogCheck->Checked();
+    content.LogTime = Utf8(LogTimeEdit->Text());
+    content.LogFileName = Utf8(LogFileNameEdit->Text());
+
+    ConfigValues& values = content.Settings;
+    // The range index of a range group's item: while range skipping is on the group lists only
+    // the kept ranges.
+    auto rangeIndex = [this](RangeInput input, TRadioGroup* group) {
+        const int item = group->ItemIndex();
+        return RangeSkippingOn() ? RangeIndexOfItem(std::string(RangeKindText(input)), item) : item;
+    };
+    auto take = [&](const ConfigColumn& column) {
+        const int field = column.Field;
+        switch (column.Kind) {
+        case ColumnKind::VoltRange:
+            values.Value[F::VoltAuto] = (class1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked() ? 1 : 0;
+            values.Value[F::VoltRange] =
+                rangeIndex(RangeInput::Voltage, class1 ? VoltRange : (multi ? VoltRange2 : VoltRange1));
+            return;
+        case ColumnKind::CurrentRange: {
+            values.Value[F::CurrentAuto] =
+                (class1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked() ? 1 : 0;
+            int input = 0;
+            if (static_cast<CurrentSearch>(column.Arg) == CurrentSearch::AllInputs)
+                input = ExtState->ItemIndex() == 0 ? 0 : (ExtState->ItemIndex() == 1 ? 1 : 2);
+            values.Value[F::CurrentInput] = input;
+            TRadioGroup* group =
+                input == 1 ? Ext1Range
+                           : (input == 2 ? Ext2Range
+                                         : (class1 ? CurrentRange : (multi ? CurrentRange2 : CurrentRange1)));
+            const RangeInput kind =
+                input == 1 ? RangeInput::Ext1 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current);
+            values.Value[F::CurrentRange] = rangeIndex(kind, group);
+            return;
+        }
+        case ColumnKind::ElementState:
+        case ColumnKind::ElementRatio:
+            // The writer takes the element values from the caches; the page shows one element.
+            if (IsScalingField(field)) {
+                const ElementEntry e = ScalingEntryOf(field);
+                values.Value[static_cast<size_t>(field)] =
+                    SentSettings34[Settings34::Scaling(e.Element, static_cast<ScalingEntry::Field>(e.Entry))];
+            } else {
+                const ElementEntry e = SensorEntryOf(field);
+                values.Value[static_cast<size_t>(field)] = SentSettings34[Settings34::ExtRatio(
+                    e.Element, static_cast<ExtRatioEntry::Field>(e.Entry))];
+            }
+            return;
+        default:
+            break;
+        }
+        const ConfigControl control = ControlOf(*this, field);
+        if (control.Radio != nullptr)
+            values.Value[static_cast<size_t>(field)] = control.Radio->ItemIndex();
+        if (control.Box != nullptr)
+            values.Value[static_cast<size_t>(field)] = control.Box->Checked() ? 1 : 0;
+        if (control.Edit != nullptr)
+            values.Text[static_cast<size_t>(field)] = Utf8(control.Edit->Text());
+        if (control.Combo != nullptr) {
+            values.Value[static_cast<size_t>(field)] = control.Combo->ItemIndex();
+            values.Text[static_cast<size_t>(field)] = Utf8(control.Combo->Text());
+        }
+        if (control.Checks != nullptr) {
+            std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
+            kept.clear();
+            for (int item = 0; item < control.Checks->Items().Count(); ++item)
+                kept.push_back(control.Checks->Checked(item));
+        }
+    };
+    for (int block = 0; block < SysConfigBlockCount(context.Layout); ++block)
+        for (const ConfigColumn& column : SysConfigColumns(context.Layout, ModelClass, block))
+            take(column);
+    for (const ConfigColumn& column : IntegratorColumns(context.Layout))
+        take(column);
+
+    TStringGrid* grid = multi ? ListMeasGrid1 : ListMeasGrid;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        content.List.push_back(
+            {Utf8(grid->Cells(0, row)), Utf8(grid->Cells(1, row)), multi ? Utf8(grid->Cells(2, row)) : ""});
+    return content;
+}
+
+bool TQELForm::WriteSysConfigFile(const std::string& path)
+{
+    SysConfigContent content = SysConfigSnapshot();
+    // One reading of the clock gives the date and the time.
+    const QDateTime now = WallClockNow();
+    content.Date = now.toString(QStringLiteral("yyyy/MM/dd")).toStdString();
+    content.Time = now.toString(QStringLiteral("HH:mm:ss")).toStdString();
+    content.Path = path;
+    content.Version = VersionText;
+    content.ExeDateTime = ExeDateTime;
+    const std::string text = WriteSysConfigText(content, SysConfigContextOfModel());
+
+    // The old file is replaced only by a whole new one.
+    QSaveFile file(FromUtf8(path));
+    bool opened = false;
+    for (int attempt = 0; attempt < kOpenTries && !opened; ++attempt)
+        opened = file.open(QIODevice::WriteOnly);
+    if (!opened)
+        return false;
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<SysConfigContent> TQELForm::ReadSysConfigFile(const std::string& path)
+{
+    auto refuse = [this](const QString& message) {
+        SysConfigLoadFailed = 1;
+        ShowWarning(message);
+        return std::nullopt;
+    };
+    QFile file(FromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(kReadError);
+    if (file.size() > kMaxFileBytes)
+        return refuse(kContentError);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refuse(kReadError);
+
+    SysConfigParse parse = ParseSysConfigText(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), SysConfigContextOfModel());
+    switch (parse.Refusal) {
+    case SysConfigRefusal::None:
+        return std::move(parse.Content);
+    case SysConfigRefusal::OtherModel:
+        return refuse(QStringLiteral("The file is not in ''") + FromUtf8(ModelName) +
+                      QStringLiteral("'' format !"));
+    case SysConfigRefusal::Damaged:
+        return refuse(kContentError);
+    case SysConfigRefusal::LogName:
+        return refuse(
+            QString::fromLatin1(kLogNameMessage.data(), static_cast<qsizetype>(kLogNameMessage.size())));
+    case SysConfigRefusal::LogTime:
+        return refuse(
+            QString::fromLatin1(kLogTimeMessage.data(), static_cast<qsizetype>(kLogTimeMessage.size())));
+    }
+    return refuse(kContentError);
+}
+
+void TQELForm::ApplySysConfig(const SysConfigContent& content)
+{
+    const SysConfigContext context = SysConfigContextOfModel();
+    const bool class1 = ModelClass == 1;
+    const bool multi = ModelClass >= 3;
+    const ConfigValues& values = content.Settings;
+
+    QuietCheck(LogCheck, content.LogOn);
+    QuietText(LogTimeEdit, FromUtf8(content.LogTime));
+    QuietText(LogFileNameEdit, FromUtf8(content.LogFileName));
+
+    auto set = [&](const ConfigColumn& column) {
+        const int field = column.Field;
+        const int value = values.Value[static_cast<size_t>(field)];
+        switch (column.Kind) {
+        case ColumnKind::VoltRange: {
+            TCheckBox* autoBox = class1 ? VoltAutoCheckBox : VoltAutoCheckBox1;
+            QuietCheck(autoBox, values.Value[F::VoltAuto] == 1);
+            if (values.Value[F::VoltAuto] == 1)
+                return;
+            // The range group itself is left alone: the bulk apply sends the range from
+            // ConfigVoltRange, comparing with the range in use before the file.
+            int* cache = RangeCacheOf(RangeInput::Voltage);
+            PreLoadVoltRange = *cache;
+            ConfigVoltRange = value;
+            *cache = value;
+            return;
+        }
+        case ColumnKind::CurrentRange: {
+            TCheckBox* autoBox = class1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1;
+            QuietCheck(autoBox, values.Value[F::CurrentAuto] == 1);
+            if (values.Value[F::CurrentAuto] == 1)
+                return;
+            const int input = values.Value[F::CurrentInput];
+            // A word that names no range keeps the instrument's range here, so the top range it
+            // stands for is sent.
+            int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
+                                                 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
+            PreLoadCurrentRange = *cache;
+            ConfigCurrentRange = value;
+            *cache = value;
+            return;
+        }
+        case ColumnKind::ElementState:
+        case ColumnKind::ElementRatio:
+            if (IsScalingField(field)) {
+                const ElementEntry e = ScalingEntryOf(field);
+                LoadedScaling[static_cast<size_t>(e.Element * ScalingEntry::Count + e.Entry)] = value;
+                if (e.Element != SentSettings34[Settings34::ScalingElement])
+                    return;
+                if (column.Kind == ColumnKind::ElementState)
+                    QuietCheck(ScalingBoxOf(*this, e.Entry), value == 1);
+                else
+                    QuietText(ScalingEditOf(*this, e.Entry), QString::fromStdString(ThousandthsText(value)));
+            } else {
+                const ElementEntry e = SensorEntryOf(field);
+                LoadedExtRatio[static_cast<size_t>(e.Element * ExtRatioEntry::Count + e.Entry)] = value;
+                if (e.Element == SentSettings34[Settings34::ExtRatioElement])
+                    QuietText(e.Entry == 0 ? Ext1Edit : Ext2Edit,
+                              QString::fromStdString(ThousandthsText(value)));
+            }
+            return;
+        default:
+            break;
+        }
+        const ConfigControl control = ControlOf(*this, field);
+        if (control.Radio != nullptr && value >= 0)
+            control.Radio->SetItemIndex(value);
+        if (control.Box != nullptr)
+            QuietCheck(control.Box, value == 1);
+        if (control.Edit != nullptr)
+            QuietText(control.Edit, FromUtf8(values.Text[static_cast<size_t>(field)]));
+        if (control.Combo != nullptr) {
+            if (column.Kind == ColumnKind::PeakOver)
+                control.Combo->SetText(FromUtf8(values.Text[static_cast<size_t>(field)]));
+            else if (value >= 0)
+                control.Combo->SetItemIndex(value);
+        }
+        if (control.Checks != nullptr) {
+            const std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
+            for (int item = 0; item < control.Checks->Items().Count(); ++item)
+                control.Checks->SetChecked(item, static_cast<size_t>(item) < kept.size() &&
+                                                     kept[static_cast<size_t>(item)]);
+        }
+        switch (field) {
+        case F::CrestFactor:
+            // Sent at once, so the range words after it are those of the new crest factor and the
+            // range lists are relabelled before the range columns are set.
+            SetCrestFactor();
+            break;
+        case F::RatioElement:
+            SentSettings34[Settings34::ScalingElement] = value;
+            break;
+        case F::ExtElement:
+            SentSettings34[Settings34::ExtRatioElement] = value;
+            break;
+        default:
+            break;
+        }
+    };
+    for (int block = 0; block < SysConfigBlockCount(context.Layout); ++block)
+        for (const ConfigColumn& column : SysConfigColumns(context.Layout, ModelClass, block))
+            set(column);
+    for (const ConfigColumn& column : IntegratorColumns(context.Layout))
+        set(column);
+    ElementValuesLoaded = multi ? 1 : 0;
+
+    // The list: reset to its first rows, then grown to the file's rows.
+    TStringGrid* grid = multi ? ListMeasGrid1 : ListMeasGrid;
+    const int resetRows = ListResetRows(context.Layout);
+    grid->ClearCells(1, multi ? 5 : 4, 1, grid->RowCount() - 1);
+    grid->SetRowCount(std::max(resetRows, static_cast<int>(content.List.size())) + 1);
+    int row = 0;
+    for (const SysConfigListRow& listRow : content.List) {
+        ++row;
+        grid->SetCells(0, row, FromUtf8(listRow.Number));
+        grid->SetCells(1, row, FromUtf8(listRow.Function));
+        if (multi)
+            grid->SetCells(2, row, FromUtf8(listRow.Element));
+    }
+    // Rows a shorter list leaves take a new row's names, so that every row polls the item it
+    // shows rather than the one it held before the file.
+    for (++row; row < grid->RowCount(); ++row) {
+        grid->SetCells(0, row, QString::number(row));
+        SetDefaultRowNames(grid, row);
+    }
+    ListItemCount = grid->RowCount() - 1;
+    ListItemCodes[0] = ListItemCount;
+    for (int each = 1; each <= ListItemCount; ++each)
+        ListItemToCode(each);
+}
+
+void TQELForm::SendLoadedElementValues()
+{
+    if (ModelClass < 3 || !ElementValuesLoaded)
+        return;
+    ElementValuesLoaded = 0;
+    // All elements first, then each element, so that an element's own value stands last.
+    for (int element = 0; element < kElementSlots; ++element) {
+        for (int entry = 0; entry < static_cast<int>(ScalingEntry::Count); ++entry) {
+            const int loaded = LoadedScaling[static_cast<size_t>(element * ScalingEntry::Count + entry)];
+            const int sent =
+                SentSettings34[Settings34::Scaling(element, static_cast<ScalingEntry::Field>(entry))];
+            if (loaded == sent)
+                continue;
+            // The element setters read the page: it shows the element being sent meanwhile.
+            if (entry % 2 == 0) {
+                QuietCheck(ScalingBoxOf(*this, entry), loaded == 1);
+                SetElementScalingState(element, ScalingKindOf(entry));
+            } else {
+                QuietText(ScalingEditOf(*this, entry), QString::fromStdString(ThousandthsText(loaded)));
+                SetElementScalingRatio(element, ScalingKindOf(entry));
+            }
+            if (OffLine)
+                return;
+        }
+        for (int x = 0; x < static_cast<int>(ExtRatioEntry::Count); ++x) {
+            const int loaded = LoadedExtRatio[static_cast<size_t>(element * ExtRatioEntry::Count + x)];
+            if (loaded == SentSettings34[Settings34::ExtRatio(element, static_cast<ExtRatioEntry::Field>(x))])
+                continue;
+            QuietText(x == 0 ? Ext1Edit : Ext2Edit, QString::fromStdString(ThousandthsText(loaded)));
+            SetElementExtRatio(element, x == 0 ? "Ext1" : "Ext2");
+            if (OffLine)
+                return;
+        }
+    }
+    // The page shows the chosen elements again, as the instrument now holds them.
+    const int shown = SentSettings34[Settings34::ScalingElement];
+    std::array<TNotifyEvent, 3> handlers;
+    std::array<TCheckBox*, 3> boxes{RatioVTCheck, RatioCTCheck, RatioSFCheck};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        handlers[i] = std::move(boxes[i]->OnClick);
+        boxes[i]->OnClick = nullptr;
+    }
+    for (const char* kind : {"VT", "CT", "SF"}) {
+        ShowScalingState(shown, kind);
+        ShowElementScalingRatio(shown, kind);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->OnClick = std::move(handlers[i]);
+    const int extShown = SentSettings34[Settings34::ExtRatioElement];
+    ShowElementExtRatio(extShown, "Ext1");
+    ShowElementExtRatio(extShown, "Ext2");
+}

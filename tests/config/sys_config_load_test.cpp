@@ -1,0 +1,375 @@
+// Load on the LAN end to end: what goes to the instrument (the crest factor while the file is
+// read, the list rows the meter's display takes under the measure mode, the numeric items,
+// the element values of classes 3 and 4 that differ), what a file equal to the instrument
+// sends, the range members a file sets, a link lost in the middle, and what a reconnect's recall
+// reads back of a Load.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "config/ConfigFixture.h"
+#include "config/ConfigText.h"
+#include "config/SysConfigNames.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class SysConfigLoad : public ConfigSimTest
+{
+protected:
+    // The file of the page as it stands, by the name Save gives it.
+    QString SaveFile(const QString& name)
+    {
+        Save(Path(name));
+        EXPECT_TRUE(MessageBoxes::Texts().empty()) << MessageBoxes::Texts()[0].toStdString();
+        return CompleteSysConfigName(Path(name));
+    }
+    // Loads a file with a clear transcript; the settle ends before the next step.
+    Lines LoadFile(const QString& path)
+    {
+        MessageBoxes::Clear();
+        Instrument().ClearLog();
+        Load(path);
+        Lines log = Log();
+        EndLoadSettle();
+        return log;
+    }
+    static Lines From(const Lines& log, const std::string& first)
+    {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].rfind(first, 0) == 0)
+                return Lines(log.begin() + static_cast<long>(i), log.end());
+        return {};
+    }
+    static bool Any(const Lines& log, const std::string& start)
+    {
+        for (const std::string& line : log)
+            if (line.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+};
+
+// The file with values of its first settings block replaced, by column name.
+std::string WithValues(std::string text, const std::vector<ConfigColumn>& block,
+                       const std::vector<std::pair<std::string, std::string>>& changes)
+{
+    const size_t marker = text.find("**********SystemConfiguration**********\r\n");
+    const size_t namesLine = text.find("\r\n", marker) + 2;
+    const size_t valuesLine = text.find("\r\n", namesLine) + 2;
+    const size_t valuesEnd = text.find("\r\n", valuesLine);
+    const std::string line = text.substr(valuesLine, valuesEnd - valuesLine);
+    std::vector<std::string> values;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const size_t end = line.find(' ', at);
+        values.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    EXPECT_EQ(values.size(), block.size());
+    for (const auto& [column, value] : changes)
+        for (size_t i = 0; i < block.size() && i < values.size(); ++i)
+            if (block[i].Name == column)
+                values[i] = value;
+    std::vector<ConfigFieldSpec> fields;
+    for (size_t i = 0; i < block.size() && i < values.size(); ++i)
+        fields.push_back({values[i], block[i].Width});
+    text.replace(valuesLine, valuesEnd - valuesLine, ConfigFieldLine(fields));
+    return text;
+}
+
+} // namespace
+
+TEST_F(SysConfigLoad, ClassOneSendsTheCrestFactorTheDisplayRowsAndTheItems)
+{
+    Connect("QEL-4102");
+    TQELForm& f = *form;
+    SetBox(f.ListMeasItemScreenSync, true);
+    // Twelve rows: only rows 1 to 8 go to the display, a "Time" row never does.
+    SetList({{"1", "Vrms"},
+             {"2", "P"},
+             {"3", "Time"},
+             {"4", "VA"},
+             {"5", "CFV"},
+             {"6", "PF"},
+             {"7", "VHz"},
+             {"8", "THDV"},
+             {"9", "I-pk"},
+             {"10", "P"},
+             {"11", "P"},
+             {"12", "P"}});
+    f.CFSetup->SetItemIndex(1);
+    SaveFile("one.txt");
+    f.CFSetup->SetItemIndex(0);
+    SetList({{"1", "Vrms"},
+             {"2", "Irms"},
+             {"3", "P"},
+             {"4", "VA"},
+             {"5", "VAR"},
+             {"6", "PF"},
+             {"7", "VHz"},
+             {"8", "IHz"}});
+
+    const Lines log = LoadFile(Path("one_SysConfig.txt"));
+    ASSERT_GE(log.size(), 9u);
+    EXPECT_EQ(Lines(log.begin(), log.begin() + 8),
+              (Lines{":CFACTOR 6", ":CFACTOR?", ":DISPLAY:ITEM2 P", ":DISPLAY:ITEM2?", ":DISPLAY:ITEM5 CFU",
+                     ":DISPLAY:ITEM5?", ":DISPLAY:ITEM8 UTHD", ":DISPLAY:ITEM8?"}));
+    EXPECT_EQ(log[8].rfind(":NUMERIC:NUMBER ", 0), 0u);
+    EXPECT_EQ(Instrument().DisplayItem(2), "P");
+    // A row whose item the display cannot show keeps what the display shows.
+    EXPECT_EQ(f.SentDisplayItems[3], 6);
+    EXPECT_EQ(f.ListItemCount, 12);
+    EXPECT_EQ(f.ListMeasGrid->RowCount(), 13);
+    EXPECT_EQ(f.ListItemCodes[5], 12);
+    EXPECT_EQ(f.CFSetup->ItemIndex(), 1);
+    EXPECT_EQ(f.SentSettings1[Settings1::CrestFactorSetting], 1);
+    EXPECT_EQ(f.TempSysConfigGroupBox->Caption(), "one_SysConfig.txt");
+    EXPECT_EQ(f.LoadingConfig, 0);
+}
+
+TEST_F(SysConfigLoad, ClassTwoShowsTheVoltageAndCurrentItemsOfTheMeasureMode)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    // The instrument measures AC.
+    f.MeasMode1->UserSelect(1);
+    ASSERT_EQ(f.SentMeasureMode(), 1);
+    EndRangeSettle();
+    SetBox(f.ListMeasItemScreenSync, true);
+    SetList({{"1", "Vdc"},
+             {"2", "Vac"},
+             {"3", "Vrms"},
+             {"4", "Vmn"},
+             {"5", "Idc"},
+             {"6", "Iac"},
+             {"7", "VHz"},
+             {"8", "IHz"},
+             {"9", "THDV"},
+             {"10", "THDI"}});
+    SaveFile("two_SysConfig.txt");
+    SetList({{"1", "V"}, {"2", "I"}, {"3", "P"}});
+
+    const Lines log = LoadFile(Path("two_SysConfig.txt"));
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(Lines(log.begin(), log.begin() + 4),
+              (Lines{":DISPLAY:ITEM2 U,1", ":DISPLAY:ITEM2?", ":DISPLAY:ITEM6 I,1", ":DISPLAY:ITEM6?"}));
+    EXPECT_EQ(log[4].rfind(":NUMERIC:NUMBER ", 0), 0u);
+    EXPECT_EQ(f.ListItemCodes[2], 4);
+    EXPECT_EQ(f.SentDisplayItems[2], 4);
+    EXPECT_EQ(f.SentDisplayItems[6], 12);
+    EXPECT_EQ(f.SentDisplayItems[1], 0);
+}
+
+TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
+{
+    for (const char* model : {"QEL-4102", "QEL-4201", "QEL-4201E", "QEL-4203", "QEL-4202"}) {
+        SCOPED_TRACE(model);
+        Connect(model);
+        TQELForm& f = *form;
+        SetBox(f.ListMeasItemScreenSync, true);
+        const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(model)));
+        // Only the numeric item set-up, which checks the items on the instrument every time.
+        for (const std::string& line : log)
+            EXPECT_EQ(line.rfind(":NUMERIC:", 0), 0u) << line;
+        EXPECT_TRUE(MessageBoxes::Texts().empty());
+    }
+}
+
+TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
+{
+    Connect("QEL-4203");
+    TQELForm& f = *form;
+    // The caches hold what the instrument holds: scaling off at 1, sensor ratios 1.
+    for (int element = 0; element < 4; ++element) {
+        for (int entry = 0; entry < 6; ++entry)
+            f.SentSettings34[Settings34::Scaling(element, static_cast<ScalingEntry::Field>(entry))] =
+                entry % 2 == 0 ? 0 : 1000;
+        for (int x = 0; x < 2; ++x)
+            f.SentSettings34[Settings34::ExtRatio(element, static_cast<ExtRatioEntry::Field>(x))] = 1000;
+    }
+    f.RatioElementRadioGroup->SetItemIndex(0);
+    f.SentSettings34[Settings34::ScalingElement] = 0;
+    f.ExtElementRadioGroup->SetItemIndex(0);
+    f.SentSettings34[Settings34::ExtRatioElement] = 0;
+    SetText(f.RatioVTEdit, "1.000");
+    SetText(f.RatioCTEdit, "1.000");
+    SetText(f.RatioSFEdit, "1.000");
+    SetText(f.Ext1Edit, "1.000");
+    SetText(f.Ext2Edit, "1.000");
+    std::string text = ReadFile(SaveFile("three.txt"));
+    ASSERT_FALSE(text.empty());
+    // The file: CT on for all elements and each of them, element 1's VT ratio 2.005 and element 3's
+    // Ext2 ratio 0.012; element 2 shown.
+    WriteFile(Path("three_SysConfig.txt"),
+              WithValues(text, SysConfigColumns(SysConfigLayout::MultiElement, 3, 0),
+                         {{"CT_StateA", "On"},
+                          {"CT_State1", "On"},
+                          {"CT_State2", "On"},
+                          {"CT_State3", "On"},
+                          {"VT_Ratio1", "2.005"},
+                          {"Ext2Ratio_3", "0.012"},
+                          {"RatioElemCh", "2"}}));
+
+    const Lines log = LoadFile(Path("three_SysConfig.txt"));
+    // All elements first, then each element's own; nothing that is equal goes out.
+    const Lines sends = From(log, ":SCALING:STATE? CT,0");
+    ASSERT_FALSE(sends.empty()) << "no element sends";
+    EXPECT_EQ(Lines(sends.begin(), sends.begin() + 5),
+              (Lines{":SCALING:STATE? CT,0", ":SCALING:STATE CT,0,1", ":SCALING:STATE? CT,0",
+                     ":INPUT:SCALING:VT:ELEMENT1 2.005", ":INPUT:SCALING:VT:ELEMENT1?"}));
+    EXPECT_EQ(Lines(sends.begin() + 5, sends.begin() + 7),
+              (Lines{":INPUT:CURRENT:SRATIO:ELEMENT3 0.012,EXT2", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"}));
+    EXPECT_EQ(sends.size(), 7u);
+    const sim::SettingsState memory = Instrument().Memory();
+    EXPECT_TRUE(memory.Scaling[2].CtOn);
+    EXPECT_EQ(memory.Scaling[1].VtRatio, 2005);
+    EXPECT_EQ(memory.ExtRatio[3][1], 12);
+    // The caches follow what was confirmed; the page shows element 2.
+    EXPECT_EQ(f.SentSettings34[Settings34::Scaling(1, ScalingEntry::VTRatio)], 2005);
+    EXPECT_EQ(f.SentSettings34[Settings34::Scaling(3, ScalingEntry::CTState)], 1);
+    EXPECT_EQ(f.SentSettings34[Settings34::ExtRatio(3, ExtRatioEntry::Ext2)], 12);
+    EXPECT_EQ(f.RatioElementRadioGroup->ItemIndex(), 2);
+    EXPECT_TRUE(f.RatioCTCheck->Checked());
+    EXPECT_EQ(f.RatioVTEdit->Text(), "1.000");
+}
+
+TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRanges)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    auto& cache = f.SentSettings2;
+    const std::string base = ReadFile(SaveFile("base_SysConfig.txt"));
+    auto load = [&](const std::string& volt, const std::string& current, const char* crestFactor) {
+        WriteFile(
+            Path("ranges_SysConfig.txt"),
+            WithValues(base, SysConfigColumns(SysConfigLayout::Class2, 2),
+                       {{"CrestFactor", crestFactor}, {"VoltageRange", volt}, {"CurrentRange", current}}));
+        LoadFile(Path("ranges_SysConfig.txt"));
+    };
+    // The crest factor in use: a fixed range compared, later, with the range the instrument had.
+    f.CFSetup1->SetItemIndex(0);
+    cache[Settings2::CrestFactorSetting] = 0;
+    cache[Settings2::SentVoltRange] = 4;
+    cache[Settings2::SentCurrentRange] = 5;
+    cache[Settings2::SentExt1Range] = 2;
+    load("60V", "5V", "CF3");
+    EXPECT_EQ(f.ConfigVoltRange, 2);
+    EXPECT_EQ(f.PreLoadVoltRange, 4);
+    EXPECT_EQ(cache[Settings2::SentVoltRange], 2);
+    EXPECT_EQ(f.ConfigCurrentRange, 1);
+    EXPECT_EQ(f.PreLoadCurrentRange, 2);
+    EXPECT_EQ(cache[Settings2::SentExt1Range], 1);
+    EXPECT_EQ(cache[Settings2::SentCurrentRange], 5);
+    EXPECT_FALSE(f.VoltAutoCheckBox1->Checked());
+
+    // "Auto" ticks the box and leaves the members; a word that names no range gives the top current
+    // range, compared with the range in use (the crest factor stays, so the instrument keeps its range).
+    cache[Settings2::CrestFactorSetting] = 1;
+    f.CFSetup1->SetItemIndex(1);
+    cache[Settings2::SentVoltRange] = 4;
+    cache[Settings2::SentCurrentRange] = 5;
+    load("Auto", "20A", "CF6");
+    EXPECT_TRUE(f.VoltAutoCheckBox1->Checked());
+    EXPECT_EQ(f.ConfigVoltRange, 0);
+    EXPECT_EQ(f.PreLoadVoltRange, 0);
+    EXPECT_EQ(cache[Settings2::SentVoltRange], 4);
+    EXPECT_EQ(f.ConfigCurrentRange, 11);
+    EXPECT_EQ(f.PreLoadCurrentRange, 5);
+    EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
+}
+
+TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    SetBox(f.ListMeasItemScreenSync, true);
+    SetList({{"1", "P"}, {"2", "V"}, {"3", "I"}});
+    SaveFile("lost_SysConfig.txt");
+    SetList({{"1", "V"}, {"2", "I"}, {"3", "P"}});
+    Instrument().AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, ":DISPLAY:ITEM1?"));
+    MessageBoxes::Clear();
+    Instrument().ClearLog();
+    Load(Path("lost_SysConfig.txt"));
+    EXPECT_EQ(f.OffLine, 1);
+    EXPECT_EQ(Log(), (Lines{":DISPLAY:ITEM1 P,1", ":DISPLAY:ITEM1?"}));
+    EXPECT_EQ(MessageBoxes::Texts(),
+              std::vector<QString>{QStringLiteral("''Tessivar'' Connection Off-Line !")});
+    // The panel stays until the next connection; the load was under way.
+    EXPECT_TRUE(f.LoadParaPanel->Visible());
+    EXPECT_FALSE(f.QELPage->Enabled());
+    EXPECT_EQ(f.LoadingConfig, 1);
+}
+
+TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheItems)
+{
+    // The file holds crest factor item 1 (CF6) and row 1 "PF".
+    struct Case {
+        const char* Model;
+        const char* Display;
+    };
+    const Case cases[] = {
+        {"QEL-4102", ":DISPLAY:ITEM1 LAMB"},      {"QEL-4201", ":DISPLAY:ITEM1 LAMB,1"},
+        {"QEL-4201E", ":DISPLAY:ITEM1 LAMB,1"},   {"QEL-4203", ":DISPLAY:ITEM1 LAMB,1"},
+        {"QEL-4202-HC", ":DISPLAY:ITEM1 LAMB,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
+        TQELForm& f = *form;
+        TRadioGroup* crestFactor = f.ModelClass == 1 ? f.CFSetup : f.CFSetup1;
+        TStringGrid* grid = f.ModelClass >= 3 ? f.ListMeasGrid1 : f.ListMeasGrid;
+        SetBox(f.ListMeasItemScreenSync, true);
+        crestFactor->SetItemIndex(1);
+        const QString before = grid->Cells(1, 1);
+        grid->SetCells(1, 1, "PF");
+        const QString file = SaveFile(QString("order-%1.txt").arg(c.Model));
+        crestFactor->SetItemIndex(0);
+        grid->SetCells(1, 1, before);
+        f.ListItemToCode(1);
+
+        const Lines log = LoadFile(file);
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[0], ":CFACTOR 6");
+        EXPECT_EQ(log[1], ":CFACTOR?");
+        const Lines display = From(log, ":DISPLAY:ITEM");
+        ASSERT_GE(display.size(), 3u);
+        EXPECT_EQ(display[0], c.Display);
+        EXPECT_EQ(display[1], ":DISPLAY:ITEM1?");
+        EXPECT_EQ(display[2].rfind(":NUMERIC:NUMBER ", 0), 0u);
+        EXPECT_FALSE(Any(display, ":CFACTOR"));
+        EXPECT_EQ(crestFactor->ItemIndex(), 1);
+        EXPECT_EQ(*f.SettingEntry(Setting::CrestFactorSetting), 1);
+        EXPECT_FALSE(f.OffLine);
+    }
+}
+
+TEST_F(SysConfigLoad, AReconnectReadsBackWhatTheLoadSent)
+{
+    Connect("QEL-4203");
+    TQELForm& f = *form;
+    ASSERT_EQ(f.CFSetup1->ItemIndex(), 0);
+    std::string text = ReadFile(SaveFile("again.txt"));
+    ASSERT_FALSE(text.empty());
+    WriteFile(
+        Path("again_SysConfig.txt"),
+        WithValues(
+            text, SysConfigColumns(SysConfigLayout::MultiElement, 3, 0),
+            {{"CrestFactor", "CF6"}, {"CT_State2", "On"}, {"VT_Ratio1", "2.005"}, {"Ext2Ratio_3", "0.012"}}));
+    LoadFile(Path("again_SysConfig.txt"));
+    ASSERT_FALSE(f.OffLine);
+
+    // A new window connects to the same instrument and its recall shows the loaded values.
+    form.reset();
+    form = std::make_unique<TQELForm>();
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    TQELForm& g = *form;
+    EXPECT_EQ(g.CFSetup1->ItemIndex(), 1);
+    EXPECT_EQ(g.SentSettings34[Settings34::Scaling(2, ScalingEntry::CTState)], 1);
+    EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::VTRatio)], 2005);
+    EXPECT_EQ(g.SentSettings34[Settings34::ExtRatio(3, ExtRatioEntry::Ext2)], 12);
+    EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::CTState)], 0);
+}

@@ -1,0 +1,117 @@
+// A window connected to a simulated instrument with a standby load, on the test report page, whose
+// test runs a test steps tick by tick: the run's timer is left to the test.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "support/SimFixture.h"
+#include "support/Wait.h"
+
+class ReportTest : public SimFormTest
+{
+protected:
+    // Connects (the instrument prepared by `prepare` first) and enters the report page.
+    void Connect(TestLink link, const std::string& model,
+                 const std::function<void(sim::Instrument&)>& prepare = {})
+    {
+        // A serial exchange reads what has come after fixed pauses: it needs more of them.
+        if (link == TestLink::RS232 || link == TestLink::USB)
+            SetTimeScale(0.2);
+        // The test driver library scales its GPIB time-outs by the setting, as the program does.
+        setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
+        Start(link, model);
+        session->Instrument.SetStandbyLoad(true);
+        if (prepare)
+            prepare(session->Instrument);
+        session->Connect(*form);
+        ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
+        // The ticks are the test's; the range-warning poll would put its queries between them.
+        form->ReportTestTimer->OnTimer = [] {};
+        form->WarnRangeTimer->OnTimer = [] {};
+        MessageBoxes::Clear();
+    }
+
+    void TearDown() override
+    {
+        SimFormTest::TearDown();
+        unsetenv("TESSIVAR_TIME_SCALE");
+    }
+
+    void Enter()
+    {
+        form->TestReportItem2->Click();
+        ASSERT_EQ(form->TestReportMode, 1);
+    }
+
+    void SetStopTime(const char* hh, const char* mm, const char* ss)
+    {
+        form->ReportStopHHEdit->SetText(QString::fromLatin1(hh));
+        form->ReportStopMMEdit->SetText(QString::fromLatin1(mm));
+        form->ReportStopSSEdit->SetText(QString::fromLatin1(ss));
+    }
+
+    // Start, with the instrument's transcript of it.
+    std::vector<std::string> PressStart()
+    {
+        session->Instrument.ClearLog();
+        form->TestReportStartBtn->Click();
+        std::vector<std::string> log = session->Instrument.Log();
+        session->Instrument.ClearLog();
+        return log;
+    }
+
+    // One tick; when it asked the instrument, waits until the reply has been handled (or the run has
+    // ended, or the link is lost).
+    void Tick()
+    {
+        const bool asks = form->ReplyHandled == 1;
+        form->ReportTestTimerTimer();
+        if (asks && form->Measuring && !form->OffLine)
+            ASSERT_TRUE(WaitUntil([&] {
+                return form->ReplyHandled == 1 || !form->Measuring || form->OffLine;
+            })) << State();
+    }
+
+    void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Tick();
+    }
+
+    // A tick whose query is to find no reply: waits only until the instrument has received it.
+    void TickWithoutReply()
+    {
+        const size_t received = session->Instrument.LogSize();
+        const bool asks = form->ReplyHandled == 1;
+        form->ReportTestTimerTimer();
+        if (asks)
+            ASSERT_TRUE(WaitUntil([&] { return session->Instrument.LogSize() > received; })) << State();
+    }
+
+    QString Cell(int column, int row) const { return form->ReportResultMeasGrid->Cells(column, row); }
+    std::string Text(int column, int row) const { return Cell(column, row).toStdString(); }
+    // Average, maximum and minimum of a result row.
+    std::vector<std::string> Row(int row) const { return {Text(4, row), Text(5, row), Text(6, row)}; }
+
+    static std::string Texts()
+    {
+        std::string all;
+        for (const QString& text : MessageBoxes::Texts())
+            all += text.toStdString() + "\n";
+        return all;
+    }
+
+    std::string State() const
+    {
+        const TQELForm& f = *form;
+        return "measuring " + std::to_string(f.Measuring) + ", handled " + std::to_string(f.ReplyHandled) +
+               ", off-line " + std::to_string(f.OffLine) + ", timeouts " + std::to_string(f.TimeoutCount) +
+               "/" + std::to_string(f.TimeoutRounds) + ", ticks " +
+               std::to_string(f.ReportRun.ReportTickCount) + ", last " + f.LastCommand +
+               ", boxes: " + Texts();
+    }
+};
