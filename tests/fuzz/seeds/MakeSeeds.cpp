@@ -147,10 +147,10 @@ void ModelSeeds(Seeds& seeds, const std::string& modelName)
     std::string polls;
     for (int poll = 0; poll < 3; ++poll)
         polls += (poll ? "\n" : "") + StripCrLf(Ask(instrument, ":NUMERIC:VALUE?"));
-    const std::string header = std::string{static_cast<char>(cls - 1), static_cast<char>(0x89), 0, 0, 4, 3};
+    const std::string header = std::string{static_cast<char>(cls - 1), static_cast<char>(0x89), 0, 0, 4};
     seeds.Put("numeric_value", tag + "-measuring", header + RowChoiceBytes(cls) + polls);
     seeds.Put("numeric_value", tag + "-report",
-              std::string{static_cast<char>(cls - 1), static_cast<char>(0xAD), 1, 0, 5, 2} +
+              std::string{static_cast<char>(cls - 1), static_cast<char>(0xAD), 1, 0, 5} +
                   RowChoiceBytes(cls) + polls);
     const std::vector<std::string> fields = sim::SplitFields(StripCrLf(Ask(instrument, ":NUMERIC:VALUE?")));
     for (std::size_t f = 0; f < fields.size() && f < kNumberSeeds; ++f)
@@ -383,15 +383,17 @@ void ConfigSeeds(Seeds& seeds)
             std::fprintf(stderr, "no golden file %s_SysConfig.txt in %s\n", golden.File, folder.c_str());
             std::exit(1);
         }
-        text = replaceAll(text, "@PATH@", "/home/user/Tessivar/" + std::string(golden.File) + "_SysConfig.txt");
+        text =
+            replaceAll(text, "@PATH@", "/home/user/Tessivar/" + std::string(golden.File) + "_SysConfig.txt");
         const std::string name = std::string("golden-") + golden.File;
         seeds.Put("system_config", name, FuzzInputBytes({golden.Model}, text));
-        seeds.Put("system_config", name + "-lf", FuzzInputBytes({golden.Model}, replaceAll(text, "\r\n", "\n")));
-        seeds.Put("system_config", name + "-cut", FuzzInputBytes({golden.Model}, text.substr(0, text.size() / 2)));
+        seeds.Put("system_config", name + "-lf",
+                  FuzzInputBytes({golden.Model}, replaceAll(text, "\r\n", "\n")));
+        seeds.Put("system_config", name + "-cut",
+                  FuzzInputBytes({golden.Model}, text.substr(0, text.size() / 2)));
         seeds.Put("system_config", name + "-no-end",
                   FuzzInputBytes({golden.Model}, replaceAll(text, "**********END**********", "")));
-        seeds.Put("system_config", name + "-other-model",
-                  FuzzInputBytes({golden.Model == 0 ? 3 : 0}, text));
+        seeds.Put("system_config", name + "-other-model", FuzzInputBytes({golden.Model == 0 ? 3 : 0}, text));
     }
 }
 

@@ -3,8 +3,8 @@
 //
 // Input: model class (0-3 for 1-4), run flags (bits: measuring, first reply pending, test report
 // mode, trend auto, sampling, report averaging, report first sample), THD mode (0-2), current input
-// (0-2), average and tick counts, row count, one code choice per row, then the replies of successive
-// polls, one per line.
+// (0-2), the readings every test report sum holds already, row count, one code choice per row, then the
+// replies of successive polls, one per line.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -42,8 +42,7 @@ TESSIVAR_FUZZ_TARGET(numeric_value)
     state.ReportFirstSample = flags & 64;
     state.SentThdMode = in.Choice(3);
     state.CurrentInput = modelClass == 1 ? 0 : in.Choice(3);
-    state.ReportAverageCount = in.Byte();
-    state.ReportTickCount = in.Byte();
+    const unsigned heldReadings = in.Byte();
 
     static const std::array<std::vector<int>, 4> rowCodes{FuzzRowCodes(1), FuzzRowCodes(2), FuzzRowCodes(3),
                                                           FuzzRowCodes(4)};
@@ -58,17 +57,21 @@ TESSIVAR_FUZZ_TARGET(numeric_value)
     auto store2 = std::make_unique<TItemStore<kItemStoreSize2>>();
     std::array<double, kReportSumSize> sum{};
     std::array<int, kReportSumSize> sumExp{};
+    std::array<unsigned, kReportSumSize> count{};
     std::array<double, kReportSumSize2> sum2{};
     std::array<int, kReportSumSize2> sumExp2{};
+    std::array<unsigned, kReportSumSize2> count2{};
+    count.fill(heldReadings);
+    count2.fill(heldReadings);
     std::array<std::array<std::string, 3>, 3> trendUnits;
     unsigned elapsed = 0;
 
     NumericValueTargets targets;
     targets.Store = modelClass == 1 ? store->View() : store2->View();
     if (modelClass == 1)
-        targets.Report = {sum, sumExp};
+        targets.Report = {sum, sumExp, count};
     else if (modelClass == 2)
-        targets.Report = {sum2, sumExp2};
+        targets.Report = {sum2, sumExp2, count2};
     targets.IntegElapsedSeconds = &elapsed;
     for (int quantity = 0; quantity < 3; ++quantity)
         targets.TrendUnitText[quantity] = trendUnits[static_cast<std::size_t>(quantity)];
@@ -76,6 +79,5 @@ TESSIVAR_FUZZ_TARGET(numeric_value)
     for (const std::string& reply : FuzzSplit(in.Rest(), '\n')) {
         StoreNumericReply(state, targets, list, reply);
         state.FirstReplyPending = false;
-        ++state.ReportTickCount;
     }
 }

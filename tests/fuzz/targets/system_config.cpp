@@ -1,0 +1,51 @@
+// The system configuration file: the whole text read into the set-up it holds, for the instrument
+// the window is connected to. A file that is taken is written back and read again, so that every
+// value the reader keeps is one the writer can name: a value taken from garbage would index past a
+// column's words here, or come back refused.
+//
+// Input: model (one per class and edition the program connects to), then the file's bytes.
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "FuzzTarget.h"
+#include "config/SysConfigColumns.h"
+#include "config/SysConfigFile.h"
+
+namespace {
+
+struct ModelChoice {
+    int ModelClass;
+    bool HighCurrent;
+    const char* Name;
+};
+constexpr ModelChoice kModels[] = {
+    {1, false, "QEL-4102"},   {2, false, "QEL-4201"}, {2, false, "QEL-4201E"},  {3, false, "QEL-4203"},
+    {3, true, "QEL-4203-HC"}, {4, false, "QEL-4202"}, {4, true, "QEL-4202-HC"},
+};
+
+} // namespace
+
+TESSIVAR_FUZZ_TARGET(system_config)
+{
+    FuzzInput in(data, size);
+    const ModelChoice model = in.Pick(std::span<const ModelChoice>(kModels));
+    SysConfigContext context;
+    context.Layout = SysConfigLayoutOf(model.ModelClass, model.Name);
+    context.ModelClass = model.ModelClass;
+    context.HighCurrent = model.HighCurrent;
+    context.ModelName = model.Name;
+
+    const std::string text = in.Rest();
+    const SysConfigParse parse = ParseSysConfigText(text, context);
+    if (parse.Refusal != SysConfigRefusal::None)
+        return;
+    const std::string written = WriteSysConfigText(parse.Content, context);
+    const SysConfigParse again = ParseSysConfigText(written, context);
+    if (again.Refusal != SysConfigRefusal::None) {
+        std::fprintf(stderr, "a file that was taken, written back, is refused (%d)\n",
+                     static_cast<int>(again.Refusal));
+        std::abort();
+    }
+}
