@@ -48,4 +48,31 @@ TESSIVAR_FUZZ_TARGET(system_config)
                      static_cast<int>(again.Refusal));
         std::abort();
     }
+    SysConfigContent a = parse.Content;
+    SysConfigContent b = again.Content;
+    // "Auto" is all a file says of a range on auto: a range an earlier group of the same file left
+    // is not written, so it is not compared.
+    for (SysConfigContent* content : {&a, &b}) {
+        ConfigValues& v = content->Settings;
+        if (v.Value[ConfigField::VoltAuto] == 1)
+            v.Value[ConfigField::VoltRange] = kKeepValue;
+        if (v.Value[ConfigField::CurrentAuto] == 1)
+            v.Value[ConfigField::CurrentInput] = v.Value[ConfigField::CurrentRange] = kKeepValue;
+    }
+    // A word the reader could not take keeps the page's setting; the program never writes a file
+    // from such a value, so what it writes for one is not compared.
+    for (std::size_t f = 0; f < a.Settings.Value.size(); ++f)
+        if (a.Settings.Value[f] == kKeepValue)
+            b.Settings.Value[f] = kKeepValue;
+    const bool same = a.LogOn == b.LogOn && a.LogTime == b.LogTime && a.LogFileName == b.LogFileName &&
+                      a.List == b.List && a.Settings.Value == b.Settings.Value &&
+                      a.Settings.Text == b.Settings.Text && a.Settings.Kept == b.Settings.Kept;
+    if (!same) {
+        std::fprintf(stderr, "a file that was taken, written back, reads as another set-up\n");
+        for (std::size_t f = 0; f < a.Settings.Value.size(); ++f)
+            if (a.Settings.Value[f] != b.Settings.Value[f] || a.Settings.Text[f] != b.Settings.Text[f])
+                std::fprintf(stderr, "field %zu: %d '%s' then %d '%s'\n", f, a.Settings.Value[f],
+                             a.Settings.Text[f].c_str(), b.Settings.Value[f], b.Settings.Text[f].c_str());
+        std::abort();
+    }
 }
