@@ -1156,6 +1156,9 @@ public:
     std::string QueryOptions();
     void QueryDA4Option();
     void QueryDA12Option();
+    // The "*OPT?" reply's part of those two: the option group and the channel items it shows.
+    void ApplyDA4Option(const std::string& reply);
+    void ApplyDA12Option(const std::string& reply);
 
     // --- the settings recall of every class (recall/RecallSettings.cpp, RecallClass2.cpp,
     // RecallMultiElement.cpp, RecallShared.cpp) ---

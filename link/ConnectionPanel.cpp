@@ -169,8 +169,18 @@ void TQELForm::LANIPAddressEditEnter() { CheckIPAddress(LANIPAddressEdit->Text()
 void TQELForm::SetBaudRateIndex(unsigned index)
 {
     static const int rates[] = {9600, 19200, 38400, 57600, 115200};
-    if (index <= 4)
-        QELCom->SetBaudrate(rates[index]);
+    if (index <= 4) {
+        try {
+            QELCom->SetBaudrate(rates[index]);
+        } catch (const EComPortError&) {
+            // A line that hung up refuses any rate. Off-line its port is closed, to be opened again
+            // at the rate by the next connection; on-line the next exchange meets the lost line.
+            if (!Connected) {
+                QELCom->Close();
+                QELCom->SetBaudrate(rates[index]);
+            }
+        }
+    }
     BaudRateIndex = static_cast<int>(index);
 }
 

@@ -18,7 +18,19 @@ double ValueOf(std::string_view mantissa)
 }
 
 // "Integer": the decimal integer part; "number": up to 15 significant digits without trailing zeros.
-std::string IntegerText(double value) { return std::to_string(static_cast<long long>(std::trunc(value))); }
+// A reply's mantissa can be any length: one past the integer range is written as it stands rather
+// than converted, which would be undefined.
+std::string IntegerText(double value)
+{
+    constexpr double kIntegerLimit = 9.0e18;
+    const double whole = std::trunc(value);
+    if (!(std::fabs(whole) < kIntegerLimit)) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.0f", whole);
+        return buffer;
+    }
+    return std::to_string(static_cast<long long>(whole));
+}
 
 std::string NumberText(double value)
 {
@@ -160,4 +172,11 @@ ConfirmedRangeLabels LabelsOfConfirmedRange(RangeInput input, const RangeTableCh
         break;
     }
     return labels;
+}
+
+std::optional<std::string> RangeWarningFlags(std::string_view reply, std::size_t count)
+{
+    if (IsNumericText(1, reply) != 1 || reply.size() < count)
+        return std::nullopt;
+    return std::string(reply.substr(0, count));
 }

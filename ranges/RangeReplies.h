@@ -42,6 +42,10 @@ bool KeptListConfirmed(std::string_view reply, std::string_view sentValue, Range
 // mantissa with the kind's unit equal to the echo label sent.
 bool PeakOverConfirmed(std::string_view reply, std::string_view sentValue, RangeInput input);
 
+// The flags of a ":RECALL:WARN?" reply, `count` of them (4 on classes 1-2, 8 on classes 3-4): the
+// reply must be digits only and tell every flag; nothing otherwise (the query then asks again).
+std::optional<std::string> RangeWarningFlags(std::string_view reply, std::size_t count);
+
 // The readout labels of a confirmed range (`MeasVoltRangeLab` or `MeasCurrentRangeLab` and the unit
 // label of the current), by input, class, edition and the crest factor of the page.
 struct ConfirmedRangeLabels {

@@ -3,8 +3,8 @@
 // and the page change that switches the poll on and off.
 #include "app/Qel.h"
 
-#include "common/NumberText.h"
 #include "platform/Clock.h"
+#include "ranges/RangeReplies.h"
 
 namespace {
 
@@ -34,17 +34,16 @@ void TQELForm::QueryRangeWarningMulti() { QueryRangeWarningFlags(8); }
 
 void TQELForm::QueryRangeWarningFlags(size_t count)
 {
-    // Only a reply of at least `count` digits tells every flag; it is asked for again up to three times.
-    auto usable = [count](const std::string& text) {
-        return IsNumericText(1, text) == 1 && text.size() >= count;
-    };
+    // An unusable reply is asked for again up to three times.
+    auto usable = [count](const std::string& text) { return RangeWarningFlags(text, count).has_value(); };
     std::optional<std::string> reply = QueryAndAccept(":RECALL:WARN?", kWarnQueryWaitMs, usable);
     if (!reply)
         return;
+    const std::string flags = RangeWarningFlags(*reply, count).value_or(std::string());
     if (count == 8)
-        ShowRangeWarningMulti(reply->substr(0, 8));
+        ShowRangeWarningMulti(flags);
     else
-        ShowRangeWarning(reply->substr(0, 4));
+        ShowRangeWarning(flags);
 }
 
 void TQELForm::WarnRangeTimerTimer()

@@ -59,9 +59,10 @@ std::string TQELForm::QueryOptions()
     return reply;
 }
 
-void TQELForm::QueryDA4Option()
+void TQELForm::QueryDA4Option() { ApplyDA4Option(QueryOptions()); }
+
+void TQELForm::ApplyDA4Option(const std::string& reply)
 {
-    std::string reply = QueryOptions();
     if (reply.empty())
         return;
     bool fitted = reply.size() >= 3 && reply.compare(reply.size() - 3, 3, "DA4") == 0;
@@ -71,9 +72,10 @@ void TQELForm::QueryDA4Option()
         DACH[channel]->SetItemIndex(SentSettings2[Settings2::DAChannel(channel)]);
 }
 
-void TQELForm::QueryDA12Option()
+void TQELForm::QueryDA12Option() { ApplyDA12Option(QueryOptions()); }
+
+void TQELForm::ApplyDA12Option(const std::string& reply)
 {
-    std::string reply = QueryOptions();
     if (reply.empty())
         return;
     bool fitted = reply.size() >= 4 && reply.compare(reply.size() - 4, 4, "DA12") == 0;

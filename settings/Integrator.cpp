@@ -49,7 +49,7 @@ void TQELForm::ConnectIntegratorEvents()
     };
     // Enter arrives as a key like any other; only its key-down step acts.
     for (const auto& [edit, handler] : enterHandlers) {
-        edit->OnKeyPress = [this, handler](char& key) {
+        edit->OnKeyPress = [this, handler = handler](char& key) {
             if (key != '\r')
                 return;
             int code = kEnterKey;

@@ -376,6 +376,24 @@ TEST_F(LinkTest, LeavingOverADeadLinkShowsOneMessage)
     EXPECT_EQ(std::count(texts.begin(), texts.end(), QString(OffLineText)), 1);
 }
 
+TEST_F(LinkTest, ChoosingUsbAgainAfterTheLineHungUpConnectsToTheNewLine)
+{
+    // Found by the fault soak: the USB choice sets its rate on the port still open on the hung-up
+    // line, whose refusal escaped the click and ended the program.
+    StartConnected(TestLink::USB, "QEL-4201");
+    ASSERT_EQ(form->Connected, 1);
+    session->Pty->HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return form->OffLine == 1; }));
+    session->Pty->Stop();
+    session->Pty = std::make_unique<sim::PtySimServer>(session->Instrument);
+    ASSERT_TRUE(session->Pty->Start());
+    session->Pty->ExportAsComPort(SimSession::ComPort);
+
+    EXPECT_NO_THROW(session->Connect(*form));
+    EXPECT_EQ(form->Connected, 1);
+    EXPECT_EQ(form->QELCom->Baudrate(), 115200);
+}
+
 // ---------------------------------------------------------------- connection panel
 
 TEST_F(LinkTest, LinkChoiceRearrangesThePanel)

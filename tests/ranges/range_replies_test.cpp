@@ -113,6 +113,9 @@ TEST(RangeReplies, ReadoutLabelsOfAConfirmedRange)
         {2, true, false, RangeInput::Ext2, 4, "500.0E-03", "500", "mV", true},
         {2, true, false, RangeInput::Ext2, 4, "0.50E+00", "0.5", "V", true},
         {2, false, false, RangeInput::Ext2, 5, "2.00E+00", "2", "V", true},
+        // A mantissa past the integer range is written whole, not converted (a fuzzer's finding).
+        {3, false, false, RangeInput::Voltage, 2, "18446744073709551616.0E+00", "18446744073709551616",
+         nullptr, true},
     };
     for (const Case& c : cases) {
         RangeTableChoice choice;
