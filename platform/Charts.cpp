@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -24,9 +25,28 @@ TChartAxis::TChartAxis(TChart* chart, Qt::Orientation orientation) : m_chart(cha
 
 void TChartAxis::SetAutomatic(bool automatic)
 {
-    m_automatic = automatic;
+    m_autoMinimum = automatic;
+    m_autoMaximum = automatic;
     m_chart->UpdateAxes();
 }
+
+void TChartAxis::SetAutomaticMinimum(bool automatic)
+{
+    m_autoMinimum = automatic;
+    m_chart->UpdateAxes();
+}
+
+void TChartAxis::SetAutomaticMaximum(bool automatic)
+{
+    m_autoMaximum = automatic;
+    m_chart->UpdateAxes();
+}
+
+double TChartAxis::ShownMinimum() const { return m_axis->min(); }
+
+double TChartAxis::ShownMaximum() const { return m_axis->max(); }
+
+void TChartAxis::SetLabelFormat(const QString& format) { m_axis->setLabelFormat(format); }
 
 void TChartAxis::SetMinimum(double minimum) { SetMinMax(minimum, m_maximum); }
 
@@ -36,8 +56,8 @@ void TChartAxis::SetMinMax(double minimum, double maximum)
 {
     m_minimum = minimum;
     m_maximum = maximum;
-    if (!m_automatic && m_maximum > m_minimum)
-        m_axis->setRange(m_minimum, m_maximum);
+    if (!m_autoMinimum || !m_autoMaximum)
+        m_chart->UpdateAxes();
 }
 
 void TChartAxis::SetTitle(const QString& title)
@@ -66,6 +86,29 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
         bars->attachAxis(chart->m_left->Axis());
         m_bars = bars;
     }
+}
+
+TChartSeries::~TChartSeries() = default;
+
+void TChartSeries::Extend(double x, double y)
+{
+    if (!m_any) {
+        m_xmin = m_xmax = x;
+        m_ymin = m_ymax = y;
+        m_any = true;
+        return;
+    }
+    m_xmin = std::min(m_xmin, x);
+    m_xmax = std::max(m_xmax, x);
+    m_ymin = std::min(m_ymin, y);
+    m_ymax = std::max(m_ymax, y);
+}
+
+void TChartSeries::RecountExtents()
+{
+    m_any = false;
+    for (size_t i = 0; i < m_x.size(); ++i)
+        Extend(m_x[i], m_y[i]);
 }
 
 void TChartSeries::Sync()
@@ -110,6 +153,9 @@ void TChartSeries::Clear()
     m_y.clear();
     m_labels.clear();
     m_colors.clear();
+    m_any = false;
+    if (m_chart->m_pointLabels)
+        m_chart->ClearPointLabels();
     Changed();
 }
 
@@ -121,6 +167,9 @@ void TChartSeries::AddXY(double x, double y, const QString& label, TColor color)
     m_y.push_back(y);
     m_labels.push_back(label);
     m_colors.push_back(color);
+    Extend(x, y);
+    if (m_chart->m_pointLabels && !label.isEmpty())
+        m_chart->AddPointLabel(x, label);
     if (color != m_color && color != clDefault)
         SetColor(color);
     if (m_chart->m_updating > 0 || m_line == nullptr) {
@@ -141,6 +190,7 @@ void TChartSeries::Delete(int index)
     m_y.erase(m_y.begin() + index);
     m_labels.erase(m_labels.begin() + index);
     m_colors.erase(m_colors.begin() + index);
+    RecountExtents();
     if (m_chart->m_updating > 0 || m_line == nullptr) {
         Changed();
         return;
@@ -217,18 +267,20 @@ void TChart::UpdateAxes()
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     bool any = false;
     for (const auto& series : m_series) {
-        for (int i = 0; i < series->Count(); ++i) {
-            double x = series->m_x[i], y = series->m_y[i];
-            if (!any) {
-                xmin = xmax = x;
-                ymin = ymax = y;
-                any = true;
-            }
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
-            ymin = std::min(ymin, y);
-            ymax = std::max(ymax, y);
+        if (!series->m_any)
+            continue;
+        if (!any) {
+            xmin = series->m_xmin;
+            xmax = series->m_xmax;
+            ymin = series->m_ymin;
+            ymax = series->m_ymax;
+            any = true;
+            continue;
         }
+        xmin = std::min(xmin, series->m_xmin);
+        xmax = std::max(xmax, series->m_xmax);
+        ymin = std::min(ymin, series->m_ymin);
+        ymax = std::max(ymax, series->m_ymax);
     }
     // Bars stand on zero.
     for (const auto& series : m_series)
@@ -236,18 +288,88 @@ void TChart::UpdateAxes()
             ymin = std::min(ymin, 0.0);
             ymax = std::max(ymax, 0.0);
         }
-    if (m_left->m_automatic) {
-        if (!any || ymax <= ymin) {
-            ymin -= 1;
-            ymax += 1;
+    // An end that follows the points stays beyond a fixed one, one unit away when the points lie on
+    // the far side of it.
+    auto range = [](TChartAxis* axis, bool any, double low, double high) {
+        if (axis->m_autoMinimum && axis->m_autoMaximum) {
+            if (!any || high <= low) {
+                low -= 1;
+                high += 1;
+            }
+        } else if (axis->m_autoMinimum) {
+            high = axis->m_maximum;
+            if (!any || low >= high)
+                low = high - 1;
+        } else if (axis->m_autoMaximum) {
+            low = axis->m_minimum;
+            if (!any || high <= low)
+                high = low + 1;
+        } else {
+            low = axis->m_minimum;
+            high = axis->m_maximum;
+            // A pair that is no range leaves the axis as it was.
+            if (high <= low)
+                return;
         }
-        m_left->m_axis->setRange(ymin, ymax);
-    }
-    if (m_bottom->m_automatic) {
-        if (!any || xmax <= xmin)
-            xmax = xmin + 1;
+        axis->m_axis->setRange(low, high);
+    };
+    range(m_left.get(), any, ymin, ymax);
+    if (!any || xmax <= xmin)
+        xmax = xmin + 1;
+    if (m_bottom->m_autoMinimum && m_bottom->m_autoMaximum)
         m_bottom->m_axis->setRange(xmin, xmax);
+    else
+        range(m_bottom.get(), any, xmin, xmax);
+}
+
+void TChart::SetPointLabels(bool on)
+{
+    if (on == m_pointLabels)
+        return;
+    m_pointLabels = on;
+    QValueAxis* old = m_bottom->m_axis;
+    QValueAxis* axis = nullptr;
+    if (on) {
+        auto* labels = new QCategoryAxis;
+        labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        labels->setStartValue(-1);
+        labels->setLabelsAngle(-90);
+        axis = labels;
+    } else {
+        axis = new QValueAxis;
     }
+    axis->setTitleText(old->titleText());
+    axis->setLabelsBrush(old->labelsBrush());
+    axis->setTitleBrush(old->titleBrush());
+    axis->setGridLineColor(old->gridLineColor());
+    chart()->addAxis(axis, Qt::AlignBottom);
+    for (const auto& series : m_series) {
+        QAbstractSeries* shown =
+            series->m_line != nullptr ? static_cast<QAbstractSeries*>(series->m_line) : series->m_bars;
+        shown->detachAxis(old);
+        shown->attachAxis(axis);
+    }
+    chart()->removeAxis(old);
+    delete old;
+    m_bottom->m_axis = axis;
+    for (const auto& series : m_series)
+        for (int i = 0; i < series->Count(); ++i)
+            if (on && !series->m_labels[static_cast<size_t>(i)].isEmpty())
+                AddPointLabel(series->m_x[static_cast<size_t>(i)], series->m_labels[static_cast<size_t>(i)]);
+    UpdateAxes();
+}
+
+void TChart::AddPointLabel(double x, const QString& label)
+{
+    // The axis keeps one place per text: a text shown already stays at its first point.
+    static_cast<QCategoryAxis*>(m_bottom->m_axis)->append(label, x);
+}
+
+void TChart::ClearPointLabels()
+{
+    auto* labels = static_cast<QCategoryAxis*>(m_bottom->m_axis);
+    for (const QString& label : labels->categoriesLabels())
+        labels->remove(label);
 }
 
 void TChart::EndUpdate()

@@ -125,9 +125,14 @@ void TQELForm::BuildTestReportPage()
     ReportChart = new TChart(TestReportResultGraphPanel, "ReportChart");
     ReportChart->SetBounds(4, 4, 880, 490);
     ReportChart->SetTitle(QStringLiteral("Power Graph"));
+    ReportChart->SetPointLabels(true);
     ReportChart->AddSeries(TSeriesKind::Line)->SetColor(clFuchsia);
     ReportChart->BottomAxis()->SetTitle(QStringLiteral("(Time)"));
+    // Time runs from the first point; its end follows the points.
+    ReportChart->BottomAxis()->SetMinMax(0, 1);
+    ReportChart->BottomAxis()->SetAutomaticMinimum(false);
     ReportChart->LeftAxis()->SetTitle(QStringLiteral("(W)"));
+    ReportChart->LeftAxis()->SetLabelFormat(QStringLiteral("%g"));
 
     ReportMeasStatusLightGroupBox = new TGroupBox(TestReportGroupBox, "ReportMeasStatusLightGroupBox");
     ReportMeasStatusLightGroupBox->SetBounds(910, 60, 270, 100);
