@@ -1534,6 +1534,8 @@ public:
     void ResetReportTest();
     void ShowReportElapsedTime();
     void SetReportControlsEnabled();
+    // The report Default button (report/ReportDefault.cpp).
+    void TestReportConfigDefaultBtnClick();
     // The report chart's points, axis title and axis range.
     void AddReportChartPoint();
     void UpdateReportChartUnit();

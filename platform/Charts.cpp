@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QSaveFile>
+#include <QTimer>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
@@ -16,6 +17,8 @@
 namespace {
 // Bars stand at whole X positions up to this one.
 constexpr long kMaxBarPosition = 1000;
+// A deferred line series draws at most two points per pixel column of its chart.
+constexpr size_t kPointsPerColumn = 2;
 } // namespace
 
 TChartAxis::TChartAxis(TChart* chart, Qt::Orientation orientation) : m_chart(chart), m_axis(new QValueAxis)
@@ -42,9 +45,17 @@ void TChartAxis::SetAutomaticMaximum(bool automatic)
     m_chart->UpdateAxes();
 }
 
-double TChartAxis::ShownMinimum() const { return m_axis->min(); }
+double TChartAxis::ShownMinimum() const
+{
+    m_chart->Flush();
+    return m_axis->min();
+}
 
-double TChartAxis::ShownMaximum() const { return m_axis->max(); }
+double TChartAxis::ShownMaximum() const
+{
+    m_chart->Flush();
+    return m_axis->max();
+}
 
 void TChartAxis::SetLabelFormat(const QString& format) { m_axis->setLabelFormat(format); }
 
@@ -73,6 +84,10 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
     QChart* qchart = chart->chart();
     if (kind == TSeriesKind::Line) {
         m_line = new QLineSeries;
+        // A thin line, as the window system's charts draw by default, and far cheaper to draw.
+        QPen pen = m_line->pen();
+        pen.setWidth(1);
+        m_line->setPen(pen);
         qchart->addSeries(m_line);
         m_line->attachAxis(chart->m_bottom->Axis());
         m_line->attachAxis(chart->m_left->Axis());
@@ -116,9 +131,37 @@ void TChartSeries::Sync()
     m_dirty = false;
     if (m_line != nullptr) {
         QList<QPointF> points;
-        points.reserve(static_cast<int>(m_x.size()));
-        for (size_t i = 0; i < m_x.size(); ++i)
-            points.append(QPointF(m_x[i], m_y[i]));
+        const size_t columns = static_cast<size_t>(std::max(1, m_chart->width()));
+        if (m_chart->m_deferred && m_x.size() > kPointsPerColumn * columns) {
+            // More points than the chart has pixels: each column of the plot draws its lowest and
+            // highest point in their order, which leaves the drawn line as it would be.
+            points.reserve(static_cast<int>(kPointsPerColumn * columns));
+            const double span = std::max(m_xmax - m_xmin, 1.0);
+            size_t i = 0;
+            while (i < m_x.size()) {
+                const auto column =
+                    static_cast<size_t>((m_x[i] - m_xmin) / span * static_cast<double>(columns - 1));
+                size_t low = i, high = i;
+                for (; i < m_x.size(); ++i) {
+                    if (static_cast<size_t>((m_x[i] - m_xmin) / span * static_cast<double>(columns - 1)) !=
+                        column)
+                        break;
+                    if (m_y[i] < m_y[low])
+                        low = i;
+                    if (m_y[i] > m_y[high])
+                        high = i;
+                }
+                for (size_t at : {std::min(low, high), std::max(low, high)}) {
+                    points.append(QPointF(m_x[at], m_y[at]));
+                    if (low == high)
+                        break;
+                }
+            }
+        } else {
+            points.reserve(static_cast<int>(m_x.size()));
+            for (size_t i = 0; i < m_x.size(); ++i)
+                points.append(QPointF(m_x[i], m_y[i]));
+        }
         m_line->replace(points);
     } else if (m_barSet != nullptr) {
         // A bar stands at its X: the set holds one value per whole X from 0.
@@ -172,6 +215,11 @@ void TChartSeries::AddXY(double x, double y, const QString& label, TColor color)
         m_chart->AddPointLabel(x, label);
     if (color != m_color && color != clDefault)
         SetColor(color);
+    if (m_chart->m_deferred && m_chart->m_updating == 0) {
+        m_dirty = true;
+        m_chart->PostFlush();
+        return;
+    }
     if (m_chart->m_updating > 0 || m_line == nullptr) {
         Changed();
         return;
@@ -385,8 +433,28 @@ void TChart::EndUpdate()
     UpdateAxes();
 }
 
+void TChart::PostFlush()
+{
+    if (m_flushPosted)
+        return;
+    m_flushPosted = true;
+    QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+void TChart::Flush()
+{
+    if (!m_flushPosted)
+        return;
+    m_flushPosted = false;
+    for (const auto& series : m_series)
+        if (series->m_dirty)
+            series->Sync();
+    UpdateAxes();
+}
+
 void TChart::Repaint()
 {
+    Flush();
     if (m_pendingSync) {
         int depth = m_updating;
         m_updating = 1;

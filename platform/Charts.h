@@ -144,6 +144,11 @@ public:
     void EndUpdate();
     // Brings the Qt series up to date and redraws.
     void Repaint();
+    // Appended points reach the Qt series and the axes once the window has handled its present
+    // events, all together: an append then costs the same for a long series as for a short one.
+    void SetDeferredDrawing(bool on) { m_deferred = on; }
+    // Brings deferred points to the Qt series now.
+    void Flush();
 
 private:
     friend class TChartSeries;
@@ -151,7 +156,10 @@ private:
     // A labelled point: its text on the bottom axis at x.
     void AddPointLabel(double x, const QString& label);
     void ClearPointLabels();
+    void PostFlush();
     bool m_pointLabels = false;
+    bool m_deferred = false;
+    bool m_flushPosted = false;
     QString m_title;
     std::vector<std::unique_ptr<TChartSeries>> m_series;
     std::unique_ptr<TChartAxis> m_left;

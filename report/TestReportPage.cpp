@@ -126,6 +126,8 @@ void TQELForm::BuildTestReportPage()
     ReportChart->SetBounds(4, 4, 880, 490);
     ReportChart->SetTitle(QStringLiteral("Power Graph"));
     ReportChart->SetPointLabels(true);
+    // A long run appends many points; they are drawn together between two ticks.
+    ReportChart->SetDeferredDrawing(true);
     ReportChart->AddSeries(TSeriesKind::Line)->SetColor(clFuchsia);
     ReportChart->BottomAxis()->SetTitle(QStringLiteral("(Time)"));
     // Time runs from the first point; its end follows the points.
@@ -369,6 +371,7 @@ void TQELForm::ConnectReportEvents()
     TestReportStartBtn->OnClick = [this] { TestReportStartBtnClick(); };
     TestReportStopBtn->OnClick = [this] { TestReportStopBtnClick(); };
     TestReportMethodGroup->OnClick = [this] { TestReportMethodGroupClick(); };
+    TestReportConfigDefaultBtn->OnClick = [this] { TestReportConfigDefaultBtnClick(); };
     ReportTestTimer->OnTimer = [this] { ReportTestTimerTimer(); };
 
     ReportStopHHEdit->OnExit = [this] { ReportStopHHEditExit(); };
