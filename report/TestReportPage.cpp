@@ -359,6 +359,7 @@ void TQELForm::BuildTestReportPage()
     ReportTestSavePanel = new TPanel(QELFormPanel, "ReportTestSavePanel");
     ReportTestSavePanel->SetBounds(400, 250, 400, 150);
     ReportTestSavePanel->setVisible(false);
+    BuildReportResultControls();
 }
 
 void TQELForm::ConnectReportEvents()
@@ -373,6 +374,7 @@ void TQELForm::ConnectReportEvents()
     TestReportMethodGroup->OnClick = [this] { TestReportMethodGroupClick(); };
     TestReportConfigDefaultBtn->OnClick = [this] { TestReportConfigDefaultBtnClick(); };
     ReportTestTimer->OnTimer = [this] { ReportTestTimerTimer(); };
+    ConnectReportResultEvents();
 
     ReportStopHHEdit->OnExit = [this] { ReportStopHHEditExit(); };
     ReportStopMMEdit->OnExit = [this] { ReportStopMMEditExit(); };
