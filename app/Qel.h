@@ -1563,6 +1563,10 @@ public:
     bool SaveTestReportResult(const QString& path, const QDateTime& now);
     void LoadHistoryReport(const QString& path);
 
+    // Printing (report/ReportPrint.cpp).
+    void TestReportPrintSetupbtnClick();
+    void HistoryReportPrintBtnClick();
+
     // The report Default button (report/ReportDefault.cpp).
     void TestReportConfigDefaultBtnClick();
     // The report chart's points, axis title and axis range.

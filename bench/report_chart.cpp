@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/Qel.h"
@@ -94,6 +95,17 @@ int main(int argc, char** argv)
     Clock::time_point start = Clock::now();
     const bool saved = form.ReportChart->SaveToBitmapFile(folder.filePath("chart.bmp"));
     std::printf("bitmap save %s in %.0f ms\n", saved ? "written" : "FAILED", Ms(Clock::now() - start));
+    // The report printed to a PDF file, the chart with every point drawn as vectors.
+    Printer().setOutputFormat(QPrinter::PdfFormat);
+    Printer().setOutputFileName(folder.filePath("report.pdf"));
+    SetDialogResponder([](TDialogRequest&) { return true; });
+    start = Clock::now();
+    form.TestReportPrintSetupbtn->setEnabled(true);
+    form.TestReportPrintSetupbtnClick();
+    std::printf("PDF print %s in %.0f ms (%lld bytes)\n",
+                QFileInfo::exists(folder.filePath("report.pdf")) ? "written" : "FAILED",
+                Ms(Clock::now() - start),
+                static_cast<long long>(QFileInfo(folder.filePath("report.pdf")).size()));
     std::printf("peak memory %.1f MB\n", static_cast<double>(PeakMemoryKb()) / 1024.0);
     return 0;
 }

@@ -480,6 +480,16 @@ QImage TChart::RenderImage(const QSize& size)
     return image;
 }
 
+void TChart::RenderTo(QPainter& painter, const QRectF& target)
+{
+    Repaint();
+    // A chart that has not been shown is laid out at its size first.
+    const QSizeF own(size());
+    chart()->resize(own);
+    scene()->setSceneRect(QRectF(QPointF(0, 0), own));
+    scene()->render(&painter, target, QRectF(QPointF(0, 0), own), Qt::IgnoreAspectRatio);
+}
+
 bool TChart::SaveToBitmapFile(const QString& path) { return SaveToBitmapFile(path, size()); }
 
 bool TChart::SaveToBitmapFile(const QString& path, const QSize& size)

@@ -14,6 +14,7 @@
 #include "platform/Controls.h"
 
 class QAbstractSeries;
+class QPainter;
 class QBarSet;
 class QLineSeries;
 class QValueAxis;
@@ -138,6 +139,8 @@ public:
     bool SaveToBitmapFile(const QString& path, const QSize& size);
     // The chart as a bitmap of `size` (its own size when empty), drawn whether shown or not.
     QImage RenderImage(const QSize& size = QSize());
+    // The chart at its own size drawn as vectors, stretched into `target` (a printer's page).
+    void RenderTo(QPainter& painter, const QRectF& target);
     void UpdateAxes();
     // Changes between BeginUpdate and EndUpdate reach the Qt series once, at the end.
     void BeginUpdate() { ++m_updating; }

@@ -77,6 +77,8 @@ void TQELForm::ConnectReportResultEvents()
     ReportTestSaveCancelBtn->OnClick = [this] { ReportTestSaveCancelBtnClick(); };
     HistoryReportLoadBtn->OnClick = [this] { HistoryReportLoadBtnClick(); };
     HistoryReportClearBtn->OnClick = [this] { HistoryReportClearBtnClick(); };
+    HistoryReportPrintBtn->OnClick = [this] { HistoryReportPrintBtnClick(); };
+    TestReportPrintSetupbtn->OnClick = [this] { TestReportPrintSetupbtnClick(); };
     HistoryReportResultMeasGrid->OnGetCellColor = [this](int ARow, int ACol, TColor& Background,
                                                          TColor& FontColor) {
         HistoryReportResultMeasGridGetCellColor(ARow, ACol, Background, FontColor);

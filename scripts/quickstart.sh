@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
-          libgl-dev libgtest-dev libgmock-dev clang-format fonts-wine)
+          libgl-dev libgtest-dev libgmock-dev clang-format fonts-wine poppler-utils)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
