@@ -110,6 +110,13 @@ class TIdTCPClient;
 class TIdThreadComponent;
 struct WaveDecodeResult;
 class TLink;
+struct SettingsDump1;
+struct SettingsDump2;
+struct SettingsDump34;
+struct DisplayListDump;
+struct DumpListRow;
+struct DumpRatio;
+struct DumpTime;
 
 class TQELForm;
 // The one main window, set before its constructor runs on.
@@ -474,6 +481,7 @@ public:
     std::atomic<byte> ReaderInPass{0};
     // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
     std::atomic<byte> ReplyOverrun{0};
+    bool RunInputsAccepted();
     void MeasItemStartBtnClick();
     void MeasItemStopBtnClick();
     void MeasTimerTimer();
@@ -1149,6 +1157,63 @@ public:
     std::string QueryOptions();
     void QueryDA4Option();
     void QueryDA12Option();
+
+    // --- the settings recall of every class (recall/RecallSettings.cpp, RecallClass2.cpp,
+    // RecallMultiElement.cpp, RecallShared.cpp) ---
+    // The instrument's display list of classes 3 and 4 (second dump part): the item number and the
+    // element byte of each of its four groups of ten rows, and the group in view (1 to 4).
+    std::array<std::array<int, 10>, 4> DisplayListCodes{};
+    std::array<std::array<int, 10>, 4> DisplayListElements{};
+    int DisplayListGroup = 0;
+
+    int RecallSettingsClass2();
+    int RecallSettingsMultiElement();
+    // The appliers: each puts a decoded dump into the controls, labels, range lists, list rows and
+    // caches of its class, in the order of its steps. Nothing is sent and no handler runs.
+    void ApplyRecalledSettings1(const SettingsDump1& recalled);
+    void ApplyRecalledSettings2(const SettingsDump2& recalled);
+    void ApplyRecalledSettings34(const SettingsDump34& recalled);
+    void ApplyDisplayListTables(const DisplayListDump& recalled);
+
+    // What a recalled range byte sets of one input: the auto boxes, the range groups enabled for a
+    // fixed range and those disabled then (the other current inputs; all are disabled on Auto), the
+    // Auto labels and the readout labels (number, and unit where the class shows one).
+    struct TRecalledRangeControls {
+        std::vector<TCheckBox*> AutoBoxes;
+        std::vector<TRadioGroup*> Groups;
+        std::vector<TRadioGroup*> OtherGroups;
+        std::vector<TLabel*> AutoLabels;
+        std::vector<TLabel*> NumberLabels;
+        std::vector<TLabel*> UnitLabels;
+    };
+    // Shared steps of the appliers, the input as parameter.
+    // The kept ranges of an input into its check group, and its peak-over chooser ("Off", then the
+    // kept ranges; its text the range of peakOver, "Off" for 0, none beyond the table).
+    void RecallKeptRanges(RangeInput input, bool cf6, TCheckGroup* checks, TComboBox* peakOver,
+                          int peakOverByte);
+    // A range byte: Auto, or a fixed range whose index goes into `RangeIndex` before the scale factors
+    // and into the range slot. An index beyond the input's table names no range: the range index, its
+    // slot, the scale factors and the readout keep their values.
+    void RecallRangeByte(RangeInput input, bool automatic, int index, bool cf6,
+                         const TRecalledRangeControls& controls);
+    // A status label and its test report twin (nullptr: none): the text and font colour given.
+    void RecallStatusPair(TLabel* label, TLabel* twin, const std::optional<QString>& text,
+                          std::optional<TColor> color);
+    // A ratio edit shows the ratio with three decimals.
+    void RecallRatioEdit(TEdit* edit, const DumpRatio& ratio);
+    // An edit enabled with its text (and caption) in lime, or disabled in grey.
+    void RecallEditState(TEdit* edit, bool enabled, bool caption = true);
+    // A check box ticked or cleared as a program action: its click handler does not run.
+    void RecallCheckBox(TCheckBox* box, bool checked);
+    // A radio group on the item of a recalled index (kept between no item and its last item).
+    void RecallRadioItem(TRadioGroup* group, int item);
+    // One list row into a grid and the list row members.
+    void RecallListRow(TStringGrid* grid, int row, const DumpListRow& recalled, bool multi);
+    // The integrator's mode, function and set time (common to every class).
+    void RecallIntegrator(int mode, int function, const DumpTime& time);
+    // The range-warning poll starts when the page control in view shows its first page.
+    void StartRangePollOnFirstPage(bool testReportPage);
+    // --- end of the settings recall ---
 
     // ==================================================================== charts/
     TPageControl* GraphPage = nullptr;

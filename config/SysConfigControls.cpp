@@ -501,6 +501,12 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
         if (multi)
             grid->SetCells(2, row, FromUtf8(listRow.Element));
     }
+    // Rows a shorter list leaves take a new row's names, so that every row polls the item it
+    // shows rather than the one it held before the file.
+    for (++row; row < grid->RowCount(); ++row) {
+        grid->SetCells(0, row, QString::number(row));
+        SetDefaultRowNames(grid, row);
+    }
     ListItemCount = grid->RowCount() - 1;
     ListItemCodes[0] = ListItemCount;
     for (int each = 1; each <= ListItemCount; ++each)

@@ -167,5 +167,8 @@ int TQELForm::InitializeInstrument()
         return 0;
     ColorIntegStatus();
     UpdateItemBoxes(0);
+    // The resends of the last exchange are behind us: the range-warning poll must not take them for
+    // a lost link.
+    RetryCount = 0;
     return 1;
 }

@@ -51,30 +51,35 @@ void TQELForm::WaitForReaderIdle()
     FinishGoingOffline();
 }
 
+// Before a run starts, a refused edit, the log name and interval and the integrator's set time must
+// pass; a refusal is cleared, so the next press checks again.
+bool TQELForm::RunInputsAccepted()
+{
+    if (InputInvalid) {
+        InputInvalid = 0;
+        return false;
+    }
+    LogFileNameEditExit();
+    if (InputInvalid) {
+        InputInvalid = 0;
+        return false;
+    }
+    LogTimeEditExit();
+    if (InputInvalid) {
+        InputInvalid = 0;
+        return false;
+    }
+    return CheckIntegSetTime();
+}
+
 void TQELForm::MeasItemStartBtnClick()
 {
     if (RetryCount >= 3) {
         ReportConnectionLost();
         return;
     }
-    if (!Measuring && !Integrating && !IntegStopping) {
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        LogFileNameEditExit();
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        LogTimeEditExit();
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        if (!CheckIntegSetTime())
-            return;
-    }
+    if (!Measuring && !Integrating && !IntegStopping && !RunInputsAccepted())
+        return;
     if (!LogCheck->Checked() &&
         MessageBox(QStringLiteral("Will the parameters be recorded ?"), MB_OKCANCEL) == IDOK)
         LogCheck->SetChecked(true);

@@ -50,24 +50,8 @@ void TQELForm::IntegStartBtnClick()
         ReportConnectionLost();
         return;
     }
-    if (!Integrating && !IntegStopping && !Measuring) {
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        LogFileNameEditExit();
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        LogTimeEditExit();
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        if (!CheckIntegSetTime())
-            return;
-    }
+    if (!Integrating && !IntegStopping && !Measuring && !RunInputsAccepted())
+        return;
     if (IntegMode->ItemIndex() != kModeManual && IntegSetTimeHHEdit->IntValue() == 0 &&
         IntegSetTimeMMEdit->IntValue() == 0 && IntegSetTimeSSEdit->IntValue() == 0) {
         ShowWarning(QStringLiteral(" Setting time is not set !"));

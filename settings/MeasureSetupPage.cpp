@@ -118,6 +118,9 @@ void TQELForm::BuildMeasureSetupControls()
     HarmSyncStepComboBox->SetBounds(138, 68, 54, 24);
     HarmSyncStepComboBox->SetLabelCaption(QStringLiteral("Sync"));
     HarmSyncStepComboBox->SetVisible(false);
+    // The design's sources, until the analog output lists refill them for the model class.
+    const QStringList designSources{"V1", "V2", "V3", "I1", "I2", "I3"};
+    HarmSyncStepComboBox->Items().Assign(designSources);
 
     // UpdateRateGroupBox: the update rate and its automatic time-out
     UpdateRateGroupBox =
@@ -130,6 +133,7 @@ void TQELForm::BuildMeasureSetupControls()
     UpdateTimeOutSyncSetupComboBox->SetBounds(258, 114, 54, 24);
     UpdateTimeOutSyncSetupComboBox->SetLabelCaption(QStringLiteral("Sync"));
     UpdateTimeOutSyncSetupComboBox->SetVisible(false);
+    UpdateTimeOutSyncSetupComboBox->Items().Assign(designSources);
 
     // FilterSetupGroupBox1: line and frequency filters
     FilterSetupGroupBox1 =

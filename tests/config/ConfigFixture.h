@@ -92,8 +92,7 @@ protected:
     }
 
     // Lets a load's range settle run its course: the range-warning ticks until the panel goes.
-    // Without a settle (the bulk apply's stand-in starts none) the panel is taken away as its
-    // end would.
+    // When no settle was started the panel is taken away as a settle's end would.
     void EndLoadSettle()
     {
         for (int tick = 0; tick < 10 && form->RangeSettling && !form->OffLine; ++tick)

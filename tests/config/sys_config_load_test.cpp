@@ -1,7 +1,8 @@
 // Load on the LAN end to end: what goes to the instrument (the crest factor while the file is
 // read, the list rows the meter's display takes under the measure mode, the numeric items,
 // the element values of classes 3 and 4 that differ), what a file equal to the instrument
-// sends, the range members a file sets, and a link lost in the middle.
+// sends, the range members a file sets, a link lost in the middle, and what a reconnect's recall
+// reads back of a Load.
 #include <string>
 #include <vector>
 
@@ -343,4 +344,32 @@ TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheIt
         EXPECT_EQ(*f.SettingEntry(Setting::CrestFactorSetting), 1);
         EXPECT_FALSE(f.OffLine);
     }
+}
+
+TEST_F(SysConfigLoad, AReconnectReadsBackWhatTheLoadSent)
+{
+    Connect("QEL-4203");
+    TQELForm& f = *form;
+    ASSERT_EQ(f.CFSetup1->ItemIndex(), 0);
+    std::string text = ReadFile(SaveFile("again.txt"));
+    ASSERT_FALSE(text.empty());
+    WriteFile(
+        Path("again_SysConfig.txt"),
+        WithValues(
+            text, SysConfigColumns(SysConfigLayout::MultiElement, 3, 0),
+            {{"CrestFactor", "CF6"}, {"CT_State2", "On"}, {"VT_Ratio1", "2.005"}, {"Ext2Ratio_3", "0.012"}}));
+    LoadFile(Path("again_SysConfig.txt"));
+    ASSERT_FALSE(f.OffLine);
+
+    // A new window connects to the same instrument and its recall shows the loaded values.
+    form.reset();
+    form = std::make_unique<TQELForm>();
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    TQELForm& g = *form;
+    EXPECT_EQ(g.CFSetup1->ItemIndex(), 1);
+    EXPECT_EQ(g.SentSettings34[Settings34::Scaling(2, ScalingEntry::CTState)], 1);
+    EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::VTRatio)], 2005);
+    EXPECT_EQ(g.SentSettings34[Settings34::ExtRatio(3, ExtRatioEntry::Ext2)], 12);
+    EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::CTState)], 0);
 }

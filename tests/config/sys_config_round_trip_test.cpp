@@ -187,6 +187,35 @@ protected:
                 EXPECT_EQ(grid->Cells(static_cast<int>(column), row),
                           rows[static_cast<size_t>(row - 1)][column])
                     << row << " " << column;
+
+        // A list shorter than the first rows: the rows it leaves are numbered and show and poll a
+        // new row's item, not the one they held before.
+        const int resetRows = form->ModelClass == 1 ? 8 : 10;
+        SetList({multi ? std::vector<QString>{"1", "PF", "2"} : std::vector<QString>{"1", "PF"}});
+        RoundTrip([&] {
+            std::vector<std::vector<QString>> before;
+            for (int row = 1; row <= 3; ++row)
+                before.push_back(multi ? std::vector<QString>{QString::number(row), "PF", "SIGMA"}
+                                       : std::vector<QString>{QString::number(row), "PF"});
+            SetList(before);
+        });
+        ASSERT_EQ(grid->RowCount(), resetRows + 1);
+        EXPECT_EQ(form->ListItemCount, resetRows);
+        EXPECT_EQ(grid->Cells(1, 1), "PF");
+        for (int row = 2; row <= resetRows; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(grid->Cells(0, row), QString::number(row));
+            if (form->ModelClass == 1) {
+                EXPECT_TRUE(grid->Cells(1, row) == "Vrms" || grid->Cells(1, row) == "Vdc");
+            } else {
+                EXPECT_EQ(grid->Cells(1, row), "V");
+            }
+            if (multi) {
+                EXPECT_EQ(grid->Cells(2, row), "1");
+                EXPECT_EQ(form->ListItemElements[static_cast<size_t>(row)], 0);
+            }
+            EXPECT_EQ(form->ListItemCodes[static_cast<size_t>(row)], 0);
+        }
     }
 
     // The peak-over texts a kind may take: "Off" and its ranges under the crest factor in use.

@@ -79,12 +79,15 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     if (TIdThreadComponent* reader = f.ActiveLink->Reader()) {
         EXPECT_TRUE(reader->Stopped());
     }
-    // The measuring poll asks nothing more; only the range poll goes on.
+    // The measuring poll asks nothing more; only the range poll goes on, with the range queries of
+    // the auto ranges the connection recalled.
     size_t asked = Log().size();
     WaitUntil([] { return false; }, 300);
     std::vector<std::string> after = Log();
     for (size_t line = asked; line < after.size(); ++line)
-        EXPECT_EQ(after[line], ":RECALL:WARN?");
+        EXPECT_TRUE(after[line] == ":RECALL:WARN?" || after[line] == ":VOLTAGE:RANGE?" ||
+                    after[line] == ":CURRENT:RANGE?")
+            << after[line];
     EXPECT_EQ(f.OffLine, 0);
 }
 

@@ -22,6 +22,7 @@ protected:
         if (!firmware.empty())
             info.Firmware = firmware;
         session = std::make_unique<SimSession>(TestLink::LAN, info);
+        session->Instrument.SetMemory(RangeStartState(session->Instrument.Memory(), info.ModelClass));
         form = std::make_unique<TQELForm>();
         session->Connect(*form);
         ASSERT_EQ(form->Connected, 1) << model;

@@ -83,6 +83,10 @@ TEST_F(CrestFactorPage, AutoRangeAfterAChangeByClassAndFirmware)
         f.TestReportMode = c.TestReport ? 1 : 0;
         TCheckBox* voltBox = f.VoltAutoBoxOfPage();
         TCheckBox* currentBox = f.CurrentAutoBoxOfPage();
+        // The instrument agrees with the cache.
+        Instrument().Handle(std::string(":VOLTAGE:AUTO ") + (c.VoltAuto ? "1" : "0"), sim::Link::Tcp);
+        Instrument().Handle(std::string(":CURRENT:AUTO ") + (c.CurrentAuto ? "1" : "0"), sim::Link::Tcp);
+        Instrument().ClearLog();
         *f.SettingEntry(Setting::SentVoltAuto) = c.VoltAuto ? 1 : 0;
         *f.SettingEntry(Setting::SentCurrentAuto) = c.CurrentAuto ? 1 : 0;
         SetBox(voltBox, c.VoltAuto);

@@ -44,7 +44,9 @@ TEST_F(RangePages, ClassTwoRangeGroupsSetTheirInputs)
     f.CurrentRange1->UserSelect(2);
     EXPECT_EQ(Log(), (std::vector<std::string>{kWarn}));
 
+    // The sensor's group can be used, as the switch to the sensor leaves it.
     Instrument().ClearLog();
+    f.Ext1Range->SetEnabled(true);
     f.Ext1Range->UserSelect(2);
     EXPECT_EQ(Log(), (std::vector<std::string>{":CURRENT:RANGE EXTERNAL1,10.0V", ":CURRENT:RANGE?", kWarn}));
     EXPECT_EQ(Instrument().CurrentInput(), 1);
@@ -103,6 +105,7 @@ TEST_F(RangePages, ClassThreeRangeGroupsSetTheirInputs)
     f.RangeSkipFlags[RangeSkip34::On] = 0;
     f.CurrentInput() = 2;
     f.FillRangeRadioGroups();
+    f.Ext2Range->SetEnabled(true);
     f.Ext2Range->UserSelect(4);
     EXPECT_EQ(Log(), (std::vector<std::string>{":CURRENT:RANGE EXTERNAL2,1.00V", ":CURRENT:RANGE?", kWarn}));
     EXPECT_EQ(Instrument().CurrentInput(), 2);

@@ -36,6 +36,8 @@ TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
     f.RangeSkipFlags[RangeSkip2::VoltKeep + 1] = 1;
     f.RangeSkipFlags[RangeSkip2::Ext1Keep + 2] = 1;
     f.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 12;
+    // The connection's recall built the lists; the opening must not build them again.
+    f.CurrentPeakOver->Items().Clear();
     f.SkipEditBtn1->Click();
     EXPECT_TRUE(f.VASkippingEditPanel1->Visible());
     EXPECT_FALSE(f.QELPage->Enabled());

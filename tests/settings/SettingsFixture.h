@@ -3,6 +3,7 @@
 // tests of the settings pages.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 class SettingsSimTest : public SimFormTest
 {
 protected:
-    void Connect(const std::string& model, bool daOption = true)
+    // `preset` changes the instrument's settings before the connection recalls them.
+    void Connect(const std::string& model, bool daOption = true,
+                 const std::function<void(sim::SettingsState&)>& preset = {})
     {
         // The LAN read waits for the reply; a loaded machine gets some of its real time back.
         SetTimeScale(0.1);
@@ -21,6 +24,11 @@ protected:
         sim::ModelInfo info = SimModel(model);
         info.DAOption = daOption;
         session = std::make_unique<SimSession>(TestLink::LAN, info);
+        // The instrument keeps its own ranges, the top ones.
+        sim::SettingsState state = RangeStartState(session->Instrument.Memory(), info.ModelClass, false);
+        if (preset)
+            preset(state);
+        session->Instrument.SetMemory(state);
         form = std::make_unique<TQELForm>();
         session->Connect(*form);
         ASSERT_EQ(form->Connected, 1) << model;

@@ -14,13 +14,20 @@
 class SetupSimTest : public SimFormTest
 {
 protected:
-    void Connect(const std::string& model)
+    // `preset` changes the instrument's settings before the connection recalls them.
+    void Connect(const std::string& model, const std::function<void(sim::SettingsState&)>& preset = {})
     {
         // The LAN read waits for the reply; a loaded machine gets some of its real time back.
         SetTimeScale(0.1);
         form.reset();
         session.reset();
-        StartConnected(TestLink::LAN, model);
+        Start(TestLink::LAN, model);
+        if (preset) {
+            sim::SettingsState state = Instrument().Memory();
+            preset(state);
+            Instrument().SetMemory(state);
+        }
+        session->Connect(*form);
         ASSERT_EQ(form->Connected, 1) << model;
         // Only the exchanges a test starts reach the instrument.
         form->WarnRangeTimer->SetEnabled(false);
@@ -42,6 +49,13 @@ protected:
         return lines;
     }
 };
+
+// The instrument with its filters and averaging on, so that switching them off is a change.
+inline void FiltersAndAveragingOn(sim::SettingsState& s)
+{
+    s.Filter = s.LineFilter = s.FreqFilter = true;
+    s.AvgState = true;
+}
 
 // A status label as a row expects it: its text (null: not checked) and its font colour.
 struct LampState {

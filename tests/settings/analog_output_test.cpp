@@ -88,9 +88,20 @@ TEST_F(AnalogOutputTest, TheRepeatedFormatStopsAtALostLink)
     EXPECT_EQ(form->SentSettings2[Settings2::DAChannel(4)], 5);
 }
 
+namespace {
+
+// The instrument's channels all on V of element 1.
+void FirstChannelItems(sim::SettingsState& s)
+{
+    s.DAChannelItem.fill(0);
+    s.DAChannelElement.fill(0);
+}
+
+} // namespace
+
 TEST_F(AnalogOutputTest, NormalOnClassThreeSetsTwelveChannelsWithTheirElements)
 {
-    Connect("QEL-4203");
+    Connect("QEL-4203", true, FirstChannelItems);
     ASSERT_EQ(form->DAOptionFitted, 1);
     // Channel 1 already shows V on element 1, the caches' start.
     form->SentSettings34[Settings34::SentDAPreset] = 1;
@@ -119,7 +130,7 @@ TEST_F(AnalogOutputTest, NormalOnClassThreeSetsTwelveChannelsWithTheirElements)
 
 TEST_F(AnalogOutputTest, EachChannelOfClassesThreeAndFourSendsItemAndElement)
 {
-    Connect("QEL-4202");
+    Connect("QEL-4202", true, FirstChannelItems);
     // Only the element of channel 12 changed: its item goes out with it.
     form->DACH_Elem[12]->UserSelect(1);
     EXPECT_EQ(Log(), Channel(12, "U,2"));

@@ -143,12 +143,15 @@ TEST_F(ExtSensorTest, WithRangeSkippingTheItemIsTurnedIntoItsRange)
 
 TEST_F(ExtSensorTest, SensorRatiosOfClassTwo)
 {
-    Connect("QEL-4201");
+    // Ext1 in use, so its edit can be used.
+    Connect("QEL-4201", true, [](sim::SettingsState& s) { s.CurrentInput = 1; });
     form->Ext1Edit->UserType("0.5");
     form->Ext1Edit->UserPressEnter();
     EXPECT_EQ(Log(), (Strings{":INPUT:CURRENT:SRATIO1 0.500", ":INPUT:CURRENT:SRATIO1?"}));
     EXPECT_EQ(form->SentSettings2[Settings2::ExtRatio(ExtRatioEntry::Ext1)], 500);
     form->TestReportMode = 1;
+    // As a switch of the test report page to Ext2 leaves it.
+    form->TestReportExt2Edit->SetEnabled(true);
     form->TestReportExt2Edit->UserType("100");
     ClearLog();
     form->TestReportExt2Edit->UserExit();
@@ -205,13 +208,19 @@ TEST_F(ExtSensorTest, AllElementRatiosAreVerifiedInPassesAndStoredOnlyWhenAllCon
     EXPECT_EQ(Log(),
               (Strings{":INPUT:CURRENT:SRATIO:ALL1 2.000", first, second, first, second, first, second}));
     for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(form->SentSettings34[Settings34::ExtRatio(slot, ExtRatioEntry::Ext1)], 0) << slot;
+        EXPECT_EQ(form->SentSettings34[Settings34::ExtRatio(slot, ExtRatioEntry::Ext1)], 1000)
+            << slot << ": the recalled ratio stays";
     EXPECT_EQ(form->RetryCount, 3);
 }
 
 TEST_F(ExtSensorTest, ChoosingAnElementShowsItsRatioOfTheInputInUse)
 {
-    Connect("QEL-4203");
+    // Ext1 in use; the page shows the all-elements ratios, Ext2 10.000; element 1's Ext1 ratio is 0.
+    Connect("QEL-4203", true, [](sim::SettingsState& s) {
+        s.CurrentInput = 1;
+        s.ExtRatio[0][1] = 10000;
+        s.ExtRatio[1][0] = 0;
+    });
     form->SentSettings34[Settings34::CurrentInput] = 1;
     form->SentSettings34[Settings34::ExtRatio(2, ExtRatioEntry::Ext1)] = 2500;
     form->SentSettings34[Settings34::ExtRatio(2, ExtRatioEntry::Ext2)] = 30000;
@@ -229,6 +238,9 @@ TEST_F(ExtSensorTest, ChoosingAnElementShowsItsRatioOfTheInputInUse)
 TEST_F(ExtSensorTest, TypedSensorRatiosOutOfRangeAreRefusedWithTheirMessage)
 {
     Connect("QEL-4201");
+    // Each edit as the switch to its input leaves it.
+    form->Ext1Edit->SetEnabled(true);
+    form->Ext2Edit->SetEnabled(true);
     struct Case {
         TEdit* TQELForm::*Edit;
         const char* Text;

@@ -114,7 +114,11 @@ TEST_F(ScalingTest, VtCtAndSfStatesOfClassTwoColourEditsAndLabelsOfBothPages)
 
 TEST_F(ScalingTest, RatiosOfClassesOneAndTwoGoOutAsPlainDecimalsAndAreHeldInThousandths)
 {
-    Connect("QEL-4201");
+    // CT and SF scaling on, so their ratio edits can be used.
+    Connect("QEL-4201", true, [](sim::SettingsState& s) {
+        s.Scaling[0].CtOn = true;
+        s.Scaling[0].SfOn = true;
+    });
     form->InputInvalid = kUntouched;
     form->RatioCTEdit->UserType("2.5");
     form->RatioCTEdit->UserPressEnter();
@@ -199,7 +203,13 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Model) + " \"" + c.Text + "\"" + (c.Enter ? " Enter" : " left"));
         if (model != c.Model) {
-            Connect(c.Model);
+            // Every scaling on, so its edit can be used, with ratios no case types.
+            Connect(c.Model, true, [](sim::SettingsState& s) {
+                s.PtOn = s.CtOn = true;
+                s.PtRatio = s.CtRatio = 2000;
+                s.Scaling[0].VtOn = s.Scaling[0].CtOn = s.Scaling[0].SfOn = true;
+                s.Scaling[0].VtRatio = s.Scaling[0].CtRatio = s.Scaling[0].SfRatio = 2000;
+            });
             model = c.Model;
         }
         TEdit* edit = form.get()->*c.Edit;
@@ -290,7 +300,12 @@ TEST_F(ScalingTest, AllElementsAskFirstAndSendOnlyWhereAStateDiffers)
 
 TEST_F(ScalingTest, ElementAndAllElementRatiosOfClassThree)
 {
-    Connect("QEL-4203");
+    // The page shows element 2 with every scaling on, so the ratio edits can be used.
+    Connect("QEL-4203", true, [](sim::SettingsState& s) {
+        s.ScalingElement = 2;
+        for (sim::ScalingState& element : s.Scaling)
+            element.VtOn = element.CtOn = element.SfOn = true;
+    });
     form->SentSettings34[Settings34::ScalingElement] = 2;
     form->RatioCTEdit->UserType("2.5");
     form->RatioCTEdit->UserPressEnter();
@@ -322,7 +337,8 @@ TEST_F(ScalingTest, ElementAndAllElementRatiosOfClassThree)
                               ":INPUT:SCALING:SFACTOR:ELEMENT2?", ":INPUT:SCALING:SFACTOR:ELEMENT2?",
                               ":INPUT:SCALING:SFACTOR:ELEMENT2?", ":INPUT:SCALING:SFACTOR:ELEMENT2?"}));
     for (int slot = 0; slot < 4; ++slot)
-        EXPECT_EQ(form->SentSettings34[Settings34::Scaling(slot, ScalingEntry::SFRatio)], 0) << slot;
+        EXPECT_EQ(form->SentSettings34[Settings34::Scaling(slot, ScalingEntry::SFRatio)], 1000)
+            << slot << ": the recalled ratio stays";
     EXPECT_EQ(form->RetryCount, 3);
 }
 

@@ -33,7 +33,8 @@ protected:
 
 TEST_F(SetupChecks, AnOrderOutOfRangeIsRefusedWithTheMessageAndMarkedOnlyWhenTheEditIsLeft)
 {
-    Connect("QEL-4201");
+    // An order the instrument does not hold yet.
+    Connect("QEL-4201", [](sim::SettingsState& s) { s.HarmOrder = 13; });
     FormulaOn();
     TEdit* edit = form->HarmOrderSetupEdit;
 
@@ -107,7 +108,7 @@ TEST_F(SetupChecks, AnOrderTheInstrumentDoesNotConfirmIsSentAgainNextTime)
     form->HarmOrderSetupEdit->UserPressEnter();
     EXPECT_EQ(Log(), Pairs(":HARMONICS:ORDER 1,20", ":HARMONICS:ORDER?", 4));
     EXPECT_EQ(form->RetryCount, 3);
-    EXPECT_EQ(form->SentSettings2[Settings2::SentHarmonicsOrder], 0) << "written only on a match";
+    EXPECT_EQ(form->SentSettings2[Settings2::SentHarmonicsOrder], 50) << "written only on a match";
 
     // Leaving the edit afterwards sends the order once more.
     Instrument().ClearLog();
@@ -125,7 +126,7 @@ TEST_F(SetupChecks, AReplyInAnotherNotationIsAMismatchAndTheLabelKeepsItsState)
     form->UpdateSetup->UserSelect(8);
     EXPECT_EQ(Log(), Pairs(":RATE AUTO", ":RATE?", 4));
     EXPECT_EQ(form->RetryCount, 3);
-    EXPECT_EQ(form->MeasUpdateStatusLab->Caption(), "Updata 0.25");
+    EXPECT_EQ(form->MeasUpdateStatusLab->Caption(), "Update 0.25s") << "as the recall wrote it";
     EXPECT_FALSE(form->UpdateTimeOutSetup->isEnabled());
     EXPECT_TRUE(MessageBoxes::Texts().empty());
     // Cache-first: the same choice counts as sent.
@@ -161,7 +162,7 @@ TEST_F(SetupChecks, DisplayPagesConfirmOnlyInTheInstrumentsWord)
 
 TEST_F(SetupChecks, ALinkLostOnTheLineFilterLeavesTheFrequencyFilterUnsent)
 {
-    Connect("QEL-4201");
+    Connect("QEL-4201", FiltersAndAveragingOn);
     form->FilterLineSetup->SetItemIndex(1);
     form->FilterFreqSetup->SetItemIndex(1);
     Instrument().AddFault(Fault::Make(FaultKind::CloseConnection, ":FILTER:LINE 0"));
@@ -191,7 +192,7 @@ TEST_F(SetupChecks, OnClassTwoTheAveragingSetterSendsStateTypeAndCount)
 // with twins of classes 1 and 2 find none and take their last word, the others read the class 2 twins.
 TEST_F(SetupChecks, TestReportModeOnClassThree)
 {
-    Connect("QEL-4203");
+    Connect("QEL-4203", FiltersAndAveragingOn);
     form->SyncSourceSetup1->SetItemIndex(1);
     form->MaxHold1->SetItemIndex(0);
     form->THDSetup1->SetItemIndex(0);

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(SetupSetters, ClassOne)
 {
-    Connect("QEL-4102");
+    Connect("QEL-4102", FiltersAndAveragingOn);
     const std::vector<SetterRow> rows = {
         {"sync I",
          Pick(&F::SyncSourceSetup, 1),
@@ -112,7 +112,8 @@ TEST_F(SetupSetters, ClassOne)
          {{&F::MeasAvgStatusLab, "AVG-2", kLime}, {&F::ReportMeasAvgStatusLab, "AVG-2", kLime}}},
         {"max hold off",
          Pick(&F::MaxHold, 1),
-         {":MEASURE:MHOLD 0", ":MEASURE:MHOLD?"},
+         // The start-up switched it off and the recall read that: nothing to send.
+         {},
          ":MEASURE:MHOLD?",
          "0",
          {{&F::MeasMaxHoldStatusLab, "MAX Hold", kGray},
@@ -147,7 +148,7 @@ TEST_F(SetupSetters, ClassOne)
 
 TEST_F(SetupSetters, ClassTwo)
 {
-    Connect("QEL-4201");
+    Connect("QEL-4201", FiltersAndAveragingOn);
     const std::vector<SetterRow> rows = {
         {"sync I",
          Pick(&F::SyncSourceSetup1, 1),
@@ -275,7 +276,8 @@ TEST_F(SetupSetters, ClassTwo)
          {{&F::MeasAvgStatusLab1, "AVG-32", kLime}, {&F::ReportMeasAvgStatusLab1, "AVG-32", kLime}}},
         {"max hold off",
          Pick(&F::MaxHold1, 1),
-         {":MEASURE:MHOLD 0", ":MEASURE:MHOLD?"},
+         // The start-up switched it off and the recall read that: nothing to send.
+         {},
          ":MEASURE:MHOLD?",
          "0",
          {{&F::MeasMaxHoldStatusLab1, "MAX Hold", kGray},
@@ -307,7 +309,7 @@ TEST_F(SetupSetters, ClassTwo)
 
 TEST_F(SetupSetters, ClassTwoEEdition)
 {
-    Connect("QEL-4201E");
+    Connect("QEL-4201E", FiltersAndAveragingOn);
     ASSERT_EQ(form->DisplayPage1->Items().Count(), 15);
     EXPECT_EQ(form->DisplayGroupBox1->Top(), 94) << "in the place of the ratio groups the edition lacks";
     const std::vector<SetterRow> rows = {
@@ -338,7 +340,7 @@ TEST_F(SetupSetters, ClassTwoEEdition)
 
 TEST_F(SetupSetters, ClassThree)
 {
-    Connect("QEL-4203");
+    Connect("QEL-4203", FiltersAndAveragingOn);
     // The list filling of the analog output puts the sources into these combos.
     for (TComboBox* combo : {form->HarmSyncStepComboBox, form->UpdateTimeOutSyncSetupComboBox})
         combo->Items().Assign({"V1", "V2", "V3", "I1", "I2", "I3"});
@@ -411,7 +413,8 @@ TEST_F(SetupSetters, ClassThree)
          {Usable("type", &F::AvgType, false), Usable("count", &F::AvgCount, false)}},
         {"max hold off",
          Pick(&F::MaxHold1, 1),
-         {":MEASURE:MHOLD 0", ":MEASURE:MHOLD?"},
+         // The start-up switched it off and the recall read that: nothing to send.
+         {},
          ":MEASURE:MHOLD?",
          "0",
          {{&F::MeasMaxHoldStatusLab2, "MAX Hold", kGray}}},
@@ -432,7 +435,7 @@ TEST_F(SetupSetters, ClassThree)
 
 TEST_F(SetupSetters, ClassFour)
 {
-    Connect("QEL-4202");
+    Connect("QEL-4202", FiltersAndAveragingOn);
     for (TComboBox* combo : {form->HarmSyncStepComboBox, form->UpdateTimeOutSyncSetupComboBox})
         combo->Items().Assign({"V1", "V3", "I1", "I3"});
     const std::vector<SetterRow> rows = {
@@ -463,7 +466,7 @@ TEST_F(SetupSetters, ClassFour)
 
 TEST_F(SetupSetters, TestReportTwinsOfClassOne)
 {
-    Connect("QEL-4102");
+    Connect("QEL-4102", FiltersAndAveragingOn);
     form->TestReportMode = 1;
     const std::vector<SetterRow> rows = {
         {"filter off",
@@ -477,6 +480,11 @@ TEST_F(SetupSetters, TestReportTwinsOfClassOne)
          {":HARMONICS:THD OFF", ":HARMONICS:THD?"},
          ":HARMONICS:THD?",
          "OFF"},
+        {"average 8",
+         Pick(&F::TestReportAVGSetup, 3),
+         {":MEASURE:AVERAGING:COUNT 8", ":MEASURE:AVERAGING:COUNT?"},
+         ":MEASURE:AVERAGING:COUNT?",
+         "8"},
         // The test report never averages a single reading: its "1" goes out as "2".
         {"average 1",
          Pick(&F::TestReportAVGSetup, 0),
@@ -486,7 +494,8 @@ TEST_F(SetupSetters, TestReportTwinsOfClassOne)
          {{&F::MeasAvgStatusLab, "AVG-2", kLime}, {&F::ReportMeasAvgStatusLab, "AVG-2", kLime}}},
         {"max hold off",
          Pick(&F::TestReportMaxHold, 1),
-         {":MEASURE:MHOLD 0", ":MEASURE:MHOLD?"},
+         // The start-up switched it off and the recall read that: nothing to send.
+         {},
          ":MEASURE:MHOLD?",
          "0",
          {{&F::MeasMaxHoldStatusLab, "MAX Hold", kGray},
@@ -503,10 +512,14 @@ TEST_F(SetupSetters, TestReportTwinsOfClassOne)
 
 TEST_F(SetupSetters, TestReportTwinsOfClassTwo)
 {
-    Connect("QEL-4201");
+    Connect("QEL-4201", [](sim::SettingsState& s) {
+        FiltersAndAveragingOn(s);
+        s.AvgCount = 1;
+    });
     form->TestReportMode = 1;
     form->FillDisplayPageItems();
     const std::vector<SetterRow> rows = {
+        {"rate 1s", Pick(&F::TestReportUpdateSetup, 3), {":RATE 1s", ":RATE?"}, ":RATE?", "1.00E+00"},
         // The fastest rate is not used by the test report: 0.25 s goes out instead.
         {"rate 0.1s",
          Pick(&F::TestReportUpdateSetup, 0),

@@ -32,6 +32,28 @@ sim::ModelInfo SimModel(const std::string& name)
     return model;
 }
 
+sim::SettingsState RangeStartState(sim::SettingsState s, int modelClass, bool firstRanges)
+{
+    s.VoltAuto = false;
+    s.CurrentAuto = false;
+    if (firstRanges) {
+        s.VoltRange = 0;
+        s.CurrentRange = 0;
+        s.Ext1Range = 0;
+        s.Ext2Range = 0;
+    }
+    s.CurrentInput = 0;
+    s.RangeSkip = false;
+    const int group = ClassGroupOf(modelClass);
+    for (size_t range = 0; range < s.VoltKept.size(); ++range)
+        s.VoltKept[range] = AlwaysKept(group, 0, static_cast<int>(range));
+    for (size_t range = 0; range < s.CurrentKept.size(); ++range)
+        s.CurrentKept[range] = AlwaysKept(group, 1, static_cast<int>(range));
+    s.Ext1Kept.fill(false);
+    s.Ext2Kept.fill(false);
+    return s;
+}
+
 SimSession::SimSession(TestLink link, sim::ModelInfo model) : Instrument(model), Link(link)
 {
     switch (link) {

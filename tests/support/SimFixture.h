@@ -25,6 +25,11 @@ void PrintTo(TestLink link, std::ostream* os);
 // One simulated instrument model per row of the supported-model table.
 sim::ModelInfo SimModel(const std::string& name);
 
+// An instrument state for page tests that start from a fresh window's range lists: auto range off, range
+// skipping off and only the always-kept ranges kept, and (with firstRanges) every input on its first
+// range, so the connection's recall leaves the range caches and lists as a fresh window has them.
+sim::SettingsState RangeStartState(sim::SettingsState state, int modelClass, bool firstRanges = true);
+
 class SimSession
 {
 public:

@@ -151,6 +151,7 @@ void Instrument::ResetState()
     m_remote = false;
     m_warn = m_model.ModelClass >= 3 ? "00000000" : "0000";
     m_warnQueue.clear();
+    m_optionReplies.clear();
     m_errors.clear();
     m_numericCount = 15;
     m_items.assign(kMaxItems, NumericItem{});
@@ -545,7 +546,21 @@ int Instrument::CurrentInput() const
 SettingsState Instrument::Memory() const
 {
     std::lock_guard lock(m_mutex);
-    return m_memory;
+    return DumpState();
+}
+
+void Instrument::SetMemory(const SettingsState& memory)
+{
+    std::lock_guard lock(m_mutex);
+    m_memory = memory;
+    TakeRangeSettings(memory);
+    m_thdOff = m_memory.ThdMode == 2;
+}
+
+void Instrument::QueueOptionReplies(const std::vector<std::string>& replies)
+{
+    std::lock_guard lock(m_mutex);
+    m_optionReplies.assign(replies.begin(), replies.end());
 }
 
 uint64_t Instrument::Sample() const
@@ -779,6 +794,12 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         return std::nullopt;
     }
     if (key == "*OPT?") {
+        if (!m_optionReplies.empty()) {
+            std::string chosen = m_optionReplies.front();
+            if (m_optionReplies.size() > 1)
+                m_optionReplies.pop_front();
+            return chosen;
+        }
         if (m.DAOption && m.ModelClass == 2 && !m.EEdition)
             return std::string("DA4");
         if (m.DAOption && m.ModelClass >= 3)
@@ -1044,6 +1065,32 @@ void Instrument::FillRangeSettings(SettingsState& state) const
     state.CurrentPeakOver = m_peakOver[static_cast<int>(RangeKind::Current)];
     state.Ext1PeakOver = m_peakOver[static_cast<int>(RangeKind::Ext1)];
     state.Ext2PeakOver = m_peakOver[static_cast<int>(RangeKind::Ext2)];
+}
+
+void Instrument::TakeRangeSettings(const SettingsState& state)
+{
+    m_mode = state.MeasureMode;
+    m_crestFactor = state.CrestFactor;
+    m_voltAuto = state.VoltAuto;
+    m_currentAuto = state.CurrentAuto;
+    m_voltRange = state.VoltRange;
+    m_currentRange = state.CurrentRange;
+    m_ext1Range = state.Ext1Range;
+    m_ext2Range = state.Ext2Range;
+    m_currentInput = state.CurrentInput;
+    m_rangeSkipping = state.RangeSkip;
+    auto takeKept = [](const auto& slots, std::vector<bool>& kept) {
+        for (size_t range = 0; range < kept.size(); ++range)
+            kept[range] = range < slots.size() && slots[range];
+    };
+    takeKept(state.VoltKept, m_kept[static_cast<int>(RangeKind::Volt)]);
+    takeKept(state.CurrentKept, m_kept[static_cast<int>(RangeKind::Current)]);
+    takeKept(state.Ext1Kept, m_kept[static_cast<int>(RangeKind::Ext1)]);
+    takeKept(state.Ext2Kept, m_kept[static_cast<int>(RangeKind::Ext2)]);
+    m_peakOver[static_cast<int>(RangeKind::Volt)] = state.VoltPeakOver;
+    m_peakOver[static_cast<int>(RangeKind::Current)] = state.CurrentPeakOver;
+    m_peakOver[static_cast<int>(RangeKind::Ext1)] = state.Ext1PeakOver;
+    m_peakOver[static_cast<int>(RangeKind::Ext2)] = state.Ext2PeakOver;
 }
 
 // Range skipping: the switch, the kept ranges and the peak-over jump range of each kind. Lists

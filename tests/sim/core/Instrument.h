@@ -143,8 +143,13 @@ public:
     // The manual range of a kind (auto ranging aside) and the current input in use.
     int ManualRange(RangeKind kind) const;
     int CurrentInput() const;
-    // The settings memory the dumps are written from, as far as the commands keep it.
+    // The settings memory every dump is written from: the settings commands change it, and a test may
+    // preset it whole (the ranges, mode, crest factor and range skipping included).
     SettingsState Memory() const;
+    void SetMemory(const SettingsState& memory);
+    // Replies of the next "*OPT?" queries, one each; the last one then stays. An empty text is a reply
+    // of the terminator alone. Without any, the reply follows the model's option.
+    void QueueOptionReplies(const std::vector<std::string>& replies);
     uint64_t Sample() const;
 
 private:
@@ -176,6 +181,8 @@ private:
     SettingsState DumpState() const;
     // The range settings (measurement mode, crest factor, ranges, auto ranging, range skipping).
     void FillRangeSettings(SettingsState& state) const;
+    // The other way: the range settings of a preset memory into the range state.
+    void TakeRangeSettings(const SettingsState& state);
     void MoveToTopKeptRanges();
     int EffectiveRange(RangeKind kind, const ElementReading& reading) const;
     ElementReading ReadingOf(int elementPart) const;
@@ -212,6 +219,7 @@ private:
     bool m_remote = false;
     std::string m_warn;
     std::deque<std::string> m_warnQueue;
+    std::deque<std::string> m_optionReplies;
     std::map<std::pair<int, int>, std::string> m_itemFields;
     FieldScripts m_fieldScripts;
     int m_numericReplies = 0;
