@@ -382,6 +382,7 @@ void TChart::SetPointLabels(bool on)
         labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         labels->setStartValue(-1);
         labels->setLabelsAngle(-90);
+        labels->setTitleVisible(false);
         axis = labels;
     } else {
         axis = new QValueAxis;
@@ -410,7 +411,9 @@ void TChart::SetPointLabels(bool on)
 void TChart::AddPointLabel(double x, const QString& label)
 {
     // The axis keeps one place per text: a text shown already stays at its first point.
-    static_cast<QCategoryAxis*>(m_bottom->m_axis)->append(label, x);
+    auto* labels = static_cast<QCategoryAxis*>(m_bottom->m_axis);
+    labels->append(label, x);
+    labels->setTitleVisible(true);
 }
 
 void TChart::ClearPointLabels()
@@ -418,6 +421,8 @@ void TChart::ClearPointLabels()
     auto* labels = static_cast<QCategoryAxis*>(m_bottom->m_axis);
     for (const QString& label : labels->categoriesLabels())
         labels->remove(label);
+    // Without a label the axis cannot place its title: it shows again with the first label.
+    labels->setTitleVisible(false);
 }
 
 void TChart::EndUpdate()

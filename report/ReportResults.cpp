@@ -45,7 +45,7 @@ void TQELForm::BuildReportResultControls()
     ReportTestSaveCancelBtn->SetBounds(180, 124, 100, 32);
 
     // HistoryPanel
-    HistoryPanel = new TPanel(HistoryTab, "HistoryPanel");
+    HistoryPanel = new TPanel(HistoryMeasTab, "HistoryPanel");
     HistoryPanel->SetBounds(900, 30, 280, 200);
     HistoryReportLoadBtn = new TButton(HistoryPanel, "HistoryReportLoadBtn");
     HistoryReportLoadBtn->SetCaption(QStringLiteral("Load"));
