@@ -1628,6 +1628,16 @@ public:
     bool SaveTestReportResult(const QString& path, const QDateTime& now);
     void LoadHistoryReport(const QString& path);
 
+    // The report configuration file (report/ReportConfig.cpp).
+    TButton* TestReportConfigNewBtn = nullptr;
+    void TestReportConfigSaveBtnClick();
+    void TestReportConfigNewBtnClick();
+    // The twins' settings as the file's columns carry them.
+    ConfigValues ReportSettingsSnapshot();
+    // Writes the file through a temporary file that replaces it only when whole; false when it could
+    // not be written.
+    bool SaveTestReportConfig(const QString& path);
+
     // Printing (report/ReportPrint.cpp).
     void TestReportPrintSetupbtnClick();
     void HistoryReportPrintBtnClick();

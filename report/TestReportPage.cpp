@@ -290,6 +290,9 @@ void TQELForm::BuildTestReportPage()
         button->SetBounds(left, 180, 100, 30);
         left += 110;
     }
+    TestReportConfigNewBtn = new TButton(TestReportConfigTestReportPanel, "TestReportConfigNewBtn");
+    TestReportConfigNewBtn->SetCaption(QStringLiteral("New"));
+    TestReportConfigNewBtn->SetBounds(820, 220, 100, 30);
 
     // Twin settings pages of the test report
     TestReportConfigSysPanel = PagePanel(SysTemConfigTab, "TestReportConfigSysPanel");
@@ -373,6 +376,8 @@ void TQELForm::ConnectReportEvents()
     TestReportStopBtn->OnClick = [this] { TestReportStopBtnClick(); };
     TestReportMethodGroup->OnClick = [this] { TestReportMethodGroupClick(); };
     TestReportConfigDefaultBtn->OnClick = [this] { TestReportConfigDefaultBtnClick(); };
+    TestReportConfigSaveBtn->OnClick = [this] { TestReportConfigSaveBtnClick(); };
+    TestReportConfigNewBtn->OnClick = [this] { TestReportConfigNewBtnClick(); };
     ReportTestTimer->OnTimer = [this] { ReportTestTimerTimer(); };
     ConnectReportResultEvents();
 
