@@ -67,6 +67,11 @@ protected:
         f.SentSettings1[Settings1::CrestFactorSetting] = 0;
         f.SentSettings2[Settings2::CrestFactorSetting] = 0;
         f.SentSettings2[Settings2::CurrentInput] = 0;
+        // The lowest range of each kind skipped, as last sent: the kept-range lists go out again.
+        const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(f.ModelClass));
+        for (size_t kind = 0; kind < kRangeKinds; ++kind)
+            if (part.Ranges[kind] > 0)
+                f.RangeSkipFlags[part.Keep[kind]] = f.RangeSkipFlags[part.Keep[kind] + part.LastSent] = 0;
         session->Instrument.ClearLog();
     }
 
