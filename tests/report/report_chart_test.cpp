@@ -126,8 +126,6 @@ TEST_F(ReportChartRun, AnEightSecondRunPlotsWattsWithItsLabels)
     EXPECT_DOUBLE_EQ(f.ReportChart->BottomAxis()->ShownMinimum(), 0);
     EXPECT_DOUBLE_EQ(f.ReportChart->BottomAxis()->ShownMaximum(), 14);
 
-    if (std::getenv("TESSIVAR_CHART_PICTURE"))
-        f.ReportChart->SaveToBitmapFile(QString::fromLocal8Bit(std::getenv("TESSIVAR_CHART_PICTURE")));
     // Clear empties the chart and its labels.
     f.TestReportClearBtn->Click();
     EXPECT_EQ(series->Count(), 0);
