@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QDateTime>
 #include <QString>
 
 #include "config/SysConfigFile.h"
@@ -1485,6 +1486,16 @@ public:
     TButton* TestReportPrintSetupbtn = nullptr;
     TButton* TestReportToMainTestBtn = nullptr;
     TPanel* ReportTestSavePanel = nullptr;
+    TLabel* ReportTestSaveTitleLab = nullptr;
+    TGroupBox* ReportTestSaveBox = nullptr;
+    TEdit* ReportTestSaveFileNameEdit = nullptr;
+    TButton* ReportTestSaveOkBtn = nullptr;
+    TButton* ReportTestSaveCancelBtn = nullptr;
+    TPanel* HistoryPanel = nullptr;
+    TButton* HistoryReportLoadBtn = nullptr;
+    TButton* HistoryReportClearBtn = nullptr;
+    TButton* HistoryReportPrintBtn = nullptr;
+    TImage* HistoryGraphImage = nullptr;
     TGroupBox* ReportMeasStatusLightGroupBox = nullptr;
     TGroupBox* ReportMeasStatusLightGroupBox1 = nullptr;
     TLabel* ReportMeasVTStatusLab = nullptr;
@@ -1602,6 +1613,40 @@ public:
     void ResetReportTest();
     void ShowReportElapsedTime();
     void SetReportControlsEnabled();
+    // Result files and the history (report/ReportResults.cpp).
+    void BuildReportResultControls();
+    void ConnectReportResultEvents();
+    void TestReportSaveBtnClick();
+    void ReportTestSaveFileNameEditKeyPress(char& Key);
+    void ReportTestSaveFileNameEditKeyDown(int& Key);
+    void ReportTestSaveFileNameEditExit();
+    // The name check of Enter and leaving the edit; false (with its message shown) for a bad name.
+    bool CheckReportTestSaveName();
+    void ReportTestSaveOkBtnClick();
+    void ReportTestSaveCancelBtnClick();
+    void HistoryReportLoadBtnClick();
+    void HistoryReportClearBtnClick();
+    void HistoryReportResultMeasGridGetCellColor(int ARow, int ACol, TColor& Background, TColor& FontColor);
+    // Writes the result file atomically from one clock reading; false when it could not be written.
+    bool SaveTestReportResult(const QString& path, const QDateTime& now);
+    void LoadHistoryReport(const QString& path);
+
+    // The report configuration file (report/ReportConfig.cpp).
+    TButton* TestReportConfigNewBtn = nullptr;
+    void TestReportConfigSaveBtnClick();
+    void TestReportConfigNewBtnClick();
+    // The twins' settings as the file's columns carry them.
+    ConfigValues ReportSettingsSnapshot();
+    // Writes the file through a temporary file that replaces it only when whole; false when it could
+    // not be written.
+    bool SaveTestReportConfig(const QString& path);
+
+    // Printing (report/ReportPrint.cpp).
+    void TestReportPrintSetupbtnClick();
+    void HistoryReportPrintBtnClick();
+
+    // The report Default button (report/ReportDefault.cpp).
+    void TestReportConfigDefaultBtnClick();
     // The report chart's points, axis title and axis range.
     void AddReportChartPoint();
     void UpdateReportChartUnit();

@@ -6,8 +6,10 @@
 
 #include <QPainter>
 #include <QSaveFile>
+#include <QTimer>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -15,6 +17,8 @@
 namespace {
 // Bars stand at whole X positions up to this one.
 constexpr long kMaxBarPosition = 1000;
+// A deferred line series draws at most two points per pixel column of its chart.
+constexpr size_t kPointsPerColumn = 2;
 } // namespace
 
 TChartAxis::TChartAxis(TChart* chart, Qt::Orientation orientation) : m_chart(chart), m_axis(new QValueAxis)
@@ -24,9 +28,36 @@ TChartAxis::TChartAxis(TChart* chart, Qt::Orientation orientation) : m_chart(cha
 
 void TChartAxis::SetAutomatic(bool automatic)
 {
-    m_automatic = automatic;
+    m_autoMinimum = automatic;
+    m_autoMaximum = automatic;
     m_chart->UpdateAxes();
 }
+
+void TChartAxis::SetAutomaticMinimum(bool automatic)
+{
+    m_autoMinimum = automatic;
+    m_chart->UpdateAxes();
+}
+
+void TChartAxis::SetAutomaticMaximum(bool automatic)
+{
+    m_autoMaximum = automatic;
+    m_chart->UpdateAxes();
+}
+
+double TChartAxis::ShownMinimum() const
+{
+    m_chart->Flush();
+    return m_axis->min();
+}
+
+double TChartAxis::ShownMaximum() const
+{
+    m_chart->Flush();
+    return m_axis->max();
+}
+
+void TChartAxis::SetLabelFormat(const QString& format) { m_axis->setLabelFormat(format); }
 
 void TChartAxis::SetMinimum(double minimum) { SetMinMax(minimum, m_maximum); }
 
@@ -36,8 +67,8 @@ void TChartAxis::SetMinMax(double minimum, double maximum)
 {
     m_minimum = minimum;
     m_maximum = maximum;
-    if (!m_automatic && m_maximum > m_minimum)
-        m_axis->setRange(m_minimum, m_maximum);
+    if (!m_autoMinimum || !m_autoMaximum)
+        m_chart->UpdateAxes();
 }
 
 void TChartAxis::SetTitle(const QString& title)
@@ -53,6 +84,10 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
     QChart* qchart = chart->chart();
     if (kind == TSeriesKind::Line) {
         m_line = new QLineSeries;
+        // A thin line, as the window system's charts draw by default, and far cheaper to draw.
+        QPen pen = m_line->pen();
+        pen.setWidth(1);
+        m_line->setPen(pen);
         qchart->addSeries(m_line);
         m_line->attachAxis(chart->m_bottom->Axis());
         m_line->attachAxis(chart->m_left->Axis());
@@ -68,14 +103,65 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
     }
 }
 
+TChartSeries::~TChartSeries() = default;
+
+void TChartSeries::Extend(double x, double y)
+{
+    if (!m_any) {
+        m_xmin = m_xmax = x;
+        m_ymin = m_ymax = y;
+        m_any = true;
+        return;
+    }
+    m_xmin = std::min(m_xmin, x);
+    m_xmax = std::max(m_xmax, x);
+    m_ymin = std::min(m_ymin, y);
+    m_ymax = std::max(m_ymax, y);
+}
+
+void TChartSeries::RecountExtents()
+{
+    m_any = false;
+    for (size_t i = 0; i < m_x.size(); ++i)
+        Extend(m_x[i], m_y[i]);
+}
+
 void TChartSeries::Sync()
 {
     m_dirty = false;
     if (m_line != nullptr) {
         QList<QPointF> points;
-        points.reserve(static_cast<int>(m_x.size()));
-        for (size_t i = 0; i < m_x.size(); ++i)
-            points.append(QPointF(m_x[i], m_y[i]));
+        const size_t columns = static_cast<size_t>(std::max(1, m_chart->width()));
+        if (m_chart->m_deferred && m_x.size() > kPointsPerColumn * columns) {
+            // More points than the chart has pixels: each column of the plot draws its lowest and
+            // highest point in their order, which leaves the drawn line as it would be.
+            points.reserve(static_cast<int>(kPointsPerColumn * columns));
+            const double span = std::max(m_xmax - m_xmin, 1.0);
+            size_t i = 0;
+            while (i < m_x.size()) {
+                const auto column =
+                    static_cast<size_t>((m_x[i] - m_xmin) / span * static_cast<double>(columns - 1));
+                size_t low = i, high = i;
+                for (; i < m_x.size(); ++i) {
+                    if (static_cast<size_t>((m_x[i] - m_xmin) / span * static_cast<double>(columns - 1)) !=
+                        column)
+                        break;
+                    if (m_y[i] < m_y[low])
+                        low = i;
+                    if (m_y[i] > m_y[high])
+                        high = i;
+                }
+                for (size_t at : {std::min(low, high), std::max(low, high)}) {
+                    points.append(QPointF(m_x[at], m_y[at]));
+                    if (low == high)
+                        break;
+                }
+            }
+        } else {
+            points.reserve(static_cast<int>(m_x.size()));
+            for (size_t i = 0; i < m_x.size(); ++i)
+                points.append(QPointF(m_x[i], m_y[i]));
+        }
         m_line->replace(points);
     } else if (m_barSet != nullptr) {
         // A bar stands at its X: the set holds one value per whole X from 0.
@@ -110,6 +196,9 @@ void TChartSeries::Clear()
     m_y.clear();
     m_labels.clear();
     m_colors.clear();
+    m_any = false;
+    if (m_chart->m_pointLabels)
+        m_chart->ClearPointLabels();
     Changed();
 }
 
@@ -121,8 +210,16 @@ void TChartSeries::AddXY(double x, double y, const QString& label, TColor color)
     m_y.push_back(y);
     m_labels.push_back(label);
     m_colors.push_back(color);
+    Extend(x, y);
+    if (m_chart->m_pointLabels && !label.isEmpty())
+        m_chart->AddPointLabel(x, label);
     if (color != m_color && color != clDefault)
         SetColor(color);
+    if (m_chart->m_deferred && m_chart->m_updating == 0) {
+        m_dirty = true;
+        m_chart->PostFlush();
+        return;
+    }
     if (m_chart->m_updating > 0 || m_line == nullptr) {
         Changed();
         return;
@@ -141,6 +238,7 @@ void TChartSeries::Delete(int index)
     m_y.erase(m_y.begin() + index);
     m_labels.erase(m_labels.begin() + index);
     m_colors.erase(m_colors.begin() + index);
+    RecountExtents();
     if (m_chart->m_updating > 0 || m_line == nullptr) {
         Changed();
         return;
@@ -217,18 +315,20 @@ void TChart::UpdateAxes()
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     bool any = false;
     for (const auto& series : m_series) {
-        for (int i = 0; i < series->Count(); ++i) {
-            double x = series->m_x[i], y = series->m_y[i];
-            if (!any) {
-                xmin = xmax = x;
-                ymin = ymax = y;
-                any = true;
-            }
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
-            ymin = std::min(ymin, y);
-            ymax = std::max(ymax, y);
+        if (!series->m_any)
+            continue;
+        if (!any) {
+            xmin = series->m_xmin;
+            xmax = series->m_xmax;
+            ymin = series->m_ymin;
+            ymax = series->m_ymax;
+            any = true;
+            continue;
         }
+        xmin = std::min(xmin, series->m_xmin);
+        xmax = std::max(xmax, series->m_xmax);
+        ymin = std::min(ymin, series->m_ymin);
+        ymax = std::max(ymax, series->m_ymax);
     }
     // Bars stand on zero.
     for (const auto& series : m_series)
@@ -236,18 +336,93 @@ void TChart::UpdateAxes()
             ymin = std::min(ymin, 0.0);
             ymax = std::max(ymax, 0.0);
         }
-    if (m_left->m_automatic) {
-        if (!any || ymax <= ymin) {
-            ymin -= 1;
-            ymax += 1;
+    // An end that follows the points stays beyond a fixed one, one unit away when the points lie on
+    // the far side of it.
+    auto range = [](TChartAxis* axis, bool any, double low, double high) {
+        if (axis->m_autoMinimum && axis->m_autoMaximum) {
+            if (!any || high <= low) {
+                low -= 1;
+                high += 1;
+            }
+        } else if (axis->m_autoMinimum) {
+            high = axis->m_maximum;
+            if (!any || low >= high)
+                low = high - 1;
+        } else if (axis->m_autoMaximum) {
+            low = axis->m_minimum;
+            if (!any || high <= low)
+                high = low + 1;
+        } else {
+            low = axis->m_minimum;
+            high = axis->m_maximum;
+            // A pair that is no range leaves the axis as it was.
+            if (high <= low)
+                return;
         }
-        m_left->m_axis->setRange(ymin, ymax);
-    }
-    if (m_bottom->m_automatic) {
-        if (!any || xmax <= xmin)
-            xmax = xmin + 1;
+        axis->m_axis->setRange(low, high);
+    };
+    range(m_left.get(), any, ymin, ymax);
+    if (!any || xmax <= xmin)
+        xmax = xmin + 1;
+    if (m_bottom->m_autoMinimum && m_bottom->m_autoMaximum)
         m_bottom->m_axis->setRange(xmin, xmax);
+    else
+        range(m_bottom.get(), any, xmin, xmax);
+}
+
+void TChart::SetPointLabels(bool on)
+{
+    if (on == m_pointLabels)
+        return;
+    m_pointLabels = on;
+    QValueAxis* old = m_bottom->m_axis;
+    QValueAxis* axis = nullptr;
+    if (on) {
+        auto* labels = new QCategoryAxis;
+        labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        labels->setStartValue(-1);
+        labels->setLabelsAngle(-90);
+        labels->setTitleVisible(false);
+        axis = labels;
+    } else {
+        axis = new QValueAxis;
     }
+    axis->setTitleText(old->titleText());
+    axis->setLabelsBrush(old->labelsBrush());
+    axis->setTitleBrush(old->titleBrush());
+    axis->setGridLineColor(old->gridLineColor());
+    chart()->addAxis(axis, Qt::AlignBottom);
+    for (const auto& series : m_series) {
+        QAbstractSeries* shown =
+            series->m_line != nullptr ? static_cast<QAbstractSeries*>(series->m_line) : series->m_bars;
+        shown->detachAxis(old);
+        shown->attachAxis(axis);
+    }
+    chart()->removeAxis(old);
+    delete old;
+    m_bottom->m_axis = axis;
+    for (const auto& series : m_series)
+        for (int i = 0; i < series->Count(); ++i)
+            if (on && !series->m_labels[static_cast<size_t>(i)].isEmpty())
+                AddPointLabel(series->m_x[static_cast<size_t>(i)], series->m_labels[static_cast<size_t>(i)]);
+    UpdateAxes();
+}
+
+void TChart::AddPointLabel(double x, const QString& label)
+{
+    // The axis keeps one place per text: a text shown already stays at its first point.
+    auto* labels = static_cast<QCategoryAxis*>(m_bottom->m_axis);
+    labels->append(label, x);
+    labels->setTitleVisible(true);
+}
+
+void TChart::ClearPointLabels()
+{
+    auto* labels = static_cast<QCategoryAxis*>(m_bottom->m_axis);
+    for (const QString& label : labels->categoriesLabels())
+        labels->remove(label);
+    // Without a label the axis cannot place its title: it shows again with the first label.
+    labels->setTitleVisible(false);
 }
 
 void TChart::EndUpdate()
@@ -263,8 +438,28 @@ void TChart::EndUpdate()
     UpdateAxes();
 }
 
+void TChart::PostFlush()
+{
+    if (m_flushPosted)
+        return;
+    m_flushPosted = true;
+    QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+void TChart::Flush()
+{
+    if (!m_flushPosted)
+        return;
+    m_flushPosted = false;
+    for (const auto& series : m_series)
+        if (series->m_dirty)
+            series->Sync();
+    UpdateAxes();
+}
+
 void TChart::Repaint()
 {
+    Flush();
     if (m_pendingSync) {
         int depth = m_updating;
         m_updating = 1;
@@ -288,6 +483,16 @@ QImage TChart::RenderImage(const QSize& size)
     if (target != own)
         resize(own);
     return image;
+}
+
+void TChart::RenderTo(QPainter& painter, const QRectF& target)
+{
+    Repaint();
+    // A chart that has not been shown is laid out at its size first.
+    const QSizeF own(size());
+    chart()->resize(own);
+    scene()->setSceneRect(QRectF(QPointF(0, 0), own));
+    scene()->render(&painter, target, QRectF(QPointF(0, 0), own), Qt::IgnoreAspectRatio);
 }
 
 bool TChart::SaveToBitmapFile(const QString& path) { return SaveToBitmapFile(path, size()); }

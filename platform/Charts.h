@@ -14,6 +14,7 @@
 #include "platform/Controls.h"
 
 class QAbstractSeries;
+class QPainter;
 class QBarSet;
 class QLineSeries;
 class QValueAxis;
@@ -26,13 +27,25 @@ class TChartAxis
 {
 public:
     TChartAxis(TChart* chart, Qt::Orientation orientation);
-    bool Automatic() const { return m_automatic; }
+    // Automatic when both ends follow the points; each end can follow them on its own.
+    bool Automatic() const { return m_autoMinimum && m_autoMaximum; }
     void SetAutomatic(bool automatic);
+    bool AutomaticMinimum() const { return m_autoMinimum; }
+    bool AutomaticMaximum() const { return m_autoMaximum; }
+    void SetAutomaticMinimum(bool automatic);
+    void SetAutomaticMaximum(bool automatic);
+    // The ends set from code (a fixed end is drawn there).
     double Minimum() const { return m_minimum; }
     double Maximum() const { return m_maximum; }
     void SetMinimum(double minimum);
     void SetMaximum(double maximum);
+    // Both ends at once, so that no step holds a maximum below the minimum.
     void SetMinMax(double minimum, double maximum);
+    // The range the axis shows now.
+    double ShownMinimum() const;
+    double ShownMaximum() const;
+    // printf-style format of the axis numbers ("%g").
+    void SetLabelFormat(const QString& format);
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
     // The title is drawn horizontally (0) or along the axis (90).
@@ -44,7 +57,8 @@ private:
     friend class TChart;
     TChart* m_chart;
     QValueAxis* m_axis;
-    bool m_automatic = true;
+    bool m_autoMinimum = true;
+    bool m_autoMaximum = true;
     double m_minimum = 0;
     double m_maximum = 0;
     QString m_title;
@@ -55,6 +69,7 @@ class TChartSeries
 {
 public:
     TChartSeries(TChart* chart, TSeriesKind kind);
+    ~TChartSeries();
     TSeriesKind Kind() const { return m_kind; }
     void Clear();
     void AddXY(double x, double y, const QString& label = QString());
@@ -80,6 +95,11 @@ private:
     void Sync();
     // Syncs now, or marks the series for the end of the chart's update.
     void Changed();
+    // The points' extents, kept as points are appended so that a long series is not walked per point.
+    void Extend(double x, double y);
+    void RecountExtents();
+    bool m_any = false;
+    double m_xmin = 0, m_xmax = 0, m_ymin = 0, m_ymax = 0;
     TChart* m_chart;
     bool m_dirty = false;
     TSeriesKind m_kind;
@@ -109,22 +129,40 @@ public:
     int SeriesCount() const { return static_cast<int>(m_series.size()); }
     TChartAxis* LeftAxis() const { return m_left.get(); }
     TChartAxis* BottomAxis() const { return m_bottom.get(); }
+    // The bottom axis shows the points' label texts at their X, turned to read upwards, in place of
+    // numbers (set before the first series is added).
+    void SetPointLabels(bool on);
+    bool PointLabels() const { return m_pointLabels; }
     // Writes the chart as a Windows bitmap at its size, or rendered at `size` (a chart that is not
     // on screen); the file is written under a temporary name and then renamed over the path.
     bool SaveToBitmapFile(const QString& path);
     bool SaveToBitmapFile(const QString& path, const QSize& size);
     // The chart as a bitmap of `size` (its own size when empty), drawn whether shown or not.
     QImage RenderImage(const QSize& size = QSize());
+    // The chart at its own size drawn as vectors, stretched into `target` (a printer's page).
+    void RenderTo(QPainter& painter, const QRectF& target);
     void UpdateAxes();
     // Changes between BeginUpdate and EndUpdate reach the Qt series once, at the end.
     void BeginUpdate() { ++m_updating; }
     void EndUpdate();
     // Brings the Qt series up to date and redraws.
     void Repaint();
+    // Appended points reach the Qt series and the axes once the window has handled its present
+    // events, all together: an append then costs the same for a long series as for a short one.
+    void SetDeferredDrawing(bool on) { m_deferred = on; }
+    // Brings deferred points to the Qt series now.
+    void Flush();
 
 private:
     friend class TChartSeries;
     friend class TChartAxis;
+    // A labelled point: its text on the bottom axis at x.
+    void AddPointLabel(double x, const QString& label);
+    void ClearPointLabels();
+    void PostFlush();
+    bool m_pointLabels = false;
+    bool m_deferred = false;
+    bool m_flushPosted = false;
     QString m_title;
     std::vector<std::unique_ptr<TChartSeries>> m_series;
     std::unique_ptr<TChartAxis> m_left;

@@ -9,6 +9,7 @@
 #include "measure/ItemCodes.h"
 #include "platform/Clock.h"
 #include "platform/ThreadComponent.h"
+#include "report/ReportChart.h"
 
 namespace {
 
@@ -372,10 +373,65 @@ void TQELForm::SetReportControlsEnabled()
         control->setEnabled(idle);
 }
 
-// The report chart's points and axis are drawn by the chart's own code; the run calls them at their
-// places.
-void TQELForm::AddReportChartPoint() {}
+namespace {
 
-void TQELForm::UpdateReportChartUnit() {}
+// The power item's entry in the value store and its limits' entry (item code 6 on class 1, 16 on
+// class 2).
+constexpr int kPowerCode1 = 6;
+constexpr int kPowerCode2 = 16;
 
-void TQELForm::ScaleReportChartAxis() {}
+struct PowerReading {
+    double Number = 0;
+    int Exponent = 0;
+    std::string Text;
+};
+
+PowerReading PresentPower(const TQELForm& f)
+{
+    const int code = f.ModelClass == 1 ? kPowerCode1 : kPowerCode2;
+    const auto i = static_cast<std::size_t>(ItemStoreIndex(f.ModelClass, code));
+    if (f.ModelClass == 1)
+        return {f.ItemStore.ItemValue[i], f.ItemStore.ItemExp[i], f.ItemStore.ItemValueText[i]};
+    return {f.ItemStore2.ItemValue[i], f.ItemStore2.ItemExp[i], f.ItemStore2.ItemValueText[i]};
+}
+
+} // namespace
+
+void TQELForm::AddReportChartPoint()
+{
+    const PowerReading power = PresentPower(*this);
+    const bool labelled = TakeReportChartLabel(ReportRun, Measuring == 1);
+    ReportChart->Series(0)->AddY(ReportChartValue(power.Number, power.Exponent),
+                                 labelled ? QString::fromStdString(ReportRun.ReportElapsedText) : QString());
+}
+
+void TQELForm::UpdateReportChartUnit()
+{
+    const PowerReading power = PresentPower(*this);
+    TChartAxis* axis = ReportChart->LeftAxis();
+    const std::string title = ReportChartUnitTitle(power.Exponent, power.Text, axis->Title().toStdString());
+    if (axis->Title().toStdString() != title)
+        axis->SetTitle(QString::fromStdString(title));
+}
+
+void TQELForm::ScaleReportChartAxis()
+{
+    TChartAxis* axis = ReportChart->LeftAxis();
+    const double shownMinimum = axis->ShownMinimum();
+    const auto code = static_cast<std::size_t>(ModelClass == 1 ? kPowerCode1 : kPowerCode2);
+    auto range = [&](const auto& stats) {
+        return ReportChartAxisRange(stats.MaxLimit[code], stats.MaxLimitExp[code], stats.MinLimit[code],
+                                    stats.MinLimitExp[code], shownMinimum);
+    };
+    const ReportAxisRange r = ModelClass == 1 ? range(ReportStats) : range(ReportStats2);
+    if (r.Keep) {
+        // Not automatic: the ends stay where they are shown.
+        axis->SetMinMax(axis->ShownMinimum(), axis->ShownMaximum());
+        axis->SetAutomaticMinimum(false);
+        axis->SetAutomaticMaximum(false);
+        return;
+    }
+    axis->SetMinMax(r.AutoMinimum ? axis->Minimum() : r.Minimum, r.AutoMaximum ? axis->Maximum() : r.Maximum);
+    axis->SetAutomaticMinimum(r.AutoMinimum);
+    axis->SetAutomaticMaximum(r.AutoMaximum);
+}

@@ -125,9 +125,16 @@ void TQELForm::BuildTestReportPage()
     ReportChart = new TChart(TestReportResultGraphPanel, "ReportChart");
     ReportChart->SetBounds(4, 4, 880, 490);
     ReportChart->SetTitle(QStringLiteral("Power Graph"));
+    ReportChart->SetPointLabels(true);
+    // A long run appends many points; they are drawn together between two ticks.
+    ReportChart->SetDeferredDrawing(true);
     ReportChart->AddSeries(TSeriesKind::Line)->SetColor(clFuchsia);
     ReportChart->BottomAxis()->SetTitle(QStringLiteral("(Time)"));
+    // Time runs from the first point; its end follows the points.
+    ReportChart->BottomAxis()->SetMinMax(0, 1);
+    ReportChart->BottomAxis()->SetAutomaticMinimum(false);
     ReportChart->LeftAxis()->SetTitle(QStringLiteral("(W)"));
+    ReportChart->LeftAxis()->SetLabelFormat(QStringLiteral("%g"));
 
     ReportMeasStatusLightGroupBox = new TGroupBox(TestReportGroupBox, "ReportMeasStatusLightGroupBox");
     ReportMeasStatusLightGroupBox->SetBounds(910, 60, 270, 100);
@@ -283,6 +290,9 @@ void TQELForm::BuildTestReportPage()
         button->SetBounds(left, 180, 100, 30);
         left += 110;
     }
+    TestReportConfigNewBtn = new TButton(TestReportConfigTestReportPanel, "TestReportConfigNewBtn");
+    TestReportConfigNewBtn->SetCaption(QStringLiteral("New"));
+    TestReportConfigNewBtn->SetBounds(820, 220, 100, 30);
 
     // Twin settings pages of the test report
     TestReportConfigSysPanel = PagePanel(SysTemConfigTab, "TestReportConfigSysPanel");
@@ -352,6 +362,7 @@ void TQELForm::BuildTestReportPage()
     ReportTestSavePanel = new TPanel(QELFormPanel, "ReportTestSavePanel");
     ReportTestSavePanel->SetBounds(400, 250, 400, 150);
     ReportTestSavePanel->setVisible(false);
+    BuildReportResultControls();
 }
 
 void TQELForm::ConnectReportEvents()
@@ -364,7 +375,11 @@ void TQELForm::ConnectReportEvents()
     TestReportStartBtn->OnClick = [this] { TestReportStartBtnClick(); };
     TestReportStopBtn->OnClick = [this] { TestReportStopBtnClick(); };
     TestReportMethodGroup->OnClick = [this] { TestReportMethodGroupClick(); };
+    TestReportConfigDefaultBtn->OnClick = [this] { TestReportConfigDefaultBtnClick(); };
+    TestReportConfigSaveBtn->OnClick = [this] { TestReportConfigSaveBtnClick(); };
+    TestReportConfigNewBtn->OnClick = [this] { TestReportConfigNewBtnClick(); };
     ReportTestTimer->OnTimer = [this] { ReportTestTimerTimer(); };
+    ConnectReportResultEvents();
 
     ReportStopHHEdit->OnExit = [this] { ReportStopHHEditExit(); };
     ReportStopMMEdit->OnExit = [this] { ReportStopMMEditExit(); };

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
-          libgl-dev libgtest-dev libgmock-dev clang-format fonts-wine)
+          libgl-dev libgtest-dev libgmock-dev clang-format fonts-wine poppler-utils)
 # The test set-up also builds the fuzz programs (scripts/fuzz.sh): clang and its libFuzzer runtime.
 if [ "${1:-run}" = test ]; then
     packages+=(clang libclang-rt-14-dev)
