@@ -1146,6 +1146,8 @@ public:
     byte DAOptionFitted = 0;
 
     int RecallInstrumentSettings();
+    // The bulk apply: every setting shown on the settings page sent to the instrument.
+    void SendAllSettings();
     // One dump exchange: the dump, or empty when it did not come right or the link failed.
     std::string ReadSettingsDump(const std::string& query, int length);
     void ReadCalRecord();
@@ -1209,6 +1211,12 @@ public:
     // The range-warning poll starts when the page control in view shows its first page.
     void StartRangePollOnFirstPage(bool testReportPage);
     // --- end of the settings recall ---
+
+    // --- the bulk apply after a configuration load (recall/SendAllSettings.cpp) ---
+    // The sequences of class 2 and of classes 3 and 4, called from SendAllSettings only.
+    void SendAllSettingsClass2();
+    void SendAllSettingsMultiElement();
+    // --- end of the bulk apply ---
 
     // ==================================================================== charts/
     TPageControl* GraphPage = nullptr;
