@@ -1,0 +1,185 @@
+// The bulk apply end to end against the simulated instrument: what a loaded configuration sends
+// per model class and in which order, the range step, the conditions of the steps, the settle that
+// closes the loading panel, and the stop at a lost link.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BulkApplyFixture.h"
+#include "support/Wait.h"
+
+using sim::Fault;
+using sim::FaultKind;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Fill = std::function<void(TQELForm&)>;
+
+Strings Join(std::initializer_list<Strings> parts)
+{
+    Strings lines;
+    for (const Strings& part : parts)
+        lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+// What every load sends whatever the caches hold: the peak-over jumps (classes 2 to 4), and on
+// classes 3 and 4 the all-element scaling queries and sensor ratios.
+const Strings kPeakOverOff = {":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:POJ OFF", ":CURR:POJ?"};
+const Strings kExtPeakOverOff = {":CURR:EXTS:POJ1 OFF", ":CURR:EXTS:POJ1?", ":CURR:EXTS:POJ2 OFF",
+                                 ":CURR:EXTS:POJ2?"};
+const Strings kMultiAlwaysSent = {":SCALING:STATE? VT,0",
+                                  ":SCALING:STATE? CT,0",
+                                  ":SCALING:STATE? SFAC,0",
+                                  ":INPUT:CURRENT:SRATIO:ALL1 1.000",
+                                  ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT1",
+                                  ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT1",
+                                  ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT1",
+                                  ":INPUT:CURRENT:SRATIO:ALL2 1.000",
+                                  ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT2",
+                                  ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT2",
+                                  ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"};
+
+struct GoldenCase {
+    const char* Model;
+    // The reader's part: the controls and loaded ranges that differ from the instrument.
+    Fill Change;
+    Strings Changed;
+    // What the same load sends a second time.
+    Strings Again;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.Model; }
+
+std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info)
+{
+    std::string name = info.param.Model;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+void SetBox(TCheckBox* box, bool checked)
+{
+    TNotifyEvent handler = box->OnClick;
+    box->OnClick = nullptr;
+    box->SetChecked(checked);
+    box->OnClick = handler;
+}
+
+void SetEdit(TEdit* edit, const char* text)
+{
+    TNotifyEvent handler = edit->OnChange;
+    edit->OnChange = nullptr;
+    edit->SetText(QString::fromLatin1(text));
+    edit->OnChange = handler;
+}
+
+const GoldenCase kGolden[] = {
+    {"QEL-4102",
+     [](TQELForm& f) {
+         f.MeasMode->SetItemIndex(0);
+         f.ConfigVoltRange = 2;
+         f.SyncSourceSetup->SetItemIndex(1);
+         f.AVGSetup->SetItemIndex(3);
+         f.IntegMode->SetItemIndex(1);
+         SetEdit(f.IntegSetTimeMMEdit, "1");
+         SetEdit(f.IntegSetTimeSSEdit, "30");
+     },
+     {":MODE DC", ":MODE?",
+      // Fixed before: the range is read first; the range from the file follows, the current one is unchanged.
+      ":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 60.0V", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":SYNCHRONIZE CURR",
+      ":SYNCHRONIZE?", ":MEASURE:AVERAGING:COUNT 8", ":MEASURE:AVERAGING:COUNT?", ":INTEGRATE:MODE STAN",
+      ":INTEGRATE:MODE?", ":INTEGRATE:TIMER 0,1,30", ":INTEGRATE:TIMER?"},
+     {":VOLTAGE:RANGE?", ":CURRENT:RANGE?"}},
+    {"QEL-4201",
+     [](TQELForm& f) {
+         f.ExtState->SetItemIndex(1);
+         f.ConfigCurrentRange = 1;
+         f.MeasMode1->SetItemIndex(0);
+         f.FilterLineSetup->SetItemIndex(0);
+         f.UpdateSetup->SetItemIndex(8);
+         SetBox(f.RatioVTCheck, true);
+     },
+     Join({{// The input switch tells the instrument the input with the range last sent for it.
+            ":CURRENT:RANGE EXTERNAL1,10.0V", ":CURRENT:RANGE?", ":MODE DC", ":MODE?"},
+           kPeakOverOff,
+           kExtPeakOverOff,
+           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL1,5.00V",
+            ":CURRENT:RANGE?", ":RECALL:WARN?", ":FILTER:LINE 1", ":FILTER:LINE?", ":RATE AUTO", ":RATE?",
+            ":SCALING:STATE1 1", ":SCALING:STATE1?"}}),
+     Join({kPeakOverOff,
+           kExtPeakOverOff,
+           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"}})},
+    {"QEL-4201E",
+     [](TQELForm& f) {
+         f.MeasMode1->SetItemIndex(0);
+         f.THDSetup1->SetItemIndex(2);
+         SetEdit(f.HarmOrderSetupEdit, "20");
+         f.AvgState->SetItemIndex(0);
+     },
+     Join({{":MODE DC", ":MODE?"},
+           kPeakOverOff,
+           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?", ":HARMONICS:THD OFF",
+            ":HARMONICS:THD?", ":HARMONICS:ORDER 1,20", ":HARMONICS:ORDER?", ":MEASURE:AVERAGING:STATE 1",
+            ":MEASURE:AVERAGING:STATE?"}}),
+     Join({kPeakOverOff, {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"}})},
+    {"QEL-4203",
+     [](TQELForm& f) {
+         SetBox(f.VoltAutoCheckBox1, true);
+         f.THDSetup1->SetItemIndex(1);
+         f.HarmSyncStepComboBox->SetItemIndex(2);
+         f.UpdateSetup->SetItemIndex(8);
+         f.UpdateTimeOutSetup->SetItemIndex(2);
+     },
+     Join({kPeakOverOff,
+           kExtPeakOverOff,
+           // Auto range: the auto command and the range it chose; no warning query after it.
+           {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?",
+            ":HARMONICS:THD TOT", ":HARMONICS:THD?", ":HARMONICS:PLLSOURCE U3", ":HARMONICS:PLLSOURCE?",
+            ":RATE AUTO", ":RATE?", ":RATE:AUTO:TIMEOUT 10s", ":RATE:AUTO:TIMEOUT?"},
+           kMultiAlwaysSent}),
+     Join({kPeakOverOff, kExtPeakOverOff, {":CURRENT:RANGE?", ":RECALL:WARN?"}, kMultiAlwaysSent})},
+    {"QEL-4202",
+     [](TQELForm& f) {
+         f.ExtState->SetItemIndex(2);
+         f.ConfigCurrentRange = 3;
+         f.MaxHold1->SetItemIndex(0);
+         f.IntegMode->SetItemIndex(1);
+         SetEdit(f.IntegSetTimeHHEdit, "2");
+     },
+     Join({{":CURRENT:RANGE EXTERNAL2,2.00V", ":CURRENT:RANGE?"},
+           kPeakOverOff,
+           kExtPeakOverOff,
+           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL2,500.0mV",
+            ":CURRENT:RANGE?", ":RECALL:WARN?", ":MEASURE:MHOLD 1", ":MEASURE:MHOLD?"},
+           kMultiAlwaysSent,
+           {":INTEGRATE:MODE STAN", ":INTEGRATE:MODE?", ":INTEGRATE:TIMER 2,0,0", ":INTEGRATE:TIMER?"}}),
+     Join({kPeakOverOff,
+           kExtPeakOverOff,
+           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
+           kMultiAlwaysSent})},
+};
+
+class SendAllGolden : public BulkApplyTest, public ::testing::WithParamInterface<GoldenCase>
+{
+};
+
+TEST_P(SendAllGolden, SendsWhatDiffersInTheOrderOfItsClassThenOnlyTheQueries)
+{
+    Connect(GetParam().Model);
+    Load(GetParam().Change);
+    ASSERT_EQ(form->OffLine, 0);
+    EXPECT_EQ(Log(), GetParam().Changed);
+    ClearLog();
+    Load(GetParam().Change);
+    EXPECT_EQ(Log(), GetParam().Again);
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SendAllGolden, ::testing::ValuesIn(kGolden), CaseName);
+
+} // namespace
