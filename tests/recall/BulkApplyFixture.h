@@ -53,9 +53,10 @@ protected:
         return *f.RangeCacheOf(input);
     }
 
-    // A configuration load: the loaded ranges are those the instrument holds unless `fill` (the
-    // reader's part, which also fills the controls) chooses others; the pre-load ranges are the
-    // range slots. Then the load handler's part around the bulk apply.
+    // A configuration load (of the test report configuration while `TestReportMode` is set): the loaded
+    // ranges are those the instrument holds unless `fill` (the reader's part, which also fills the controls)
+    // chooses others; the pre-load ranges are the range slots. Then the load handler's part around the bulk
+    // apply.
     void Load(const std::function<void(TQELForm&)>& fill = {})
     {
         TQELForm& f = *form;
@@ -72,7 +73,11 @@ protected:
         f.SendAllSettings();
         if (f.OffLine)
             return;
-        f.CopySettingsToReport();
+        // The test report load copies its twins to the settings page, the system load the other way.
+        if (f.TestReportMode)
+            f.CopyReportToSettings();
+        else
+            f.CopySettingsToReport();
         f.LoadingConfig = 0;
     }
 

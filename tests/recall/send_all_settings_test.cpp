@@ -182,4 +182,182 @@ TEST_P(SendAllGolden, SendsWhatDiffersInTheOrderOfItsClassThenOnlyTheQueries)
 
 INSTANTIATE_TEST_SUITE_P(Models, SendAllGolden, ::testing::ValuesIn(kGolden), CaseName);
 
+// ---------------------------------------------------------------- range step
+
+bool RangeLine(const std::string& line)
+{
+    return line.rfind(":VOLTAGE:", 0) == 0 || line.rfind(":CURRENT:RANGE", 0) == 0 ||
+           line.rfind(":CURRENT:AUTO", 0) == 0 || line == ":RECALL:WARN?";
+}
+
+struct GroupState {
+    TRadioGroup* TQELForm::*Group;
+    bool Enabled;
+};
+
+struct RangeStepCase {
+    const char* Name;
+    const char* Model;
+    bool TestReport;
+    std::function<void(sim::SettingsState&)> Instrument;
+    Fill Change;
+    Strings RangeLines;
+    std::vector<GroupState> Groups;
+    // The voltage and current Auto labels of the measure page afterwards.
+    bool VoltAutoShown;
+    bool CurrentAutoShown;
+};
+
+void PrintTo(const RangeStepCase& c, std::ostream* os) { *os << c.Name; }
+
+void VoltOnAuto(sim::SettingsState& s) { s.VoltAuto = true; }
+
+const RangeStepCase kRangeSteps[] = {
+    {"AutoOnIgnoresTheFileRange",
+     "QEL-4201",
+     false,
+     {},
+     [](TQELForm& f) {
+         SetBox(f.VoltAutoCheckBox1, true);
+         f.ConfigVoltRange = 1;
+     },
+     {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
+     {{&TQELForm::VoltRange1, false}, {&TQELForm::CurrentRange1, true}},
+     true,
+     false},
+    {"FixedWhileOnAutoTurnsAutoOffThenSendsTheRange",
+     "QEL-4201",
+     false,
+     VoltOnAuto,
+     [](TQELForm& f) {
+         SetBox(f.VoltAutoCheckBox1, false);
+         f.ConfigVoltRange = 1;
+     },
+     // No query before: the range read back is the auto command's own.
+     {":VOLTAGE:AUTO 0", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 30.0V", ":VOLTAGE:RANGE?",
+      ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
+     {{&TQELForm::VoltRange1, true}},
+     false,
+     false},
+    {"FixedWhileFixedReadsFirstAndSendsAChangedRange",
+     "QEL-4102",
+     false,
+     {},
+     [](TQELForm& f) { f.ConfigCurrentRange = 4; },
+     {":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":CURRENT:RANGE 100.0mA", ":CURRENT:RANGE?"},
+     {{&TQELForm::VoltRange, true}, {&TQELForm::CurrentRange, true}},
+     false,
+     false},
+    {"CurrentAutoDisablesTheExtGroupsToo",
+     "QEL-4203",
+     false,
+     {},
+     [](TQELForm& f) { SetBox(f.CurrentAutoCheckBox1, true); },
+     {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:AUTO 1", ":CURRENT:AUTO?", ":CURRENT:RANGE?"},
+     {{&TQELForm::CurrentRange2, false}, {&TQELForm::Ext1Range, false}, {&TQELForm::Ext2Range, false}},
+     false,
+     true},
+    {"FixedOnExt1EnablesItsGroupOnly",
+     "QEL-4203",
+     false,
+     {},
+     [](TQELForm& f) {
+         f.ExtState->SetItemIndex(1);
+         f.ConfigCurrentRange = 0;
+     },
+     {":CURRENT:RANGE EXTERNAL1,10.0V", ":CURRENT:RANGE?", ":VOLTAGE:RANGE?", ":RECALL:WARN?",
+      ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL1,2.50V", ":CURRENT:RANGE?", ":RECALL:WARN?"},
+     {{&TQELForm::CurrentRange2, false}, {&TQELForm::Ext1Range, true}, {&TQELForm::Ext2Range, false}},
+     false,
+     false},
+    {"FixedOnExt2EnablesItsGroupOnly",
+     "QEL-4201",
+     false,
+     {},
+     [](TQELForm& f) { f.ExtState->SetItemIndex(2); },
+     {":CURRENT:RANGE EXTERNAL2,2.00V", ":CURRENT:RANGE?", ":VOLTAGE:RANGE?", ":RECALL:WARN?",
+      ":CURRENT:RANGE?", ":RECALL:WARN?"},
+     {{&TQELForm::CurrentRange1, false}, {&TQELForm::Ext1Range, false}, {&TQELForm::Ext2Range, true}},
+     false,
+     false},
+    {"TestReportReadsTheTwins",
+     "QEL-4201",
+     true,
+     {},
+     [](TQELForm& f) {
+         SetBox(f.TestReportVoltAutoCheckBox1, true);
+         f.ConfigCurrentRange = 10;
+     },
+     {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":CURRENT:RANGE 10.000A",
+      ":CURRENT:RANGE?", ":RECALL:WARN?"},
+     // The load's copy to the settings page follows the twins.
+     {{&TQELForm::TestReportVoltRange1, false},
+      {&TQELForm::VoltRange1, false},
+      {&TQELForm::TestReportCurrentRange1, true}},
+     true,
+     false},
+    {"AClassOneTwinAndItsAutoLabels",
+     "QEL-4102",
+     true,
+     VoltOnAuto,
+     [](TQELForm& f) {
+         SetBox(f.TestReportVoltAutoCheckBox, false);
+         f.ConfigVoltRange = 3;
+     },
+     {":VOLTAGE:AUTO 0", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 150.0V", ":VOLTAGE:RANGE?",
+      ":CURRENT:RANGE?"},
+     {{&TQELForm::TestReportVoltRange, true}},
+     false,
+     false},
+    // A range the file names that the input does not have: the range stays as the instrument has it.
+    {"AFixedRangeBeyondTheTableIsNotSent",
+     "QEL-4203",
+     false,
+     {},
+     [](TQELForm& f) { f.ConfigVoltRange = 7; },
+     {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
+     {{&TQELForm::VoltRange2, true}},
+     false,
+     false},
+    {"AFixedRangeBeyondTheTableLeavesAutoOn",
+     "QEL-4102",
+     false,
+     VoltOnAuto,
+     [](TQELForm& f) {
+         SetBox(f.VoltAutoCheckBox, false);
+         f.ConfigVoltRange = -1;
+     },
+     {":CURRENT:RANGE?"},
+     {{&TQELForm::VoltRange, false}},
+     true,
+     false},
+};
+
+class RangeStepTest : public BulkApplyTest, public ::testing::WithParamInterface<RangeStepCase>
+{
+};
+
+TEST_P(RangeStepTest, SendsAndEnablesAsTheAutoBoxAndInputSay)
+{
+    const RangeStepCase& c = GetParam();
+    Connect(c.Model, true, c.Instrument);
+    form->TestReportMode = c.TestReport ? 1 : 0;
+    Load(c.Change);
+    ASSERT_EQ(form->OffLine, 0);
+    Strings ranges;
+    for (const std::string& line : Log())
+        if (RangeLine(line))
+            ranges.push_back(line);
+    EXPECT_EQ(ranges, c.RangeLines);
+    for (const GroupState& g : c.Groups)
+        EXPECT_EQ((form.get()->*g.Group)->Enabled(), g.Enabled)
+            << (form.get()->*g.Group)->objectName().toStdString();
+    for (TLabel* label : {form->MeasVoltRangeAutoLab, form->ReportMeasVoltRangeAutoLab})
+        EXPECT_EQ(label->Visible(), c.VoltAutoShown) << label->objectName().toStdString();
+    EXPECT_EQ(form->MeasCurrentRangeAutoLab->Visible(), c.CurrentAutoShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RangeStepTest, ::testing::ValuesIn(kRangeSteps),
+                         [](const ::testing::TestParamInfo<RangeStepCase>& info) { return info.param.Name; });
+
 } // namespace
