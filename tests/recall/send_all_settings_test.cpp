@@ -360,4 +360,152 @@ TEST_P(RangeStepTest, SendsAndEnablesAsTheAutoBoxAndInputSay)
 INSTANTIATE_TEST_SUITE_P(Cases, RangeStepTest, ::testing::ValuesIn(kRangeSteps),
                          [](const ::testing::TestParamInfo<RangeStepCase>& info) { return info.param.Name; });
 
+// ---------------------------------------------------------------- conditions
+
+struct ConditionCase {
+    const char* Name;
+    const char* Model;
+    bool DAOption;
+    bool TestReport;
+    Fill Change;
+    // Commands (their starts) the load sends, and those it must not.
+    Strings Sent;
+    Strings NotSent;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.Name; }
+
+// Changes every setting the E edition lacks.
+void ChangeWhatTheEEditionLacks(TQELForm& f)
+{
+    f.ExtState->SetItemIndex(1);
+    SetBox(f.RatioVTCheck, true);
+    SetEdit(f.Ext1Edit, "2.000");
+    f.DACH[1]->SetItemIndex(2);
+    f.MeasMode1->SetItemIndex(0);
+}
+
+const ConditionCase kConditions[] = {
+    {"TheEEditionSkipsItsMissingInputsScalingAndOutput",
+     "QEL-4201E",
+     true,
+     false,
+     ChangeWhatTheEEditionLacks,
+     {":MODE DC"},
+     {":CURRENT:RANGE EXTERNAL", ":CURR:EXTS:", ":SCALING:", ":INPUT:", ":AOUTPUT:"}},
+    {"ClassTwoSendsThemAll",
+     "QEL-4201",
+     true,
+     false,
+     ChangeWhatTheEEditionLacks,
+     {":CURRENT:RANGE EXTERNAL1", ":CURR:EXTS:POJ1", ":SCALING:STATE1 1", ":INPUT:CURRENT:SRATIO1 2.000",
+      ":AOUTPUT:NORMAL:CHANNEL1 P"},
+     {}},
+    {"NoAnalogOutputWithoutTheOption",
+     "QEL-4201",
+     false,
+     false,
+     [](TQELForm& f) { f.DACH[1]->SetItemIndex(2); },
+     {},
+     {":AOUTPUT:"}},
+    {"NoAnalogOutputInTheTestReport",
+     "QEL-4201",
+     true,
+     true,
+     [](TQELForm& f) {
+         f.DACH[1]->SetItemIndex(2);
+         SetBox(f.TestReportRatioVTCheck, true);
+     },
+     // The twins are read: the report's scaling box goes out.
+     {":SCALING:STATE1 1"},
+     {":AOUTPUT:"}},
+    {"NoAutoTimeoutOrSyncWithAFixedUpdateRate",
+     "QEL-4203",
+     true,
+     false,
+     [](TQELForm& f) {
+         f.UpdateSetup->SetItemIndex(3);
+         f.UpdateTimeOutSetup->SetItemIndex(2);
+         f.UpdateTimeOutSyncSetupComboBox->SetItemIndex(3);
+     },
+     {":RATE 1s"},
+     {":RATE:AUTO:"}},
+    {"AutoTimeoutAndSyncWithTheAutoUpdateRate",
+     "QEL-4202",
+     true,
+     false,
+     [](TQELForm& f) {
+         f.UpdateSetup->SetItemIndex(8);
+         f.UpdateTimeOutSetup->SetItemIndex(2);
+         f.UpdateTimeOutSyncSetupComboBox->SetItemIndex(3);
+     },
+     {":RATE AUTO", ":RATE:AUTO:TIMEOUT 10s", ":RATE:AUTO:SYNCHRONIZE I3"},
+     {}},
+    {"NoSetTimeInManualIntegration",
+     "QEL-4203",
+     true,
+     false,
+     [](TQELForm& f) {
+         f.IntegMode->SetItemIndex(0);
+         SetEdit(f.IntegSetTimeHHEdit, "3");
+     },
+     {},
+     {":INTEGRATE:"}},
+    {"NoOrderOrPllSourceWithHarmonicsOff",
+     "QEL-4203",
+     true,
+     false,
+     [](TQELForm& f) {
+         f.THDSetup1->SetItemIndex(2);
+         SetEdit(f.HarmOrderSetupEdit, "20");
+         f.HarmSyncStepComboBox->SetItemIndex(1);
+     },
+     {":HARMONICS:THD OFF"},
+     {":HARMONICS:ORDER", ":HARMONICS:PLLSOURCE"}},
+    // A PLL source of item 2 last sent is no reason to leave out the order.
+    {"OrderWithHarmonicsOnWhateverThePllSource",
+     "QEL-4202",
+     true,
+     false,
+     [](TQELForm& f) {
+         SetEdit(f.HarmOrderSetupEdit, "20");
+         *f.SettingEntry(Setting::SentPllSource) = 2;
+         f.HarmSyncStepComboBox->SetItemIndex(2);
+     },
+     {":HARMONICS:ORDER 1,20"},
+     {":HARMONICS:THD ", ":HARMONICS:PLLSOURCE"}},
+    {"PllSourceWithHarmonicsOn",
+     "QEL-4203",
+     true,
+     false,
+     [](TQELForm& f) { f.HarmSyncStepComboBox->SetItemIndex(4); },
+     {":HARMONICS:PLLSOURCE I2"},
+     {":HARMONICS:ORDER"}},
+};
+
+class ConditionTest : public BulkApplyTest, public ::testing::WithParamInterface<ConditionCase>
+{
+};
+
+TEST_P(ConditionTest, SendsTheStepsWhoseConditionHolds)
+{
+    const ConditionCase& c = GetParam();
+    Connect(c.Model, c.DAOption);
+    form->TestReportMode = c.TestReport ? 1 : 0;
+    Load(c.Change);
+    ASSERT_EQ(form->OffLine, 0);
+    const Strings log = Log();
+    auto sent = [&log](const std::string& start) {
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    };
+    for (const std::string& start : c.Sent)
+        EXPECT_TRUE(sent(start)) << start;
+    for (const std::string& start : c.NotSent)
+        EXPECT_FALSE(sent(start)) << start;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConditionTest, ::testing::ValuesIn(kConditions),
+                         [](const ::testing::TestParamInfo<ConditionCase>& info) { return info.param.Name; });
+
 } // namespace
