@@ -508,4 +508,139 @@ TEST_P(ConditionTest, SendsTheStepsWhoseConditionHolds)
 INSTANTIATE_TEST_SUITE_P(Cases, ConditionTest, ::testing::ValuesIn(kConditions),
                          [](const ::testing::TestParamInfo<ConditionCase>& info) { return info.param.Name; });
 
+// ---------------------------------------------------------------- settle and lost links
+
+long CountOf(const Strings& log, const std::string& line) { return std::count(log.begin(), log.end(), line); }
+
+class SettleTest : public BulkApplyTest, public ::testing::WithParamInterface<std::pair<const char*, int>>
+{
+protected:
+    void ShowSettingsPage() { form->QELPage->SetActivePageIndex(1); }
+};
+
+// The poll reads the warnings once a tick and closes the panel after the ticks of the edition.
+TEST_P(SettleTest, ClosesTheLoadingPanelAfterItsTicks)
+{
+    const auto [model, ticks] = GetParam();
+    Connect(model);
+    ShowSettingsPage();
+    Load();
+    ASSERT_EQ(form->OffLine, 0);
+    EXPECT_EQ(form->RangeSettling, 1);
+    EXPECT_EQ(form->RangeSettleTarget, ticks);
+    EXPECT_EQ(form->RangeSettleTicks, 0);
+    EXPECT_TRUE(form->WarnRangeTimer->Enabled());
+    // The settle keeps the interval the poll has.
+    EXPECT_EQ(form->WarnRangeTimer->Interval(), 2000);
+    EXPECT_TRUE(form->LoadParaPanel->Visible());
+    EXPECT_EQ(form->LoadParaPanel->Caption(), "Loading parameter ..........");
+    EXPECT_FALSE(form->QELPage->Enabled());
+    ClearLog();
+
+    ASSERT_TRUE(WaitUntil([&] { return !form->LoadParaPanel->Visible(); }));
+    EXPECT_EQ(CountOf(Log(), ":RECALL:WARN?"), ticks);
+    EXPECT_EQ(Log().size(), static_cast<size_t>(ticks));
+    EXPECT_EQ(form->RangeSettling, 0);
+    EXPECT_FALSE(form->WarnRangeTimer->Enabled());
+    EXPECT_TRUE(form->QELPage->Enabled());
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SettleTest,
+                         ::testing::Values(std::make_pair("QEL-4102", 5), std::make_pair("QEL-4201E", 2),
+                                           std::make_pair("QEL-4203", 5)),
+                         [](const auto& info) {
+                             std::string name = info.param.first;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST_F(BulkApplyTest, TheSettleCountsOnlyWhileACountingPageIsInFront)
+{
+    Connect("QEL-4201E");
+    form->QELPage->SetActivePageIndex(0);
+    Load();
+    ASSERT_EQ(form->OffLine, 0);
+    ClearLog();
+    // Several ticks of the poll go by on the measure page without ending the settle.
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(Log(), ":RECALL:WARN?") >= 4; }));
+    EXPECT_EQ(form->RangeSettleTicks, 0);
+    EXPECT_EQ(form->RangeSettling, 1);
+    EXPECT_TRUE(form->LoadParaPanel->Visible());
+}
+
+// The last setter gives up: the first tick of the settle takes the link as lost, and the window is
+// not left locked.
+TEST_F(BulkApplyTest, ARefusedLastSettingEndsInALostLinkThatUnlocksTheWindow)
+{
+    Connect("QEL-4102");
+    form->QELPage->SetActivePageIndex(1);
+    Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":INTEGRATE:TIMER", -1));
+    Load([](TQELForm& f) {
+        f.IntegMode->SetItemIndex(1);
+        SetEdit(f.IntegSetTimeSSEdit, "30");
+    });
+    ASSERT_EQ(form->OffLine, 0);
+    EXPECT_EQ(CountOf(Log(), ":INTEGRATE:TIMER 0,0,30"), 4);
+    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->RangeSettling, 1);
+    ASSERT_TRUE(WaitUntil([&] { return form->OffLine != 0; }));
+    EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{"''Tessivar'' Connection Off-Line !"}));
+    EXPECT_FALSE(form->LoadParaPanel->Visible());
+    EXPECT_TRUE(form->QELPage->Enabled());
+    EXPECT_EQ(form->LoadingConfig, 0);
+    EXPECT_EQ(form->RangeSettling, 0);
+}
+
+class LostLinkTest : public BulkApplyTest, public ::testing::WithParamInterface<GoldenCase>
+{
+};
+
+// The link closes at a command amid the sequence: nothing after it, no settle, a usable window.
+TEST_P(LostLinkTest, StopsAtOnceAndLeavesTheWindowUsable)
+{
+    const GoldenCase& c = GetParam();
+    for (size_t at : {size_t{0}, c.Changed.size() / 2, c.Changed.size() - 1}) {
+        const std::string command = c.Changed[at];
+        SCOPED_TRACE(command);
+        Connect(c.Model);
+        Fault fault = Fault::Make(FaultKind::CloseConnection, command);
+        fault.exact = true;
+        Instrument().AddFault(fault);
+        Load(c.Change);
+        EXPECT_EQ(form->OffLine, 1);
+        const auto first = std::find(c.Changed.begin(), c.Changed.end(), command);
+        EXPECT_EQ(Log(), Strings(c.Changed.begin(), first + 1));
+        EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{"''Tessivar'' Connection Off-Line !"}));
+        EXPECT_EQ(form->RangeSettling, 0);
+        EXPECT_FALSE(form->WarnRangeTimer->Enabled());
+        EXPECT_FALSE(form->LoadParaPanel->Visible());
+        EXPECT_TRUE(form->QELPage->Enabled());
+        // A reconnection's range setters compare with the instrument's ranges, not the load's.
+        EXPECT_EQ(form->LoadingConfig, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, LostLinkTest, ::testing::ValuesIn(kGolden), CaseName);
+
+// The instrument's mode was changed at its front panel since the recall; the file holds the mode the
+// recall read, which the cache still holds, so nothing is sent.
+TEST_F(BulkApplyTest, AFrontPanelChangeTheFileAlsoHoldsIsNotSent)
+{
+    Connect("QEL-4201");
+    sim::SettingsState state = Instrument().Memory();
+    ASSERT_EQ(state.MeasureMode, 1);
+    state.MeasureMode = 0;
+    state.MaxHold = true;
+    Instrument().SetMemory(state);
+    Load([](TQELForm& f) { f.MaxHold1->SetItemIndex(0); });
+    ASSERT_EQ(form->OffLine, 0);
+    const Strings log = Log();
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind(":MODE", 0) == 0; }),
+        0);
+    EXPECT_EQ(CountOf(log, ":MEASURE:MHOLD 1"), 1);
+    EXPECT_EQ(Instrument().Memory().MeasureMode, 0);
+}
+
 } // namespace
