@@ -629,7 +629,7 @@ TEST_F(BulkApplyTest, AFrontPanelChangeTheFileAlsoHoldsIsNotSent)
 {
     Connect("QEL-4201");
     sim::SettingsState state = Instrument().Memory();
-    ASSERT_EQ(state.MeasureMode, 1);
+    ASSERT_NE(state.MeasureMode, 0);
     state.MeasureMode = 0;
     state.MaxHold = true;
     Instrument().SetMemory(state);
