@@ -1216,6 +1216,8 @@ public:
     // The sequences of class 2 and of classes 3 and 4, called from SendAllSettings only.
     void SendAllSettingsClass2();
     void SendAllSettingsMultiElement();
+    // The range settle running is the one that ends a configuration load.
+    byte LoadSettling = 0;
     // --- end of the bulk apply ---
 
     // ==================================================================== charts/

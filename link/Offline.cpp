@@ -60,7 +60,7 @@ void TQELForm::GoOffline()
     // A configuration load or its range settle that meets the lost link never ends by itself: the
     // window is not left locked, and the next connection's range setters do not compare with the
     // ranges of the load.
-    if (LoadingConfig || RangeSettling) {
+    if (LoadingConfig || (RangeSettling && LoadSettling)) {
         if (LoadParaPanel->Visible()) {
             LoadParaPanel->SetVisible(false);
             QELPage->SetEnabled(true);
@@ -69,6 +69,7 @@ void TQELForm::GoOffline()
         RangeSettling = 0;
         RangeSettleTicks = 0;
     }
+    LoadSettling = 0;
     SetCaption(QStringLiteral("Tessivar"));
     if (ActiveLink)
         StatusBar->SetSimpleText(QString::fromStdString(ActiveLink->OffLineText()));

@@ -242,6 +242,7 @@ void StartLoadSettle(TQELForm& f, int target)
     f.RangeSettleTarget = target;
     f.RangeSettling = 1;
     f.RangeSettleTicks = 0;
+    f.LoadSettling = 1;
     f.WarnRangeTimer->SetEnabled(true);
 }
 
