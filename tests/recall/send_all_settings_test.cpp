@@ -643,4 +643,34 @@ TEST_F(BulkApplyTest, AFrontPanelChangeTheFileAlsoHoldsIsNotSent)
     EXPECT_EQ(Instrument().Memory().MeasureMode, 0);
 }
 
+// A read-back that never matches drops that setting after its repeats; the sequence goes on and the
+// settle starts as after any complete load.
+TEST_F(BulkApplyTest, AGarbledReadBackDropsItsSettingAndTheRestGoesOut)
+{
+    Connect("QEL-4201");
+    Fault garbled = Fault::Make(FaultKind::ReplaceReply, ":SYNCHRONIZE?", -1);
+    garbled.text = "VOL";
+    Instrument().AddFault(garbled);
+    Load([](TQELForm& f) {
+        f.SyncSourceSetup1->SetItemIndex(1);
+        f.MaxHold1->SetItemIndex(0);
+    });
+    ASSERT_EQ(form->OffLine, 0);
+    const Strings log = Log();
+    EXPECT_EQ(CountOf(log, ":SYNCHRONIZE CURR"), 4);
+    EXPECT_EQ(CountOf(log, ":MEASURE:MHOLD 1"), 1);
+    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->RangeSettling, 1);
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+}
+
+// A reset before a connection takes no loaded range over to the next one.
+TEST_F(BulkApplyTest, TheResetBeforeAConnectionEndsALoad)
+{
+    Connect("QEL-4102");
+    form->LoadingConfig = 1;
+    form->ResetMeasurementState();
+    EXPECT_EQ(form->LoadingConfig, 0);
+}
+
 } // namespace
