@@ -9,152 +9,30 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <limits.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchSim.h"
 #include "app/Qel.h"
-#include "core/Instrument.h"
-#include "core/Models.h"
-#include "front/GpibSimServer.h"
-#include "front/PtySimServer.h"
-#include "front/TcpSimServer.h"
 #include "measure/ItemCodes.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
-enum class Link { RS232, USB, LAN, GPIB };
-const char* kLinkNames[] = {"RS232", "USB", "LAN", "GPIB"};
-constexpr int kComPort = 7;
-constexpr int kGpibAddress = 9;
+using bench::CpuSeconds;
+using bench::Link;
+using bench::PeakMemoryKb;
+using bench::Percentile;
+using bench::SimChild;
+using bench::StopSim;
+
 constexpr double kTickMs = 250.0;
-
-struct SimChild {
-    Link link;
-    pid_t pid = -1;
-    int control = -1;  // closing it ends the child
-    std::string where; // slave path, TCP port or GPIB socket path
-};
-
-std::vector<int> parentControls;
-
-// The simulator of one link with a standby load in a child process; it answers until the control
-// pipe closes.
-SimChild StartSim(Link link, const std::string& model)
-{
-    int info[2], control[2];
-    if (pipe(info) != 0 || pipe(control) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-    }
-    SimChild child;
-    child.link = link;
-    child.pid = fork();
-    if (child.pid < 0) {
-        std::perror("fork");
-        std::exit(1);
-    }
-    if (child.pid == 0) {
-        close(info[0]);
-        close(control[1]);
-        for (int fd : parentControls)
-            close(fd);
-        sim::Instrument instrument(sim::ModelInfoFor(model));
-        instrument.SetStandbyLoad(true);
-        std::unique_ptr<sim::SimServer> server;
-        std::string where;
-        if (link == Link::RS232 || link == Link::USB) {
-            auto pty = std::make_unique<sim::PtySimServer>(instrument);
-            if (pty->Start())
-                where = pty->SlavePath();
-            server = std::move(pty);
-        } else if (link == Link::LAN) {
-            auto tcp = std::make_unique<sim::TcpSimServer>(instrument);
-            if (tcp->Start())
-                where = std::to_string(tcp->Port());
-            server = std::move(tcp);
-        } else {
-            auto gpib = std::make_unique<sim::GpibSimServer>(instrument, std::string(), kGpibAddress);
-            if (gpib->Start())
-                where = gpib->SocketPath();
-            server = std::move(gpib);
-        }
-        where += "\n";
-        if (write(info[1], where.data(), where.size()) < 0)
-            _exit(1);
-        close(info[1]);
-        char byte;
-        while (read(control[0], &byte, 1) > 0) {
-        }
-        server->Stop();
-        _exit(0);
-    }
-    close(info[1]);
-    close(control[0]);
-    child.control = control[1];
-    parentControls.push_back(control[1]);
-    char buffer[PATH_MAX + 2] = {};
-    size_t used = 0;
-    while (used < sizeof buffer - 1) {
-        ssize_t n = read(info[0], buffer + used, sizeof buffer - 1 - used);
-        if (n <= 0)
-            break;
-        used += static_cast<size_t>(n);
-        if (std::memchr(buffer, '\n', used))
-            break;
-    }
-    close(info[0]);
-    child.where.assign(buffer, strnlen(buffer, used));
-    if (!child.where.empty() && child.where.back() == '\n')
-        child.where.pop_back();
-    return child;
-}
-
-void StopSim(SimChild& child)
-{
-    if (child.control >= 0)
-        close(child.control);
-    if (child.pid > 0)
-        waitpid(child.pid, nullptr, 0);
-    child.control = -1;
-    child.pid = -1;
-}
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-           usage.ru_stime.tv_usec / 1e6;
-}
-
-long PeakMemoryKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 struct Result {
     bool connected = false;
@@ -172,26 +50,8 @@ struct Result {
 Result RunOnLink(const SimChild& sim, int seconds)
 {
     Result result;
-    if (sim.link == Link::RS232 || sim.link == Link::USB)
-        setenv(("TESSIVAR_COM" + std::to_string(kComPort)).c_str(), sim.where.c_str(), 1);
-    else if (sim.link == Link::GPIB)
-        setenv("TESSIVAR_SIM_GPIB_SOCKET", sim.where.c_str(), 1);
-
     auto form = std::make_unique<TQELForm>();
-    form->SerialPort->Click();
-    form->IOType_RG->UserSelect(static_cast<int>(sim.link));
-    if (sim.link == Link::RS232 || sim.link == Link::USB) {
-        form->SetComPort->SetItemIndex(kComPort - 1);
-        if (sim.link == Link::RS232)
-            form->BaudRate->SetItemIndex(4); // 115200
-    } else if (sim.link == Link::LAN) {
-        form->LANIPAddressEdit->SetText("127.0.0.1");
-        form->LANIPPortEdit->SetText(QString::fromStdString(sim.where));
-    } else {
-        form->GPIBAddress->SetItemIndex(kGpibAddress - 1);
-    }
-    form->SetConnectionOkBtn->Click();
-    result.connected = form->Connected != 0;
+    result.connected = bench::ConnectTo(*form, sim);
     if (!result.connected)
         return result;
 
@@ -241,15 +101,6 @@ Result RunOnLink(const SimChild& sim, int seconds)
     return result;
 }
 
-std::string ExecutableFolder()
-{
-    char path[PATH_MAX] = {};
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-    size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -259,13 +110,10 @@ int main(int argc, char** argv)
 
     // The simulators first, before the application starts its threads.
     std::vector<SimChild> sims;
-    for (Link link : {Link::RS232, Link::USB, Link::LAN, Link::GPIB})
-        sims.push_back(StartSim(link, model));
+    for (Link link : bench::kAllLinks)
+        sims.push_back(bench::StartSim(link, model, true));
 
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (std::getenv("TESSIVAR_GPIB_LIBRARY") == nullptr)
-        setenv("TESSIVAR_GPIB_LIBRARY",
-               (ExecutableFolder() + "/../tests/sim/libtessivar_gpib_test.so").c_str(), 1);
+    bench::PrepareEnvironment();
     QTemporaryDir home;
     setenv("TESSIVAR_HOME", home.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
@@ -283,16 +131,14 @@ int main(int argc, char** argv)
         Result r = RunOnLink(sim, seconds);
         StopSim(sim);
         if (!r.connected) {
-            std::printf("%-6s not connected (%s)\n", kLinkNames[static_cast<int>(sim.link)],
+            std::printf("%-6s not connected (%s)\n", bench::LinkName(sim.link),
                         boxes.empty() ? "" : boxes.back().toStdString().c_str());
             continue;
         }
-        std::printf("%-6s %6d %8d %8u %7.2fms %7.2fms %7.2fms %7.3f%% %9s %7s%s\n",
-                    kLinkNames[static_cast<int>(sim.link)], r.ticks, r.queries, r.replies,
-                    Percentile(r.lateness, 0.5), Percentile(r.lateness, 0.99),
-                    r.lateness.empty() ? 0.0 : *std::max_element(r.lateness.begin(), r.lateness.end()),
-                    r.seconds > 0 ? 100.0 * r.cpu / r.seconds : 0.0, r.offLine ? "yes" : "no",
-                    r.status.c_str(), r.finished ? "" : " (not finished)");
+        std::printf("%-6s %6d %8d %8u %7.2fms %7.2fms %7.2fms %7.3f%% %9s %7s%s\n", bench::LinkName(sim.link),
+                    r.ticks, r.queries, r.replies, Percentile(r.lateness, 0.5), Percentile(r.lateness, 0.99),
+                    bench::Maximum(r.lateness), r.seconds > 0 ? 100.0 * r.cpu / r.seconds : 0.0,
+                    r.offLine ? "yes" : "no", r.status.c_str(), r.finished ? "" : " (not finished)");
         std::fflush(stdout);
     }
     std::printf("peak memory %.1f MB\n", PeakMemoryKb() / 1024.0);

@@ -297,8 +297,10 @@ TEST_F(ReportMode, EnteringGivesTheInstrumentTheCountAndRateTheTwinShows)
         TQELForm& f = *form;
         TRadioGroup* main = f.ModelClass == 1 ? f.AVGSetup : f.UpdateSetup;
         TRadioGroup* twin = f.ModelClass == 1 ? f.TestReportAVGSetup : f.TestReportUpdateSetup;
-        (f.ModelClass == 1 ? f.THDSetup : f.THDSetup1)->SetItemIndex(2);
-        main->SetItemIndex(0);
+        // The user turns the harmonics formula off and picks the first item: the instrument holds it.
+        (f.ModelClass == 1 ? f.THDSetup : f.THDSetup1)->UserSelect(2);
+        main->UserSelect(0);
+        ASSERT_EQ(main->ItemIndex(), 0);
         session->Instrument.ClearLog();
         Enter();
         // The page shows the next item, the instrument is told, the main page keeps its own.

@@ -79,24 +79,8 @@ TEST_P(ReportRunTest, ScriptedReadingsToTheirMeansAndVerdicts)
     SetLimit(f, 8, "5.00", "%", "n/a", "n/a");
     SetLimit(f, 9, "n/a", "n/a", "n/a", "n/a");
 
-    // The validators send the twins' typed values the instrument does not hold yet, then the items.
-    std::vector<std::string> expected =
-        f.ModelClass == 1 ? std::vector<std::string>{":SCALING:PT:RATIO 1.000", ":SCALING:PT:RATIO?",
-                                                     ":SCALING:CT:RATIO 1.000", ":SCALING:CT:RATIO?"}
-                          : std::vector<std::string>{":HARMONICS:ORDER 1,50",
-                                                     ":HARMONICS:ORDER?",
-                                                     ":INPUT:SCALING:VT:ELEMENT1 1.000",
-                                                     ":INPUT:SCALING:VT:ELEMENT1?",
-                                                     ":INPUT:SCALING:CT:ELEMENT1 1.000",
-                                                     ":INPUT:SCALING:CT:ELEMENT1?",
-                                                     ":INPUT:SCALING:SFACTOR:ELEMENT1 1.000",
-                                                     ":INPUT:SCALING:SFACTOR:ELEMENT1?",
-                                                     ":INPUT:CURRENT:SRATIO1 1.000",
-                                                     ":INPUT:CURRENT:SRATIO1?",
-                                                     ":INPUT:CURRENT:SRATIO2 10.000",
-                                                     ":INPUT:CURRENT:SRATIO2?"};
-    expected.insert(expected.end(), kItemSetUp.begin(), kItemSetUp.end());
-    EXPECT_EQ(PressStart(), expected);
+    // The twins show what the connection recalled, so the validators send nothing: only the items go.
+    EXPECT_EQ(PressStart(), kItemSetUp);
     ASSERT_TRUE(f.Measuring) << State();
     EXPECT_EQ(session->Instrument.NumericCount(), 11);
     EXPECT_FALSE(f.TestReportStartBtn->isEnabled());

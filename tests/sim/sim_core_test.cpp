@@ -933,7 +933,7 @@ TEST(RangeWarning, FlagsAsSetWithTheDigitsOfTheClass)
     EXPECT_EQ(AskText(multi, ":NUMERIC:VALUE?"), "00100001");
 }
 
-// --- settings dump and calibration record (stand-in) ---
+// --- settings dump and calibration record ---
 
 TEST(Dump, LengthsPerClassAndFirmware)
 {
