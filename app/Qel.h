@@ -1214,6 +1214,14 @@ public:
     void StartRangePollOnFirstPage(bool testReportPage);
     // --- end of the settings recall ---
 
+    // --- the bulk apply after a configuration load (recall/SendAllSettings.cpp) ---
+    // The sequences of class 2 and of classes 3 and 4, called from SendAllSettings only.
+    void SendAllSettingsClass2();
+    void SendAllSettingsMultiElement();
+    // The range settle running is the one that ends a configuration load.
+    byte LoadSettling = 0;
+    // --- end of the bulk apply ---
+
     // ==================================================================== charts/
     TPageControl* GraphPage = nullptr;
     TTabSheet* GraphVoltCurrentTab = nullptr;

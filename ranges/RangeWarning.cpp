@@ -83,6 +83,7 @@ void TQELForm::WarnRangeTimerTimer()
     WarnRangeTimer->SetInterval(kPollIntervalMs);
     WarnRangeTimer->SetEnabled(false);
     RangeSettling = 0;
+    LoadSettling = 0;
     if (LoadParaPanel->Visible()) {
         // The configuration load that started this settle has finished.
         LoadParaPanel->SetVisible(false);
@@ -130,6 +131,7 @@ void TQELForm::QELPageChange()
                 panel->SetEnabled(true);
     }
     RangeSettling = 0;
+    LoadSettling = 0;
     RangeSettleTicks = 0;
     RangeSettleTarget = 1;
 }
