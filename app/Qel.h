@@ -1450,8 +1450,10 @@ public:
     // Sets the controls, range members and list from a file in column order; the crest factor
     // is the one setting sent.
     void ApplySysConfig(const SysConfigContent& content);
-    // Sends the loaded element values that differ from the instrument's (classes 3 and 4).
-    void SendLoadedElementValues();
+    // Sends the loaded element values of the element slots firstSlot to lastSlot (0 all elements)
+    // that differ from the instrument's (classes 3 and 4, while `ElementValuesLoaded` is set);
+    // the page shows the chosen elements again afterwards.
+    void SendLoadedElementValues(int firstSlot, int lastSlot);
     // --- end of the system configuration files ---
 
     // ==================================================================== report/

@@ -348,8 +348,12 @@ Sequence MultiElementSequence()
            When::AutoUpdateRate);
     AddAll(steps, {Plain(&TQELForm::SetAveragingState), Plain(&TQELForm::SetAveragingType),
                    Plain(&TQELForm::SetAveragingCount)});
-    // The scaling and sensor ratio setters pass the element choice themselves.
+    // The scaling and sensor ratio setters pass the element choice themselves. The element
+    // values a loaded file holds go around them: the all-elements values before, each element's
+    // own after, so that an all-elements command never overwrites an element's value.
+    AddAll(steps, {[](TQELForm& f) { f.SendLoadedElementValues(0, 0); }});
     AddScalingSteps(steps, When::Always);
+    AddAll(steps, {[](TQELForm& f) { f.SendLoadedElementValues(1, Settings34::kElementSlots - 1); }});
     AddAnalogOutputSteps(steps, Settings34::kDAChannels);
     AddClosingSteps(steps, kLoadSettleTicks);
     return steps;

@@ -26,14 +26,20 @@ protected:
         EXPECT_TRUE(MessageBoxes::Texts().empty()) << MessageBoxes::Texts()[0].toStdString();
         return CompleteSysConfigName(Path(name));
     }
-    // Loads a file with a clear transcript; the settle ends before the next step.
+    // Loads a file with a clear transcript; the range settle the load ends with closes the
+    // loading panel after its ticks (two on the E edition) before the next step.
     Lines LoadFile(const QString& path)
     {
         MessageBoxes::Clear();
         Instrument().ClearLog();
         Load(path);
         Lines log = Log();
-        EndLoadSettle();
+        EXPECT_TRUE(form->LoadParaPanel->Visible());
+        EXPECT_FALSE(form->QELPage->Enabled());
+        EXPECT_EQ(EndLoadSettle(), form->ModelName == "QEL-4201E" ? 2 : 5);
+        EXPECT_FALSE(form->LoadParaPanel->Visible());
+        EXPECT_TRUE(form->QELPage->Enabled());
+        EXPECT_EQ(form->RangeSettling, 0);
         return log;
     }
     static Lines From(const Lines& log, const std::string& first)
@@ -214,15 +220,17 @@ TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
                           {"RatioElemCh", "2"}}));
 
     const Lines log = LoadFile(Path("three_SysConfig.txt"));
-    // All elements first, then each element's own; nothing that is equal goes out.
+    // The all-elements values first, then the shown choice's setters (the all-elements sensor
+    // ratios always go out), then each element's own; nothing else that is equal goes out.
     const Lines sends = From(log, ":SCALING:STATE? CT,0");
-    ASSERT_FALSE(sends.empty()) << "no element sends";
-    EXPECT_EQ(Lines(sends.begin(), sends.begin() + 5),
+    EXPECT_EQ(sends,
               (Lines{":SCALING:STATE? CT,0", ":SCALING:STATE CT,0,1", ":SCALING:STATE? CT,0",
-                     ":INPUT:SCALING:VT:ELEMENT1 2.005", ":INPUT:SCALING:VT:ELEMENT1?"}));
-    EXPECT_EQ(Lines(sends.begin() + 5, sends.begin() + 7),
-              (Lines{":INPUT:CURRENT:SRATIO:ELEMENT3 0.012,EXT2", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"}));
-    EXPECT_EQ(sends.size(), 7u);
+                     ":INPUT:CURRENT:SRATIO:ALL1 1.000", ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT1",
+                     ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT1", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT1",
+                     ":INPUT:CURRENT:SRATIO:ALL2 1.000", ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT2",
+                     ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT2", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2",
+                     ":INPUT:SCALING:VT:ELEMENT1 2.005", ":INPUT:SCALING:VT:ELEMENT1?",
+                     ":INPUT:CURRENT:SRATIO:ELEMENT3 0.012,EXT2", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"}));
     const sim::SettingsState memory = Instrument().Memory();
     EXPECT_TRUE(memory.Scaling[2].CtOn);
     EXPECT_EQ(memory.Scaling[1].VtRatio, 2005);
