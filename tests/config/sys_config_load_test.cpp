@@ -171,15 +171,51 @@ TEST_F(SysConfigLoad, ClassTwoShowsTheVoltageAndCurrentItemsOfTheMeasureMode)
 
 TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
 {
-    for (const char* model : {"QEL-4102", "QEL-4201", "QEL-4201E", "QEL-4203", "QEL-4202"}) {
-        SCOPED_TRACE(model);
-        Connect(model);
+    // Beyond the numeric item set-up, which checks the items every time, only what keeps no
+    // record goes out: the peak-over ranges, and on classes 3 and 4 with all elements shown the
+    // scaling states asked for and the sensor ratios sent to all elements.
+    const Lines peakOver{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:POJ OFF", ":CURR:POJ?"};
+    const Lines extPeakOver{":CURR:EXTS:POJ1 OFF", ":CURR:EXTS:POJ1?", ":CURR:EXTS:POJ2 OFF",
+                            ":CURR:EXTS:POJ2?"};
+    const Lines allElements{":SCALING:STATE? VT,0",
+                            ":SCALING:STATE? CT,0",
+                            ":SCALING:STATE? SFAC,0",
+                            ":INPUT:CURRENT:SRATIO:ALL1 1.000",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT1",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT1",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT1",
+                            ":INPUT:CURRENT:SRATIO:ALL2 1.000",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT2",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT2",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"};
+    auto join = [](std::initializer_list<const Lines*> parts) {
+        Lines all;
+        for (const Lines* part : parts)
+            all.insert(all.end(), part->begin(), part->end());
+        return all;
+    };
+    struct Case {
+        const char* Model;
+        Lines Sent;
+    };
+    const Case cases[] = {
+        {"QEL-4102", {}},
+        {"QEL-4201", join({&peakOver, &extPeakOver})},
+        {"QEL-4201E", peakOver},
+        {"QEL-4203", join({&peakOver, &extPeakOver, &allElements})},
+        {"QEL-4202", join({&peakOver, &extPeakOver, &allElements})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
         TQELForm& f = *form;
         SetBox(f.ListMeasItemScreenSync, true);
-        const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(model)));
-        // Only the numeric item set-up, which checks the items on the instrument every time.
+        const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(c.Model)));
+        Lines other;
         for (const std::string& line : log)
-            EXPECT_EQ(line.rfind(":NUMERIC:", 0), 0u) << line;
+            if (line.rfind(":NUMERIC:", 0) != 0)
+                other.push_back(line);
+        EXPECT_EQ(other, c.Sent);
         EXPECT_TRUE(MessageBoxes::Texts().empty());
     }
 }
@@ -255,35 +291,54 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
             Path("ranges_SysConfig.txt"),
             WithValues(base, SysConfigColumns(SysConfigLayout::Class2, 2),
                        {{"CrestFactor", crestFactor}, {"VoltageRange", volt}, {"CurrentRange", current}}));
-        LoadFile(Path("ranges_SysConfig.txt"));
+        return LoadFile(Path("ranges_SysConfig.txt"));
     };
-    // The crest factor in use: a fixed range compared, later, with the range the instrument had.
+    auto ranges = [](const Lines& log) {
+        Lines kept;
+        for (const std::string& line : log)
+            if (line.find(":RANGE") != std::string::npos || line.find(":AUTO") != std::string::npos)
+                kept.push_back(line);
+        return kept;
+    };
+    // The instrument on fixed ranges under the crest factor in use.
     f.CFSetup1->SetItemIndex(0);
-    cache[Settings2::CrestFactorSetting] = 0;
-    cache[Settings2::SentVoltRange] = 4;
-    cache[Settings2::SentCurrentRange] = 5;
-    cache[Settings2::SentExt1Range] = 2;
-    load("60V", "5V", "CF3");
+    SetBox(f.VoltAutoCheckBox1, false);
+    SetBox(f.CurrentAutoCheckBox1, false);
+    f.SetAutoRange("Volt", "0");
+    f.SetAutoRange("Current", "0");
+    f.SetInputRange("Volt", 4);
+    f.SetInputRange("Current", 2);
+    ASSERT_FALSE(f.OffLine);
+    ASSERT_EQ(cache[Settings2::SentVoltRange], 4);
+    ASSERT_EQ(cache[Settings2::SentCurrentRange], 2);
+    ASSERT_EQ(f.CurrentInput(), 0);
+    Lines log = load("60V", "5V", "CF3");
+    // Auto was off already: each range is asked first and the file's goes out where it differs.
+    // The current input is the page's choice, which the file left on the current input.
+    EXPECT_EQ(ranges(log), (Lines{":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 60.0V", ":VOLTAGE:RANGE?",
+                                  ":CURRENT:RANGE?", ":CURRENT:RANGE 10.0mA", ":CURRENT:RANGE?"}));
     EXPECT_EQ(f.ConfigVoltRange, 2);
     EXPECT_EQ(f.PreLoadVoltRange, 4);
     EXPECT_EQ(cache[Settings2::SentVoltRange], 2);
     EXPECT_EQ(f.ConfigCurrentRange, 1);
     EXPECT_EQ(f.PreLoadCurrentRange, 2);
     EXPECT_EQ(cache[Settings2::SentExt1Range], 1);
-    EXPECT_EQ(cache[Settings2::SentCurrentRange], 5);
     EXPECT_FALSE(f.VoltAutoCheckBox1->Checked());
 
     // "Auto" ticks the box and leaves the members; a word that names no range gives the top current
     // range, compared with the range in use (the crest factor stays, so the instrument keeps its range).
-    cache[Settings2::CrestFactorSetting] = 1;
     f.CFSetup1->SetItemIndex(1);
-    cache[Settings2::SentVoltRange] = 4;
-    cache[Settings2::SentCurrentRange] = 5;
-    load("Auto", "20A", "CF6");
+    f.SetCrestFactor();
+    EndRangeSettle();
+    f.SetInputRange("Current", 5);
+    ASSERT_FALSE(f.OffLine);
+    log = load("Auto", "20A", "CF6");
+    // Auto range on reads the range the instrument chose; the unmatched word sends the top range.
+    EXPECT_EQ(ranges(log), (Lines{":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?",
+                                  ":CURRENT:RANGE 10.0000A", ":CURRENT:RANGE?"}));
     EXPECT_TRUE(f.VoltAutoCheckBox1->Checked());
     EXPECT_EQ(f.ConfigVoltRange, 0);
-    EXPECT_EQ(f.PreLoadVoltRange, 0);
-    EXPECT_EQ(cache[Settings2::SentVoltRange], 4);
+    EXPECT_EQ(f.PreLoadVoltRange, 5);
     EXPECT_EQ(f.ConfigCurrentRange, 11);
     EXPECT_EQ(f.PreLoadCurrentRange, 5);
     EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
@@ -305,10 +360,12 @@ TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
     EXPECT_EQ(Log(), (Lines{":DISPLAY:ITEM1 P,1", ":DISPLAY:ITEM1?"}));
     EXPECT_EQ(MessageBoxes::Texts(),
               std::vector<QString>{QStringLiteral("''Tessivar'' Connection Off-Line !")});
-    // The panel stays until the next connection; the load was under way.
-    EXPECT_TRUE(f.LoadParaPanel->Visible());
-    EXPECT_FALSE(f.QELPage->Enabled());
-    EXPECT_EQ(f.LoadingConfig, 1);
+    // The window is not left locked, and no later range setter compares with the load's ranges.
+    EXPECT_FALSE(f.LoadParaPanel->Visible());
+    EXPECT_TRUE(f.QELPage->Enabled());
+    EXPECT_EQ(f.LoadingConfig, 0);
+    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_FALSE(f.WarnRangeTimer->Enabled());
 }
 
 TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheItems)
