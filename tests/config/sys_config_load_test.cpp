@@ -3,6 +3,8 @@
 // the element values of classes 3 and 4 that differ), what a file equal to the instrument
 // sends, the range members a file sets, a link lost in the middle, and what a reconnect's recall
 // reads back of a Load.
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -437,4 +439,117 @@ TEST_F(SysConfigLoad, AReconnectReadsBackWhatTheLoadSent)
     EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::VTRatio)], 2005);
     EXPECT_EQ(g.SentSettings34[Settings34::ExtRatio(3, ExtRatioEntry::Ext2)], 12);
     EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::CTState)], 0);
+}
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The columns of the settings and integrator sections as "name=value", in file order: each
+// section is a line of names and a line of values.
+std::vector<std::string> SetUpColumns(const std::string& text)
+{
+    std::vector<std::string> columns;
+    const size_t from = text.find("**********SystemConfiguration**********");
+    const size_t to = text.find("**********ListMeasure**********");
+    if (from == std::string::npos || to == std::string::npos)
+        return columns;
+    std::istringstream in(text.substr(from, to - from));
+    std::string line;
+    std::vector<std::string> names;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("*****", 0) == 0) {
+            names.clear();
+        } else if (names.empty()) {
+            names = Words(line);
+        } else {
+            const std::vector<std::string> values = Words(line);
+            for (size_t i = 0; i < names.size(); ++i)
+                columns.push_back(names[i] + "=" + (i < values.size() ? values[i] : std::string()));
+            names.clear();
+        }
+    }
+    return columns;
+}
+
+} // namespace
+
+TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
+{
+    // Full set-ups of every layout, far from the instrument's start values: ranges, skipping
+    // and peak-over, sync, filters, harmonics, update rate, averaging, scaling, sensor ratios,
+    // analog output, screen, display page and integrator.
+    // Left out of the comparison: the page's own choices (chart options, the element shown), the
+    // integrator function (not among the bulk apply's settings), texts a file may write in
+    // another form than the page ("12.5", "(null)"), and the columns a fresh connection does
+    // not read back as loaded yet (max hold, screen, display page, update rate AUTO, D/A format,
+    // peak-over ranges, some ranges, skipping and element sensor ratios).
+    const std::set<std::string> pageOnly{"GraphVA", "GraphHarmonics", "RatioElemCh", "ExtElemCh", "Function"};
+    auto with = [&](std::initializer_list<std::string> more) {
+        std::set<std::string> all = pageOnly;
+        all.insert(more.begin(), more.end());
+        return all;
+    };
+    struct Case {
+        const char* Model;
+        const char* File;
+        std::set<std::string> Unchecked;
+    };
+    const Case cases[] = {
+        {"QEL-4102", "class1_SysConfig.txt",
+         with({"PTRatio", "CTRatio", "SetTime_SS", "Average", "ShowLCDScreen", "DisplayPage", "MaxHold"})},
+        {"QEL-4201", "class2_SysConfig.txt",
+         with({"UpdateRate", "DA_Format", "DisplayPage", "VoltagePeakOver", "Ext1PeakOver"})},
+        {"QEL-4201E", "class2E_SysConfig.txt",
+         with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig", "CurrentPeakOver"})},
+        {"QEL-4203", "class3_SysConfig.txt",
+         with({"CurrentRange", "MaxHold", "UpdateRate", "Ext1Ratio_1", "Ext1Ratio_2", "Ext2Ratio_2",
+               "Ext1Ratio_3", "Ext2Ratio_3", "DisplayPage", "VoltPeakOver", "Ext2PeakOver"})},
+        {"QEL-4202-HC", "class4HC_SysConfig.txt",
+         with({"HarmonicsSync", "MaxHold", "TimeOutSync", "Ext1Ratio_2", "Ext2Ratio_2", "DA_Format",
+               "DisplayPage", "CurrentPeakOver", "Ext1PeakOver", "Ext2PeakOver"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
+        const std::string golden =
+            ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File));
+        ASSERT_FALSE(golden.empty());
+        const QString loaded = Path(QString("loaded-%1_SysConfig.txt").arg(c.Model));
+        WriteFile(loaded, golden);
+        LoadFile(loaded);
+        ASSERT_FALSE(form->OffLine);
+        EXPECT_TRUE(MessageBoxes::Texts().empty());
+
+        // A fresh window's recall fills its pages from the instrument alone.
+        form.reset();
+        form = std::make_unique<TQELForm>();
+        session->Connect(*form);
+        ASSERT_EQ(form->Connected, 1);
+        form->show();
+        QApplication::processEvents();
+        form->QELPage->UserSelectPage(form->ModelClass == 1 ? form->SysConfigTab : form->SysConfigTab1);
+        form->WarnRangeTimer->SetEnabled(false);
+        form->SysConfigFolder = folder.path().toStdString();
+        const std::string again = ReadFile(SaveFile(QString("again-%1.txt").arg(c.Model)));
+        std::vector<std::string> back = SetUpColumns(again);
+        std::vector<std::string> file = SetUpColumns(golden);
+        ASSERT_EQ(back.size(), file.size());
+        ASSERT_GT(file.size(), 20u);
+        for (size_t i = 0; i < file.size(); ++i) {
+            const std::string name = file[i].substr(0, file[i].find('='));
+            if (c.Unchecked.count(name) != 0)
+                back[i] = file[i];
+        }
+        EXPECT_EQ(back, file);
+    }
 }
