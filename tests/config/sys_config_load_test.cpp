@@ -490,9 +490,10 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
     // analog output, screen, display page and integrator.
     // Left out of the comparison: the page's own choices (chart options, the element shown), the
     // integrator function (not among the bulk apply's settings), texts a file may write in
-    // another form than the page ("12.5", "(null)"), and the columns a fresh connection does
-    // not read back as loaded yet (max hold, screen, display page, update rate AUTO, D/A format,
-    // peak-over ranges, some ranges, skipping and element sensor ratios).
+    // another form than the page ("12.5", "(null)"), what every connection sets itself (max hold
+    // off, measurement page, screen on, 250 ms update rate), and the columns a fresh connection
+    // does not read back as loaded yet (D/A format, peak-over ranges, some ranges, skipping,
+    // synchronisation sources and element sensor ratios).
     const std::set<std::string> pageOnly{"GraphVA", "GraphHarmonics", "RatioElemCh", "ExtElemCh", "Function"};
     auto with = [&](std::initializer_list<std::string> more) {
         std::set<std::string> all = pageOnly;
