@@ -294,6 +294,7 @@ void TQELForm::ResetRunState()
     ExtInputSwitched = 0;
     DAOptionFitted = 0;
     RangeSettling = 0;
+    LoadSettling = 0;
     ConfigVoltRange = ConfigCurrentRange = PreLoadVoltRange = PreLoadCurrentRange = 0;
     RangeSettleTicks = 0;
     RangeSettleTarget = 1;

@@ -1218,6 +1218,14 @@ public:
     void StartRangePollOnFirstPage(bool testReportPage);
     // --- end of the settings recall ---
 
+    // --- the bulk apply after a configuration load (recall/SendAllSettings.cpp) ---
+    // The sequences of class 2 and of classes 3 and 4, called from SendAllSettings only.
+    void SendAllSettingsClass2();
+    void SendAllSettingsMultiElement();
+    // The range settle running is the one that ends a configuration load.
+    byte LoadSettling = 0;
+    // --- end of the bulk apply ---
+
     // ==================================================================== charts/
     TPageControl* GraphPage = nullptr;
     TTabSheet* GraphVoltCurrentTab = nullptr;
@@ -1446,8 +1454,10 @@ public:
     // Sets the controls, range members and list from a file in column order; the crest factor
     // is the one setting sent.
     void ApplySysConfig(const SysConfigContent& content);
-    // Sends the loaded element values that differ from the instrument's (classes 3 and 4).
-    void SendLoadedElementValues();
+    // Sends the loaded element values of the element slots firstSlot to lastSlot (0 all elements)
+    // that differ from the instrument's (classes 3 and 4, while `ElementValuesLoaded` is set);
+    // the page shows the chosen elements again afterwards.
+    void SendLoadedElementValues(int firstSlot, int lastSlot);
     // --- end of the system configuration files ---
 
     // ==================================================================== report/

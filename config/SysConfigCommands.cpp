@@ -141,11 +141,10 @@ void TQELForm::SysConfigLoadBtnClick()
     if (OffLine)
         return;
     UpdateItemBoxes(0);
-    SendLoadedElementValues();
-    if (OffLine)
-        return;
-    // The bulk apply ends with the range settle, whose end takes the panel away again.
+    // The bulk apply sends the loaded element values with the scaling, and ends with the range
+    // settle, whose end takes the panel away again.
     SendAllSettings();
+    ElementValuesLoaded = 0;
     if (OffLine)
         return;
     CopySettingsToReport();

@@ -513,13 +513,11 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
         ListItemToCode(each);
 }
 
-void TQELForm::SendLoadedElementValues()
+void TQELForm::SendLoadedElementValues(int firstSlot, int lastSlot)
 {
     if (ModelClass < 3 || !ElementValuesLoaded)
         return;
-    ElementValuesLoaded = 0;
-    // All elements first, then each element, so that an element's own value stands last.
-    for (int element = 0; element < kElementSlots; ++element) {
+    for (int element = firstSlot; element <= lastSlot && element < kElementSlots; ++element) {
         for (int entry = 0; entry < static_cast<int>(ScalingEntry::Count); ++entry) {
             const int loaded = LoadedScaling[static_cast<size_t>(element * ScalingEntry::Count + entry)];
             const int sent =

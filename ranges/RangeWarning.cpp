@@ -82,6 +82,7 @@ void TQELForm::WarnRangeTimerTimer()
     WarnRangeTimer->SetInterval(kPollIntervalMs);
     WarnRangeTimer->SetEnabled(false);
     RangeSettling = 0;
+    LoadSettling = 0;
     if (LoadParaPanel->Visible()) {
         // The configuration load that started this settle has finished.
         LoadParaPanel->SetVisible(false);
@@ -129,6 +130,7 @@ void TQELForm::QELPageChange()
                 panel->SetEnabled(true);
     }
     RangeSettling = 0;
+    LoadSettling = 0;
     RangeSettleTicks = 0;
     RangeSettleTarget = 1;
 }

@@ -92,17 +92,19 @@ protected:
     }
 
     // Lets a load's range settle run its course: the range-warning ticks until the panel goes.
-    // When no settle was started the panel is taken away as a settle's end would.
-    void EndLoadSettle()
+    // Returns the ticks it took; a load that started no settle leaves the panel up and gives 0.
+    int EndLoadSettle()
     {
-        for (int tick = 0; tick < 10 && form->RangeSettling && !form->OffLine; ++tick)
+        if (!form->RangeSettling || !form->LoadParaPanel->Visible())
+            return 0;
+        int ticks = 0;
+        while (ticks < kMostSettleTicks && form->RangeSettling && !form->OffLine) {
             form->WarnRangeTimerTimer();
-        if (form->LoadParaPanel->Visible()) {
-            form->LoadParaPanel->SetVisible(false);
-            form->QELPage->SetEnabled(true);
+            ++ticks;
         }
-        form->WarnRangeTimer->SetEnabled(false);
+        return ticks;
     }
+    static constexpr int kMostSettleTicks = 10;
 
     sim::Instrument& Instrument() { return session->Instrument; }
     std::vector<std::string> Log() const { return session->Instrument.Log(); }

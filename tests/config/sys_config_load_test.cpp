@@ -3,6 +3,8 @@
 // the element values of classes 3 and 4 that differ), what a file equal to the instrument
 // sends, the range members a file sets, a link lost in the middle, and what a reconnect's recall
 // reads back of a Load.
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,14 +28,20 @@ protected:
         EXPECT_TRUE(MessageBoxes::Texts().empty()) << MessageBoxes::Texts()[0].toStdString();
         return CompleteSysConfigName(Path(name));
     }
-    // Loads a file with a clear transcript; the settle ends before the next step.
+    // Loads a file with a clear transcript; the range settle the load ends with closes the
+    // loading panel after its ticks (two on the E edition) before the next step.
     Lines LoadFile(const QString& path)
     {
         MessageBoxes::Clear();
         Instrument().ClearLog();
         Load(path);
         Lines log = Log();
-        EndLoadSettle();
+        EXPECT_TRUE(form->LoadParaPanel->Visible());
+        EXPECT_FALSE(form->QELPage->Enabled());
+        EXPECT_EQ(EndLoadSettle(), form->ModelName == "QEL-4201E" ? 2 : 5);
+        EXPECT_FALSE(form->LoadParaPanel->Visible());
+        EXPECT_TRUE(form->QELPage->Enabled());
+        EXPECT_EQ(form->RangeSettling, 0);
         return log;
     }
     static Lines From(const Lines& log, const std::string& first)
@@ -165,15 +173,51 @@ TEST_F(SysConfigLoad, ClassTwoShowsTheVoltageAndCurrentItemsOfTheMeasureMode)
 
 TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
 {
-    for (const char* model : {"QEL-4102", "QEL-4201", "QEL-4201E", "QEL-4203", "QEL-4202"}) {
-        SCOPED_TRACE(model);
-        Connect(model);
+    // Beyond the numeric item set-up, which checks the items every time, only what keeps no
+    // record goes out: the peak-over ranges, and on classes 3 and 4 with all elements shown the
+    // scaling states asked for and the sensor ratios sent to all elements.
+    const Lines peakOver{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:POJ OFF", ":CURR:POJ?"};
+    const Lines extPeakOver{":CURR:EXTS:POJ1 OFF", ":CURR:EXTS:POJ1?", ":CURR:EXTS:POJ2 OFF",
+                            ":CURR:EXTS:POJ2?"};
+    const Lines allElements{":SCALING:STATE? VT,0",
+                            ":SCALING:STATE? CT,0",
+                            ":SCALING:STATE? SFAC,0",
+                            ":INPUT:CURRENT:SRATIO:ALL1 1.000",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT1",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT1",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT1",
+                            ":INPUT:CURRENT:SRATIO:ALL2 1.000",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT2",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT2",
+                            ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"};
+    auto join = [](std::initializer_list<const Lines*> parts) {
+        Lines all;
+        for (const Lines* part : parts)
+            all.insert(all.end(), part->begin(), part->end());
+        return all;
+    };
+    struct Case {
+        const char* Model;
+        Lines Sent;
+    };
+    const Case cases[] = {
+        {"QEL-4102", {}},
+        {"QEL-4201", join({&peakOver, &extPeakOver})},
+        {"QEL-4201E", peakOver},
+        {"QEL-4203", join({&peakOver, &extPeakOver, &allElements})},
+        {"QEL-4202", join({&peakOver, &extPeakOver, &allElements})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
         TQELForm& f = *form;
         SetBox(f.ListMeasItemScreenSync, true);
-        const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(model)));
-        // Only the numeric item set-up, which checks the items on the instrument every time.
+        const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(c.Model)));
+        Lines other;
         for (const std::string& line : log)
-            EXPECT_EQ(line.rfind(":NUMERIC:", 0), 0u) << line;
+            if (line.rfind(":NUMERIC:", 0) != 0)
+                other.push_back(line);
+        EXPECT_EQ(other, c.Sent);
         EXPECT_TRUE(MessageBoxes::Texts().empty());
     }
 }
@@ -214,15 +258,17 @@ TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
                           {"RatioElemCh", "2"}}));
 
     const Lines log = LoadFile(Path("three_SysConfig.txt"));
-    // All elements first, then each element's own; nothing that is equal goes out.
+    // The all-elements values first, then the shown choice's setters (the all-elements sensor
+    // ratios always go out), then each element's own; nothing else that is equal goes out.
     const Lines sends = From(log, ":SCALING:STATE? CT,0");
-    ASSERT_FALSE(sends.empty()) << "no element sends";
-    EXPECT_EQ(Lines(sends.begin(), sends.begin() + 5),
+    EXPECT_EQ(sends,
               (Lines{":SCALING:STATE? CT,0", ":SCALING:STATE CT,0,1", ":SCALING:STATE? CT,0",
-                     ":INPUT:SCALING:VT:ELEMENT1 2.005", ":INPUT:SCALING:VT:ELEMENT1?"}));
-    EXPECT_EQ(Lines(sends.begin() + 5, sends.begin() + 7),
-              (Lines{":INPUT:CURRENT:SRATIO:ELEMENT3 0.012,EXT2", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"}));
-    EXPECT_EQ(sends.size(), 7u);
+                     ":INPUT:CURRENT:SRATIO:ALL1 1.000", ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT1",
+                     ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT1", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT1",
+                     ":INPUT:CURRENT:SRATIO:ALL2 1.000", ":INPUT:CURRENT:SRATIO:ELEMENT1? EXT2",
+                     ":INPUT:CURRENT:SRATIO:ELEMENT2? EXT2", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2",
+                     ":INPUT:SCALING:VT:ELEMENT1 2.005", ":INPUT:SCALING:VT:ELEMENT1?",
+                     ":INPUT:CURRENT:SRATIO:ELEMENT3 0.012,EXT2", ":INPUT:CURRENT:SRATIO:ELEMENT3? EXT2"}));
     const sim::SettingsState memory = Instrument().Memory();
     EXPECT_TRUE(memory.Scaling[2].CtOn);
     EXPECT_EQ(memory.Scaling[1].VtRatio, 2005);
@@ -247,35 +293,54 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
             Path("ranges_SysConfig.txt"),
             WithValues(base, SysConfigColumns(SysConfigLayout::Class2, 2),
                        {{"CrestFactor", crestFactor}, {"VoltageRange", volt}, {"CurrentRange", current}}));
-        LoadFile(Path("ranges_SysConfig.txt"));
+        return LoadFile(Path("ranges_SysConfig.txt"));
     };
-    // The crest factor in use: a fixed range compared, later, with the range the instrument had.
+    auto ranges = [](const Lines& log) {
+        Lines kept;
+        for (const std::string& line : log)
+            if (line.find(":RANGE") != std::string::npos || line.find(":AUTO") != std::string::npos)
+                kept.push_back(line);
+        return kept;
+    };
+    // The instrument on fixed ranges under the crest factor in use.
     f.CFSetup1->SetItemIndex(0);
-    cache[Settings2::CrestFactorSetting] = 0;
-    cache[Settings2::SentVoltRange] = 4;
-    cache[Settings2::SentCurrentRange] = 5;
-    cache[Settings2::SentExt1Range] = 2;
-    load("60V", "5V", "CF3");
+    SetBox(f.VoltAutoCheckBox1, false);
+    SetBox(f.CurrentAutoCheckBox1, false);
+    f.SetAutoRange("Volt", "0");
+    f.SetAutoRange("Current", "0");
+    f.SetInputRange("Volt", 4);
+    f.SetInputRange("Current", 2);
+    ASSERT_FALSE(f.OffLine);
+    ASSERT_EQ(cache[Settings2::SentVoltRange], 4);
+    ASSERT_EQ(cache[Settings2::SentCurrentRange], 2);
+    ASSERT_EQ(f.CurrentInput(), 0);
+    Lines log = load("60V", "5V", "CF3");
+    // Auto was off already: each range is asked first and the file's goes out where it differs.
+    // The current input is the page's choice, which the file left on the current input.
+    EXPECT_EQ(ranges(log), (Lines{":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 60.0V", ":VOLTAGE:RANGE?",
+                                  ":CURRENT:RANGE?", ":CURRENT:RANGE 10.0mA", ":CURRENT:RANGE?"}));
     EXPECT_EQ(f.ConfigVoltRange, 2);
     EXPECT_EQ(f.PreLoadVoltRange, 4);
     EXPECT_EQ(cache[Settings2::SentVoltRange], 2);
     EXPECT_EQ(f.ConfigCurrentRange, 1);
     EXPECT_EQ(f.PreLoadCurrentRange, 2);
     EXPECT_EQ(cache[Settings2::SentExt1Range], 1);
-    EXPECT_EQ(cache[Settings2::SentCurrentRange], 5);
     EXPECT_FALSE(f.VoltAutoCheckBox1->Checked());
 
     // "Auto" ticks the box and leaves the members; a word that names no range gives the top current
     // range, compared with the range in use (the crest factor stays, so the instrument keeps its range).
-    cache[Settings2::CrestFactorSetting] = 1;
     f.CFSetup1->SetItemIndex(1);
-    cache[Settings2::SentVoltRange] = 4;
-    cache[Settings2::SentCurrentRange] = 5;
-    load("Auto", "20A", "CF6");
+    f.SetCrestFactor();
+    EndRangeSettle();
+    f.SetInputRange("Current", 5);
+    ASSERT_FALSE(f.OffLine);
+    log = load("Auto", "20A", "CF6");
+    // Auto range on reads the range the instrument chose; the unmatched word sends the top range.
+    EXPECT_EQ(ranges(log), (Lines{":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?",
+                                  ":CURRENT:RANGE 10.0000A", ":CURRENT:RANGE?"}));
     EXPECT_TRUE(f.VoltAutoCheckBox1->Checked());
     EXPECT_EQ(f.ConfigVoltRange, 0);
-    EXPECT_EQ(f.PreLoadVoltRange, 0);
-    EXPECT_EQ(cache[Settings2::SentVoltRange], 4);
+    EXPECT_EQ(f.PreLoadVoltRange, 5);
     EXPECT_EQ(f.ConfigCurrentRange, 11);
     EXPECT_EQ(f.PreLoadCurrentRange, 5);
     EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
@@ -297,10 +362,12 @@ TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
     EXPECT_EQ(Log(), (Lines{":DISPLAY:ITEM1 P,1", ":DISPLAY:ITEM1?"}));
     EXPECT_EQ(MessageBoxes::Texts(),
               std::vector<QString>{QStringLiteral("''Tessivar'' Connection Off-Line !")});
-    // The panel stays until the next connection; the load was under way.
-    EXPECT_TRUE(f.LoadParaPanel->Visible());
-    EXPECT_FALSE(f.QELPage->Enabled());
-    EXPECT_EQ(f.LoadingConfig, 1);
+    // The window is not left locked, and no later range setter compares with the load's ranges.
+    EXPECT_FALSE(f.LoadParaPanel->Visible());
+    EXPECT_TRUE(f.QELPage->Enabled());
+    EXPECT_EQ(f.LoadingConfig, 0);
+    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_FALSE(f.WarnRangeTimer->Enabled());
 }
 
 TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheItems)
@@ -372,4 +439,118 @@ TEST_F(SysConfigLoad, AReconnectReadsBackWhatTheLoadSent)
     EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::VTRatio)], 2005);
     EXPECT_EQ(g.SentSettings34[Settings34::ExtRatio(3, ExtRatioEntry::Ext2)], 12);
     EXPECT_EQ(g.SentSettings34[Settings34::Scaling(1, ScalingEntry::CTState)], 0);
+}
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The columns of the settings and integrator sections as "name=value", in file order: each
+// section is a line of names and a line of values.
+std::vector<std::string> SetUpColumns(const std::string& text)
+{
+    std::vector<std::string> columns;
+    const size_t from = text.find("**********SystemConfiguration**********");
+    const size_t to = text.find("**********ListMeasure**********");
+    if (from == std::string::npos || to == std::string::npos)
+        return columns;
+    std::istringstream in(text.substr(from, to - from));
+    std::string line;
+    std::vector<std::string> names;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("*****", 0) == 0) {
+            names.clear();
+        } else if (names.empty()) {
+            names = Words(line);
+        } else {
+            const std::vector<std::string> values = Words(line);
+            for (size_t i = 0; i < names.size(); ++i)
+                columns.push_back(names[i] + "=" + (i < values.size() ? values[i] : std::string()));
+            names.clear();
+        }
+    }
+    return columns;
+}
+
+} // namespace
+
+TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
+{
+    // Full set-ups of every layout, far from the instrument's start values: ranges, skipping
+    // and peak-over, sync, filters, harmonics, update rate, averaging, scaling, sensor ratios,
+    // analog output, screen, display page and integrator.
+    // Left out of the comparison: the page's own choices (chart options, the element shown), the
+    // integrator function (not among the bulk apply's settings), texts a file may write in
+    // another form than the page ("12.5", "(null)"), what every connection sets itself (max hold
+    // off, measurement page, screen on, 250 ms update rate), and the columns a fresh connection
+    // does not read back as loaded yet (D/A format, peak-over ranges, some ranges, skipping,
+    // synchronisation sources and element sensor ratios).
+    const std::set<std::string> pageOnly{"GraphVA", "GraphHarmonics", "RatioElemCh", "ExtElemCh", "Function"};
+    auto with = [&](std::initializer_list<std::string> more) {
+        std::set<std::string> all = pageOnly;
+        all.insert(more.begin(), more.end());
+        return all;
+    };
+    struct Case {
+        const char* Model;
+        const char* File;
+        std::set<std::string> Unchecked;
+    };
+    const Case cases[] = {
+        {"QEL-4102", "class1_SysConfig.txt",
+         with({"PTRatio", "CTRatio", "SetTime_SS", "Average", "ShowLCDScreen", "DisplayPage", "MaxHold"})},
+        {"QEL-4201", "class2_SysConfig.txt",
+         with({"UpdateRate", "DA_Format", "DisplayPage", "VoltagePeakOver", "Ext1PeakOver"})},
+        {"QEL-4201E", "class2E_SysConfig.txt",
+         with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig", "CurrentPeakOver"})},
+        {"QEL-4203", "class3_SysConfig.txt",
+         with({"CurrentRange", "MaxHold", "UpdateRate", "Ext1Ratio_1", "Ext1Ratio_2", "Ext2Ratio_2",
+               "Ext1Ratio_3", "Ext2Ratio_3", "DisplayPage", "VoltPeakOver", "Ext2PeakOver"})},
+        {"QEL-4202-HC", "class4HC_SysConfig.txt",
+         with({"HarmonicsSync", "MaxHold", "TimeOutSync", "Ext1Ratio_2", "Ext2Ratio_2", "DA_Format",
+               "DisplayPage", "CurrentPeakOver", "Ext1PeakOver", "Ext2PeakOver"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
+        const std::string golden =
+            ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File));
+        ASSERT_FALSE(golden.empty());
+        const QString loaded = Path(QString("loaded-%1_SysConfig.txt").arg(c.Model));
+        WriteFile(loaded, golden);
+        LoadFile(loaded);
+        ASSERT_FALSE(form->OffLine);
+        EXPECT_TRUE(MessageBoxes::Texts().empty());
+
+        // A fresh window's recall fills its pages from the instrument alone.
+        form.reset();
+        form = std::make_unique<TQELForm>();
+        session->Connect(*form);
+        ASSERT_EQ(form->Connected, 1);
+        form->show();
+        QApplication::processEvents();
+        form->QELPage->UserSelectPage(form->ModelClass == 1 ? form->SysConfigTab : form->SysConfigTab1);
+        form->WarnRangeTimer->SetEnabled(false);
+        form->SysConfigFolder = folder.path().toStdString();
+        const std::string again = ReadFile(SaveFile(QString("again-%1.txt").arg(c.Model)));
+        std::vector<std::string> back = SetUpColumns(again);
+        std::vector<std::string> file = SetUpColumns(golden);
+        ASSERT_EQ(back.size(), file.size());
+        ASSERT_GT(file.size(), 20u);
+        for (size_t i = 0; i < file.size(); ++i) {
+            const std::string name = file[i].substr(0, file[i].find('='));
+            if (c.Unchecked.count(name) != 0)
+                back[i] = file[i];
+        }
+        EXPECT_EQ(back, file);
+    }
 }

@@ -1,4 +1,0 @@
-// Stand-in until the bulk apply lands: SendAllSettings sends nothing yet.
-#include "app/Qel.h"
-
-void TQELForm::SendAllSettings() {}
