@@ -92,22 +92,16 @@ bool IsReportMarker(std::string_view text)
     return std::find(kReportMarkers.begin(), kReportMarkers.end(), text) != kReportMarkers.end();
 }
 
-// The text from its `count`th character on (characters of UTF-8, so that no character is cut).
+// The text after its first `count` characters (bytes: the labels are plain ASCII, so a label
+// written back is cut the same way).
 std::string_view AfterCharacters(std::string_view text, size_t count)
 {
-    size_t at = 0;
-    for (size_t seen = 0; at < text.size() && seen < count; ++seen) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-            ++at;
-    }
-    return text.substr(at);
+    return count < text.size() ? text.substr(count) : std::string_view{};
 }
 
 std::string_view CharactersOf(std::string_view text, size_t from, size_t count)
 {
-    const std::string_view rest = AfterCharacters(text, from);
-    return rest.substr(0, rest.size() - AfterCharacters(rest, count).size());
+    return AfterCharacters(text, from).substr(0, count);
 }
 
 // A line of a section without its label, "(null)" read as an empty text.
