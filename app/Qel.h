@@ -32,6 +32,7 @@
 #include "ranges/RangeReplies.h"
 #include "ranges/RangeTables.h"
 #include "recall/CalRecord.h"
+#include "report/ReportConfigFile.h"
 #include "report/ReportLimits.h"
 #include "report/ReportRun.h"
 #include "settings/RatioText.h"
@@ -1650,6 +1651,13 @@ public:
     // Writes the file through a temporary file that replaces it only when whole; false when it could
     // not be written.
     bool SaveTestReportConfig(const QString& path);
+    void TestReportConfigLoadBtnClick();
+    // The whole file read and checked; nothing (with its message shown and `SysConfigLoadFailed`
+    // set) when it is refused.
+    std::optional<ReportConfigContent> ReadTestReportConfig(const QString& path);
+    // Sets the report header, the limits, the twins and the range members from a read file in
+    // column order; the crest factor is the one setting sent.
+    void LoadTestReportConfig(const ReportConfigContent& content);
 
     // Printing (report/ReportPrint.cpp).
     void TestReportPrintSetupbtnClick();

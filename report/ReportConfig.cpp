@@ -1,9 +1,11 @@
-// The report configuration page's Save and New buttons: the header, the limits and the test report
-// twins written to a "_ReportConfig.txt" file through a temporary file, and the header emptied.
+// The report configuration page's Save, Load and New buttons: the header, the limits and the test
+// report twins written to a "_ReportConfig.txt" file through a temporary file, read back whole
+// and sent, and the header emptied.
 #include "app/Qel.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -19,8 +21,39 @@ namespace F = ConfigField;
 const char* const kEEdition = "QEL-4201E";
 const QString kOverwriteQuestion = QStringLiteral("Overwrite the exists file !");
 const QString kWriteError = QStringLiteral("File write Error !");
+const QString kNameError = QStringLiteral("File name format Error !");
+const QString kReadError = QStringLiteral("File read Error !");
+const QString kContentError = QStringLiteral("File content Error !");
+// A file this long is no report configuration file (a written one is a few kilobytes).
+constexpr qint64 kMaxFileBytes = 1 << 20;
+constexpr int kSamplingItem = 1;
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+QString FromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A control set as a file sets it: without the handler a user's change would run.
+void QuietCheck(TCheckBox* box, bool checked)
+{
+    if (box == nullptr)
+        return;
+    TNotifyEvent handler = std::move(box->OnClick);
+    box->OnClick = nullptr;
+    box->SetChecked(checked);
+    box->OnClick = std::move(handler);
+}
+
+void QuietText(TEdit* edit, const QString& text)
+{
+    if (edit == nullptr)
+        return;
+    TNotifyEvent handler = std::move(edit->OnChange);
+    edit->OnChange = nullptr;
+    edit->SetText(text);
+    edit->OnChange = std::move(handler);
+}
 
 // The twin control a column of the report file comes from (the range skipping and peak-over
 // controls are the shared ones).
@@ -126,12 +159,7 @@ ReportTwinControl TwinOf(TQELForm& f, int field)
     }
 }
 
-SysConfigLayout ReportLayoutOf(const TQELForm& f)
-{
-    if (f.ModelClass == 1)
-        return SysConfigLayout::Class1;
-    return f.ModelName == kEEdition ? SysConfigLayout::Class2E : SysConfigLayout::Class2;
-}
+SysConfigLayout ReportLayoutOf(const TQELForm& f) { return ReportConfigLayoutOf(f.ModelClass, f.ModelName); }
 
 } // namespace
 
@@ -299,4 +327,169 @@ void TQELForm::TestReportConfigNewBtnClick()
         ReportLimitGrid->SetCells(2, row, QStringLiteral("0.0000"));
         ReportLimitGrid->SetCells(4, row, QStringLiteral("0.0000"));
     }
+}
+
+std::optional<ReportConfigContent> TQELForm::ReadTestReportConfig(const QString& path)
+{
+    auto refuse = [this](const QString& message) {
+        SysConfigLoadFailed = 1;
+        ShowWarning(message);
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(kReadError);
+    if (file.size() > kMaxFileBytes)
+        return refuse(kContentError);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refuse(kReadError);
+    SysConfigContext context;
+    context.Layout = ReportLayoutOf(*this);
+    context.ModelClass = ModelClass;
+    context.HighCurrent = HighCurrentModel != 0;
+    context.ModelName = ModelName;
+    ReportConfigParse parse = ParseReportConfigText(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), context);
+    switch (parse.Refusal) {
+    case ReportConfigRefusal::None:
+        return std::move(parse.Content);
+    case ReportConfigRefusal::OtherModel:
+        return refuse(QStringLiteral("The file is not in ''") + FromUtf8(ModelName) +
+                      QStringLiteral("'' format !"));
+    case ReportConfigRefusal::Damaged:
+        break;
+    }
+    return refuse(kContentError);
+}
+
+void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
+{
+    const bool class1 = ModelClass == 1;
+    QuietText(TestReportNoEdit, FromUtf8(c.ReportNumber));
+    QuietText(ReportStopHHEdit, QString::number(c.StopHours));
+    QuietText(ReportStopMMEdit, QString::number(c.StopMinutes));
+    QuietText(ReportStopSSEdit, QString::number(c.StopSeconds));
+    TestReportConfigGrid->ClearCells(1, 1, 0, 21);
+    TestReportConfig1Grid->ClearCells(1, 1, 0, 8);
+    ReportLimitGrid->ClearCells(2, 5, 1, kLimitRowCount);
+    auto cells = [](TStringGrid* grid, int from, const auto& texts) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            grid->SetCells(1, from + static_cast<int>(i), FromUtf8(texts[i]));
+    };
+    cells(TestReportConfigGrid, 1, c.Customer);
+    cells(TestReportConfigGrid, 6, c.UnitUnderTest);
+    cells(TestReportConfigGrid, 15, c.TestConditions);
+    cells(TestReportConfig1Grid, 1, c.Issuer);
+    TestReportConfig1Grid->SetCells(1, 8, FromUtf8(c.TestOfficer));
+    TestReportMethodGroup->SetItemIndex(c.Issuer[4] == "Sampling" ? kSamplingItem : 0);
+    for (int row = 1; row <= kLimitRowCount; ++row)
+        for (int column = 2; column <= 5; ++column)
+            ReportLimitGrid->SetCells(
+                column, row,
+                FromUtf8(c.Limits[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 2)]));
+
+    const ConfigValues& values = c.Settings;
+    for (const ConfigColumn& column : ReportConfigColumns(ReportLayoutOf(*this))) {
+        const auto field = static_cast<size_t>(column.Field);
+        const int value = values.Value[field];
+        if (column.Kind == ColumnKind::VoltRange) {
+            QuietCheck(class1 ? TestReportVoltAutoCheckBox : TestReportVoltAutoCheckBox1,
+                       values.Value[F::VoltAuto] == 1);
+            if (values.Value[F::VoltAuto] == 1)
+                continue;
+            // The range group itself is left alone: the bulk apply sends the range from
+            // ConfigVoltRange, comparing with the range in use before the file.
+            int* cache = RangeCacheOf(RangeInput::Voltage);
+            PreLoadVoltRange = *cache;
+            ConfigVoltRange = value;
+            *cache = value;
+            continue;
+        }
+        if (column.Kind == ColumnKind::CurrentRange) {
+            QuietCheck(class1 ? TestReportCurrentAutoCheckBox : TestReportCurrentAutoCheckBox1,
+                       values.Value[F::CurrentAuto] == 1);
+            if (values.Value[F::CurrentAuto] == 1)
+                continue;
+            const int input = values.Value[F::CurrentInput];
+            int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
+                                                 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
+            PreLoadCurrentRange = *cache;
+            ConfigCurrentRange = value;
+            *cache = value;
+            continue;
+        }
+        const ReportTwinControl control = TwinOf(*this, column.Field);
+        if (control.Radio != nullptr && value >= 0)
+            control.Radio->SetItemIndex(value);
+        if (control.Box != nullptr)
+            QuietCheck(control.Box, value == 1);
+        if (control.Edit != nullptr)
+            QuietText(control.Edit, FromUtf8(values.Text[field]));
+        if (control.Combo != nullptr) {
+            if (column.Kind == ColumnKind::PeakOver)
+                control.Combo->SetText(FromUtf8(values.Text[field]));
+            else if (value >= 0)
+                control.Combo->SetItemIndex(value);
+        }
+        if (control.Checks != nullptr) {
+            const std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
+            for (int item = 0; item < control.Checks->Items().Count(); ++item)
+                control.Checks->SetChecked(item, static_cast<size_t>(item) < kept.size() &&
+                                                     kept[static_cast<size_t>(item)]);
+        }
+        // Sent at once, so that the range words after it are those of the new crest factor and the
+        // range lists are relabelled before the range columns are set.
+        if (column.Field == F::CrestFactor)
+            SetCrestFactor();
+    }
+}
+
+void TQELForm::TestReportConfigLoadBtnClick()
+{
+    TOpenDialog& dialog = *SysConfigOpenDialog;
+    dialog.Title = QStringLiteral("Open Test Report Configuration Data");
+    dialog.InitialDir = QString::fromStdString(ReportConfigFolder);
+    dialog.Filter = QStringLiteral("Text(*.txt)|*.txt");
+    dialog.DefaultExt = QStringLiteral("txt");
+    if (!dialog.Execute())
+        return;
+    const QString path = dialog.FileName;
+    if (!IsReportConfigFileName(Utf8(path))) {
+        ShowWarning(kNameError);
+        return;
+    }
+    // The whole file is read and checked before anything changes: a refused file leaves the page,
+    // the twins and the range members as they are and sends nothing.
+    SysConfigLoadFailed = 0;
+    std::optional<ReportConfigContent> content = ReadTestReportConfig(path);
+    if (SysConfigLoadFailed || !content) {
+        SysConfigLoadFailed = 0;
+        return;
+    }
+
+    // The file takes the place of a refused typed value.
+    InputInvalid = 0;
+    LoadParaPanel->SetCaption(QStringLiteral("Loading parameter .........."));
+    LoadParaPanel->SetVisible(true);
+    LoadParaPanel->raise();
+    LoadParaPanel->Repaint();
+    QELPage->SetEnabled(false);
+    LoadingConfig = 0;
+    ConfigVoltRange = 0;
+    ConfigCurrentRange = 0;
+    PreLoadVoltRange = 0;
+    PreLoadCurrentRange = 0;
+
+    LoadTestReportConfig(*content);
+    if (OffLine)
+        return;
+    // The bulk apply reads the twins (the page is shown, so `TestReportMode` is set) and ends with
+    // the range settle, whose end takes the panel away again.
+    LoadingConfig = 1;
+    SendAllSettings();
+    if (OffLine)
+        return;
+    CopyReportToSettings();
+    LoadingConfig = 0;
 }

@@ -376,6 +376,7 @@ void TQELForm::ConnectReportEvents()
     TestReportStopBtn->OnClick = [this] { TestReportStopBtnClick(); };
     TestReportMethodGroup->OnClick = [this] { TestReportMethodGroupClick(); };
     TestReportConfigDefaultBtn->OnClick = [this] { TestReportConfigDefaultBtnClick(); };
+    TestReportConfigLoadBtn->OnClick = [this] { TestReportConfigLoadBtnClick(); };
     TestReportConfigSaveBtn->OnClick = [this] { TestReportConfigSaveBtnClick(); };
     TestReportConfigNewBtn->OnClick = [this] { TestReportConfigNewBtnClick(); };
     ReportTestTimer->OnTimer = [this] { ReportTestTimerTimer(); };

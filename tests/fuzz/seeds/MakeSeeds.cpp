@@ -397,6 +397,48 @@ void ConfigSeeds(Seeds& seeds)
     }
 }
 
+// The test report configuration files the golden tests hold, one per edition, read for their model,
+// and the damaged forms of one: cut short, LF line ends, a section's marker gone, a tenth limit row,
+// another model's file.
+void ReportConfigSeeds(Seeds& seeds)
+{
+    // The model byte of the report_config target: its place in the target's list of models.
+    struct Golden {
+        const char* Model;
+        int Index;
+    };
+    const Golden kGolden[] = {{"QEL-4102", 0}, {"QEL-4201", 1}, {"QEL-4201E", 2}};
+    const fs::path folder = TESSIVAR_REPORT_GOLDEN_DIR;
+    auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const std::string settings = "**********SystemConfiguration**********";
+    for (const Golden& golden : kGolden) {
+        const std::string file = std::string("report_config_") + golden.Model + ".txt";
+        std::ifstream in(folder / file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.empty()) {
+            std::fprintf(stderr, "no golden file %s in %s\n", file.c_str(), folder.c_str());
+            std::exit(1);
+        }
+        text = replaceAll(text, "<path>", "/home/user/Tessivar/TestReportConfiguration/a_ReportConfig.txt");
+        const std::string name = std::string("golden-") + golden.Model;
+        seeds.Put("report_config", name, FuzzInputBytes({golden.Index}, text));
+        seeds.Put("report_config", name + "-lf",
+                  FuzzInputBytes({golden.Index}, replaceAll(text, "\r\n", "\n")));
+        seeds.Put("report_config", name + "-cut",
+                  FuzzInputBytes({golden.Index}, text.substr(0, text.size() / 2)));
+        seeds.Put("report_config", name + "-no-issuer",
+                  FuzzInputBytes({golden.Index}, replaceAll(text, "=====Issuer=====", "")));
+        seeds.Put("report_config", name + "-tenth-limit",
+                  FuzzInputBytes({golden.Index},
+                                 replaceAll(text, settings, "10 Extra 1.0 W 1.0 W\r\n" + settings)));
+        seeds.Put("report_config", name + "-other-model", FuzzInputBytes({golden.Index == 0 ? 1 : 0}, text));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -410,6 +452,7 @@ int main(int argc, char** argv)
         ModelSeeds(seeds, model);
     FaultSeeds(seeds);
     ConfigSeeds(seeds);
+    ReportConfigSeeds(seeds);
     std::printf("%d seeds written\n", seeds.Count());
     return 0;
 }
