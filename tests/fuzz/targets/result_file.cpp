@@ -71,10 +71,15 @@ void RoundTrip(const std::string& cellText)
     const std::vector<std::string> cells = FuzzSplit(cellText, '\t');
     for (std::size_t n = 0; n < cells.size() && n < kResultRows * kResultColumns; ++n) {
         // A cell is what an edit holds: one line of printable text. A quote is left out: a cell that
-        // opens one is taken by the reader as a quoted field running on past its comma.
+        // opens one is taken by the reader as a quoted field running on past its comma. Only the
+        // header's values (columns 1 and 3) are the user's and quoted when they hold a comma; the
+        // captions and the limit rows are the program's own texts, which hold none.
+        const bool userValue =
+            n / kResultColumns < kResultHeaderRows && (n % kResultColumns == 1 || n % kResultColumns == 3);
         std::string cell = cells[n].substr(0, kCellLength);
         for (char& c : cell)
-            if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) >= 0x7f || c == '"')
+            if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) >= 0x7f || c == '"' ||
+                (c == ',' && !userValue))
                 c = ' ';
         rows[n / kResultColumns][n % kResultColumns] = QString::fromStdString(cell);
     }
@@ -92,6 +97,12 @@ void RoundTrip(const std::string& cellText)
                     std::fprintf(stderr, "header %d/%d: '%s' then '%s'\n", row, k,
                                  first->Header[row][k].toStdString().c_str(),
                                  second->Header[row][k].toStdString().c_str());
+        for (int row = 0; second && row < 9; ++row)
+            for (int k = 0; k < 6; ++k)
+                if (first->Limits[row][k] != second->Limits[row][k])
+                    std::fprintf(stderr, "limit %d/%d: '%s' then '%s'\n", row, k,
+                                 first->Limits[row][k].toStdString().c_str(),
+                                 second->Limits[row][k].toStdString().c_str());
         std::abort();
     }
 }
