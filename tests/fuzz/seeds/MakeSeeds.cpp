@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <QBuffer>
+#include <QImage>
+
 #include "FuzzLists.h"
 #include "FuzzTarget.h"
 #include "charts/HarmonicsReply.h"
@@ -439,6 +442,87 @@ void ReportConfigSeeds(Seeds& seeds)
     }
 }
 
+// The golden result file and its damaged forms (LF line ends, cut short, a marker gone), the faulty
+// files the history tests read, the golden grid's cells for the writer and reader together, and the
+// History page's Load with and without a bitmap beside the file.
+void ResultSeeds(Seeds& seeds)
+{
+    std::ifstream in(TESSIVAR_RESULT_GOLDEN_FILE, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.empty()) {
+        std::fprintf(stderr, "no golden result file %s\n", TESSIVAR_RESULT_GOLDEN_FILE);
+        std::exit(1);
+    }
+    auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    text = replaceAll(text, "<path>", "/home/user/R-251126102030/R_TestReportMeas-251126102030.txt");
+    text = replaceAll(text, "<number>", "T-0001");
+    text = replaceAll(text, "<date of issue>", "2025/11/26");
+    text = replaceAll(text, "<time of test>", "2025/11/26 10:20:00");
+    const std::string marker = "**********Standby_Power_Measurement**********";
+    const std::string end = "**********END**********";
+
+    std::string longLine = "Address:,y,Address:,\"";
+    for (int i = 0; i < 80; ++i)
+        longLine += "ab,";
+    longLine += "\",\"\",\"\",\"\",\"\",\r\n";
+    std::string faulty =
+        "Date:2025/11/26\r\n" + marker + "\r\nTest Report No:,T-1,\"\",\"\",\"\",\"\",\"\",\"\",\r\n";
+    faulty += "short,line\r\nName:,\"A,B,C\",Name:,(null),\"\",\"\",\"\",\"\",\r\n" + longLine;
+    for (int row = 4; row < 30; ++row)
+        faulty += "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n";
+    faulty +=
+        "1,Power,0.5000 W,n/a,123.46 mW,(null),100.00 mW,Pass,\r\n" + end + "\r\n2,Voltage,a,b,c,d,e,f,\r\n";
+
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"golden", text},
+        {"golden-lf", replaceAll(text, "\r\n", "\n")},
+        {"golden-cut", text.substr(0, text.size() / 2)},
+        {"golden-no-marker", replaceAll(text, marker, "")},
+        {"golden-no-end", replaceAll(text, end, "")},
+        {"golden-marker-in-word", replaceAll(text, marker, "x" + marker)},
+        {"faulty-quotes-long-line", faulty},
+        {"faulty-no-marker", "no marker here\r\n1,2,3,4,5,6,7,8,\r\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        seeds.Put("result_file", name, FuzzInputBytes({0}, bytes));
+        seeds.Put("history", name, FuzzInputBytes({0}, bytes));
+    }
+
+    // The golden grid's cells, a tab after each, for the writer and reader together.
+    std::string cells;
+    const std::size_t from = text.find('\n', text.find(marker)) + 1;
+    const std::string grid = text.substr(from, text.find(end) - from);
+    std::size_t at = 0;
+    while (at < grid.size()) {
+        std::size_t eol = grid.find("\r\n", at);
+        if (eol == std::string::npos)
+            eol = grid.size();
+        std::string line = grid.substr(at, eol - at);
+        at = eol + 2;
+        line = replaceAll(line, "\"\"", "");
+        line = replaceAll(line, "(null)", "");
+        line = replaceAll(line, "\"", "");
+        cells += replaceAll(line, ",", "\t");
+    }
+    seeds.Put("result_file", "golden-cells", FuzzInputBytes({1}, cells));
+
+    // A small bitmap beside the file, and a bitmap that is not one.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    seeds.Put("history", "golden-bitmap",
+              FuzzInputBytes({1}, text + std::string(1, '\0') + bitmap.toStdString()));
+    seeds.Put("history", "golden-bitmap-cut",
+              FuzzInputBytes({1}, text + std::string(1, '\0') + bitmap.toStdString().substr(0, 40)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -453,6 +537,7 @@ int main(int argc, char** argv)
     FaultSeeds(seeds);
     ConfigSeeds(seeds);
     ReportConfigSeeds(seeds);
+    ResultSeeds(seeds);
     std::printf("%d seeds written\n", seeds.Count());
     return 0;
 }
