@@ -483,6 +483,34 @@ std::vector<std::string> SetUpColumns(const std::string& text)
 
 } // namespace
 
+TEST_F(SysConfigLoad, ThePeakOverRangesOfTheFileGoToTheInstrument)
+{
+    // The instrument starts with every peak-over jump off; the file's choices reach the bulk apply.
+    struct Case {
+        const char* Model;
+        const char* File;
+        Lines Sent;
+    };
+    const Case cases[] = {
+        {"QEL-4201", "class2_SysConfig.txt", {":VOLT:POJ 300.0V", ":CURR:EXTS:POJ1 5.00V"}},
+        {"QEL-4201E", "class2E_SysConfig.txt", {":CURR:POJ 10.0000A"}},
+        {"QEL-4203", "class3_SysConfig.txt", {":VOLT:POJ 1000.0V", ":CURR:EXTS:POJ2 2.00V"}},
+        {"QEL-4202-HC",
+         "class4HC_SysConfig.txt",
+         {":CURR:POJ 500.0mA", ":CURR:EXTS:POJ1 5.00V", ":CURR:EXTS:POJ2 25.0mV"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
+        const QString loaded = Path(QString("peak-%1_SysConfig.txt").arg(c.Model));
+        WriteFile(loaded,
+                  ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File)));
+        const Lines log = LoadFile(loaded);
+        for (const std::string& line : c.Sent)
+            EXPECT_TRUE(Any(log, line)) << line;
+    }
+}
+
 TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
 {
     // Full set-ups of every layout, far from the instrument's start values: ranges, skipping
@@ -491,9 +519,8 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
     // Left out of the comparison: the page's own choices (chart options, the element shown), the
     // integrator function (not among the bulk apply's settings), texts a file may write in
     // another form than the page ("12.5", "(null)"), what every connection sets itself (max hold
-    // off, measurement page, screen on, 250 ms update rate), and the columns a fresh connection
-    // does not read back as loaded yet (D/A format, peak-over ranges, some ranges, skipping,
-    // synchronisation sources and element sensor ratios).
+    // off, measurement page, screen on, 250 ms update rate), and the columns named with each
+    // model below.
     const std::set<std::string> pageOnly{"GraphVA", "GraphHarmonics", "RatioElemCh", "ExtElemCh", "Function"};
     auto with = [&](std::initializer_list<std::string> more) {
         std::set<std::string> all = pageOnly;
@@ -506,18 +533,20 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
         std::set<std::string> Unchecked;
     };
     const Case cases[] = {
+        // The connection sets the basic family's averaging to 2 (and its integrator reset does
+        // too); no settings memory holds the screen state.
         {"QEL-4102", "class1_SysConfig.txt",
          with({"PTRatio", "CTRatio", "SetTime_SS", "Average", "ShowLCDScreen", "DisplayPage", "MaxHold"})},
-        {"QEL-4201", "class2_SysConfig.txt",
-         with({"UpdateRate", "DA_Format", "DisplayPage", "VoltagePeakOver", "Ext1PeakOver"})},
+        // The bulk apply sends the D/A channels one by one, never the preconfigured format.
+        {"QEL-4201", "class2_SysConfig.txt", with({"UpdateRate", "DA_Format", "DisplayPage"})},
         {"QEL-4201E", "class2E_SysConfig.txt",
-         with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig", "CurrentPeakOver"})},
+         with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig"})},
         {"QEL-4203", "class3_SysConfig.txt",
          with({"CurrentRange", "MaxHold", "UpdateRate", "Ext1Ratio_1", "Ext1Ratio_2", "Ext2Ratio_2",
-               "Ext1Ratio_3", "Ext2Ratio_3", "DisplayPage", "VoltPeakOver", "Ext2PeakOver"})},
+               "Ext1Ratio_3", "Ext2Ratio_3", "DisplayPage"})},
         {"QEL-4202-HC", "class4HC_SysConfig.txt",
          with({"HarmonicsSync", "MaxHold", "TimeOutSync", "Ext1Ratio_2", "Ext2Ratio_2", "DA_Format",
-               "DisplayPage", "CurrentPeakOver", "Ext1PeakOver", "Ext2PeakOver"})},
+               "DisplayPage"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
