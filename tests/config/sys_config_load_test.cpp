@@ -3,6 +3,7 @@
 // the element values of classes 3 and 4 that differ), what a file equal to the instrument
 // sends, the range members a file sets, a link lost in the middle, and what a reconnect's recall
 // reads back of a Load.
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -545,12 +546,9 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
         {"QEL-4201E", "class2E_SysConfig.txt",
          with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig"})},
         // 0.5A is not among the kept current ranges: the range group shows the lowest kept one.
-        {"QEL-4203", "class3_SysConfig.txt",
-         with({"CurrentRange", "MaxHold", "UpdateRate", "Ext1Ratio_1", "Ext1Ratio_2", "Ext2Ratio_2",
-               "Ext1Ratio_3", "Ext2Ratio_3", "DisplayPage"})},
+        {"QEL-4203", "class3_SysConfig.txt", with({"CurrentRange", "MaxHold", "UpdateRate", "DisplayPage"})},
         {"QEL-4202-HC", "class4HC_SysConfig.txt",
-         with({"HarmonicsSync", "MaxHold", "TimeOutSync", "Ext1Ratio_2", "Ext2Ratio_2", "DA_Format",
-               "DisplayPage"})},
+         with({"HarmonicsSync", "MaxHold", "TimeOutSync", "DA_Format", "DisplayPage"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
@@ -585,5 +583,40 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
                 back[i] = file[i];
         }
         EXPECT_EQ(back, file);
+    }
+}
+
+TEST_F(SysConfigLoad, ASaveWithEveryElementChosenKeepsTheElementsOwnSensorRatios)
+{
+    // The Save checks the sensor ratio edits as if they were left; with every element chosen only a
+    // value typed since goes out to all elements.
+    struct Case {
+        const char* Typed; // nothing: the edit as the recall left it
+        bool SentToAll;
+        const char* Ext1Ratio2;
+    };
+    const Case cases[] = {{nullptr, false, "Ext1Ratio_2=2.5"}, {"3", true, "Ext1Ratio_2=3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed == nullptr ? "unchanged" : c.Typed);
+        Connect("QEL-4203");
+        Instrument().Handle(":INPUT:CURRENT:SRATIO:ELEMENT2 2.500,EXT1", sim::Link::Tcp);
+        form.reset();
+        form = std::make_unique<TQELForm>();
+        session->Connect(*form);
+        ASSERT_EQ(form->Connected, 1);
+        form->show();
+        QApplication::processEvents();
+        form->QELPage->UserSelectPage(form->SysConfigTab1);
+        form->WarnRangeTimer->SetEnabled(false);
+        form->SysConfigFolder = folder.path().toStdString();
+        ASSERT_EQ(form->SentSettings34[Settings34::ExtRatioElement], 0);
+        if (c.Typed != nullptr)
+            form->Ext1Edit->SetText(c.Typed);
+        Instrument().ClearLog();
+        const std::string saved = ReadFile(SaveFile(c.Typed == nullptr ? "kept.txt" : "typed.txt"));
+        EXPECT_EQ(Any(Log(), ":INPUT:CURRENT:SRATIO:ALL1"), c.SentToAll);
+        EXPECT_FALSE(Any(Log(), ":INPUT:CURRENT:SRATIO:ALL2"));
+        const std::vector<std::string> columns = SetUpColumns(saved);
+        EXPECT_NE(std::find(columns.begin(), columns.end(), c.Ext1Ratio2), columns.end());
     }
 }
