@@ -494,7 +494,8 @@ TEST_F(SysConfigLoad, ThePeakOverRangesOfTheFileGoToTheInstrument)
     };
     const Case cases[] = {
         {"QEL-4201", "class2_SysConfig.txt", {":VOLT:POJ 300.0V", ":CURR:EXTS:POJ1 5.00V"}},
-        // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept.
+        // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept;
+        // the screen state as on class 1.
         {"QEL-4201E", "class2E_SysConfig.txt", {":CURR:POJ 10.0000A"}},
         // 0.5A is not among the kept current ranges: the range group shows the lowest kept one.
         {"QEL-4203", "class3_SysConfig.txt", {":VOLT:POJ 1000.0V", ":CURR:EXTS:POJ2 2.00V"}},
@@ -542,11 +543,14 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
          with({"PTRatio", "CTRatio", "SetTime_SS", "Average", "ShowLCDScreen", "DisplayPage", "MaxHold"})},
         // The bulk apply sends the D/A channels one by one, never the preconfigured format.
         {"QEL-4201", "class2_SysConfig.txt", with({"UpdateRate", "DA_Format", "DisplayPage"})},
-        // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept.
+        // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept;
+        // the screen state as on class 1.
         {"QEL-4201E", "class2E_SysConfig.txt",
          with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig"})},
         // 0.5A is not among the kept current ranges: the range group shows the lowest kept one.
         {"QEL-4203", "class3_SysConfig.txt", with({"CurrentRange", "MaxHold", "UpdateRate", "DisplayPage"})},
+        // With the harmonics off the bulk apply leaves the harmonics source, and with a fixed update
+        // rate the automatic rate's source; the D/A format as on class 2.
         {"QEL-4202-HC", "class4HC_SysConfig.txt",
          with({"HarmonicsSync", "MaxHold", "TimeOutSync", "DA_Format", "DisplayPage"})},
     };
