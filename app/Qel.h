@@ -895,6 +895,8 @@ public:
     void SetElementExtRatio(int element, const std::string& kind);
     void ShowElementExtRatio(int element, const std::string& kind);
     void ExtStateClick();
+    // The Save's check of a sensor ratio edit, which leaves the elements' own ratios alone.
+    void CheckExtRatioEditForSave(const std::string& kind);
     void Ext1EditExit();
     void Ext1EditKeyDown(int& Key);
     void Ext2EditExit();

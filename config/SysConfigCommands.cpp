@@ -40,7 +40,10 @@ void TQELForm::SysConfigSaveBtnClick()
                                &TQELForm::DAInteg_S_EditExit});
     }
     for (auto validator : validators) {
-        (this->*validator)();
+        if (validator == &TQELForm::Ext1EditExit || validator == &TQELForm::Ext2EditExit)
+            CheckExtRatioEditForSave(validator == &TQELForm::Ext1EditExit ? "Ext1" : "Ext2");
+        else
+            (this->*validator)();
         if (InputInvalid) {
             InputInvalid = 0;
             return;

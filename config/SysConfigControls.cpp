@@ -454,9 +454,12 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
         if (control.Edit != nullptr)
             QuietText(control.Edit, FromUtf8(values.Text[static_cast<size_t>(field)]));
         if (control.Combo != nullptr) {
-            if (column.Kind == ColumnKind::PeakOver)
+            if (column.Kind == ColumnKind::PeakOver) {
                 control.Combo->SetText(FromUtf8(values.Text[static_cast<size_t>(field)]));
-            else if (value >= 0)
+                // The bulk apply sends the stored choice, not the box's text: store it as the box's
+                // change handler would, or the instrument keeps its old peak-over range.
+                StorePeakOverChoice(static_cast<RangeInput>(column.Arg), control.Combo);
+            } else if (value >= 0)
                 control.Combo->SetItemIndex(value);
         }
         if (control.Checks != nullptr) {

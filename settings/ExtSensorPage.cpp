@@ -3,6 +3,8 @@
 // (per element or all elements at once on classes 3 and 4) and the validators of their edits.
 #include "app/Qel.h"
 
+#include <functional>
+
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -274,6 +276,24 @@ void TQELForm::ShowElementExtRatio(int element, const std::string& kind)
     const int thousandths =
         SentSettings34[Settings34::ExtRatio(element, ext1 ? ExtRatioEntry::Ext1 : ExtRatioEntry::Ext2)];
     (ext1 ? Ext1Edit : Ext2Edit)->SetText(QString::fromStdString(ThousandthsText(thousandths)));
+}
+
+void TQELForm::CheckExtRatioEditForSave(const std::string& kind)
+{
+    const bool ext1 = kind == "Ext1";
+    TEdit* edit =
+        TestReportMode ? (ext1 ? TestReportExt1Edit : TestReportExt2Edit) : (ext1 ? Ext1Edit : Ext2Edit);
+    std::function<void()> send = [this, kind] { SetExtSensorRatio(kind); };
+    // With every element chosen, leaving the edit sends its value to all elements even unchanged;
+    // on a Save that would overwrite each element's own ratio with one nobody typed.
+    if (ModelClass >= 3 && SentSettings34[Settings34::ExtRatioElement] == 0) {
+        const std::optional<int> value =
+            BoundedRatio(NormalizeDecimalText(edit->Text().toStdString()), kRatioBounds);
+        const ExtRatioEntry::Field field = ext1 ? ExtRatioEntry::Ext1 : ExtRatioEntry::Ext2;
+        if (value && *value == SentSettings34[Settings34::ExtRatio(0, field)])
+            send = [] {};
+    }
+    RatioEditLeft(edit, kRatioBounds, ext1 ? kExt1LeftMessage : kExt2LeftMessage, send);
 }
 
 // ---------------------------------------------------------------- handlers

@@ -3,6 +3,7 @@
 // the element values of classes 3 and 4 that differ), what a file equal to the instrument
 // sends, the range members a file sets, a link lost in the middle, and what a reconnect's recall
 // reads back of a Load.
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -483,6 +484,37 @@ std::vector<std::string> SetUpColumns(const std::string& text)
 
 } // namespace
 
+TEST_F(SysConfigLoad, ThePeakOverRangesOfTheFileGoToTheInstrument)
+{
+    // The instrument starts with every peak-over jump off; the file's choices reach the bulk apply.
+    struct Case {
+        const char* Model;
+        const char* File;
+        Lines Sent;
+    };
+    const Case cases[] = {
+        {"QEL-4201", "class2_SysConfig.txt", {":VOLT:POJ 300.0V", ":CURR:EXTS:POJ1 5.00V"}},
+        // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept;
+        // the screen state as on class 1.
+        {"QEL-4201E", "class2E_SysConfig.txt", {":CURR:POJ 10.0000A"}},
+        // 0.5A is not among the kept current ranges: the range group shows the lowest kept one.
+        {"QEL-4203", "class3_SysConfig.txt", {":VOLT:POJ 1000.0V", ":CURR:EXTS:POJ2 2.00V"}},
+        {"QEL-4202-HC",
+         "class4HC_SysConfig.txt",
+         {":CURR:POJ 500.0mA", ":CURR:EXTS:POJ1 5.00V", ":CURR:EXTS:POJ2 25.0mV"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model);
+        const QString loaded = Path(QString("peak-%1_SysConfig.txt").arg(c.Model));
+        WriteFile(loaded,
+                  ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File)));
+        const Lines log = LoadFile(loaded);
+        for (const std::string& line : c.Sent)
+            EXPECT_TRUE(Any(log, line)) << line;
+    }
+}
+
 TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
 {
     // Full set-ups of every layout, far from the instrument's start values: ranges, skipping
@@ -491,9 +523,8 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
     // Left out of the comparison: the page's own choices (chart options, the element shown), the
     // integrator function (not among the bulk apply's settings), texts a file may write in
     // another form than the page ("12.5", "(null)"), what every connection sets itself (max hold
-    // off, measurement page, screen on, 250 ms update rate), and the columns a fresh connection
-    // does not read back as loaded yet (D/A format, peak-over ranges, some ranges, skipping,
-    // synchronisation sources and element sensor ratios).
+    // off, measurement page, screen on, 250 ms update rate), and the columns named with each
+    // model below.
     const std::set<std::string> pageOnly{"GraphVA", "GraphHarmonics", "RatioElemCh", "ExtElemCh", "Function"};
     auto with = [&](std::initializer_list<std::string> more) {
         std::set<std::string> all = pageOnly;
@@ -506,18 +537,22 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
         std::set<std::string> Unchecked;
     };
     const Case cases[] = {
+        // The connection sets the basic family's averaging to 2 (and its integrator reset does
+        // too); no settings memory holds the screen state.
         {"QEL-4102", "class1_SysConfig.txt",
          with({"PTRatio", "CTRatio", "SetTime_SS", "Average", "ShowLCDScreen", "DisplayPage", "MaxHold"})},
-        {"QEL-4201", "class2_SysConfig.txt",
-         with({"UpdateRate", "DA_Format", "DisplayPage", "VoltagePeakOver", "Ext1PeakOver"})},
+        // The bulk apply sends the D/A channels one by one, never the preconfigured format.
+        {"QEL-4201", "class2_SysConfig.txt", with({"UpdateRate", "DA_Format", "DisplayPage"})},
+        // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept;
+        // the screen state as on class 1.
         {"QEL-4201E", "class2E_SysConfig.txt",
-         with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig", "CurrentPeakOver"})},
-        {"QEL-4203", "class3_SysConfig.txt",
-         with({"CurrentRange", "MaxHold", "UpdateRate", "Ext1Ratio_1", "Ext1Ratio_2", "Ext2Ratio_2",
-               "Ext1Ratio_3", "Ext2Ratio_3", "DisplayPage", "VoltPeakOver", "Ext2PeakOver"})},
+         with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig"})},
+        // 0.5A is not among the kept current ranges: the range group shows the lowest kept one.
+        {"QEL-4203", "class3_SysConfig.txt", with({"CurrentRange", "MaxHold", "UpdateRate", "DisplayPage"})},
+        // With the harmonics off the bulk apply leaves the harmonics source, and with a fixed update
+        // rate the automatic rate's source; the D/A format as on class 2.
         {"QEL-4202-HC", "class4HC_SysConfig.txt",
-         with({"HarmonicsSync", "MaxHold", "TimeOutSync", "Ext1Ratio_2", "Ext2Ratio_2", "DA_Format",
-               "DisplayPage", "CurrentPeakOver", "Ext1PeakOver", "Ext2PeakOver"})},
+         with({"HarmonicsSync", "MaxHold", "TimeOutSync", "DA_Format", "DisplayPage"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
@@ -552,5 +587,40 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
                 back[i] = file[i];
         }
         EXPECT_EQ(back, file);
+    }
+}
+
+TEST_F(SysConfigLoad, ASaveWithEveryElementChosenKeepsTheElementsOwnSensorRatios)
+{
+    // The Save checks the sensor ratio edits as if they were left; with every element chosen only a
+    // value typed since goes out to all elements.
+    struct Case {
+        const char* Typed; // nothing: the edit as the recall left it
+        bool SentToAll;
+        const char* Ext1Ratio2;
+    };
+    const Case cases[] = {{nullptr, false, "Ext1Ratio_2=2.5"}, {"3", true, "Ext1Ratio_2=3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed == nullptr ? "unchanged" : c.Typed);
+        Connect("QEL-4203");
+        Instrument().Handle(":INPUT:CURRENT:SRATIO:ELEMENT2 2.500,EXT1", sim::Link::Tcp);
+        form.reset();
+        form = std::make_unique<TQELForm>();
+        session->Connect(*form);
+        ASSERT_EQ(form->Connected, 1);
+        form->show();
+        QApplication::processEvents();
+        form->QELPage->UserSelectPage(form->SysConfigTab1);
+        form->WarnRangeTimer->SetEnabled(false);
+        form->SysConfigFolder = folder.path().toStdString();
+        ASSERT_EQ(form->SentSettings34[Settings34::ExtRatioElement], 0);
+        if (c.Typed != nullptr)
+            form->Ext1Edit->SetText(c.Typed);
+        Instrument().ClearLog();
+        const std::string saved = ReadFile(SaveFile(c.Typed == nullptr ? "kept.txt" : "typed.txt"));
+        EXPECT_EQ(Any(Log(), ":INPUT:CURRENT:SRATIO:ALL1"), c.SentToAll);
+        EXPECT_FALSE(Any(Log(), ":INPUT:CURRENT:SRATIO:ALL2"));
+        const std::vector<std::string> columns = SetUpColumns(saved);
+        EXPECT_NE(std::find(columns.begin(), columns.end(), c.Ext1Ratio2), columns.end());
     }
 }
