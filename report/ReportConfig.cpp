@@ -427,9 +427,11 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
         if (control.Edit != nullptr)
             QuietText(control.Edit, FromUtf8(values.Text[field]));
         if (control.Combo != nullptr) {
-            if (column.Kind == ColumnKind::PeakOver)
+            if (column.Kind == ColumnKind::PeakOver) {
                 control.Combo->SetText(FromUtf8(values.Text[field]));
-            else if (value >= 0)
+                // The bulk apply sends the stored choice, not the box's text.
+                StorePeakOverChoice(static_cast<RangeInput>(column.Arg), control.Combo);
+            } else if (value >= 0)
                 control.Combo->SetItemIndex(value);
         }
         if (control.Checks != nullptr) {
