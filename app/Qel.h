@@ -1439,6 +1439,21 @@ public:
     std::array<int, Settings34::kElementSlots * ExtRatioEntry::Count> LoadedExtRatio{};
     byte ElementValuesLoaded = 0;
 
+    // The control a file's column is bound to: one of its kinds is set.
+    struct ConfigControl {
+        TRadioGroup* Radio = nullptr;
+        TCheckBox* Box = nullptr;
+        TEdit* Edit = nullptr;
+        TComboBox* Combo = nullptr;
+        TCheckGroup* Checks = nullptr;
+    };
+    // A column's value as its control shows it, and the control set from a file's value without
+    // the handlers a user's change would run (a peak-over box also stores its choice, which the
+    // bulk apply sends); shared by the system and the test report configuration files.
+    void ReadConfigControl(const ConfigControl& control, const ConfigColumn& column, int field,
+                           ConfigValues& values);
+    void ApplyConfigControl(const ConfigControl& control, const ConfigColumn& column, int field,
+                            const ConfigValues& values);
     void BuildSysConfigFileControls();
     void ConnectSysConfigFileEvents();
     void SysConfigSaveBtnClick();

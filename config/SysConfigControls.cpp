@@ -24,15 +24,9 @@ constexpr int kOpenTries = 3;
 const QString kReadError = QStringLiteral("File read Error !");
 const QString kContentError = QStringLiteral("File content Error !");
 
-// The control a field is bound to on the settings page of the connected class.
-struct ConfigControl {
-    TRadioGroup* Radio = nullptr;
-    TCheckBox* Box = nullptr;
-    TEdit* Edit = nullptr;
-    TComboBox* Combo = nullptr;
-    TCheckGroup* Checks = nullptr;
-};
+using ConfigControl = TQELForm::ConfigControl;
 
+// The control a field is bound to on the settings page of the connected class.
 ConfigControl ControlOf(TQELForm& f, int field)
 {
     const bool class1 = f.ModelClass == 1;
@@ -220,6 +214,56 @@ const char* ScalingKindOf(int entry) { return entry / 2 == 0 ? "VT" : (entry / 2
 
 } // namespace
 
+void TQELForm::ReadConfigControl(const ConfigControl& control, const ConfigColumn& column, int field,
+                                 ConfigValues& values)
+{
+    const size_t at = static_cast<size_t>(field);
+    if (control.Radio != nullptr)
+        values.Value[at] = control.Radio->ItemIndex();
+    if (control.Box != nullptr)
+        values.Value[at] = control.Box->Checked() ? 1 : 0;
+    if (control.Edit != nullptr)
+        values.Text[at] = Utf8(control.Edit->Text());
+    if (control.Combo != nullptr) {
+        values.Value[at] = control.Combo->ItemIndex();
+        values.Text[at] = Utf8(control.Combo->Text());
+    }
+    if (control.Checks != nullptr) {
+        std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
+        kept.clear();
+        for (int item = 0; item < control.Checks->Items().Count(); ++item)
+            kept.push_back(control.Checks->Checked(item));
+    }
+}
+
+void TQELForm::ApplyConfigControl(const ConfigControl& control, const ConfigColumn& column, int field,
+                                  const ConfigValues& values)
+{
+    const size_t at = static_cast<size_t>(field);
+    const int value = values.Value[at];
+    if (control.Radio != nullptr && value >= 0)
+        control.Radio->SetItemIndex(value);
+    if (control.Box != nullptr)
+        QuietCheck(control.Box, value == 1);
+    if (control.Edit != nullptr)
+        QuietText(control.Edit, FromUtf8(values.Text[at]));
+    if (control.Combo != nullptr) {
+        if (column.Kind == ColumnKind::PeakOver) {
+            control.Combo->SetText(FromUtf8(values.Text[at]));
+            // The bulk apply sends the stored choice, not the box's text: store it as the box's
+            // change handler would, or the instrument keeps its old peak-over range.
+            StorePeakOverChoice(static_cast<RangeInput>(column.Arg), control.Combo);
+        } else if (value >= 0)
+            control.Combo->SetItemIndex(value);
+    }
+    if (control.Checks != nullptr) {
+        const std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
+        for (int item = 0; item < control.Checks->Items().Count(); ++item)
+            control.Checks->SetChecked(item, static_cast<size_t>(item) < kept.size() &&
+                                                 kept[static_cast<size_t>(item)]);
+    }
+}
+
 SysConfigContext TQELForm::SysConfigContextOfModel() const
 {
     SysConfigContext context;
@@ -288,23 +332,7 @@ SysConfigContent TQELForm::SysConfigSnapshot()
         default:
             break;
         }
-        const ConfigControl control = ControlOf(*this, field);
-        if (control.Radio != nullptr)
-            values.Value[static_cast<size_t>(field)] = control.Radio->ItemIndex();
-        if (control.Box != nullptr)
-            values.Value[static_cast<size_t>(field)] = control.Box->Checked() ? 1 : 0;
-        if (control.Edit != nullptr)
-            values.Text[static_cast<size_t>(field)] = Utf8(control.Edit->Text());
-        if (control.Combo != nullptr) {
-            values.Value[static_cast<size_t>(field)] = control.Combo->ItemIndex();
-            values.Text[static_cast<size_t>(field)] = Utf8(control.Combo->Text());
-        }
-        if (control.Checks != nullptr) {
-            std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
-            kept.clear();
-            for (int item = 0; item < control.Checks->Items().Count(); ++item)
-                kept.push_back(control.Checks->Checked(item));
-        }
+        ReadConfigControl(ControlOf(*this, field), column, field, values);
     };
     for (int block = 0; block < SysConfigBlockCount(context.Layout); ++block)
         for (const ConfigColumn& column : SysConfigColumns(context.Layout, ModelClass, block))
@@ -446,28 +474,7 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
         default:
             break;
         }
-        const ConfigControl control = ControlOf(*this, field);
-        if (control.Radio != nullptr && value >= 0)
-            control.Radio->SetItemIndex(value);
-        if (control.Box != nullptr)
-            QuietCheck(control.Box, value == 1);
-        if (control.Edit != nullptr)
-            QuietText(control.Edit, FromUtf8(values.Text[static_cast<size_t>(field)]));
-        if (control.Combo != nullptr) {
-            if (column.Kind == ColumnKind::PeakOver) {
-                control.Combo->SetText(FromUtf8(values.Text[static_cast<size_t>(field)]));
-                // The bulk apply sends the stored choice, not the box's text: store it as the box's
-                // change handler would, or the instrument keeps its old peak-over range.
-                StorePeakOverChoice(static_cast<RangeInput>(column.Arg), control.Combo);
-            } else if (value >= 0)
-                control.Combo->SetItemIndex(value);
-        }
-        if (control.Checks != nullptr) {
-            const std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
-            for (int item = 0; item < control.Checks->Items().Count(); ++item)
-                control.Checks->SetChecked(item, static_cast<size_t>(item) < kept.size() &&
-                                                     kept[static_cast<size_t>(item)]);
-        }
+        ApplyConfigControl(ControlOf(*this, field), column, field, values);
         switch (field) {
         case F::CrestFactor:
             // Sent at once, so the range words after it are those of the new crest factor and the

@@ -57,13 +57,7 @@ void QuietText(TEdit* edit, const QString& text)
 
 // The twin control a column of the report file comes from (the range skipping and peak-over
 // controls are the shared ones).
-struct ReportTwinControl {
-    TRadioGroup* Radio = nullptr;
-    TCheckBox* Box = nullptr;
-    TEdit* Edit = nullptr;
-    TComboBox* Combo = nullptr;
-    TCheckGroup* Checks = nullptr;
-};
+using ReportTwinControl = TQELForm::ConfigControl;
 
 ReportTwinControl TwinOf(TQELForm& f, int field)
 {
@@ -173,7 +167,6 @@ ConfigValues TQELForm::ReportSettingsSnapshot()
         return RangeSkippingOn() ? RangeIndexOfItem(std::string(RangeKindText(input)), item) : item;
     };
     for (const ConfigColumn& column : ReportConfigColumns(ReportLayoutOf(*this))) {
-        const auto field = static_cast<size_t>(column.Field);
         if (column.Kind == ColumnKind::VoltRange) {
             values.Value[F::VoltAuto] =
                 (class1 ? TestReportVoltAutoCheckBox : TestReportVoltAutoCheckBox1)->Checked() ? 1 : 0;
@@ -197,23 +190,7 @@ ConfigValues TQELForm::ReportSettingsSnapshot()
             values.Value[F::CurrentRange] = rangeIndex(kind, group);
             continue;
         }
-        const ReportTwinControl control = TwinOf(*this, column.Field);
-        if (control.Radio != nullptr)
-            values.Value[field] = control.Radio->ItemIndex();
-        if (control.Box != nullptr)
-            values.Value[field] = control.Box->Checked() ? 1 : 0;
-        if (control.Edit != nullptr)
-            values.Text[field] = Utf8(control.Edit->Text());
-        if (control.Combo != nullptr) {
-            values.Value[field] = control.Combo->ItemIndex();
-            values.Text[field] = Utf8(control.Combo->Text());
-        }
-        if (control.Checks != nullptr) {
-            std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
-            kept.clear();
-            for (int item = 0; item < control.Checks->Items().Count(); ++item)
-                kept.push_back(control.Checks->Checked(item));
-        }
+        ReadConfigControl(TwinOf(*this, column.Field), column, column.Field, values);
     }
     return values;
 }
@@ -419,27 +396,7 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
             *cache = value;
             continue;
         }
-        const ReportTwinControl control = TwinOf(*this, column.Field);
-        if (control.Radio != nullptr && value >= 0)
-            control.Radio->SetItemIndex(value);
-        if (control.Box != nullptr)
-            QuietCheck(control.Box, value == 1);
-        if (control.Edit != nullptr)
-            QuietText(control.Edit, FromUtf8(values.Text[field]));
-        if (control.Combo != nullptr) {
-            if (column.Kind == ColumnKind::PeakOver) {
-                control.Combo->SetText(FromUtf8(values.Text[field]));
-                // The bulk apply sends the stored choice, not the box's text.
-                StorePeakOverChoice(static_cast<RangeInput>(column.Arg), control.Combo);
-            } else if (value >= 0)
-                control.Combo->SetItemIndex(value);
-        }
-        if (control.Checks != nullptr) {
-            const std::vector<bool>& kept = values.Kept[static_cast<size_t>(column.Arg)];
-            for (int item = 0; item < control.Checks->Items().Count(); ++item)
-                control.Checks->SetChecked(item, static_cast<size_t>(item) < kept.size() &&
-                                                     kept[static_cast<size_t>(item)]);
-        }
+        ApplyConfigControl(TwinOf(*this, column.Field), column, column.Field, values);
         // Sent at once, so that the range words after it are those of the new crest factor and the
         // range lists are relabelled before the range columns are set.
         if (column.Field == F::CrestFactor)
