@@ -102,7 +102,8 @@ TEST(ReportRun, WholeSecondsEveryFourTicksUntilTheStop)
 
 TEST(ReportRun, TheSamplingWindowCountsItsOwnTicks)
 {
-    // 0:00:09: the window opens at second 3 (tick 12) and the run ends at second 9 (tick 36).
+    // A 9 s Sampling run: the window opens at second 3 (tick 12) and the run ends at second 9
+    // (tick 36).
     TReportRun run = Started(1, 9);
     for (int tick = 1; tick <= 11; ++tick) {
         EXPECT_FALSE(Tick(run).WindowOpens) << tick;
@@ -119,7 +120,7 @@ TEST(ReportRun, TheSamplingWindowCountsItsOwnTicks)
     EXPECT_TRUE(last.Stop);
     EXPECT_EQ(run.ReportAverageCount, 0u);
 
-    // 0:00:01 Sampling: the window opens in the second that ends the run.
+    // A 1 s Sampling run: the window opens in the second that ends the run.
     TReportRun shortRun = Started(1, 1);
     Tick(shortRun);
     Tick(shortRun);
@@ -129,7 +130,7 @@ TEST(ReportRun, TheSamplingWindowCountsItsOwnTicks)
     EXPECT_TRUE(end.Stop);
     EXPECT_EQ(shortRun.ReportAverageCount, 0u);
 
-    // 0:00:00 never reaches a second's stop from the tick: the first reply ends it.
+    // A zero stop time never ends the run from the tick: the first reply ends it.
     TReportRun zero = Started(0, 0);
     for (int tick = 1; tick <= 4; ++tick)
         EXPECT_FALSE(Tick(zero).Stop);
@@ -199,8 +200,8 @@ TEST(ReportRun, TheResultIntervalFromTheTickStamps)
 
 TEST(ReportRun, TheSamplingWindowsIntervalIsNotDilutedByTheTicksBefore)
 {
-    // 0:00:03 Sampling: the window opens at second 1 (tick 4). Before it the ticks come 1 s apart,
-    // inside it 250 ms apart.
+    // A 3 s Sampling run: the window opens at second 1 (tick 4). Before it the ticks come 1 s
+    // apart, inside it 250 ms apart.
     TReportRun run = Started(1, 3);
     TReportInterval interval;
     std::vector<uint32_t> stamps{0, 1000, 2000, 3000, 4000};
