@@ -165,27 +165,6 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A control set as a file sets it: without the handler a user's change would run.
-void QuietCheck(TCheckBox* box, bool checked)
-{
-    if (box == nullptr)
-        return;
-    TNotifyEvent handler = std::move(box->OnClick);
-    box->OnClick = nullptr;
-    box->SetChecked(checked);
-    box->OnClick = std::move(handler);
-}
-
-void QuietText(TEdit* edit, const QString& text)
-{
-    if (edit == nullptr)
-        return;
-    TNotifyEvent handler = std::move(edit->OnChange);
-    edit->OnChange = nullptr;
-    edit->SetText(text);
-    edit->OnChange = std::move(handler);
-}
-
 // Element slot and entry of the element columns.
 struct ElementEntry {
     int Element;
@@ -244,9 +223,9 @@ void TQELForm::ApplyConfigControl(const ConfigControl& control, const ConfigColu
     if (control.Radio != nullptr && value >= 0)
         control.Radio->SetItemIndex(value);
     if (control.Box != nullptr)
-        QuietCheck(control.Box, value == 1);
+        control.Box->SetCheckedNoClick(value == 1);
     if (control.Edit != nullptr)
-        QuietText(control.Edit, FromUtf8(values.Text[at]));
+        control.Edit->SetTextNoChange(FromUtf8(values.Text[at]));
     if (control.Combo != nullptr) {
         if (column.Kind == ColumnKind::PeakOver) {
             control.Combo->SetText(FromUtf8(values.Text[at]));
@@ -416,9 +395,9 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
     const bool multi = ModelClass >= 3;
     const ConfigValues& values = content.Settings;
 
-    QuietCheck(LogCheck, content.LogOn);
-    QuietText(LogTimeEdit, FromUtf8(content.LogTime));
-    QuietText(LogFileNameEdit, FromUtf8(content.LogFileName));
+    LogCheck->SetCheckedNoClick(content.LogOn);
+    LogTimeEdit->SetTextNoChange(FromUtf8(content.LogTime));
+    LogFileNameEdit->SetTextNoChange(FromUtf8(content.LogFileName));
 
     auto set = [&](const ConfigColumn& column) {
         const int field = column.Field;
@@ -426,7 +405,7 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
         switch (column.Kind) {
         case ColumnKind::VoltRange: {
             TCheckBox* autoBox = class1 ? VoltAutoCheckBox : VoltAutoCheckBox1;
-            QuietCheck(autoBox, values.Value[F::VoltAuto] == 1);
+            autoBox->SetCheckedNoClick(values.Value[F::VoltAuto] == 1);
             if (values.Value[F::VoltAuto] == 1)
                 return;
             // The range group itself is left alone: the bulk apply sends the range from
@@ -439,7 +418,7 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
         }
         case ColumnKind::CurrentRange: {
             TCheckBox* autoBox = class1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1;
-            QuietCheck(autoBox, values.Value[F::CurrentAuto] == 1);
+            autoBox->SetCheckedNoClick(values.Value[F::CurrentAuto] == 1);
             if (values.Value[F::CurrentAuto] == 1)
                 return;
             const int input = values.Value[F::CurrentInput];
@@ -460,15 +439,16 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
                 if (e.Element != SentSettings34[Settings34::ScalingElement])
                     return;
                 if (column.Kind == ColumnKind::ElementState)
-                    QuietCheck(ScalingBoxOf(*this, e.Entry), value == 1);
+                    ScalingBoxOf(*this, e.Entry)->SetCheckedNoClick(value == 1);
                 else
-                    QuietText(ScalingEditOf(*this, e.Entry), QString::fromStdString(ThousandthsText(value)));
+                    ScalingEditOf(*this, e.Entry)
+                        ->SetTextNoChange(QString::fromStdString(ThousandthsText(value)));
             } else {
                 const ElementEntry e = SensorEntryOf(field);
                 LoadedExtRatio[static_cast<size_t>(e.Element * ExtRatioEntry::Count + e.Entry)] = value;
                 if (e.Element == SentSettings34[Settings34::ExtRatioElement])
-                    QuietText(e.Entry == 0 ? Ext1Edit : Ext2Edit,
-                              QString::fromStdString(ThousandthsText(value)));
+                    (e.Entry == 0 ? Ext1Edit : Ext2Edit)
+                        ->SetTextNoChange(QString::fromStdString(ThousandthsText(value)));
             }
             return;
         default:
@@ -536,10 +516,10 @@ void TQELForm::SendLoadedElementValues(int firstSlot, int lastSlot)
                 continue;
             // The element setters read the page: it shows the element being sent meanwhile.
             if (entry % 2 == 0) {
-                QuietCheck(ScalingBoxOf(*this, entry), loaded == 1);
+                ScalingBoxOf(*this, entry)->SetCheckedNoClick(loaded == 1);
                 SetElementScalingState(element, ScalingKindOf(entry));
             } else {
-                QuietText(ScalingEditOf(*this, entry), QString::fromStdString(ThousandthsText(loaded)));
+                ScalingEditOf(*this, entry)->SetTextNoChange(QString::fromStdString(ThousandthsText(loaded)));
                 SetElementScalingRatio(element, ScalingKindOf(entry));
             }
             if (OffLine)
@@ -549,7 +529,7 @@ void TQELForm::SendLoadedElementValues(int firstSlot, int lastSlot)
             const int loaded = LoadedExtRatio[static_cast<size_t>(element * ExtRatioEntry::Count + x)];
             if (loaded == SentSettings34[Settings34::ExtRatio(element, static_cast<ExtRatioEntry::Field>(x))])
                 continue;
-            QuietText(x == 0 ? Ext1Edit : Ext2Edit, QString::fromStdString(ThousandthsText(loaded)));
+            (x == 0 ? Ext1Edit : Ext2Edit)->SetTextNoChange(QString::fromStdString(ThousandthsText(loaded)));
             SetElementExtRatio(element, x == 0 ? "Ext1" : "Ext2");
             if (OffLine)
                 return;

@@ -248,6 +248,14 @@ TEdit::TEdit(QWidget* parent, const char* name) : TLabeledControl<QLineEdit>(par
 
 void TEdit::SetText(const QString& text) { setText(text); }
 
+void TEdit::SetTextNoChange(const QString& text)
+{
+    TNotifyEvent handler = std::move(OnChange);
+    OnChange = nullptr;
+    setText(text);
+    OnChange = std::move(handler);
+}
+
 void TEdit::SetNumeric(int maximum) { setValidator(new QIntValidator(0, maximum, this)); }
 
 void TEdit::UserType(const QString& text)

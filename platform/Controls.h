@@ -262,6 +262,8 @@ public:
     QString Text() const { return text(); }
     // Runs OnChange when the text changes, as a typed change does.
     void SetText(const QString& text);
+    // Sets the text without running OnChange (a value read from a file or copied).
+    void SetTextNoChange(const QString& text);
     void SetMaxLength(int length) { setMaxLength(length); }
     // Accepts only digits, within 0..maximum.
     void SetNumeric(int maximum);

@@ -34,27 +34,6 @@ QString FromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A control set as a file sets it: without the handler a user's change would run.
-void QuietCheck(TCheckBox* box, bool checked)
-{
-    if (box == nullptr)
-        return;
-    TNotifyEvent handler = std::move(box->OnClick);
-    box->OnClick = nullptr;
-    box->SetChecked(checked);
-    box->OnClick = std::move(handler);
-}
-
-void QuietText(TEdit* edit, const QString& text)
-{
-    if (edit == nullptr)
-        return;
-    TNotifyEvent handler = std::move(edit->OnChange);
-    edit->OnChange = nullptr;
-    edit->SetText(text);
-    edit->OnChange = std::move(handler);
-}
-
 // The twin control a column of the report file comes from (the range skipping and peak-over
 // controls are the shared ones).
 using ReportTwinControl = TQELForm::ConfigControl;
@@ -343,10 +322,10 @@ std::optional<ReportConfigContent> TQELForm::ReadTestReportConfig(const QString&
 void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
 {
     const bool class1 = ModelClass == 1;
-    QuietText(TestReportNoEdit, FromUtf8(c.ReportNumber));
-    QuietText(ReportStopHHEdit, QString::number(c.StopHours));
-    QuietText(ReportStopMMEdit, QString::number(c.StopMinutes));
-    QuietText(ReportStopSSEdit, QString::number(c.StopSeconds));
+    TestReportNoEdit->SetTextNoChange(FromUtf8(c.ReportNumber));
+    ReportStopHHEdit->SetTextNoChange(QString::number(c.StopHours));
+    ReportStopMMEdit->SetTextNoChange(QString::number(c.StopMinutes));
+    ReportStopSSEdit->SetTextNoChange(QString::number(c.StopSeconds));
     TestReportConfigGrid->ClearCells(1, 1, 0, 21);
     TestReportConfig1Grid->ClearCells(1, 1, 0, 8);
     ReportLimitGrid->ClearCells(2, 5, 1, kLimitRowCount);
@@ -371,8 +350,8 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
         const auto field = static_cast<size_t>(column.Field);
         const int value = values.Value[field];
         if (column.Kind == ColumnKind::VoltRange) {
-            QuietCheck(class1 ? TestReportVoltAutoCheckBox : TestReportVoltAutoCheckBox1,
-                       values.Value[F::VoltAuto] == 1);
+            (class1 ? TestReportVoltAutoCheckBox : TestReportVoltAutoCheckBox1)
+                ->SetCheckedNoClick(values.Value[F::VoltAuto] == 1);
             if (values.Value[F::VoltAuto] == 1)
                 continue;
             // The range group itself is left alone: the bulk apply sends the range from
@@ -384,8 +363,8 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
             continue;
         }
         if (column.Kind == ColumnKind::CurrentRange) {
-            QuietCheck(class1 ? TestReportCurrentAutoCheckBox : TestReportCurrentAutoCheckBox1,
-                       values.Value[F::CurrentAuto] == 1);
+            (class1 ? TestReportCurrentAutoCheckBox : TestReportCurrentAutoCheckBox1)
+                ->SetCheckedNoClick(values.Value[F::CurrentAuto] == 1);
             if (values.Value[F::CurrentAuto] == 1)
                 continue;
             const int input = values.Value[F::CurrentInput];

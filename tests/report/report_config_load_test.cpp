@@ -381,8 +381,9 @@ TEST_P(ReportConfigLoad, ASavedSetUpComesBackWholeAndGoesOut)
     EXPECT_EQ(log[0], ":CFACTOR 6");
     EXPECT_EQ(log[1], ":CFACTOR?");
     // The file's peak-over choice is what the bulk apply sends.
-    if (!Class1())
+    if (!Class1()) {
         EXPECT_NE(std::find(log.begin(), log.end(), ":VOLT:POJ 75.0V"), log.end());
+    }
     EXPECT_EQ((Class1() ? f.CFSetup : f.CFSetup1)->ItemIndex(), 1);
     EXPECT_EQ((Class1() ? f.VoltAutoCheckBox : f.VoltAutoCheckBox1)->Checked(), false);
     EXPECT_EQ(f.LoadingConfig, 0);
