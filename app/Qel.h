@@ -1458,6 +1458,9 @@ public:
     void ConnectSysConfigFileEvents();
     void SysConfigSaveBtnClick();
     void SysConfigLoadBtnClick();
+    // A checked file is about to be applied: the loading notice up, the pages locked, the range
+    // members of the last load cleared (system and test report configuration files alike).
+    void BeginConfigLoad();
     // The layout and words of the connected instrument's files.
     SysConfigContext SysConfigContextOfModel() const;
     // The page controls, caches and list as a file carries them (the header's date, time and

@@ -81,6 +81,22 @@ void TQELForm::SysConfigSaveBtnClick()
     panel->SetFocus();
 }
 
+void TQELForm::BeginConfigLoad()
+{
+    // The file takes the place of a refused typed value.
+    InputInvalid = 0;
+    LoadParaPanel->SetCaption(QStringLiteral("Loading parameter .........."));
+    LoadParaPanel->SetVisible(true);
+    LoadParaPanel->raise();
+    LoadParaPanel->Repaint();
+    QELPage->SetEnabled(false);
+    LoadingConfig = 0;
+    ConfigVoltRange = 0;
+    ConfigCurrentRange = 0;
+    PreLoadVoltRange = 0;
+    PreLoadCurrentRange = 0;
+}
+
 void TQELForm::SysConfigLoadBtnClick()
 {
     TOpenDialog& dialog = *SysConfigOpenDialog;
@@ -104,18 +120,7 @@ void TQELForm::SysConfigLoadBtnClick()
         return;
     }
 
-    // The file takes the place of a refused typed value.
-    InputInvalid = 0;
-    LoadParaPanel->SetCaption(QStringLiteral("Loading parameter .........."));
-    LoadParaPanel->SetVisible(true);
-    LoadParaPanel->raise();
-    LoadParaPanel->Repaint();
-    QELPage->SetEnabled(false);
-    LoadingConfig = 0;
-    ConfigVoltRange = 0;
-    ConfigCurrentRange = 0;
-    PreLoadVoltRange = 0;
-    PreLoadCurrentRange = 0;
+    BeginConfigLoad();
 
     ApplySysConfig(*content);
     if (OffLine)

@@ -406,18 +406,7 @@ void TQELForm::TestReportConfigLoadBtnClick()
         return;
     }
 
-    // The file takes the place of a refused typed value.
-    InputInvalid = 0;
-    LoadParaPanel->SetCaption(QStringLiteral("Loading parameter .........."));
-    LoadParaPanel->SetVisible(true);
-    LoadParaPanel->raise();
-    LoadParaPanel->Repaint();
-    QELPage->SetEnabled(false);
-    LoadingConfig = 0;
-    ConfigVoltRange = 0;
-    ConfigCurrentRange = 0;
-    PreLoadVoltRange = 0;
-    PreLoadCurrentRange = 0;
+    BeginConfigLoad();
 
     LoadTestReportConfig(*content);
     if (OffLine)
