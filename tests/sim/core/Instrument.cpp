@@ -963,10 +963,12 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
             return std::nullopt;
         if (cf != m_crestFactor) {
             m_crestFactor = cf;
-            // A new crest factor leaves the manual ranges on the highest kept range; the early
-            // single-element firmware also drops auto ranging.
+            // A new crest factor leaves the manual ranges of classes 2-4 on the highest kept range;
+            // the early single-element firmware also drops auto ranging. The basic family keeps its
+            // ranges: the same range index now carries the new set's caption.
             RangeContext changed = Context();
-            MoveToTopKeptRanges();
+            if (cls >= 2)
+                MoveToTopKeptRanges();
             if (cls == 2 && changed.firmware < 1.08) {
                 m_voltAuto = false;
                 m_currentAuto = false;
