@@ -150,6 +150,25 @@ TEST_F(ExtSensorTest, ASwitchUnticksBothAutoBoxesAndSendsAutoRangeOffFirst)
     }
 }
 
+// A link lost while auto range is switched off ends the switch: the instrument never took the new
+// input, and the page keeps the old one's controls.
+TEST_F(ExtSensorTest, ALinkLostAtTheAutoRangeUntickEndsTheSwitch)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.SentSettings2[Settings2::SentCurrentAuto] = 1;
+    SetBox(f.CurrentAutoCheckBox1, true);
+    Fault lost = Fault::Make(FaultKind::CloseConnection, ":CURRENT:AUTO 0");
+    lost.exact = true;
+    Instrument().AddFault(lost);
+    f.ExtState->UserSelect(2);
+    EXPECT_EQ(Log(), Strings{":CURRENT:AUTO 0"});
+    EXPECT_EQ(f.OffLine, 1);
+    EXPECT_EQ(f.CurrentInput(), 0);
+    EXPECT_FALSE(f.Ext2Range->Enabled());
+    EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{"''Tessivar'' Connection Off-Line !"}));
+}
+
 TEST_F(ExtSensorTest, TheBulkApplySendsTheRangeLastSentForTheInput)
 {
     Connect("QEL-4201");
