@@ -940,6 +940,7 @@ public:
     std::array<int, Settings34::Count> SentSettings34{};
     // The entry of a setting in the connected class group's cache; nullptr where it has none.
     int* SettingEntry(Setting setting);
+    const int* SettingEntry(Setting setting) const;
     int& SentMeasureMode();
     // The current input in use (0 shunt, 1 Ext1, 2 Ext2), classes 2-4; class 1 has none and its
     // callers take 0.

@@ -40,15 +40,8 @@ int TQELForm::ChartItemExp(int slot) const
 
 int TQELForm::ChartThdFormula() const
 {
-    // The harmonics formula slot of the connected class group's cache.
-    switch (ModelClass) {
-    case 1:
-        return SentSettings1[9];
-    case 2:
-        return SentSettings2[11];
-    default:
-        return SentSettings34[11];
-    }
+    const int* formula = SettingEntry(Setting::SentThdMode);
+    return formula != nullptr ? *formula : 0;
 }
 
 int TQELForm::ChartElement() const

@@ -8,6 +8,8 @@ std::string_view EmptyErrorQueueAnswer(int modelClass)
 
 std::string CutErrorQueueAnswer(std::string_view answer, int modelClass, int replyTerminator)
 {
+    // The answer is taken as a text: it ends at its first zero byte.
+    answer = answer.substr(0, answer.find('\0'));
     if (modelClass == 1) {
         // Without the terminator, a CR-only or LF-only instrument matches as a CR LF one does.
         while (!answer.empty() && (answer.back() == '\r' || answer.back() == '\n'))

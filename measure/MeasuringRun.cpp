@@ -302,10 +302,10 @@ void TQELForm::ClearErrorQueue()
     const TErrorQueuePauses pauses = link.ErrorQueuePauses();
     // GPIB reads into the read window, the second half of the reply buffer.
     std::span<std::uint8_t> window(ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize);
-    // The answer is the text the read brought, up to a zero byte; a failed read brings none.
+    // The answer is the text the read brought; a failed read brings none.
     auto answer = [&] {
-        std::string text = link.ReadOnce(window, pauses.AnswerWait).Text;
-        return CutErrorQueueAnswer(text.substr(0, text.find('\0')), ModelClass, ReplyTerminator);
+        return CutErrorQueueAnswer(link.ReadOnce(window, pauses.AnswerWait).Text, ModelClass,
+                                   ReplyTerminator);
     };
     try {
         RetryCount = 0;

@@ -103,7 +103,11 @@ void TQELForm::SetCrestFactor()
             const size_t kind = static_cast<size_t>(input);
             const int top = part.Ranges[kind] - 1;
             // With no range kept (only a settings dump leaves a kind so) the cache takes the top range.
-            *RangeCacheOf(input) = skipping && highestKept[kind] >= 0 ? highestKept[kind] : top;
+            const int index = skipping && highestKept[kind] >= 0 ? highestKept[kind] : top;
+            *RangeCacheOf(input) = index;
+            // The instrument now measures in that range, and its waveform samples are scaled for it.
+            RangeIndex[kind] = index;
+            UpdateWaveScaleFactors(std::string(RangeKindText(input)));
             for (TRadioGroup* radio : radios)
                 if (radio != nullptr)
                     radio->SetItemIndex(skipping ? radio->Items().Count() - 1 : top);
@@ -178,6 +182,7 @@ void TQELForm::SetCrestFactor()
     const std::array<const char*, 2> kinds{"Volt", "Current"};
     for (size_t kind = 0; kind < 2; ++kind) {
         int& cache = *SettingEntry(caches[kind]);
+        const int before = cache;
         if (early) {
             if (cache != 1)
                 continue;
@@ -188,6 +193,10 @@ void TQELForm::SetCrestFactor()
         confirmed[kind] = SetAutoRange(kinds[kind], "1");
         if (OffLine)
             return;
+        // The exchange stores the value before it is sent; an auto range the instrument did not take
+        // leaves the cache as the box still shows it, so the user's next tick of the box is sent.
+        if (!confirmed[kind])
+            cache = before;
     }
     // Auto range is shown as on only where the instrument confirmed it. Ticking a box runs its handler,
     // which finds the cache on and sends nothing more.

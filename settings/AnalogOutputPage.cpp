@@ -56,12 +56,7 @@ bool WithoutOutput(const TQELForm& form)
 // within the bound is no time.
 std::optional<int> TimePart(const TEdit* edit, int max)
 {
-    if (edit->Text().isEmpty())
-        return 0;
-    std::optional<int> value = PlainCount(edit->Text().toStdString());
-    if (!value || *value > max)
-        return std::nullopt;
-    return value;
+    return SetTimePart(edit->Text().toStdString(), max);
 }
 
 const QString kHoursMessage = QStringLiteral(" ''HH'' over  range!  0 <= HH  < 10000 !");

@@ -158,12 +158,20 @@ void TQELForm::ApplyExtSensorState()
     const int input = (TestReportMode ? TestReportExtState : ExtState)->ItemIndex();
     if (input < kShunt || input > kExt2 || input == CurrentInput())
         return;
-    if (!LoadingConfig && CurrentAutoCheckBox1->Checked()) {
-        // The box's click handler runs for the untick, while the old input is still in use.
-        CurrentAutoCheckBox1->SetChecked(false);
+    // Both current auto boxes are unticked, the one of the page in use first: the click handler runs
+    // for each untick while the old input is still in use, and reads the box of the page in use, so
+    // the first untick is the one that switches the instrument's auto range off.
+    TCheckBox* autoInUse = TestReportMode ? TestReportCurrentAutoCheckBox1 : CurrentAutoCheckBox1;
+    TCheckBox* autoOther = TestReportMode ? CurrentAutoCheckBox1 : TestReportCurrentAutoCheckBox1;
+    if (!LoadingConfig && (autoInUse->Checked() || autoOther->Checked())) {
+        for (TCheckBox* box : {autoInUse, autoOther})
+            if (box->Checked())
+                box->SetChecked(false);
         MeasCurrentRangeAutoLab->SetVisible(false);
         ReportMeasCurrentRangeAutoLab->SetVisible(false);
         *SettingEntry(Setting::SentCurrentAuto) = 0;
+        if (OffLine)
+            return;
     }
     ShowCurrentInput(*this, input);
     CurrentInput() = input;

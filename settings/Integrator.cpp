@@ -24,15 +24,10 @@ constexpr SetTimeLimit kHoursLimit{9999, " ''HH'' over  range!  0 <= HH  < 10000
 constexpr SetTimeLimit kMinutesLimit{59, " ''MM'' over  range!  0 <= MM  < 60 !"};
 constexpr SetTimeLimit kSecondsLimit{59, " ''SS'' over  range!  0 <= SS  < 60 !"};
 
-enum class SetTimeCheck { Empty, Accepted, Refused };
-
-SetTimeCheck CheckSetTimeText(const QString& text, const SetTimeLimit& limit)
+// The edits take what the set time command may carry: plain digits within the bound.
+EditCheck CheckSetTimeText(const QString& text, const SetTimeLimit& limit)
 {
-    if (text.isEmpty())
-        return SetTimeCheck::Empty;
-    bool number = false;
-    const int value = text.toInt(&number);
-    return number && value >= 0 && value <= limit.Maximum ? SetTimeCheck::Accepted : SetTimeCheck::Refused;
+    return CheckCountText(text.toStdString(), limit.Maximum);
 }
 
 } // namespace
@@ -105,13 +100,22 @@ void TQELForm::SetIntegFunction()
 
 void TQELForm::SetIntegTimer()
 {
-    const int hours = IntegSetTimeHHEdit->IntValue();
-    const int minutes = IntegSetTimeMMEdit->IntValue();
-    const int seconds = IntegSetTimeSSEdit->IntValue();
-    const int total = hours * 3600 + minutes * 60 + seconds;
+    // Only plain digits within their bounds make the time the command carries, whether typed or
+    // read from a configuration file; anything else sends nothing.
+    const std::optional<int> hours =
+        SetTimePart(IntegSetTimeHHEdit->Text().toStdString(), kHoursLimit.Maximum);
+    const std::optional<int> minutes =
+        SetTimePart(IntegSetTimeMMEdit->Text().toStdString(), kMinutesLimit.Maximum);
+    const std::optional<int> seconds =
+        SetTimePart(IntegSetTimeSSEdit->Text().toStdString(), kSecondsLimit.Maximum);
+    if (!hours || !minutes || !seconds) {
+        RetryCount = 0;
+        return;
+    }
+    const int total = *hours * 3600 + *minutes * 60 + *seconds;
     SettingExchange timer;
     timer.Header = ":INTEGRATE:TIMER";
-    timer.Token = std::to_string(hours) + "," + std::to_string(minutes) + "," + std::to_string(seconds);
+    timer.Token = std::to_string(*hours) + "," + std::to_string(*minutes) + "," + std::to_string(*seconds);
     timer.Entry = SettingEntry(Setting::SentIntegTimer);
     timer.Value = total;
     if (SetAndVerify(timer).End != ExchangeEnd::Confirmed)
@@ -189,14 +193,14 @@ void TQELForm::IntegSetTimeEditExit(TEdit* edit)
                                 : edit == IntegSetTimeMMEdit ? kMinutesLimit
                                                              : kSecondsLimit;
     switch (CheckSetTimeText(edit->Text(), limit)) {
-    case SetTimeCheck::Empty:
+    case EditCheck::Empty:
         return;
-    case SetTimeCheck::Refused:
+    case EditCheck::Refused:
         ShowWarning(QString::fromLatin1(limit.Message));
         edit->SetFocus();
         InputInvalid = 1;
         return;
-    case SetTimeCheck::Accepted:
+    case EditCheck::Accepted:
         break;
     }
     InputInvalid = 0;
@@ -218,13 +222,13 @@ void TQELForm::IntegSetTimeEditKeyDown(TEdit* edit, int& Key)
                                 : edit == IntegSetTimeMMEdit ? kMinutesLimit
                                                              : kSecondsLimit;
     switch (CheckSetTimeText(edit->Text(), limit)) {
-    case SetTimeCheck::Empty:
+    case EditCheck::Empty:
         return;
-    case SetTimeCheck::Refused:
+    case EditCheck::Refused:
         ShowWarning(QString::fromLatin1(limit.Message));
         edit->SetFocus();
         return;
-    case SetTimeCheck::Accepted:
+    case EditCheck::Accepted:
         break;
     }
     RangePollPaused = 1;

@@ -298,9 +298,8 @@ bool TQELForm::CheckIntegSetTime()
         }
     }
     for (const Limit& limit : limits) {
-        bool number = false;
-        int value = limit.edit->Text().toInt(&number);
-        if (!number || value < 0 || value > limit.maximum) {
+        // Plain digits within the bound, as the set time command carries them.
+        if (CheckCountText(limit.edit->Text().toStdString(), limit.maximum) != EditCheck::Accepted) {
             ShowWarning(QString::fromLatin1(limit.message));
             limit.edit->SetFocus();
             return false;

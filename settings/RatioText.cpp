@@ -83,3 +83,13 @@ EditCheck CheckCountText(std::string_view text, int max)
     std::optional<int> value = PlainCount(text);
     return value && *value <= max ? EditCheck::Accepted : EditCheck::Refused;
 }
+
+std::optional<int> SetTimePart(std::string_view text, int max)
+{
+    if (text.empty())
+        return 0;
+    std::optional<int> value = PlainCount(text);
+    if (!value || *value > max)
+        return std::nullopt;
+    return value;
+}

@@ -36,3 +36,7 @@ EditCheck CheckRatioText(std::string_view text, RatioBounds bounds);
 std::optional<int> PlainCount(std::string_view text);
 // A count from 0 to `max`.
 EditCheck CheckCountText(std::string_view text, int max);
+
+// A part of a set time (hours 0 to 9999, minutes and seconds 0 to 59) as a command carries it: an
+// empty text counts 0, plain digits their value up to `max`; nothing for any other text.
+std::optional<int> SetTimePart(std::string_view text, int max);

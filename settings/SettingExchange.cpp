@@ -2,6 +2,8 @@
 // exchange's link, and the settings cache entries of the connected class group.
 #include "app/Qel.h"
 
+#include <utility>
+
 #include "platform/Clock.h"
 
 namespace {
@@ -36,7 +38,7 @@ std::optional<std::string> TQELForm::QueryAndAccept(const std::string& query, in
     return QueryUntilAccepted(link, query, waitMs, accept);
 }
 
-int* TQELForm::SettingEntry(Setting setting)
+const int* TQELForm::SettingEntry(Setting setting) const
 {
     int group = ClassGroupOf(ModelClass);
     int slot = SettingSlot(group, setting);
@@ -50,6 +52,11 @@ int* TQELForm::SettingEntry(Setting setting)
     default:
         return &SentSettings34[static_cast<size_t>(slot)];
     }
+}
+
+int* TQELForm::SettingEntry(Setting setting)
+{
+    return const_cast<int*>(std::as_const(*this).SettingEntry(setting));
 }
 
 int& TQELForm::SentMeasureMode() { return *SettingEntry(Setting::SentMeasureMode); }

@@ -163,6 +163,29 @@ TEST_F(LayoutTest, RecalledDisplayPageIsSelected)
     EXPECT_EQ(form->DisplayPage1->Text(), "D/A");
 }
 
+// The recall selects the instrument's mode afterwards; until then (or when it fails) the mode chosen
+// stays where the new class has it, and Manual is chosen where it has not.
+TEST_F(LayoutTest, TheIntegratorModeStaysWhereTheNewClassHasIt)
+{
+    TQELForm& f = *form;
+    struct Step {
+        int ModelClass;
+        int Chosen; // -1: as the layout before left it
+        int After;
+    };
+    const Step steps[] = {{2, 2, 2}, {3, -1, 2}, {1, -1, 0}, {1, 1, 1}, {4, -1, 1}};
+    f.ModelClass = 2;
+    f.ApplyModelLayout();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.ModelClass);
+        if (step.Chosen >= 0)
+            f.IntegMode->SetItemIndex(step.Chosen);
+        f.ModelClass = step.ModelClass;
+        f.ApplyModelLayout();
+        EXPECT_EQ(f.IntegMode->ItemIndex(), step.After);
+    }
+}
+
 TEST_F(LayoutTest, ClassOneShowsDcNamesWhenTheModeIsDc)
 {
     form->MeasMode->SetItemIndex(0);

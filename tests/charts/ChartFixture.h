@@ -42,14 +42,8 @@ protected:
     void SetVoltText(int element, const std::string& text) { SetValueText(0, 0, element, text); }
     void SetCurrentText(int element, const std::string& text) { SetValueText(3, 8, element, text); }
 
-    // The harmonics formula in the cache of the class (0 FUND, 1 TOT).
-    void SetThdFormula(int formula)
-    {
-        TQELForm& f = *form;
-        f.SentSettings1[9] = formula;
-        f.SentSettings2[11] = formula;
-        f.SentSettings34[11] = formula;
-    }
+    // The harmonics formula in the cache of the class laid out (0 FUND, 1 TOT).
+    void SetThdFormula(int formula) { *form->SettingEntry(Setting::SentThdMode) = formula; }
 
     // A harmonics reply polled for `element`, through the serial path's handler.
     void HarmonicsReply(int element, const std::vector<std::string>& volt,

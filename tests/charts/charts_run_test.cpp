@@ -103,7 +103,7 @@ TEST_F(ChartsRun, AWorkedHarmonicsExampleReachesTheGridAndTheBars)
     });
     TQELForm& f = *form;
     f.THDSetup1->SetItemIndex(0);
-    f.SentSettings2[11] = 1; // TOT
+    *f.SettingEntry(Setting::SentThdMode) = 1; // TOT
     f.THDGraph->SetChecked(true);
     PressStart();
     ASSERT_TRUE(WaitUntil([&] { return !f.HarmonicsGrid->Cells(1, 2).isEmpty(); })) << State();

@@ -61,11 +61,13 @@ protected:
     }
 };
 
-// The file with values of its first settings block replaced, by column name.
+// The file with values of a settings block (the first one unless another marker line is named)
+// replaced, by column name.
 std::string WithValues(std::string text, const std::vector<ConfigColumn>& block,
-                       const std::vector<std::pair<std::string, std::string>>& changes)
+                       const std::vector<std::pair<std::string, std::string>>& changes,
+                       const std::string& markerLine = "**********SystemConfiguration**********")
 {
-    const size_t marker = text.find("**********SystemConfiguration**********\r\n");
+    const size_t marker = text.find(markerLine + "\r\n");
     const size_t namesLine = text.find("\r\n", marker) + 2;
     const size_t valuesLine = text.find("\r\n", namesLine) + 2;
     const size_t valuesEnd = text.find("\r\n", valuesLine);
@@ -345,6 +347,36 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     EXPECT_EQ(f.ConfigCurrentRange, 11);
     EXPECT_EQ(f.PreLoadCurrentRange, 5);
     EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
+}
+
+// A set time in the file beyond its bounds or not in plain digits goes to no command, and leaves no
+// give-up behind for the load's settle ticks to report as a lost link.
+TEST_F(SysConfigLoad, OnlyASetTimeWithinItsBoundsGoesToTheInstrument)
+{
+    Connect("QEL-4201");
+    const std::string base = ReadFile(SaveFile("timer_SysConfig.txt"));
+    struct Case {
+        const char* Hours;
+        const char* Minutes;
+        const char* Seconds;
+        bool Sent;
+    };
+    for (const Case& c :
+         {Case{"0", "75", "0", false}, Case{"-1", "0", "0", false}, Case{"1", "2", "3", true}}) {
+        SCOPED_TRACE(std::string(c.Hours) + "," + c.Minutes + "," + c.Seconds);
+        WriteFile(Path("timer_SysConfig.txt"), WithValues(base, IntegratorColumns(SysConfigLayout::Class2),
+                                                          {{"Mode", "Standard"},
+                                                           {"SetTime_HH", c.Hours},
+                                                           {"SetTime_MM", c.Minutes},
+                                                           {"SetTime_SS", c.Seconds}},
+                                                          "**********Integrator**********"));
+        const Lines log = LoadFile(Path("timer_SysConfig.txt"));
+        EXPECT_EQ(Any(log, ":INTEGRATE:TIMER "), c.Sent);
+        EXPECT_EQ(form->IntegMode->ItemIndex(), 1);
+        EXPECT_EQ(form->OffLine, 0);
+        EXPECT_TRUE(MessageBoxes::Texts().empty());
+    }
+    EXPECT_EQ(form->IntegSetSeconds, 3723);
 }
 
 TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)

@@ -24,6 +24,10 @@ TEST_F(RunInputs, IntegratorSetTimeBlocksStart)
     EXPECT_TRUE(MessageBoxes::Texts().empty());
     f.IntegSetTimeSSEdit->SetText("0");
     EXPECT_TRUE(f.CheckIntegSetTime());
+    // Only plain digits pass, as only they reach the set time command.
+    f.IntegSetTimeHHEdit->SetText("+1");
+    EXPECT_FALSE(f.CheckIntegSetTime());
+    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{" ''HH'' over  range!  0 <= HH  < 10000 !"});
 }
 
 TEST_F(RunInputs, ALeftOverRetryCountIsALostLinkAtStart)

@@ -2,12 +2,15 @@
 // its give-up, and what follows a confirmed change: the status strip, the skipping check
 // groups relabelled with their ticks, the range groups refilled on the top (kept) range,
 // the readouts, and auto range by class and firmware, shown only where it was confirmed.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ranges/RangeFixture.h"
+#include "support/Wait.h"
 
 using sim::Fault;
 using sim::FaultKind;
@@ -132,6 +135,18 @@ TEST_F(CrestFactorPage, AutoRangeTheInstrumentRefusedIsNotShownAsOn)
     EXPECT_TRUE(f.CurrentAutoCheckBox1->Checked());
     EXPECT_FALSE(f.CurrentRange2->Enabled());
     EXPECT_TRUE(MessageBoxes::Texts().empty());
+    EXPECT_EQ(f.SentSettings34[Settings34::SentVoltAuto], 0) << "the cache agrees with the box";
+    EXPECT_EQ(f.SentSettings34[Settings34::SentCurrentAuto], 1);
+
+    // The user's tick of the box then goes out (on the settings page, which ends the current's settle).
+    ASSERT_TRUE(f.QELPage->UserSelectPage(f.SysConfigTab1));
+    ASSERT_TRUE(f.VoltAutoCheckBox1->isEnabled());
+    Instrument().ClearFaults();
+    Instrument().ClearLog();
+    f.VoltAutoCheckBox1->Click();
+    EXPECT_EQ(Log(), kVoltAutoOn);
+    EXPECT_EQ(InstrumentAnswer(":VOLTAGE:AUTO?"), "1");
+    EXPECT_FALSE(f.VoltRange2->Enabled());
 }
 
 TEST_F(CrestFactorPage, AChangeRelabelsTheSkippingGroupsAndMovesTheManualRangesToTheTop)
@@ -219,6 +234,25 @@ TEST_F(CrestFactorPage, AnExternalInputMovesToItsTopRange)
     EXPECT_EQ(f.MeasCurrentRangeUnitLab->Caption(), "mV");
 }
 
+// Only a settings dump leaves a kind with no range kept; the input in use then takes its top range.
+TEST_F(CrestFactorPage, AnExternalInputWithNoRangeKeptTakesItsTopRange)
+{
+    Connect("QEL-4201", "V1.07");
+    TQELForm& f = *form;
+    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    for (size_t range = 0; range < 3; ++range)
+        f.RangeSkipFlags[RangeSkip2::Ext1Keep + range] = 0;
+    f.CurrentInput() = 1;
+    f.SentSettings2[Settings2::SentExt1Range] = 0;
+    f.CFSetup1->UserSelect(1);
+    EXPECT_EQ(Log(), kCrestFactor6);
+    EXPECT_EQ(f.Ext1Range->Items().Count(), 0);
+    EXPECT_EQ(f.SentSettings2[Settings2::SentExt1Range], 2);
+    EXPECT_EQ(f.RangeIndex[2], 2);
+    EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "5");
+    EXPECT_EQ(f.MeasCurrentRangeUnitLab->Caption(), "V");
+}
+
 TEST_F(CrestFactorPage, TheEEditionKeepsItsExternalGroupsAndShowsTheInternalCurrent)
 {
     Connect("QEL-4201E", "V1.07");
@@ -301,4 +335,46 @@ TEST_F(CrestFactorPage, TheCrestFactorInEffectSendsNothingAndAWrongEchoIsGivenUp
     EXPECT_EQ(Log(), (std::vector<std::string>{":CFACTOR A6", ":CFACTOR?"}));
     EXPECT_EQ(form->MeasCFStatusLab2->Caption(), "CF6A");
     EXPECT_EQ(ItemsOf(form->VoltRangeConfig2->Items()).first(), "7.5V") << "CF6A takes the CF6 ranges";
+}
+
+// A manual voltage range of 150 V, then CF6: the basic family keeps the range (now 75 V), the early
+// single-element firmware is moved to its top range. Either way the drawn voltage waveform peaks at
+// the instrument's 230 V rms times the square root of 2.
+TEST_F(CrestFactorPage, TheVoltageWaveformIsScaledForTheRangeTheChangeLeaves)
+{
+    struct Case {
+        const char* Model;
+        const char* Firmware;
+        int RangeAfter;
+        const char* Readout;
+    };
+    const Case cases[] = {{"QEL-4102", "", 3, "75"}, {"QEL-4201", "V1.07", 5, "300"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Model);
+        Connect(c.Model, c.Firmware);
+        TQELForm& f = *form;
+        const bool class1 = f.ModelClass == 1;
+        (class1 ? f.VoltRange : f.VoltRange1)->UserSelect(3);
+        ASSERT_EQ(Instrument().ManualRange(sim::RangeKind::Volt), 3);
+        (class1 ? f.CFSetup : f.CFSetup1)->UserSelect(1);
+        ASSERT_EQ(Instrument().ManualRange(sim::RangeKind::Volt), c.RangeAfter);
+        EXPECT_EQ(f.MeasVoltRangeLab->Caption(), c.Readout);
+        EXPECT_EQ(f.RangeIndex[0], c.RangeAfter);
+        EXPECT_NEAR(f.AdVoltScale, Instrument().WaveVoltsPerCode(0), 1e-9);
+
+        f.VoltCurrentGraph->SetChecked(true);
+        MessageBoxes::QueueAnswer(IDCANCEL);
+        f.MeasItemStartBtn->Click();
+        TChartSeries* volt = f.VoltChart->Series(0);
+        auto peak = [&] {
+            double most = 0;
+            for (int i = 0; i < volt->Count(); ++i)
+                most = std::max(most, volt->YValue(i));
+            return most;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return volt->Count() > 0 && peak() > 0; }));
+        f.MeasItemStopBtn->Click();
+        EXPECT_NEAR(peak(), 230.0 * std::sqrt(2.0), 15.0);
+        EXPECT_EQ(f.OffLine, 0);
+    }
 }

@@ -208,11 +208,18 @@ TEST_F(RangeCommands, NoCommandGoesOutWithoutItsParameter)
     TQELForm& f = *form;
     f.RetryCount = 2;
     f.SetInputRange("Volt", 6); // class 2 has six voltage ranges
+    // A sensor input's range beyond its table would leave only the input's prefix ("EXTERNAL1,").
+    f.CurrentInput() = 1;
+    f.SetInputRange("Current", 3); // Ext1 has three ranges
+    f.CurrentInput() = 2;
+    f.SetInputRange("Current", 6); // Ext2 has six
     f.CFSetup1->SetItemIndex(-1);
     f.SetInputRange("Volt", 1); // no crest factor shown
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(f.RetryCount, 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentVoltRange], 0);
+    EXPECT_EQ(f.SentSettings2[Settings2::SentExt1Range], 0);
+    EXPECT_EQ(f.SentSettings2[Settings2::SentExt2Range], 0);
 }
 
 TEST_F(RangeCommands, AnInputSwitchSendsTheRangeEvenWhenItIsCached)

@@ -413,6 +413,25 @@ TEST_F(ReportRunOnce, ABadLimitLeavesEverythingAsItWas)
     EXPECT_TRUE(f.TestReportStartBtn->isEnabled());
 }
 
+// A validator whose command meets a lost link ends Start there: the last run's results and chart stay.
+TEST_F(ReportRunOnce, AValidatorThatLosesTheLinkEndsStartAtOnce)
+{
+    Connect(TestLink::LAN, "QEL-4102");
+    TQELForm& f = *form;
+    Enter();
+    f.ReportResultMeasGrid->SetCells(4, 1, QStringLiteral("last run"));
+    f.ReportChart->Series(0)->AddY(1.0);
+    f.TestReportPTEdit->SetText(QStringLiteral("2.000"));
+    session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, ":SCALING:PT:RATIO"));
+    std::vector<std::string> transcript = PressStart();
+    EXPECT_EQ(transcript, std::vector<std::string>{":SCALING:PT:RATIO 2.000"});
+    EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
+    EXPECT_EQ(f.OffLine, 1);
+    EXPECT_FALSE(f.Measuring);
+    EXPECT_EQ(f.ReportChart->Series(0)->Count(), 1);
+    EXPECT_EQ(Text(4, 1), "last run");
+}
+
 TEST_F(ReportRunOnce, StartRefusesARejectedValueAndALinkThatGaveUp)
 {
     Connect(TestLink::LAN, "QEL-4201");

@@ -447,6 +447,23 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
     }
 }
 
+// A row whose item the instrument's display does not show back is not taken as showing it: the next
+// copy of the list to the display sends that row again.
+TEST_F(DefaultFixture, ADisplayRowTheInstrumentDidNotShowBackStaysUnknown)
+{
+    Connect("QEL-4201");
+    Fault garbled = Fault::Make(FaultKind::ReplaceReply, ":DISPLAY:ITEM3?", -1);
+    garbled.text = "X,1";
+    Instrument().AddFault(garbled);
+    Press();
+    ASSERT_EQ(form->OffLine, 0);
+    const Strings log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(":DISPLAY:ITEM3?")), 4);
+    EXPECT_EQ(form->SentDisplayItems[3], TQELForm::kDisplayItemUnknown);
+    EXPECT_EQ(form->SentDisplayItems[2], form->ListItemCodes[2]);
+    EXPECT_EQ(form->SentDisplayItems[4], form->ListItemCodes[4]);
+}
+
 // A ticked auto box is unticked with its handler: the command goes out once, and the range settle it
 // starts keeps the settings panel locked for its poll tick after the sequence.
 TEST_F(DefaultFixture, AnAutoRangeTickedBeforeSettlesAfterTheSequence)

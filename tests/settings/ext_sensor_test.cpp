@@ -118,6 +118,57 @@ TEST_F(ExtSensorTest, AUsersSwitchSendsTheRangeEvenWhenItWasTheLastSent)
     EXPECT_EQ(form->ExtInputSwitched, 0);
 }
 
+// On either page a switch unticks both current auto boxes, the one of the page in use first, so that
+// its click handler switches the instrument's auto range off before the new input's range goes out.
+TEST_F(ExtSensorTest, ASwitchUnticksBothAutoBoxesAndSendsAutoRangeOffFirst)
+{
+    for (bool report : {true, false}) {
+        SCOPED_TRACE(report ? "test report page" : "settings page");
+        Connect("QEL-4201");
+        TQELForm& f = *form;
+        Instrument().Handle(":CURRENT:AUTO 1", sim::Link::Tcp);
+        ClearLog();
+        f.TestReportMode = report ? 1 : 0;
+        f.SentSettings2[Settings2::SentCurrentAuto] = 1;
+        for (TCheckBox* box : {f.CurrentAutoCheckBox1, f.TestReportCurrentAutoCheckBox1})
+            SetBox(box, true);
+        f.MeasCurrentRangeAutoLab->SetVisible(true);
+        f.ReportMeasCurrentRangeAutoLab->SetVisible(true);
+        (report ? f.TestReportExt2Range : f.Ext2Range)->SetItemIndex(1);
+        (report ? f.TestReportExtState : f.ExtState)->UserSelect(2);
+        EXPECT_EQ(Log(), (Strings{":CURRENT:AUTO 0", ":CURRENT:AUTO?", ":CURRENT:RANGE?",
+                                  ":CURRENT:RANGE EXTERNAL2,100.0mV", ":CURRENT:RANGE?"}));
+        EXPECT_FALSE(f.CurrentAutoCheckBox1->Checked());
+        EXPECT_FALSE(f.TestReportCurrentAutoCheckBox1->Checked());
+        EXPECT_FALSE(f.MeasCurrentRangeAutoLab->Visible());
+        EXPECT_FALSE(f.ReportMeasCurrentRangeAutoLab->Visible());
+        EXPECT_EQ(f.SentSettings2[Settings2::SentCurrentAuto], 0);
+        ExpectControlsOf(2);
+        EXPECT_EQ(Instrument().CurrentInput(), 2);
+        EXPECT_EQ(Instrument().ManualRange(sim::RangeKind::Ext2), 1);
+        EXPECT_TRUE(MessageBoxes::Texts().empty());
+    }
+}
+
+// A link lost while auto range is switched off ends the switch: the instrument never took the new
+// input, and the page keeps the old one's controls.
+TEST_F(ExtSensorTest, ALinkLostAtTheAutoRangeUntickEndsTheSwitch)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    f.SentSettings2[Settings2::SentCurrentAuto] = 1;
+    SetBox(f.CurrentAutoCheckBox1, true);
+    Fault lost = Fault::Make(FaultKind::CloseConnection, ":CURRENT:AUTO 0");
+    lost.exact = true;
+    Instrument().AddFault(lost);
+    f.ExtState->UserSelect(2);
+    EXPECT_EQ(Log(), Strings{":CURRENT:AUTO 0"});
+    EXPECT_EQ(f.OffLine, 1);
+    EXPECT_EQ(f.CurrentInput(), 0);
+    EXPECT_FALSE(f.Ext2Range->Enabled());
+    EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{"''Tessivar'' Connection Off-Line !"}));
+}
+
 TEST_F(ExtSensorTest, TheBulkApplySendsTheRangeLastSentForTheInput)
 {
     Connect("QEL-4201");

@@ -14,6 +14,7 @@
 #include "logging/LogNames.h"
 #include "measure/RunFixture.h"
 #include "platform/Colors.h"
+#include "platform/Gpib488.h"
 #include "platform/ThreadComponent.h"
 
 using sim::Fault;
@@ -360,6 +361,57 @@ INSTANTIATE_TEST_SUITE_P(Links, IntegratorReaderLink,
                          [](const testing::TestParamInfo<LinkCase>& info) {
                              return LinkName(info.param.Link);
                          });
+
+// A command the one-shot timer sends that meets a lost link restarts no poll: neither the measuring
+// poll (a Start deferred during a run) nor the range-warning poll (a Reset during the closing polls).
+TEST_F(IntegratorRun, TheOneShotTimerStopsAtALostLink)
+{
+    for (const char* command : {":INTEGRATE:START", ":INTEGRATE:RESET"}) {
+        SCOPED_TRACE(command);
+        // A refused bus write is noticed by the send itself.
+        ConnectTo(TestLink::GPIB);
+        TQELForm& f = *form;
+        struct Timers {
+            bool Poll;
+            bool RangePoll;
+        };
+        std::vector<Timers> after;
+        f.IntegBtnTimer->OnTimer = [&] {
+            form->IntegBtnTimerTimer();
+            after.push_back({form->MeasTimer->Enabled(), form->WarnRangeTimer->Enabled()});
+        };
+        const bool start = std::string(command) == ":INTEGRATE:START";
+        if (start) {
+            PressStart();
+            ASSERT_TRUE(WaitUntil([&] { return CountOf(kNumericPoll) >= 2; })) << IntegState();
+        } else {
+            ClickStart();
+            ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; }))
+                << IntegState();
+            f.IntegStopBtn->Click();
+        }
+        const QString state = f.IntegStateLab->Caption();
+        Fault lost = Fault::Make(FaultKind::GpibWriteError, command);
+        lost.exact = true;
+        lost.gpibError = GPIB_ENOL;
+        session->Instrument.AddFault(lost);
+        if (start)
+            ClickStart();
+        else
+            f.IntegResetBtn->Click();
+        // Only what follows the click's own question counts.
+        MessageBoxes::Clear();
+        ASSERT_TRUE(WaitUntil([&] { return !after.empty(); })) << IntegState();
+        EXPECT_EQ(f.OffLine, 1);
+        EXPECT_FALSE(after[0].Poll);
+        EXPECT_FALSE(after[0].RangePoll);
+        EXPECT_EQ(f.IntegStateLab->Caption(), state);
+        PumpEvents(200);
+        EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
+        form.reset();
+        session.reset();
+    }
+}
 
 TEST_F(IntegratorRun, AStartIsRefusedWithoutASetTimeOrAfterARefusedEdit)
 {

@@ -184,6 +184,8 @@ TEST_F(IntegratorSettings, ARefusedSetTimeValueIsReportedAndOnlyLeavingTheEditMa
     const Case cases[] = {
         {f.IntegSetTimeMMEdit, "60", " ''MM'' over  range!  0 <= MM  < 60 !"},
         {f.IntegSetTimeSSEdit, "75", " ''SS'' over  range!  0 <= SS  < 60 !"},
+        // Only plain digits are a time the command can carry.
+        {f.IntegSetTimeMMEdit, "+5", " ''MM'' over  range!  0 <= MM  < 60 !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Edit->objectName().toStdString());
@@ -209,6 +211,47 @@ TEST_F(IntegratorSettings, ARefusedSetTimeValueIsReportedAndOnlyLeavingTheEditMa
     EXPECT_EQ(f.InputInvalid, 0);
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(Log(), (std::vector<std::string>{":INTEGRATE:TIMER 0,5,0", ":INTEGRATE:TIMER?"}));
+}
+
+// However the edits were filled (a file, the program), only plain digits within 0-9999, 0-59 and 0-59
+// go out; anything else sends nothing and leaves no give-up behind for the next poll tick to report.
+TEST_F(IntegratorSettings, OnlyPlainDigitsWithinTheirBoundsReachTheSetTimeCommand)
+{
+    Connect("QEL-4201");
+    TQELForm& f = *form;
+    struct Case {
+        const char* Hours;
+        const char* Minutes;
+        const char* Seconds;
+        const char* Token; // "" when nothing is sent
+    };
+    const Case cases[] = {
+        {"-1", "0", "0", ""},       {"0", "75", "0", ""},
+        {"0", "0", "99", ""},       {"1e3", "0", "0", ""},
+        {"+5", "0", "0", ""},       {"0", "1;*R", "0", ""},
+        {"0", "2.5", "0", ""},      {"9999", "59", "59", "9999,59,59"},
+        {" 7 ", "0", "0", "7,0,0"}, {"", "2", "", "0,2,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Hours) + "/" + c.Minutes + "/" + c.Seconds);
+        MessageBoxes::Clear();
+        f.IntegMode->SetItemIndex(0);
+        f.SentSettings2[Settings2::SentIntegMode] = 0;
+        f.SentSettings2[Settings2::SentIntegTimer] = -1;
+        SetTime(c.Hours, c.Minutes, c.Seconds);
+        session->Instrument.ClearLog();
+        f.IntegMode->UserSelect(1);
+        std::vector<std::string> expected{":INTEGRATE:MODE STAN", ":INTEGRATE:MODE?"};
+        if (*c.Token != '\0') {
+            expected.push_back(std::string(":INTEGRATE:TIMER ") + c.Token);
+            expected.push_back(":INTEGRATE:TIMER?");
+        }
+        EXPECT_EQ(Log(), expected);
+        EXPECT_EQ(f.RetryCount, 0);
+        f.WarnRangeTimerTimer();
+        EXPECT_EQ(f.OffLine, 0);
+        EXPECT_TRUE(Texts().empty());
+    }
 }
 
 TEST_F(IntegratorSettings, TheFunctionChoiceRenamesTheDisplayAndSendsNothing)

@@ -597,9 +597,10 @@ TEST(Integrator, ModeFunctionAndSetTimeAreKeptInTheSettingsMemory)
     EXPECT_EQ(memory.IntegTime.Hours, 1);
     EXPECT_EQ(memory.IntegTime.Minutes, 2);
     EXPECT_EQ(memory.IntegTime.Seconds, 3);
-    // A time the instrument does not take leaves the memory as it was.
+    // A time the instrument does not take leaves the memory and the read-back as they were.
     Ask(instrument, ":INTEGRATE:TIMER 0,60,0");
     Ask(instrument, ":INTEGRATE:MODE CONT");
+    EXPECT_EQ(AskText(instrument, ":INTEGRATE:TIMER?"), "1,2,3");
     memory = instrument.Memory();
     EXPECT_EQ(memory.IntegTime.Minutes, 2);
     EXPECT_EQ(memory.IntegMode, 2);

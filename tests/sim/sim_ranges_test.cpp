@@ -129,7 +129,7 @@ TEST(SimRanges, ATestCanHaveAValueRefusedOrAnsweredLate)
     EXPECT_EQ(replies[0].Bytes(), "15.0E+00\r\n");
 }
 
-TEST(SimRanges, ANewCrestFactorMovesTheManualRangesToTheTopKeptRange)
+TEST(SimRanges, ANewCrestFactorMovesTheManualRangesToTheTopKeptRangeExceptOnTheBasicFamily)
 {
     sim::Instrument instrument = Make("QEL-4201", "V1.12");
     Ask(instrument, ":VOLTAGE:RANGE 30.0V");
@@ -149,6 +149,13 @@ TEST(SimRanges, ANewCrestFactorMovesTheManualRangesToTheTopKeptRange)
     Ask(instrument, ":CURRENT:RANGE EXTERNAL2,25.0mV");
     Ask(instrument, ":CFACTOR A6");
     EXPECT_EQ(instrument.ManualRange(RangeKind::Ext2), 0);
+
+    // The basic family keeps the range: 150 V becomes 75 V.
+    sim::Instrument basic = Make("QEL-4102");
+    Ask(basic, ":VOLTAGE:RANGE 150.0V");
+    Ask(basic, ":CFACTOR 6");
+    EXPECT_EQ(basic.ManualRange(RangeKind::Volt), 3);
+    EXPECT_EQ(AskText(basic, ":VOLTAGE:RANGE?"), "75.0E+00");
 }
 
 TEST(SimRanges, WarningFlagsCanChangeFromOneQueryToTheNext)

@@ -12,8 +12,6 @@ TESSIVAR_FUZZ_TARGET(error_queue_answer)
     FuzzInput in(data, size);
     const int modelClass = 1 + in.Choice(4);
     const int terminator = kTerminatorCr + in.Choice(3);
-    const std::string text = in.Rest();
-    // As the drain reads it: the text up to a zero byte.
-    const std::string cut = CutErrorQueueAnswer(text.substr(0, text.find('\0')), modelClass, terminator);
+    const std::string cut = CutErrorQueueAnswer(in.Rest(), modelClass, terminator);
     (void)(cut == EmptyErrorQueueAnswer(modelClass));
 }

@@ -50,10 +50,9 @@ const std::map<std::string, Echo>& KnownSettings()
     static const std::map<std::string, Echo> known = [] {
         std::map<std::string, Echo> m;
         auto add = [&m](const std::string& header, Echo echo) { m[ShortHeader(header)] = echo; };
-        for (const char* h :
-             {":COMMUNICATE:HEADER", ":COMMUNICATE:VERBOSE", ":HOLD", ":DISPLAY:NUMERIC:FORMAT",
-              ":DISPLAY:NUMERIC:PAGE", ":INTEGRATE:ELEMENT", ":STORE:STATE", ":INTEGRATE:FUNCTION",
-              ":INTEGRATE:TIMER", ":COMMUNICATE:REMOTE"})
+        for (const char* h : {":COMMUNICATE:HEADER", ":COMMUNICATE:VERBOSE", ":HOLD",
+                              ":DISPLAY:NUMERIC:FORMAT", ":DISPLAY:NUMERIC:PAGE", ":INTEGRATE:ELEMENT",
+                              ":STORE:STATE", ":INTEGRATE:FUNCTION", ":COMMUNICATE:REMOTE"})
             add(h, Echo::Same);
         add(":INTEGRATE:MODE", Echo::IntegMode);
         return m;
@@ -876,6 +875,15 @@ std::optional<std::string> Instrument::Execute(const ScpiCommand& command, Link 
         return std::nullopt;
     }
     KeepIntegratorSetting(command);
+    // The set time reads back as the instrument keeps it: a time it did not take leaves the old one.
+    static const std::string timerQuery = ParseCommand(":INTEGRATE:TIMER?").key;
+    if (key == timerQuery) {
+        if (!command.params.empty())
+            return std::nullopt;
+        const HmsTime& time = m_memory.IntegTime;
+        return std::to_string(time.Hours) + "," + std::to_string(time.Minutes) + "," +
+               std::to_string(time.Seconds);
+    }
     std::optional<std::string> setupReply;
     if (SetupCommand(m, m_memory, m_screen, command, setupReply)) {
         m_thdOff = m_memory.ThdMode == 2;
@@ -963,10 +971,12 @@ std::optional<std::string> Instrument::Ranges(const ScpiCommand& command)
             return std::nullopt;
         if (cf != m_crestFactor) {
             m_crestFactor = cf;
-            // A new crest factor leaves the manual ranges on the highest kept range; the early
-            // single-element firmware also drops auto ranging.
+            // A new crest factor leaves the manual ranges of classes 2-4 on the highest kept range;
+            // the early single-element firmware also drops auto ranging. The basic family keeps its
+            // ranges: the same range index now carries the new set's caption.
             RangeContext changed = Context();
-            MoveToTopKeptRanges();
+            if (cls >= 2)
+                MoveToTopKeptRanges();
             if (cls == 2 && changed.firmware < 1.08) {
                 m_voltAuto = false;
                 m_currentAuto = false;
@@ -1241,14 +1251,10 @@ void Instrument::AdvanceIntegrator()
     // Standard mode stops by itself at the set time.
     double limit = -1;
     auto mode = m_settings.find(ShortHeader(":INTEGRATE:MODE"));
-    auto timer = m_settings.find(ShortHeader(":INTEGRATE:TIMER"));
-    if (mode != m_settings.end() && timer != m_settings.end() && Upper(Trim(mode->second)) == "STAN") {
-        std::vector<std::string> hms = SplitFields(timer->second);
-        int h = 0, mi = 0, s = 0;
-        if (hms.size() == 3 && ParseInt(hms[0], h) && ParseInt(hms[1], mi) && ParseInt(hms[2], s) &&
-            h * 3600 + mi * 60 + s > 0)
-            limit = h * 3600.0 + mi * 60.0 + s;
-    }
+    const HmsTime& time = m_memory.IntegTime;
+    const int setSeconds = time.Hours * 3600 + time.Minutes * 60 + time.Seconds;
+    if (mode != m_settings.end() && Upper(Trim(mode->second)) == "STAN" && setSeconds > 0)
+        limit = setSeconds;
     if (limit >= 0 && m_integ.seconds + dt >= limit) {
         dt = std::max(0.0, limit - m_integ.seconds);
         m_integ.running = false;
