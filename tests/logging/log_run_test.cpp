@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -189,6 +190,61 @@ TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
     }
     EXPECT_NE(integ.back(), "**********END**********");
     EXPECT_EQ(f.LogState.LogFileKind, 1); // the list log armed by the integrator's Start waits
+}
+
+// An integration stopped before its third poll writes no record and ends the log as a finished
+// run does: the list run that follows logs at its own interval, and an integrator started beside
+// it leaves the list log running.
+TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4201");
+    TQELForm& f = *form;
+    f.IntegMode->SetItemIndex(0);
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 1 && f.ReplyHandled == 1; })) << State();
+    f.IntegStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << State();
+    EXPECT_LT(f.IntegPollCount, 3);
+    EXPECT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); }, 3000))
+        << "stop requested " << int(f.LogState.LogStopRequested) << ", integration stop "
+        << int(f.LogState.IntegLogStop);
+    EXPECT_EQ(f.LogState.IntegLogRecordNo, 0);
+    EXPECT_EQ(f.LogState.IntegLogStop, 0);
+    // The reset ends the integration as the user does before the next run.
+    f.IntegResetBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.IntegBtnTimer->Enabled(); })) << State();
+
+    f.LogTimeEdit->SetText("2");
+    f.MeasItemStartBtn->Click();
+    ASSERT_EQ(f.Measuring, 1) << Texts();
+    EXPECT_EQ(f.LogState.LogInterval, 2);
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 1; })) << State();
+    f.IntegStartBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 1; })) << State();
+    const int listAtIntegration = f.LogState.ListLogRecordNo;
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= listAtIntegration + 2; }))
+        << "list records " << f.LogState.ListLogRecordNo << ", log timer " << f.LogTimer->Enabled();
+    EXPECT_TRUE(f.LogTimer->Enabled());
+    EXPECT_EQ(f.Measuring, 1);
+
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    f.IntegStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+
+    // Each list record but the last (the stop's) came two counted seconds or more after the one before.
+    const std::vector<std::string> records = Records(Lines(f.LogFilePaths[kListMeasPathEntry]));
+    ASSERT_EQ(static_cast<int>(records.size()), f.LogState.ListLogRecordNo);
+    ASSERT_GE(records.size(), 4u);
+    std::vector<QDateTime> times;
+    for (const std::string& record : records)
+        times.push_back(QDateTime::fromString(QString::fromStdString(record.substr(record.size() - 19)),
+                                              QStringLiteral("yyyy/MM/dd-HH:mm:ss")));
+    for (size_t i = 1; i + 1 < times.size(); ++i)
+        EXPECT_GE(times[i - 1].secsTo(times[i]), 2) << records[i];
+    EXPECT_GE(Records(Lines(f.LogFilePaths[kIntegMeasPathEntry])).size(), 2u);
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
 }
 
 TEST_F(LogRun, ARunFolderThatCannotBeMadeLogsNothingAndTheRunGoesOn)
