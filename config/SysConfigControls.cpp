@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "config/ConfigText.h"
 #include "logging/LogNames.h"
 #include "platform/Clock.h"
 
@@ -368,8 +369,9 @@ std::optional<SysConfigContent> TQELForm::ReadSysConfigFile(const std::string& p
     if (file.error() != QFileDevice::NoError)
         return refuse(kReadError);
 
-    SysConfigParse parse = ParseSysConfigText(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), SysConfigContextOfModel());
+    const std::string text =
+        FileTextOf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    SysConfigParse parse = ParseSysConfigText(text, SysConfigContextOfModel());
     switch (parse.Refusal) {
     case SysConfigRefusal::None:
         return std::move(parse.Content);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "config/ConfigText.h"
 #include "platform/Clock.h"
 #include "report/ReportConfigFile.h"
 
@@ -305,8 +306,9 @@ std::optional<ReportConfigContent> TQELForm::ReadTestReportConfig(const QString&
     context.ModelClass = ModelClass;
     context.HighCurrent = HighCurrentModel != 0;
     context.ModelName = ModelName;
-    ReportConfigParse parse = ParseReportConfigText(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), context);
+    const std::string text =
+        FileTextOf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    ReportConfigParse parse = ParseReportConfigText(text, context);
     switch (parse.Refusal) {
     case ReportConfigRefusal::None:
         return std::move(parse.Content);
