@@ -247,6 +247,54 @@ TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
 }
 
+// An integrator started before the list run's first reply, on an instrument on auto range: the
+// waveform is scaled by the ranges the replies report, and the snapshot holds it.
+TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4201");
+    TQELForm& f = *form;
+    ASSERT_TRUE(f.VoltAutoCheckBox1->Checked());
+    ASSERT_TRUE(f.CurrentAutoCheckBox1->Checked());
+    // No range has been reported yet: the recall of an auto range gives no scale.
+    f.AdVoltScale = f.AdCurrentScale = 0;
+    f.LogFormat->SetItemIndex(1);
+    f.VoltCurrentGraph->SetChecked(true);
+    f.IntegMode->SetItemIndex(0);
+    StartIntegrationOnly();
+    f.MeasItemStartBtn->Click();
+    ASSERT_EQ(f.Measuring, 1) << Texts();
+    // Two waveform queries: the reply to the first has been drawn.
+    auto waveformQueries = [&] {
+        int n = 0;
+        for (const std::string& poll : PollQueries())
+            n += poll.rfind(":RECALL:PROCESSOR:AD:", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2 && waveformQueries() >= 2; }))
+        << State();
+    EXPECT_GT(f.AdVoltScale, 0);
+    EXPECT_GT(f.AdCurrentScale, 0);
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
+
+    const std::vector<std::string> wave = Lines(f.LogFilePaths[kGraphVAMeasPathEntry]);
+    ASSERT_EQ(wave.size(), 6u + 1u + 600u + 1u);
+    int voltPoints = 0, currentPoints = 0;
+    for (size_t row = 7; row < 7 + 600; ++row) {
+        const QStringList cells = QString::fromStdString(wave[row]).split(QLatin1Char(','));
+        ASSERT_GE(cells.size(), 5) << wave[row];
+        voltPoints += cells[1] != QStringLiteral("0.000") && cells[1] != QStringLiteral("-0.000");
+        currentPoints += cells[3] != QStringLiteral("0.000") && cells[3] != QStringLiteral("-0.000");
+    }
+    EXPECT_GT(voltPoints, 100) << wave[7];
+    EXPECT_GT(currentPoints, 100) << wave[7];
+
+    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    f.IntegStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+}
+
 TEST_F(LogRun, ARunFolderThatCannotBeMadeLogsNothingAndTheRunGoesOn)
 {
     ConnectLogged(TestLink::LAN, "QEL-4102");
