@@ -424,11 +424,11 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
             if (values.Value[F::CurrentAuto] == 1)
                 return;
             const int input = values.Value[F::CurrentInput];
-            // A word that names no range keeps the instrument's range here, so the top range it
-            // stands for is sent.
             int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
                                                  : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
-            PreLoadCurrentRange = *cache;
+            // For a word that names no range the bulk apply sends the top range all the same: it
+            // asks the instrument's range, into PreLoadCurrentRange, before it compares.
+            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
             ConfigCurrentRange = value;
             *cache = value;
             return;

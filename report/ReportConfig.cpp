@@ -372,7 +372,9 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
             const int input = values.Value[F::CurrentInput];
             int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
                                                  : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
-            PreLoadCurrentRange = *cache;
+            // For a word that names no range the bulk apply sends the top range all the same: it
+            // asks the instrument's range, into PreLoadCurrentRange, before it compares.
+            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
             ConfigCurrentRange = value;
             *cache = value;
             continue;
