@@ -28,6 +28,8 @@ const QString kContentError = QStringLiteral("File content Error !");
 // A file this long is no report configuration file (a written one is a few kilobytes).
 constexpr qint64 kMaxFileBytes = 1 << 20;
 constexpr int kSamplingItem = 1;
+// A file that cannot be created at once is tried again, three times in all.
+constexpr int kOpenTries = 3;
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& text)
@@ -208,7 +210,10 @@ bool TQELForm::SaveTestReportConfig(const QString& path)
 
     // The old file is replaced only by a whole new one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    bool opened = false;
+    for (int attempt = 0; attempt < kOpenTries && !opened; ++attempt)
+        opened = file.open(QIODevice::WriteOnly);
+    if (!opened)
         return false;
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
         file.cancelWriting();
@@ -249,8 +254,10 @@ void TQELForm::TestReportConfigSaveBtnClick()
     dialog.FileName = QFileInfo(dialog.FileName).fileName();
     dialog.Filter = QStringLiteral("Text(*.txt)|*.txt");
     dialog.DefaultExt = QStringLiteral("txt");
-    if (!dialog.Execute())
+    if (!dialog.Execute()) {
+        TestReportGroupBox->SetFocus();
         return;
+    }
     // The name is completed first: the one question is about the file that is written, and no other
     // file is touched.
     const QString path = QString::fromStdString(CompleteReportConfigName(Utf8(dialog.FileName)));
