@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "link/IoType.h"
@@ -127,6 +128,36 @@ TEST_F(LogRun, ALoggedListRunWritesItsRecordsThenItsSnapshotOnce)
     const size_t written = Lines(f.LogFilePaths[kListMeasPathEntry]).size();
     PumpEvents(300);
     EXPECT_EQ(Lines(f.LogFilePaths[kListMeasPathEntry]).size(), written);
+}
+
+// A three-element run's snapshot: each element's bitmaps carry their own title, so no two title
+// strips of one kind of chart are alike.
+TEST_F(LogRun, EachElementsBitmapsOfAThreeElementRunCarryTheirOwnTitles)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4203");
+    TQELForm& f = *form;
+    f.VoltCurrentGraph->SetChecked(true);
+    PressStart();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2; })) << State();
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+
+    // The strip across the top of a bitmap that holds the chart's title.
+    auto titleStrip = [&](int entry) {
+        const QImage image(QString::fromStdString(f.LogFilePaths[static_cast<size_t>(entry)]));
+        EXPECT_FALSE(image.isNull()) << f.LogFilePaths[static_cast<size_t>(entry)];
+        return image.copy(0, 0, image.width(), 45).convertToFormat(QImage::Format_RGB32);
+    };
+    // Per kind of chart the entries of elements 1, 2 and 3.
+    const int kinds[][3] = {{4, 6, 8}, {5, 7, 9}, {10, 12, 14}, {11, 13, 15}, {16, 17, 18}};
+    for (const auto& entries : kinds) {
+        SCOPED_TRACE(f.LogFilePaths[static_cast<size_t>(entries[0])]);
+        const QImage strips[] = {titleStrip(entries[0]), titleStrip(entries[1]), titleStrip(entries[2])};
+        EXPECT_NE(strips[0], strips[1]);
+        EXPECT_NE(strips[0], strips[2]);
+        EXPECT_NE(strips[1], strips[2]);
+    }
 }
 
 TEST_F(LogRun, ALinkClosedAtAGivenPollEndsTheLogWithOffLineThenEnd)
