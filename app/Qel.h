@@ -500,6 +500,8 @@ public:
     NumericValueState NumericFormatState();
     NumericValueTargets NumericFormatTargets(unsigned& elapsed);
     void ShowAutoRange(const std::string& kind);
+    // The waveform scale factor of the range the last reply reports, the readout left as it is.
+    void FollowAutoRangeScale(const std::string& kind);
     void ShowIntegValues();
     // Stops the reader of the link in use and returns at once: the pass in progress ends on
     // its own, within one read time-out.

@@ -69,7 +69,7 @@ void TQELForm::TrendOkBtnClick()
     ApplyTrendSettings();
     SetTrendPanel->SetVisible(false);
     QELPage->SetEnabled(true);
-    QELPage->SetFocus();
+    MeasGroupBox->SetFocus();
 }
 
 void TQELForm::TrendCancelBtnClick()
@@ -84,7 +84,7 @@ void TQELForm::TrendCancelBtnClick()
     TrendLowerEdit->SetText(LimitText(TrendSettingsBackup.Lower));
     SetTrendPanel->SetVisible(false);
     QELPage->SetEnabled(true);
-    QELPage->SetFocus();
+    MeasGroupBox->SetFocus();
 }
 
 void TQELForm::ApplyTrendSettings()

@@ -32,13 +32,23 @@ std::string_view NullToEmpty(std::string_view text);
 // Characters of a UTF-8 text (bytes that do not continue a character).
 size_t Utf8Length(std::string_view text);
 
-// Reads whole lines from an offset on; lines that hold nothing are passed over.
+// The text is well-formed UTF-8.
+bool IsUtf8Text(std::string_view text);
+// A stored file's bytes as UTF-8 text: a file that is not UTF-8 (written in an 8-bit code page, or
+// edited in a Latin-1 editor) is read as Latin-1, so that each of its bytes stays a character and a
+// later Save writes them back.
+std::string FileTextOf(std::string_view bytes);
+
+// Reads whole lines from an offset on, passing over the lines that hold nothing.
 class ConfigLineReader
 {
 public:
+    // The lines passed over: those that hold nothing but blanks, or only those that hold nothing
+    // but the line end (a line of blanks is then read as an empty text).
+    enum class Skip { Blank, Empty };
     explicit ConfigLineReader(std::string_view text, size_t offset = 0) : m_text(text), m_at(offset) {}
-    // The next line that holds anything, trimmed; nothing at the end of the text.
-    std::optional<std::string_view> Next();
+    // The next line not passed over, trimmed; nothing at the end of the text.
+    std::optional<std::string_view> Next(Skip skip = Skip::Blank);
     size_t Offset() const { return m_at; }
 
 private:

@@ -407,6 +407,12 @@ void ReadCurrentRange(const ConfigColumn& column, std::string_view word, ConfigV
 
 } // namespace
 
+bool CurrentRangeReadAsTop(const ConfigColumn& column, const ConfigValues& values)
+{
+    return !values.CurrentRangeMatched &&
+           static_cast<CurrentSearch>(column.Arg) != CurrentSearch::CurrentOnly;
+}
+
 SysConfigLayout SysConfigLayoutOf(int modelClass, std::string_view modelName)
 {
     if (modelClass == 1)

@@ -179,6 +179,9 @@ std::string ColumnWord(const ConfigColumn& column, const ConfigValues& values,
 // Reads a column's word into the values; the columns before it in the table have been read.
 void ReadColumnWord(const ConfigColumn& column, std::string_view word, ConfigValues& values,
                     const RangeWordContext& context);
+// The CurrentRange word read named no range and was taken for the top current range (every search
+// but the class 1 one's): the top range then stands for the range in use before the file too.
+bool CurrentRangeReadAsTop(const ConfigColumn& column, const ConfigValues& values);
 
 // The word lists of the file, which are its own vocabulary (the tests hold them).
 namespace ConfigWords {

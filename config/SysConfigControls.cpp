@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "config/ConfigText.h"
 #include "logging/LogNames.h"
 #include "platform/Clock.h"
 
@@ -368,8 +369,9 @@ std::optional<SysConfigContent> TQELForm::ReadSysConfigFile(const std::string& p
     if (file.error() != QFileDevice::NoError)
         return refuse(kReadError);
 
-    SysConfigParse parse = ParseSysConfigText(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), SysConfigContextOfModel());
+    const std::string text =
+        FileTextOf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    SysConfigParse parse = ParseSysConfigText(text, SysConfigContextOfModel());
     switch (parse.Refusal) {
     case SysConfigRefusal::None:
         return std::move(parse.Content);
@@ -422,11 +424,11 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
             if (values.Value[F::CurrentAuto] == 1)
                 return;
             const int input = values.Value[F::CurrentInput];
-            // A word that names no range keeps the instrument's range here, so the top range it
-            // stands for is sent.
             int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
                                                  : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
-            PreLoadCurrentRange = *cache;
+            // For a word that names no range the bulk apply sends the top range all the same: it
+            // asks the instrument's range, into PreLoadCurrentRange, before it compares.
+            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
             ConfigCurrentRange = value;
             *cache = value;
             return;

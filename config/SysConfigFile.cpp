@@ -13,6 +13,8 @@ namespace {
 constexpr std::array<std::string_view, 5> kMarkers{kLogParameterMarker, kSystemConfigurationMarker,
                                                    kIntegratorMarker, kListMeasureMarker, kEndMarker};
 constexpr int kHeaderLines = 6;
+// The header line that holds the file's path (the third).
+constexpr size_t kFileNameLine = 2;
 // Field widths of the frame's lines.
 constexpr int kDateWidth = 15;
 constexpr int kTimeWidth = 13;
@@ -254,7 +256,10 @@ SysConfigParse ParseSysConfigText(std::string_view text, const SysConfigContext&
     std::vector<std::string_view> header;
     while (true) {
         std::optional<std::string_view> line = lines.Next();
-        if (!line || Utf8Length(*line) > kHeaderTokenLimit)
+        // The path of the file is never used, and a folder may be as deep as the system allows:
+        // its line is read whatever its length.
+        const bool pathLine = header.size() == kFileNameLine;
+        if (!line || (!pathLine && Utf8Length(*line) > kHeaderTokenLimit))
             return refuse(SysConfigRefusal::Damaged);
         if (*line == kLogParameterMarker)
             break;

@@ -280,21 +280,26 @@ void TQELForm::LogTimerTimer()
         if (s.IntegLogElapsed >= s.LogInterval || s.IntegLogFirstRecord || s.IntegLogStop ||
             s.IntegLogNewPart) {
             s.IntegLogElapsed = 0;
-            if (IntegPollCount < kIntegPollsBeforeRecord)
-                return;
-            if (s.IntegLogFirstRecord) {
-                if (!s.LogNamesMade) {
-                    s.LogNamesMade = 1;
-                    MakeLogFileNames();
+            // An integration that ended before its third poll never gets complete values: its
+            // record is left out and its end is taken as any other, so that the timer stops.
+            if (IntegPollCount < kIntegPollsBeforeRecord) {
+                if (!s.IntegLogStop)
+                    return;
+            } else {
+                if (s.IntegLogFirstRecord) {
+                    if (!s.LogNamesMade) {
+                        s.LogNamesMade = 1;
+                        MakeLogFileNames();
+                    }
+                    WriteIntegMeasHeader(LogFilePaths[kIntegMeasPathEntry]);
+                    s.IntegLogFirstRecord = 0;
                 }
-                WriteIntegMeasHeader(LogFilePaths[kIntegMeasPathEntry]);
-                s.IntegLogFirstRecord = 0;
+                if (s.IntegLogNewPart) {
+                    WriteIntegMeasHeader(LogFilePaths[kIntegMeasPathEntry]);
+                    s.IntegLogNewPart = 0;
+                }
+                WriteIntegMeasRecord();
             }
-            if (s.IntegLogNewPart) {
-                WriteIntegMeasHeader(LogFilePaths[kIntegMeasPathEntry]);
-                s.IntegLogNewPart = 0;
-            }
-            WriteIntegMeasRecord();
         }
         if (s.IntegLogStop) {
             if (IntegMode->ItemIndex() >= 1 && IntegStateLab->Caption() == QStringLiteral("Timeout") &&

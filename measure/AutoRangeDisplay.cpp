@@ -5,22 +5,30 @@
 #include "measure/ItemCodes.h"
 #include "measure/RangeReadout.h"
 
-void TQELForm::ShowAutoRange(const std::string& kind)
+namespace {
+
+RangeReadoutQuery AutoRangeQueryOf(TQELForm& f, const std::string& kind)
 {
     const bool currentKind = kind == "Current";
     RangeReadoutQuery query;
-    query.ModelClass = ModelClass;
-    query.HighCurrentModel = HighCurrentModel != 0;
-    query.TestReportMode = TestReportMode != 0;
+    query.ModelClass = f.ModelClass;
+    query.HighCurrentModel = f.HighCurrentModel != 0;
+    query.TestReportMode = f.TestReportMode != 0;
     query.CurrentKind = currentKind;
-    query.CurrentInput = ModelClass == 1 ? 0 : CurrentInput();
-    query.CF = CrestFactorOfPage();
-    if (ModelClass == 1)
-        query.SourceText = ItemStore.ItemValueText[(currentKind ? kCodeIRan : kCodeURan) + 1];
+    query.CurrentInput = f.ModelClass == 1 ? 0 : f.CurrentInput();
+    query.CF = f.CrestFactorOfPage();
+    if (f.ModelClass == 1)
+        query.SourceText = f.ItemStore.ItemValueText[(currentKind ? kCodeIRan : kCodeURan) + 1];
     else
-        query.SourceText = ItemStore2.ItemValueText[(currentKind ? kFuncIRan : kFuncURan) + 1];
+        query.SourceText = f.ItemStore2.ItemValueText[(currentKind ? kFuncIRan : kFuncURan) + 1];
+    return query;
+}
 
-    RangeReadout readout = ReadAutoRange(query);
+} // namespace
+
+void TQELForm::ShowAutoRange(const std::string& kind)
+{
+    const RangeReadout readout = ReadAutoRange(AutoRangeQueryOf(*this, kind));
     if (readout.Ended)
         return;
     // A text that matches no range leaves the index, its cache and the radio group as they were.
@@ -47,4 +55,16 @@ void TQELForm::ShowAutoRange(const std::string& kind)
         ReportMeasCurrentRangeUnitLab->SetCaption(unit);
     }
     UpdateWaveScaleFactors(readout.ScaleKind);
+}
+
+void TQELForm::FollowAutoRangeScale(const std::string& kind)
+{
+    const RangeReadout readout = ReadAutoRange(AutoRangeQueryOf(*this, kind));
+    if (readout.Ended || !readout.RangeIndex)
+        return;
+    const double factor =
+        WaveScaleFactor(readout.Input, ModelClass, HighCurrentModel != 0, *readout.RangeIndex);
+    // A range outside the table leaves the factor as it was.
+    if (factor != 0)
+        (readout.Input == RangeInput::Voltage ? AdVoltScale : AdCurrentScale) = factor;
 }

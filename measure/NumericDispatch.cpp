@@ -77,12 +77,23 @@ void TQELForm::ProcessNumericReply()
         }
     }
 
+    const bool voltAuto = (ModelClass == 1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked();
+    const bool currentAuto = (ModelClass == 1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked();
+    const bool readoutShown = Measuring && !Integrating && !IntegStopping;
+    if (!readoutShown) {
+        // The range readout rests while an integration runs; the waveforms are still scaled by the
+        // ranges the instrument reports.
+        if (voltAuto)
+            FollowAutoRangeScale("Volt");
+        if (currentAuto)
+            FollowAutoRangeScale("Current");
+    }
     if (Measuring) {
         FirstReplyPending = 0;
-        if (!Integrating && !IntegStopping) {
-            if ((ModelClass == 1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked())
+        if (readoutShown) {
+            if (voltAuto)
                 ShowAutoRange("Volt");
-            if ((ModelClass == 1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked())
+            if (currentAuto)
                 ShowAutoRange("Current");
         }
         const bool multi = ModelClass >= 3;

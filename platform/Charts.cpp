@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QGraphicsLayout>
 #include <QPainter>
 #include <QSaveFile>
 #include <QTimer>
@@ -477,6 +478,8 @@ QImage TChart::RenderImage(const QSize& size)
     // A chart that is not on screen is laid out at the size it is drawn at.
     if (target != own)
         resize(target);
+    // Titles set just before are laid out only when the window next handles its events.
+    chart()->layout()->activate();
     QImage image(target, QImage::Format_RGB32);
     image.fill(Qt::white);
     QWidget::render(&image);

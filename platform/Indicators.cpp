@@ -120,7 +120,14 @@ void TVrLabel::FitText()
     int size = m_pixelSize;
     digits.setPixelSize(size);
     const int room = width() - 8;
-    while (size > m_pixelSize / 3 && QFontMetrics(digits).horizontalAdvance(text()) > room) {
+    // The face fontconfig serves for the narrow family may be taller than the one the label was
+    // drawn for: the digits are sized from its own metrics to stay whole in both directions.
+    const int rows = contentsRect().height();
+    auto fits = [&] {
+        const QFontMetrics metrics(digits);
+        return metrics.horizontalAdvance(text()) <= room && metrics.height() <= rows;
+    };
+    while (size > m_pixelSize / 3 && !fits()) {
         --size;
         digits.setPixelSize(size);
     }

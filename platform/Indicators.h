@@ -27,8 +27,8 @@ private:
     QString m_text;
 };
 
-// A label drawn as large shadowed digits. A text wider than the label is drawn
-// smaller, so every digit stays in view.
+// A label drawn as large shadowed digits. A text wider or taller than the label is
+// drawn smaller, so every digit stays in view.
 class TVrLabel : public TClickable<QLabel>
 {
 public:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "config/ConfigText.h"
 #include "platform/Clock.h"
 #include "report/ReportConfigFile.h"
 
@@ -27,6 +28,8 @@ const QString kContentError = QStringLiteral("File content Error !");
 // A file this long is no report configuration file (a written one is a few kilobytes).
 constexpr qint64 kMaxFileBytes = 1 << 20;
 constexpr int kSamplingItem = 1;
+// A file that cannot be created at once is tried again, three times in all.
+constexpr int kOpenTries = 3;
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& text)
@@ -207,7 +210,10 @@ bool TQELForm::SaveTestReportConfig(const QString& path)
 
     // The old file is replaced only by a whole new one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    bool opened = false;
+    for (int attempt = 0; attempt < kOpenTries && !opened; ++attempt)
+        opened = file.open(QIODevice::WriteOnly);
+    if (!opened)
         return false;
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
         file.cancelWriting();
@@ -248,8 +254,10 @@ void TQELForm::TestReportConfigSaveBtnClick()
     dialog.FileName = QFileInfo(dialog.FileName).fileName();
     dialog.Filter = QStringLiteral("Text(*.txt)|*.txt");
     dialog.DefaultExt = QStringLiteral("txt");
-    if (!dialog.Execute())
+    if (!dialog.Execute()) {
+        TestReportGroupBox->SetFocus();
         return;
+    }
     // The name is completed first: the one question is about the file that is written, and no other
     // file is touched.
     const QString path = QString::fromStdString(CompleteReportConfigName(Utf8(dialog.FileName)));
@@ -305,8 +313,9 @@ std::optional<ReportConfigContent> TQELForm::ReadTestReportConfig(const QString&
     context.ModelClass = ModelClass;
     context.HighCurrent = HighCurrentModel != 0;
     context.ModelName = ModelName;
-    ReportConfigParse parse = ParseReportConfigText(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), context);
+    const std::string text =
+        FileTextOf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    ReportConfigParse parse = ParseReportConfigText(text, context);
     switch (parse.Refusal) {
     case ReportConfigRefusal::None:
         return std::move(parse.Content);
@@ -370,7 +379,9 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
             const int input = values.Value[F::CurrentInput];
             int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
                                                  : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
-            PreLoadCurrentRange = *cache;
+            // For a word that names no range the bulk apply sends the top range all the same: it
+            // asks the instrument's range, into PreLoadCurrentRange, before it compares.
+            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
             ConfigCurrentRange = value;
             *cache = value;
             continue;

@@ -111,13 +111,15 @@ std::string CellOf(std::string_view line, size_t cut)
 }
 
 // Reads a section in groups of as many lines as it has labels, up to the marker that follows it;
-// the last group stands. A marker in place of a line, or the text's end, damages the file.
+// the last group stands. A marker in place of a line, or the text's end, damages the file. A line of
+// blanks is a cell that holds nothing (a cell without a label is written as it stands).
 bool ReadSection(ConfigLineReader& lines, std::string_view endMarker, std::span<const size_t> cuts,
                  std::span<std::string> cells)
 {
+    constexpr ConfigLineReader::Skip kSkip = ConfigLineReader::Skip::Empty;
     int groups = 0;
     while (true) {
-        std::optional<std::string_view> first = lines.Next();
+        std::optional<std::string_view> first = lines.Next(kSkip);
         if (!first)
             return false;
         if (*first == endMarker)
@@ -126,7 +128,7 @@ bool ReadSection(ConfigLineReader& lines, std::string_view endMarker, std::span<
             return false;
         cells[0] = CellOf(*first, cuts[0]);
         for (size_t i = 1; i < cuts.size(); ++i) {
-            std::optional<std::string_view> line = lines.Next();
+            std::optional<std::string_view> line = lines.Next(kSkip);
             if (!line || IsReportMarker(*line))
                 return false;
             cells[i] = CellOf(*line, cuts[i]);

@@ -96,11 +96,16 @@ void TQELForm::TestReportPrintSetupbtnClick()
 
 void TQELForm::HistoryReportPrintBtnClick()
 {
-    // The picture is taken before the dialog; with none loaded its place stays an empty frame.
+    // The picture is taken before the dialog; with none loaded its place stays an empty frame. The
+    // chart bitmap a result keeps is smaller than the printed part: the rest of it is white paper.
     QImage picture;
     const QPixmap shown = HistoryGraphImage->pixmap();
-    if (!shown.isNull())
-        picture = shown.toImage().copy(0, 0, kHistoryPictureWidth, kHistoryPictureHeight);
+    if (!shown.isNull()) {
+        picture = QImage(kHistoryPictureWidth, kHistoryPictureHeight, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter onPaper(&picture);
+        onPaper.drawPixmap(0, 0, shown);
+    }
     if (!PrintDialog1->Execute())
         return;
     PrintReportPage(*this, *HistoryReportResultConfigGrid, *HistoryReportResultMeasGrid,

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "config/ConfigText.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
 #include "report/ReportResultFile.h"
@@ -210,7 +211,8 @@ void TQELForm::LoadHistoryReport(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray content = file.readAll();
-    const std::optional<HistoryReport> report = ReadHistoryReport(content.toStdString());
+    const std::optional<HistoryReport> report = ReadHistoryReport(
+        FileTextOf(std::string_view(content.constData(), static_cast<size_t>(content.size()))));
     if (!report)
         return;
     for (int row = 0; row < kResultHeaderRows; ++row) {

@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
           libgl-dev libgtest-dev libgmock-dev clang-format fonts-wine poppler-utils)
 # The test set-up also builds the fuzz programs (scripts/fuzz.sh): clang and its libFuzzer runtime.
+# It lays the window out with the URW fonts that ghostscript and ImageMagick bring to most desktops,
+# whose narrow face is taller than the one the large digits were drawn for.
 if [ "${1:-run}" = test ]; then
-    packages+=(clang libclang-rt-14-dev)
+    packages+=(clang libclang-rt-14-dev fonts-urw-base35)
 fi
 missing=()
 for package in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/ChartFixture.h"
+#include "charts/TrendValues.h"
 
 namespace {
 
@@ -101,6 +103,26 @@ protected:
                 if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
                     return true;
         return false;
+    }
+
+    // The two pictures hold the same pixels.
+    static bool SamePicture(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                    return false;
+        return true;
+    }
+
+    // The chart as it shows once the window has handled its pending events, at `size`.
+    static QImage Shown(TChart* chart, const QSize& size)
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return chart->RenderImage(size);
     }
 
     static std::set<std::string> Files(std::initializer_list<size_t> entries)
@@ -210,4 +232,59 @@ TEST_F(ChartBitmaps, APathThatCannotBeWrittenFailsAlone)
     std::vector<std::string> failed = f.SaveGraphBitmaps();
     EXPECT_EQ(failed, (std::vector<std::string>{refused, ""}));
     EXPECT_EQ(Written(), Files({4, 11, 16})) << "no temporary file is left behind";
+}
+
+// Each element's trend bitmap shows that element's title and left-axis title, as the chart shows them
+// for that element, whether the chart is on screen or not.
+TEST_F(ChartBitmaps, EachTrendBitmapShowsItsOwnElementsTitles)
+{
+    struct Case {
+        int ModelClass;
+        int Choice;
+        std::vector<int> Elements; // the chosen one first
+    };
+    for (const Case& c : {Case{3, 0, {0, 1, 2}}, Case{3, 1, {1, 2, 0}}, Case{4, 0, {0, 2}}}) {
+        SCOPED_TRACE("class " + std::to_string(c.ModelClass) + ", element " + std::to_string(c.Choice + 1));
+        Prepare(c.ModelClass, c.Choice, 0);
+        TQELForm& f = *form;
+        const char* units[] = {"(V)", "(kV)", "(mV)"};
+        for (size_t e = 0; e < 3; ++e)
+            f.TrendUnitText[0][e] = units[e];
+        f.TrendChart->LeftAxis()->SetTitle(units[c.Choice]);
+        ASSERT_TRUE(f.SaveGraphBitmaps().empty());
+
+        std::vector<QImage> saved;
+        for (int element : c.Elements)
+            saved.push_back(Read(16 + static_cast<size_t>(element)));
+        for (size_t i = 0; i < c.Elements.size(); ++i) {
+            const int element = c.Elements[i];
+            SCOPED_TRACE(kNames[16 + element]);
+            for (int e = 0; e < 3; ++e)
+                f.TrendChart->Series(e)->SetActive(e == element);
+            f.TrendChart->SetTitle(QString::fromStdString(TrendTitle(c.ModelClass, 0, element)));
+            f.TrendChart->LeftAxis()->SetTitle(units[element]);
+            EXPECT_TRUE(SamePicture(saved[i], Shown(f.TrendChart, f.TrendChart->size())));
+        }
+        for (size_t i = 1; i < saved.size(); ++i)
+            EXPECT_FALSE(SamePicture(saved[0], saved[i]));
+    }
+}
+
+// The third element, drawn on the second pair only for its bitmaps, shows its own titles there.
+TEST_F(ChartBitmaps, TheThirdElementsBitmapsShowItsOwnTitles)
+{
+    Prepare(3, 0);
+    TQELForm& f = *form;
+    ASSERT_TRUE(f.SaveGraphBitmaps().empty());
+    // The second pair stays on the third element after the save.
+    ASSERT_EQ(f.VoltChart1->Title().toStdString(), "Voltage_3");
+    const std::pair<size_t, std::pair<TChart*, TChart*>> charts[] = {
+        {8, {f.VoltChart1, f.VoltChart}},
+        {9, {f.CurrentChart1, f.CurrentChart}},
+        {14, {f.HarmonicsVChart1, f.HarmonicsVChart}},
+        {15, {f.HarmonicsIChart1, f.HarmonicsIChart}}};
+    for (const auto& [entry, pair] : charts) {
+        SCOPED_TRACE(kNames[entry]);
+        EXPECT_TRUE(SamePicture(Read(entry), Shown(pair.first, pair.second->size())));
+    }
 }

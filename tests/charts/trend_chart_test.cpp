@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "charts/ChartFixture.h"
 #include "platform/Colors.h"
 
@@ -124,6 +126,23 @@ TEST_F(TrendTest, CancelPutsThePanelBackWithoutItsClickHandlers)
     EXPECT_TRUE(f.TrendUpperEdit->Enabled());
     EXPECT_EQ(f.TrendChart->Series(0)->Count(), 1);
     EXPECT_EQ(f.TrendChart->Title().toStdString(), "Voltage_1");
+}
+
+TEST_F(TrendTest, OkAndCancelPutTheFocusOnTheMeasuringGroup)
+{
+    TQELForm& f = *form;
+    Layout(2);
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    for (TButton* button : {f.TrendOkBtn, f.TrendCancelBtn}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        f.TrendScaleBtn->Click();
+        ASSERT_TRUE(f.SetTrendPanel->Visible());
+        button->Click();
+        EXPECT_FALSE(f.SetTrendPanel->Visible());
+        EXPECT_EQ(f.focusWidget(), f.MeasGroupBox);
+    }
 }
 
 TEST_F(TrendTest, PointSixHundredAndOneDropsTheOldestAndTheXGoesOn)

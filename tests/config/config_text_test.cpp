@@ -53,6 +53,17 @@ TEST(ConfigText, LinesAreTrimmedEmptyOnesSkippedAndBothLineEndsTaken)
     EXPECT_EQ(lines.Next(), "second");
     EXPECT_EQ(lines.Next(), "third");
     EXPECT_FALSE(lines.Next());
+
+    // Passing over only the lines that hold nothing but their end, a line of blanks reads empty.
+    const char* text = "a\r\n \t \r\n\r\n\n  \nb";
+    ConfigLineReader blank(text);
+    ConfigLineReader empty(text);
+    for (const char* expected : {"a", "b"})
+        EXPECT_EQ(blank.Next(ConfigLineReader::Skip::Blank), expected);
+    EXPECT_FALSE(blank.Next(ConfigLineReader::Skip::Blank));
+    for (const char* expected : {"a", "", "", "b"})
+        EXPECT_EQ(empty.Next(ConfigLineReader::Skip::Empty), expected);
+    EXPECT_FALSE(empty.Next(ConfigLineReader::Skip::Empty));
 }
 
 TEST(ConfigText, NumberWords)
@@ -122,4 +133,34 @@ TEST(ConfigText, SaveCompletesTheNameLoadChecksIt)
     EXPECT_FALSE(IsSysConfigFileName("/d/abc_sysconfig.txt"));
     EXPECT_FALSE(IsSysConfigFileName("/d/abc_SysConfig.text"));
     EXPECT_FALSE(IsSysConfigFileName("ysConfig.txt"));
+}
+
+TEST(ConfigText, TextThatIsNoUtf8IsReadAsLatin1)
+{
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "Temp run", "Temp run"},
+        {"UTF-8 stays",
+         "23\xC2\xB0"
+         "C \xE2\x82\xAC \xF0\x9F\x94\x8C",
+         "23\xC2\xB0"
+         "C \xE2\x82\xAC \xF0\x9F\x94\x8C"},
+        {"Latin-1 bytes",
+         "M\xFCller 23\xB0"
+         "C",
+         "M\xC3\xBCller 23\xC2\xB0"
+         "C"},
+        {"one bad byte turns the whole file", "\xC2\xB0 and \xB0", "\xC3\x82\xC2\xB0 and \xC2\xB0"},
+        {"a character cut at the end", "ab\xE2\x82", "ab\xC3\xA2\xC2\x82"},
+        {"an overlong form", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsUtf8Text(c.Bytes), c.Bytes == c.Text) << c.What;
+        EXPECT_EQ(FileTextOf(c.Bytes), c.Text) << c.What;
+    }
 }

@@ -301,3 +301,44 @@ TEST_F(SysConfigCommands, AFileSavedUnderAPathWithBlanksLoadsBack)
     EXPECT_EQ(form->LogFileNameEdit->Text(), "run of the day");
     EXPECT_EQ(form->TempSysConfigGroupBox1->Caption(), "bench one_SysConfig.txt");
 }
+
+// A file saved under a folder as deep as a project tree gets, and an earlier file written in an
+// 8-bit code page, load back with every character.
+TEST_F(SysConfigCommands, DeepFoldersAndEightBitTextLoadBack)
+{
+    Connect("QEL-4201");
+    QString deep = folder.path();
+    for (char level = 'a'; level < 'f'; ++level)
+        deep += QStringLiteral("/") + QString(60, QLatin1Char(level));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    SetText(form->LogFileNameEdit, "deep run");
+    Save(deep + "/bench.txt");
+    const QString written = deep + "/bench_SysConfig.txt";
+    ASSERT_TRUE(QFileInfo::exists(written));
+    const std::string saved = ReadFile(written);
+    ASSERT_NE(saved.find("File_Name:" + written.toStdString() + "\r\n"), std::string::npos);
+    ASSERT_GT(written.size(), 300);
+    SetText(form->LogFileNameEdit, "other");
+    MessageBoxes::Clear();
+    Load(written);
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+    EXPECT_EQ(form->LogFileNameEdit->Text(), "deep run");
+    EXPECT_EQ(form->TempSysConfigGroupBox1->Caption(), "bench_SysConfig.txt");
+    EndLoadSettle();
+
+    // "Prüfstand ±" in Latin-1 bytes: each byte is read as its character, and a Save writes it again.
+    const QString eightBit = Path("old_SysConfig.txt");
+    WriteFile(eightBit, Replace(saved, "LogFileDirName:deep run",
+                                "LogFileDirName:Pr\xFC"
+                                "fstand \xB1"));
+    MessageBoxes::Clear();
+    Load(eightBit);
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+    const QString name = QString::fromUtf8("Pr\xC3\xBC"
+                                           "fstand \xC2\xB1");
+    EXPECT_EQ(form->LogFileNameEdit->Text(), name);
+    EndLoadSettle();
+    Save(Path("again.txt"));
+    EXPECT_NE(ReadFile(Path("again_SysConfig.txt")).find("LogFileDirName:" + name.toStdString() + "\r\n"),
+              std::string::npos);
+}

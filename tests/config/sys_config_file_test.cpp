@@ -339,7 +339,9 @@ TEST(SysConfigFile, DamagedFilesAreRefusedWhole)
          [](const std::string& t) { return Replace(t, " 1.005 ", " " + std::string(70, '1') + " "); },
          SysConfigRefusal::Damaged},
         {"a header line over its limit", 0,
-         [](const std::string& t) { return Replace(t, "File_Name:", "File_Name:" + std::string(250, 'x')); },
+         [](const std::string& t) {
+             return Replace(t, "Exe_DateTime:", "Exe_DateTime:" + std::string(250, 'x'));
+         },
          SysConfigRefusal::Damaged},
         {"a log line over its limit", 0,
          [](const std::string& t) {
@@ -397,6 +399,10 @@ TEST(SysConfigFile, DamagedFilesAreRefusedWhole)
     const std::string good = WriteSysConfigText(FullContent(class1, 1), class1);
     EXPECT_EQ(ParseSysConfigText(Replace(good, "LogTime:60", "LogTime:3600"), class1).Refusal,
               SysConfigRefusal::None);
+    // The file's own path is read whatever its length.
+    EXPECT_EQ(
+        ParseSysConfigText(Replace(good, "File_Name:", "File_Name:" + std::string(900, 'x')), class1).Refusal,
+        SysConfigRefusal::None);
     EXPECT_EQ(ParseSysConfigText(Replace(good, "LogTime:60", "LogTime:"), class1).Refusal,
               SysConfigRefusal::None);
     EXPECT_EQ(ParseSysConfigText(

@@ -347,6 +347,21 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     EXPECT_EQ(f.ConfigCurrentRange, 11);
     EXPECT_EQ(f.PreLoadCurrentRange, 5);
     EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
+
+    // The same word with the instrument on auto range (its fixed range another): auto goes off, the
+    // range the instrument then has is asked, and the top range is sent.
+    EndRangeSettle();
+    f.SetInputRange("Current", 3);
+    SetBox(f.CurrentAutoCheckBox1, true);
+    f.SetAutoRange("Current", "1");
+    ASSERT_FALSE(f.OffLine);
+    ASSERT_NE(cache[Settings2::SentCurrentRange], 11);
+    log = load("Auto", "20A", "CF6");
+    EXPECT_EQ(ranges(log), (Lines{":CURRENT:AUTO 0", ":CURRENT:AUTO?", ":CURRENT:RANGE?",
+                                  ":CURRENT:RANGE 10.0000A", ":CURRENT:RANGE?"}));
+    EXPECT_EQ(f.ConfigCurrentRange, 11);
+    EXPECT_EQ(f.PreLoadCurrentRange, 3);
+    EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
 }
 
 // A set time in the file beyond its bounds or not in plain digits goes to no command, and leaves no

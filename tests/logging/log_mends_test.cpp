@@ -1,9 +1,11 @@
 // Where the logs keep earlier files whole and go on past files that cannot be written: a
 // list run begun again within one logging run, marks before a run's names, a snapshot file
 // or a run folder that cannot be written.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,10 @@ TEST_F(LogMends, AStopOfAnUnloggedListRunRewritesNoEarlierSnapshot)
     StopList();
     Tick(At(14, 0, 3));
     const std::string lastRun = Files();
+    // What the earlier run's files hold, byte for byte (a rewritten snapshot has another time).
+    std::vector<std::vector<std::string>> earlier;
+    for (int entry : {kListMeasPathEntry, kGraphVAMeasPathEntry, kGraphTHDMeasPathEntry})
+        earlier.push_back(Lines(Path(entry)));
     form->LogCheck->SetChecked(false);
     StartList();
     StartIntegration();
@@ -144,6 +150,18 @@ TEST_F(LogMends, AStopOfAnUnloggedListRunRewritesNoEarlierSnapshot)
     StopList();
     Tick(At(14, 1, 0));
     EXPECT_EQ(Files(), lastRun);
+    size_t file = 0;
+    for (int entry : {kListMeasPathEntry, kGraphVAMeasPathEntry, kGraphTHDMeasPathEntry}) {
+        const std::vector<std::string> now = Lines(Path(entry));
+        const std::vector<std::string>& before = earlier[file++];
+        EXPECT_EQ(now.size(), before.size()) << Path(entry);
+        for (size_t line = 0; line < std::min(now.size(), before.size()); ++line)
+            if (now[line] != before[line]) {
+                ADD_FAILURE() << Path(entry) << " line " << line + 1 << ": " << now[line] << " (was "
+                              << before[line] << ")";
+                break;
+            }
+    }
     EXPECT_EQ(form->LogState.ListLogFinalSnapshot, 0);
 }
 

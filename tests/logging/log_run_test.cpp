@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "link/IoType.h"
@@ -128,6 +130,36 @@ TEST_F(LogRun, ALoggedListRunWritesItsRecordsThenItsSnapshotOnce)
     EXPECT_EQ(Lines(f.LogFilePaths[kListMeasPathEntry]).size(), written);
 }
 
+// A three-element run's snapshot: each element's bitmaps carry their own title, so no two title
+// strips of one kind of chart are alike.
+TEST_F(LogRun, EachElementsBitmapsOfAThreeElementRunCarryTheirOwnTitles)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4203");
+    TQELForm& f = *form;
+    f.VoltCurrentGraph->SetChecked(true);
+    PressStart();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2; })) << State();
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+
+    // The strip across the top of a bitmap that holds the chart's title.
+    auto titleStrip = [&](int entry) {
+        const QImage image(QString::fromStdString(f.LogFilePaths[static_cast<size_t>(entry)]));
+        EXPECT_FALSE(image.isNull()) << f.LogFilePaths[static_cast<size_t>(entry)];
+        return image.copy(0, 0, image.width(), 45).convertToFormat(QImage::Format_RGB32);
+    };
+    // Per kind of chart the entries of elements 1, 2 and 3.
+    const int kinds[][3] = {{4, 6, 8}, {5, 7, 9}, {10, 12, 14}, {11, 13, 15}, {16, 17, 18}};
+    for (const auto& entries : kinds) {
+        SCOPED_TRACE(f.LogFilePaths[static_cast<size_t>(entries[0])]);
+        const QImage strips[] = {titleStrip(entries[0]), titleStrip(entries[1]), titleStrip(entries[2])};
+        EXPECT_NE(strips[0], strips[1]);
+        EXPECT_NE(strips[0], strips[2]);
+        EXPECT_NE(strips[1], strips[2]);
+    }
+}
+
 TEST_F(LogRun, ALinkClosedAtAGivenPollEndsTheLogWithOffLineThenEnd)
 {
     ConnectLogged(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
@@ -189,6 +221,109 @@ TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
     }
     EXPECT_NE(integ.back(), "**********END**********");
     EXPECT_EQ(f.LogState.LogFileKind, 1); // the list log armed by the integrator's Start waits
+}
+
+// An integration stopped before its third poll writes no record and ends the log as a finished
+// run does: the list run that follows logs at its own interval, and an integrator started beside
+// it leaves the list log running.
+TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4201");
+    TQELForm& f = *form;
+    f.IntegMode->SetItemIndex(0);
+    StartIntegrationOnly();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 1 && f.ReplyHandled == 1; })) << State();
+    f.IntegStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << State();
+    EXPECT_LT(f.IntegPollCount, 3);
+    EXPECT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); }, 3000))
+        << "stop requested " << int(f.LogState.LogStopRequested) << ", integration stop "
+        << int(f.LogState.IntegLogStop);
+    EXPECT_EQ(f.LogState.IntegLogRecordNo, 0);
+    EXPECT_EQ(f.LogState.IntegLogStop, 0);
+    // The reset ends the integration as the user does before the next run.
+    f.IntegResetBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.IntegBtnTimer->Enabled(); })) << State();
+
+    f.LogTimeEdit->SetText("2");
+    f.MeasItemStartBtn->Click();
+    ASSERT_EQ(f.Measuring, 1) << Texts();
+    EXPECT_EQ(f.LogState.LogInterval, 2);
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 1; })) << State();
+    f.IntegStartBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 1; })) << State();
+    const int listAtIntegration = f.LogState.ListLogRecordNo;
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= listAtIntegration + 2; }))
+        << "list records " << f.LogState.ListLogRecordNo << ", log timer " << f.LogTimer->Enabled();
+    EXPECT_TRUE(f.LogTimer->Enabled());
+    EXPECT_EQ(f.Measuring, 1);
+
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    f.IntegStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+
+    // Each list record but the last (the stop's) came two counted seconds or more after the one before.
+    const std::vector<std::string> records = Records(Lines(f.LogFilePaths[kListMeasPathEntry]));
+    ASSERT_EQ(static_cast<int>(records.size()), f.LogState.ListLogRecordNo);
+    ASSERT_GE(records.size(), 4u);
+    std::vector<QDateTime> times;
+    for (const std::string& record : records)
+        times.push_back(QDateTime::fromString(QString::fromStdString(record.substr(record.size() - 19)),
+                                              QStringLiteral("yyyy/MM/dd-HH:mm:ss")));
+    for (size_t i = 1; i + 1 < times.size(); ++i)
+        EXPECT_GE(times[i - 1].secsTo(times[i]), 2) << records[i];
+    EXPECT_GE(Records(Lines(f.LogFilePaths[kIntegMeasPathEntry])).size(), 2u);
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
+}
+
+// An integrator started before the list run's first reply, on an instrument on auto range: the
+// waveform is scaled by the ranges the replies report, and the snapshot holds it.
+TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
+{
+    ConnectLogged(TestLink::LAN, "QEL-4201");
+    TQELForm& f = *form;
+    ASSERT_TRUE(f.VoltAutoCheckBox1->Checked());
+    ASSERT_TRUE(f.CurrentAutoCheckBox1->Checked());
+    // No range has been reported yet: the recall of an auto range gives no scale.
+    f.AdVoltScale = f.AdCurrentScale = 0;
+    f.LogFormat->SetItemIndex(1);
+    f.VoltCurrentGraph->SetChecked(true);
+    f.IntegMode->SetItemIndex(0);
+    StartIntegrationOnly();
+    f.MeasItemStartBtn->Click();
+    ASSERT_EQ(f.Measuring, 1) << Texts();
+    // Two waveform queries: the reply to the first has been drawn.
+    auto waveformQueries = [&] {
+        int n = 0;
+        for (const std::string& poll : PollQueries())
+            n += poll.rfind(":RECALL:PROCESSOR:AD:", 0) == 0;
+        return n;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2 && waveformQueries() >= 2; }))
+        << State();
+    EXPECT_GT(f.AdVoltScale, 0);
+    EXPECT_GT(f.AdCurrentScale, 0);
+    f.MeasItemStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
+
+    const std::vector<std::string> wave = Lines(f.LogFilePaths[kGraphVAMeasPathEntry]);
+    ASSERT_EQ(wave.size(), 6u + 1u + 600u + 1u);
+    int voltPoints = 0, currentPoints = 0;
+    for (size_t row = 7; row < 7 + 600; ++row) {
+        const QStringList cells = QString::fromStdString(wave[row]).split(QLatin1Char(','));
+        ASSERT_GE(cells.size(), 5) << wave[row];
+        voltPoints += cells[1] != QStringLiteral("0.000") && cells[1] != QStringLiteral("-0.000");
+        currentPoints += cells[3] != QStringLiteral("0.000") && cells[3] != QStringLiteral("-0.000");
+    }
+    EXPECT_GT(voltPoints, 100) << wave[7];
+    EXPECT_GT(currentPoints, 100) << wave[7];
+
+    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    f.IntegStopBtn->Click();
+    ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
+    EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();
 }
 
 TEST_F(LogRun, ARunFolderThatCannotBeMadeLogsNothingAndTheRunGoesOn)

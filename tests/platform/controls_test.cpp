@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/Grids.h"
+#include "platform/Indicators.h"
 #include "platform/MessageBox.h"
 #include "platform/Pages.h"
 
@@ -240,3 +241,34 @@ TEST(Controls, GridAsksItsHandlersForEditingAndColours)
 }
 
 } // namespace
+
+// Large digits keep every digit whole: a text wider or a face taller than the label is drawn smaller,
+// and a label that grows draws them at their size again.
+TEST(Controls, LargeDigitsAreSizedToStayWholeInTheirLabel)
+{
+    QWidget parent;
+    TVrLabel digits(&parent, "Digits", 72, clYellow);
+    parent.resize(600, 200);
+    parent.show();
+    auto whole = [&digits] {
+        const QFontMetrics metrics(digits.font());
+        return metrics.horizontalAdvance(digits.Caption()) <= digits.contentsRect().width() &&
+               metrics.height() <= digits.contentsRect().height();
+    };
+    struct Case {
+        const char* What;
+        QSize Size;
+        const char* Text;
+        bool Smaller;
+    };
+    for (const Case& c :
+         {Case{"room enough", {500, 140}, "1.2345", false},
+          Case{"a long number", {214, 140}, "-123456.78", true},
+          Case{"a low label", {500, 50}, "1.2345", true}, Case{"room again", {500, 140}, "1.2345", false}}) {
+        digits.setGeometry(QRect(QPoint(0, 0), c.Size));
+        digits.SetCaption(QString::fromLatin1(c.Text));
+        QApplication::processEvents();
+        EXPECT_TRUE(whole()) << c.What;
+        EXPECT_EQ(digits.font().pixelSize() < 72, c.Smaller) << c.What << " " << digits.font().pixelSize();
+    }
+}

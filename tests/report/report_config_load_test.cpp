@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -125,6 +126,12 @@ TEST(ReportConfigReader, SectionsStopTimesAndWords)
          [](const ReportConfigContent& c) { EXPECT_EQ(c.ReportNumber, "R-17 b"); }},
         {"empty lines are passed over", "=====Issuer=====\r\n", "=====Issuer=====\r\n\r\n\n",
          [](const ReportConfigContent& c) { EXPECT_EQ(c.Issuer[0], "Vesko"); }},
+        {"a line of blanks is an empty cell", "Address:Morvel,Kastria\r\n(null)\r\n",
+         "Address:Morvel,Kastria\r\n \t \r\n",
+         [](const ReportConfigContent& c) {
+             EXPECT_EQ(c.Customer, (std::array<std::string, 3>{"Appliance Test Co", "Morvel,Kastria", ""}));
+             EXPECT_EQ(c.UnitUnderTest[0], "Temp");
+         }},
         {"LF line ends", "\r\n", "\n",
          [](const ReportConfigContent& c) { EXPECT_EQ(c.TestOfficer, "Vesko"); }},
         {"a limit row's tokens by place", "    1                Power    0.5000      W       n/a    n/a",
@@ -414,6 +421,74 @@ TEST_P(ReportConfigLoad, ASavedSetUpComesBackWholeAndGoesOut)
     EXPECT_EQ(withoutRanges(again.Content.Settings).Value, withoutRanges(first.Content.Settings).Value);
     EXPECT_EQ(again.Content.Settings.Text, first.Content.Settings.Text);
     EXPECT_EQ(again.Content.Settings.Kept, first.Content.Settings.Kept);
+}
+
+// What the page can hold loads back from the file it saved: cells of blanks alone, a folder as deep
+// as a project tree; and an earlier file written in an 8-bit code page keeps its characters.
+TEST_P(ReportConfigLoad, CellsOfBlanksDeepFoldersAndEightBitTextLoadBack)
+{
+    Connect(TestLink::LAN, GetParam());
+    TQELForm& f = *form;
+    Enter();
+    ChangeTwins();
+    struct Cell {
+        TStringGrid* Grid;
+        int Row;
+    };
+    // The free lines under both addresses (written without a label), then cells with labels.
+    const Cell blanks[] = {{f.TestReportConfigGrid, 3},
+                           {f.TestReportConfig1Grid, 3},
+                           {f.TestReportConfigGrid, 2},
+                           {f.TestReportConfigGrid, 12},
+                           {f.TestReportConfig1Grid, 8}};
+    for (const Cell& cell : blanks)
+        cell.Grid->SetCells(1, cell.Row, QStringLiteral("   "));
+    QString deep = folder.path();
+    for (char level = 'a'; level < 'f'; ++level)
+        deep += QStringLiteral("/") + QString(60, QLatin1Char(level));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    chosen = deep + QStringLiteral("/bench.txt");
+    f.TestReportConfigSaveBtn->Click();
+    const QString written = deep + QStringLiteral("/bench_ReportConfig.txt");
+    ASSERT_TRUE(QFileInfo::exists(written));
+    ASSERT_GT(written.size(), 300);
+    const std::string saved = ReadAll(written.toStdString());
+    ASSERT_EQ(Texts(), "");
+    const std::vector<std::string> page = Page();
+
+    f.TestReportConfigNewBtn->Click();
+    ASSERT_NE(Page(), page);
+    Load(written);
+    EXPECT_EQ(Texts(), "");
+    EXPECT_EQ(Page(), page);
+    for (const Cell& cell : blanks)
+        EXPECT_EQ(cell.Grid->Cells(1, cell.Row), "") << cell.Row;
+    EXPECT_EQ(f.TestReportConfigGrid->Cells(1, 6).toStdString(), page[5 + 6])
+        << "the section after the blanks";
+    f.LoadParaPanel->Hide();
+    f.QELPage->SetEnabled(true);
+
+    // "Müller" and "23°C ±3°C" in Latin-1 bytes: each byte is read as its character, and a Save
+    // writes it again.
+    const QString old = folder.filePath(QStringLiteral("old_ReportConfig.txt"));
+    WriteAll(old, Replaced(Replaced(saved, "Name:Appliance Test Co", "Name:M\xFCller"), "Humidity:",
+                           "Humidity:23\xB0"
+                           "C \xB1"
+                           "3\xB0"
+                           "C"));
+    Load(old);
+    EXPECT_EQ(Texts(), "");
+    const QString name = QString::fromUtf8("M\xC3\xBCller");
+    const QString humidity = QString::fromUtf8("23\xC2\xB0"
+                                               "C \xC2\xB1"
+                                               "3\xC2\xB0"
+                                               "C");
+    EXPECT_EQ(f.TestReportConfigGrid->Cells(1, 1), name);
+    EXPECT_EQ(f.TestReportConfigGrid->Cells(1, 21).left(humidity.size()), humidity);
+    f.LoadParaPanel->Hide();
+    f.QELPage->SetEnabled(true);
+    const std::string again = Save(QStringLiteral("again.txt"));
+    EXPECT_NE(again.find("Name:" + name.toStdString() + "\r\n"), std::string::npos);
 }
 
 TEST_P(ReportConfigLoad, ARefusedFileChangesAndSendsNothing)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -114,6 +115,43 @@ TEST_P(ReportConfigTest, SaveWritesTheHeaderLimitsAndTwins)
     f.TestReportConfigSaveBtn->Click();
     EXPECT_EQ(Texts(), "Overwrite the exists file !\n");
     EXPECT_EQ(ReadAll(written).find("changed"), std::string::npos);
+}
+
+// Whenever the dialog was shown, saved or not, the focus ends on the report group.
+TEST_P(ReportConfigTest, SaveEndsOnTheReportGroupWhateverTheAnswers)
+{
+    Connect(TestLink::LAN, GetParam());
+    TQELForm& f = *form;
+    Enter();
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    const QString written = folder.filePath(QStringLiteral("abc_ReportConfig.txt"));
+    struct Case {
+        const char* What;
+        QString Chosen; // empty: the dialog is cancelled
+        int Answer;     // to the overwrite question (0: none comes)
+    };
+    const Case cases[] = {{"the dialog cancelled", QString(), 0},
+                          {"saved", written, 0},
+                          {"the overwrite question cancelled", written, IDCANCEL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        chosen = c.Chosen;
+        if (c.Answer != 0)
+            MessageBoxes::QueueAnswer(c.Answer);
+        f.TestReportNoEdit->setFocus();
+        ASSERT_EQ(f.focusWidget(), f.TestReportNoEdit);
+        const size_t shown = dialogs.size();
+        f.TestReportConfigSaveBtn->Click();
+        EXPECT_EQ(dialogs.size(), shown + 1);
+        // The group hands the focus to the first of its controls that takes it.
+        QWidget* focused = f.focusWidget();
+        EXPECT_TRUE(focused == f.TestReportGroupBox || f.TestReportGroupBox->isAncestorOf(focused))
+            << (focused != nullptr ? focused->objectName().toStdString() : "none");
+        MessageBoxes::Clear();
+    }
+    EXPECT_TRUE(QFileInfo::exists(written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ReportConfigTest, testing::Values("QEL-4102", "QEL-4201", "QEL-4201E"),

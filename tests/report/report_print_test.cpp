@@ -154,3 +154,35 @@ TEST_F(ReportPrintTest, TheHistoryReportPrintsItsPictureOrAnEmptyFrame)
     EXPECT_EQ(Texts(), " ''Printer'' Error! \n");
     EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
+
+// A history picture of the size the program saves (the report chart's bitmap) prints on white paper:
+// nothing dark beside or below it.
+TEST_F(ReportPrintTest, AHistoryPictureOfTheSavedSizePrintsOnWhite)
+{
+    Start(TestLink::LAN, "QEL-4102");
+    TQELForm& f = *form;
+    ASSERT_EQ(f.ReportChart->size(), QSize(880, 490));
+    QImage picture(880, 490, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    // A dark block in the picture's bottom right corner.
+    for (int y = 390; y < 490; ++y)
+        for (int x = 780; x < 880; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    const QString bitmap = folder.filePath(QStringLiteral("saved.bmp"));
+    ASSERT_TRUE(picture.save(bitmap, "BMP"));
+    ASSERT_TRUE(f.HistoryGraphImage->LoadFromFile(bitmap));
+    f.HistoryReportPrintBtn->Click();
+    EXPECT_EQ(Texts(), "");
+    const QImage page = PdfPage(pdf, folder.filePath(QStringLiteral("saved")));
+    ASSERT_FALSE(page.isNull());
+
+    // The block alone is dark: about its 100 x 100 of the 988 x 553 picture points across the
+    // picture's rectangle (the page's margin moves the print a little right and down, so the area
+    // looked at reaches past the rectangle's right and bottom edges).
+    const double k = kLookDpi / 600.0;
+    const double block = (100.0 / 988 * kPictureRect.width() * k) * (100.0 / 553 * kPictureRect.height() * k);
+    const int ink = InkIn(
+        page, QRect(kPictureRect.topLeft() + QPoint(0, 200), kPictureRect.bottomRight() + QPoint(600, 600)));
+    EXPECT_GT(ink, block * 0.7);
+    EXPECT_LT(ink, block * 1.3);
+}

@@ -226,6 +226,18 @@ TEST_F(ReportResultsTest, AResultFileLoadsBackIntoTheHistoryGrids)
     EXPECT_EQ(f.HistoryReportResultMeasGrid->Cells(4, 1), "");
     EXPECT_TRUE(f.HistoryGraphImage->Empty());
 
+    // An earlier file written in an 8-bit code page: each byte is read as its Latin-1 character.
+    const std::filesystem::path eightBit =
+        std::filesystem::path(folder.path().toStdString()) / "old" / text.filename();
+    std::filesystem::create_directories(eightBit.parent_path());
+    std::string old = ReadAll(text);
+    old.replace(old.find("Morvel,Kastria"), 14, "M\xFCnchen");
+    std::ofstream(eightBit, std::ios::binary) << old;
+    chosen = QString::fromStdString(eightBit.string());
+    f.HistoryReportLoadBtn->Click();
+    EXPECT_EQ(Texts(), "");
+    EXPECT_EQ(f.HistoryReportResultConfigGrid->Cells(1, 4), QString::fromUtf8("M\xC3\xBCnchen"));
+
     // A file without the name's form is refused.
     chosen = folder.path() + "/results.txt";
     f.HistoryReportLoadBtn->Click();
