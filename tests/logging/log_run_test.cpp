@@ -294,15 +294,15 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
     StartIntegrationOnly();
     f.MeasItemStartBtn->Click();
     ASSERT_EQ(f.Measuring, 1) << Texts();
-    // Two waveform queries: the reply to the first has been drawn.
-    auto waveformQueries = [&] {
-        int n = 0;
-        for (const std::string& poll : PollQueries())
-            n += poll.rfind(":RECALL:PROCESSOR:AD:", 0) == 0;
-        return n;
+    // The first waveform may come before any range was reported, so it is drawn flat; wait for one
+    // drawn after the ranges came (without the scale following them, none ever is).
+    auto drawn = [&] {
+        const auto& volt = f.WaveVolt[0];
+        const auto& current = f.WaveCurrent[0];
+        return std::any_of(volt.begin(), volt.end(), [](double v) { return v != 0; }) &&
+               std::any_of(current.begin(), current.end(), [](double v) { return v != 0; });
     };
-    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2 && waveformQueries() >= 2; }))
-        << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2 && drawn(); })) << State();
     EXPECT_GT(f.AdVoltScale, 0);
     EXPECT_GT(f.AdCurrentScale, 0);
     f.MeasItemStopBtn->Click();
