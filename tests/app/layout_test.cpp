@@ -15,12 +15,36 @@
 
 namespace {
 
-// Shows the window with the pages a person can reach, the test report page among them.
+// Shows the window as a person meets it.
 void ShowWindow(TQELForm& form)
 {
-    form.TestReportTab->SetTabVisible(true);
     form.show();
     QApplication::processEvents();
+}
+
+// The layout at the program's font and the tab strips of a page.
+Faults PageFaults(QWidget* window)
+{
+    Faults faults = LayoutFaults(window);
+    Faults tabs = TabStripFaults(window);
+    faults.insert(faults.end(), tabs.begin(), tabs.end());
+    return faults;
+}
+
+// Runs the check over every page and panel of the window, then, when the menu offers the test
+// report, over the test report pages that it opens.
+Faults CheckWindow(TQELForm& form, const std::function<Faults(QWidget*)>& check)
+{
+    Faults faults = CheckEveryPage(&form, check);
+    if (!form.TestReportItem2->Visible() || !form.TestReportItem2->Enabled())
+        return faults;
+    form.TestReportItem2->Click();
+    QApplication::processEvents();
+    for (const std::string& fault : CheckEveryPage(&form, check))
+        faults.push_back("test report: " + fault);
+    form.TestReportToMainTestBtn->Click();
+    QApplication::processEvents();
+    return faults;
 }
 
 } // namespace
@@ -28,7 +52,7 @@ void ShowWindow(TQELForm& form)
 TEST_F(FormTest, EveryPageAndPanelBeforeAConnectionIsLaidOutAtTheProgramFont)
 {
     ShowWindow(*form);
-    Faults faults = CheckEveryPage(form.get(), LayoutFaults);
+    Faults faults = CheckWindow(*form, PageFaults);
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
 }
 
@@ -123,7 +147,19 @@ TEST_P(ConnectedLayout, EveryPageAndPanelIsLaidOutAtTheProgramFont)
     ASSERT_EQ(form->Connected, 1);
     ShowWindow(*form);
     form->FillEnlargeItems();
-    Faults faults = CheckEveryPage(form.get(), LayoutFaults);
+    Faults faults = CheckWindow(*form, PageFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_P(ConnectedLayout, ThePageTabsStandSideBySideAndEachOpensItsPage)
+{
+    // Shown first, as the window is when a person connects.
+    Start(TestLink::LAN, GetParam());
+    ShowWindow(*form);
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    QApplication::processEvents();
+    Faults faults = CheckWindow(*form, TabStripFaults);
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
 }
 

@@ -14,6 +14,7 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -391,7 +392,68 @@ void CheckGroupToggles(Faults& faults, TCheckGroup* group)
     }
 }
 
+// A press and release of the left button at `point` of `widget`, as a pointer click.
+void ClickAt(QWidget* widget, const QPoint& point)
+{
+    const QPointF local(point);
+    const QPointF global(widget->mapToGlobal(point));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+void CheckTabStrip(Faults& faults, TPageControl* pages)
+{
+    QTabBar* bar = pages->tabBar();
+    const std::string name = Name(pages);
+    std::vector<int> shown;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i))
+            shown.push_back(i);
+    for (size_t k = 1; k < shown.size(); ++k) {
+        const QRect before = bar->tabRect(shown[k - 1]);
+        const QRect tab = bar->tabRect(shown[k]);
+        if (tab.left() <= before.right())
+            faults.push_back("tab strip: " + name + ": tab \"" + Text(bar->tabText(shown[k]).trimmed()) +
+                             "\" " + Rect(tab) + " does not stand after tab \"" +
+                             Text(bar->tabText(shown[k - 1]).trimmed()) + "\" " + Rect(before));
+    }
+    if (!pages->isEnabled())
+        return;
+    const int active = pages->ActivePageIndex();
+    auto changing = std::move(pages->OnChanging);
+    auto change = std::move(pages->OnChange);
+    pages->OnChanging = nullptr;
+    pages->OnChange = nullptr;
+    for (int i : shown) {
+        if (!bar->isTabEnabled(i))
+            continue;
+        ClickAt(bar, bar->tabRect(i).center());
+        if (pages->ActivePageIndex() != i)
+            faults.push_back("tab strip: " + name + ": a click on tab \"" + Text(bar->tabText(i).trimmed()) +
+                             "\" " + Rect(bar->tabRect(i)) + " shows \"" +
+                             Text(bar->tabText(pages->ActivePageIndex()).trimmed()) + "\"");
+    }
+    pages->SetActivePageIndex(active);
+    pages->OnChanging = std::move(changing);
+    pages->OnChange = std::move(change);
+}
+
 } // namespace
+
+Faults TabStripFaults(QWidget* root)
+{
+    Faults faults;
+    std::vector<QWidget*> widgets;
+    AllWidgets(root, widgets);
+    for (QWidget* widget : widgets)
+        if (auto* pages = dynamic_cast<TPageControl*>(widget); pages != nullptr && pages->isVisible())
+            CheckTabStrip(faults, pages);
+    return faults;
+}
 
 Faults LayoutFaults(QWidget* root)
 {

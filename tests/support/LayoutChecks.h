@@ -34,6 +34,11 @@ Faults AccessibilityFaults(QWidget* root);
 // aside meanwhile and restored.
 Faults AccessibleToggleFaults(QWidget* root);
 
+// Every shown tab strip under `root` as a person meets it: its shown tabs stand side by side
+// in their order, and a click on each tab shows its page. The page controls' handlers are set
+// aside meanwhile, and the pages shown before are shown again.
+Faults TabStripFaults(QWidget* root);
+
 // Runs `check` on `window` with every page a person can reach shown in turn, then
 // once more with each hidden pop-up panel shown, and returns each fault once,
 // prefixed with where it was first seen.
