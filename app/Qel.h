@@ -472,6 +472,9 @@ public:
     void SetMeasureControlsEnabled();
     void ColorSettingControls(const std::string& state);
     void SetMeasureLed(const std::string& color);
+    // Every control the run state locks, in its idle state, as a new connection finds the
+    // instrument (a run cut off by a lost link left them locked).
+    void ShowIdleControls();
     // The controls ColorSettingControls paints on the page in use (settings page of the class, or
     // its test report twin), in its order, whatever their paint conditions say now.
     std::vector<QWidget*> PaintedSettingControls() const;

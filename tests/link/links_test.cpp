@@ -289,7 +289,7 @@ TEST_F(LinkTest, LineErrorIsAlwaysALostLink)
     EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
 }
 
-TEST_F(LinkTest, PeerClosingTheTcpConnectionGoesOffLineQuietly)
+TEST_F(LinkTest, PeerClosingTheTcpConnectionIsALostLink)
 {
     StartConnected(TestLink::LAN, "QEL-4201");
     ASSERT_EQ(form->Connected, 1);
@@ -299,8 +299,8 @@ TEST_F(LinkTest, PeerClosingTheTcpConnectionGoesOffLineQuietly)
     session->Tcp->Stop();
     ASSERT_TRUE(WaitUntil([&] { return form->Connected == 0; }));
     EXPECT_EQ(form->StatusBar->SimpleText(), " LAN Off-Line ");
-    EXPECT_EQ(form->OffLine, 0);
-    EXPECT_TRUE(MessageBoxes::Texts().empty());
+    EXPECT_EQ(form->OffLine, 1);
+    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
 }
 
 // ---------------------------------------------------------------- leaving
