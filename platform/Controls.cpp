@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRadioButton>
 
 void NameComponent(QWidget* widget, const char* name) { widget->setObjectName(QString::fromLatin1(name)); }
 
@@ -26,6 +27,10 @@ bool IsLeafControl(const QWidget* widget)
            qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
            qobject_cast<const QLineEdit*>(widget) != nullptr;
 }
+
+// Every widget under `container` in reading order, each container before its controls; the
+// insides of leaf controls are theirs.
+void CollectAllInReadingOrder(QWidget* container, std::vector<QWidget*>& order);
 
 void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
 {
@@ -54,7 +59,91 @@ void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
     }
 }
 
+std::vector<QWidget*> ChildrenInReadingOrder(QWidget* container)
+{
+    std::vector<QWidget*> children;
+    for (QObject* object : container->children())
+        if (auto* child = qobject_cast<QWidget*>(object); child != nullptr && !child->isWindow())
+            children.push_back(child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (size_t first = 0; first < children.size();) {
+        const QRect head = children[first]->geometry();
+        size_t end = first + 1;
+        while (end < children.size() && children[end]->y() < head.top() + head.height() / 2)
+            ++end;
+        std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(first),
+                         children.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        first = end;
+    }
+    return children;
+}
+
+void CollectAllInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
+{
+    for (QWidget* child : ChildrenInReadingOrder(container)) {
+        order.push_back(child);
+        if (!IsLeafControl(child))
+            CollectAllInReadingOrder(child, order);
+    }
+}
+
+// A radio item that is not its group's stop: another item of the group is chosen, or none is
+// and an earlier usable item takes the stop.
+bool RadioNotAStop(const QRadioButton* radio)
+{
+    if (radio->isChecked() || !radio->autoExclusive() || radio->parentWidget() == nullptr)
+        return false;
+    const QRadioButton* first = nullptr;
+    for (QObject* object : radio->parentWidget()->children()) {
+        auto* item = qobject_cast<QRadioButton*>(object);
+        if (item == nullptr || !item->isVisible() || !item->isEnabled())
+            continue;
+        if (item->isChecked())
+            return true;
+        if (first == nullptr)
+            first = item;
+    }
+    return first != radio;
+}
+
+bool IsTabStop(const QWidget* widget)
+{
+    if (!widget->isVisible() || !widget->isEnabled() || (widget->focusPolicy() & Qt::TabFocus) == 0 ||
+        widget->focusProxy() != nullptr)
+        return false;
+    auto* radio = qobject_cast<const QRadioButton*>(widget);
+    return radio == nullptr || !RadioNotAStop(radio);
+}
+
 } // namespace
+
+QWidget* NextInReadingOrder(QWidget* window, QWidget* from, bool forward)
+{
+    std::vector<QWidget*> order;
+    CollectAllInReadingOrder(window, order);
+    // A pop-up panel shown with controls of its own keeps the focus among them.
+    QWidget* scope = nullptr;
+    for (QWidget* widget : order)
+        if (IsFloatingPanel(widget) && widget->isVisible())
+            for (QWidget* inner : widget->findChildren<QWidget*>())
+                if (IsTabStop(inner))
+                    scope = widget;
+    // The place of the focus: the widget itself, or the control or container it lies in.
+    auto place = order.end();
+    for (QWidget* at = from; at != nullptr && place == order.end(); at = at->parentWidget())
+        place = std::find(order.begin(), order.end(), at);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t index = place == order.end() ? (forward ? -1 : count) : place - order.begin();
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t at = ((index + (forward ? step : -step)) % count + count) % count;
+        QWidget* candidate = order[static_cast<size_t>(at)];
+        if (candidate != from && IsTabStop(candidate) && (scope == nullptr || scope->isAncestorOf(candidate)))
+            return candidate;
+    }
+    return nullptr;
+}
 
 void SetReadingFocusOrder(QWidget* root)
 {
@@ -233,6 +322,18 @@ void TButton::Click()
 {
     if (isEnabled())
         click();
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- TEdit

@@ -41,6 +41,13 @@ void NameComponent(QWidget* widget, const char* name);
 // container's controls together.
 void SetReadingFocusOrder(QWidget* root);
 
+// Where Tab (forward) or Shift+Tab moves the focus from `from` in `window`: to the next shown,
+// enabled control that takes the focus by Tab, in the same reading order, round again at the
+// end. Of a radio group only its chosen item is a stop (the arrow keys move among the items).
+// While a pop-up panel with such controls is shown, the focus stays among them. Nothing when
+// the window has no such control.
+QWidget* NextInReadingOrder(QWidget* window, QWidget* from, bool forward);
+
 // Panels that pop up over the page carry this property, so layout checks let them
 // lie over other controls.
 inline constexpr const char* kFloatingProperty = "floatingPanel";
@@ -252,6 +259,10 @@ public:
     TNotifyEvent OnClick;
     // As the user would: runs OnClick only when the button can be used.
     void Click();
+
+protected:
+    // Enter on the focused button presses it, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // An edit with an optional label beside it (placed above its left edge).

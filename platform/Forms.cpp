@@ -142,6 +142,15 @@ void TForm::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
+bool TForm::focusNextPrevChild(bool next)
+{
+    QWidget* target = NextInReadingOrder(this, QApplication::focusWidget(), next);
+    if (target == nullptr)
+        return QMainWindow::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 // ---------------------------------------------------------------- TTimer
 
 TTimer::TTimer(QObject* owner, const char* name, int interval) : QObject(owner), m_interval(interval)

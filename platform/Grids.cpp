@@ -264,6 +264,8 @@ TStringGrid::TStringGrid(QWidget* parent, const char* name) : TWinControl<QTable
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(22);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the next control, as from any other; the arrow keys move among the cells.
+    setTabKeyNavigation(false);
     ApplyEditTriggers();
     // The grid is left when the focus goes to a control outside it and its editors
     // (a drop-down list of an editor still belongs to the grid).

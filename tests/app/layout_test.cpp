@@ -137,6 +137,13 @@ TEST_F(FormTest, CtrlTabTurnsTheOutermostPagesWhereverTheFocusIs)
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(FormTest, TheKeyboardReachesEveryControlOfThePageInFrontBeforeAConnection)
+{
+    ShowWindow(*form);
+    Faults faults = CheckWindow(*form, FocusChainFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
 class ConnectedLayout : public SimFormTest, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -173,6 +180,16 @@ TEST_P(ConnectedLayout, EveryControlReadsWhatAPersonSeesAndRunsItsHandlerWhenTog
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
     Faults toggles = AccessibleToggleFaults(form.get());
     EXPECT_TRUE(toggles.empty()) << FaultText(toggles);
+}
+
+TEST_P(ConnectedLayout, TheKeyboardReachesEveryControlOfThePageInFront)
+{
+    StartConnected(TestLink::LAN, GetParam());
+    ASSERT_EQ(form->Connected, 1);
+    ShowWindow(*form);
+    form->WarnRangeTimer->SetEnabled(false);
+    Faults faults = CheckWindow(*form, FocusChainFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
 }
 
 // One model per class layout: classes 1 and 2, the E edition, classes 3 and 4.

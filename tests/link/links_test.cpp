@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include "link/IoType.h"
@@ -510,6 +512,24 @@ TEST_F(LinkTest, EveryRefusedTcpConnectionIsReported)
         EXPECT_TRUE(form->SerialPort->Enabled());
         EXPECT_EQ(form->OffLine, 1);
     }
+}
+
+TEST_F(LinkTest, EnterOnTheFocusedOkConnects)
+{
+    Start(TestLink::LAN, "QEL-4201");
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->SerialPort->Click();
+    form->IOType_RG->UserSelect(2);
+    form->LANIPAddressEdit->SetText("127.0.0.1");
+    form->LANIPPortEdit->SetText(QString::number(session->Tcp->Port()));
+    form->SetConnectionOkBtn->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), form->SetConnectionOkBtn);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->SetConnectionOkBtn, &enter);
+    EXPECT_TRUE(WaitUntil([&] { return form->Connected == 1; }));
+    EXPECT_FALSE(form->ConnectionPanel->Visible());
 }
 
 TEST_F(LinkTest, SecondOkOnAnOpenTcpConnectionReusesIt)

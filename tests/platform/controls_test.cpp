@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include "platform/Clock.h"
 #include "platform/Controls.h"
@@ -143,6 +144,30 @@ TEST(Controls, DisabledGroupBoxDisablesWhatItHoldsButKeepsTheirOwnFlag)
     group.SetEnabled(true);
     button.Click();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(Controls, EnterOnAFocusedButtonPressesItAsSpaceDoes)
+{
+    QWidget parent;
+    TButton button(&parent, "Button");
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::sendEvent(&button, &press);
+        // The press shows before it clicks.
+        QElapsedTimer waited;
+        waited.start();
+        while (clicks == 0 && waited.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(clicks, 1) << key;
+        clicks = 0;
+    }
+    button.SetEnabled(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(Controls, ColoursAreWindowSystemNumbers)

@@ -1,16 +1,19 @@
 // Layout and accessibility checks over a widget tree.
 #include "support/LayoutChecks.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
@@ -442,7 +445,135 @@ void CheckTabStrip(Faults& faults, TPageControl* pages)
     pages->OnChange = std::move(change);
 }
 
+// The control a focused widget is part of: a combo box for its edit, a grid for its viewport.
+QWidget* FocusOwner(QWidget* widget)
+{
+    for (QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr; parent != nullptr;
+         parent = parent->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(parent) != nullptr ||
+            qobject_cast<QComboBox*>(parent) != nullptr || qobject_cast<QAbstractSpinBox*>(parent) != nullptr)
+            return FocusOwner(parent);
+    return widget;
+}
+
+// The controls of the page in front that a person can give the focus to.
+std::vector<QWidget*> FocusTargets(QWidget* window)
+{
+    std::vector<QWidget*> all;
+    AllWidgets(window, all);
+    std::vector<QWidget*> targets;
+    for (QWidget* widget : all)
+        if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus &&
+            widget->focusProxy() == nullptr && !IsInnerPart(widget) && widget->window() == window)
+            targets.push_back(widget);
+    // A pop-up panel shown with controls of its own keeps the focus among them.
+    for (QWidget* widget : all) {
+        if (!IsFloatingPanel(widget) || !widget->isVisible())
+            continue;
+        std::vector<QWidget*> inPanel;
+        for (QWidget* target : targets)
+            if (widget->isAncestorOf(target))
+                inPanel.push_back(target);
+        if (!inPanel.empty())
+            return inPanel;
+    }
+    return targets;
+}
+
+// A radio item is reached when the focus reaches any item of its group: Tab takes the focus
+// to the group's chosen item, the arrow keys move among them.
+const QWidget* ReachUnit(const QWidget* widget)
+{
+    if (qobject_cast<const QRadioButton*>(widget) != nullptr && widget->parentWidget() != nullptr)
+        return widget->parentWidget();
+    return widget;
+}
+
+void PressFocusKey(bool forward)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return;
+    QKeyEvent press(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(focus, &press);
+}
+
+void CheckFocusWalk(Faults& faults, QWidget* window, const std::vector<QWidget*>& targets, bool forward)
+{
+    const char* key = forward ? "Tab" : "Shift+Tab";
+    std::set<const QWidget*> reached;
+    QWidget* start = targets.front();
+    start->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    reached.insert(ReachUnit(FocusOwner(QApplication::focusWidget())));
+    QWidget* last = QApplication::focusWidget();
+    int stay = 0;
+    for (size_t press = 0; press < 2 * targets.size() + 4; ++press) {
+        PressFocusKey(forward);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now->window() != window) {
+            faults.push_back(std::string(key) + " takes the focus out of the window from " + Name(last));
+            return;
+        }
+        if (FocusOwner(now) == FocusOwner(last)) {
+            if (++stay == 2) {
+                faults.push_back(std::string(key) + " does not leave " + Name(FocusOwner(now)));
+                return;
+            }
+        } else {
+            stay = 0;
+        }
+        last = now;
+        reached.insert(ReachUnit(FocusOwner(now)));
+    }
+    std::set<const QWidget*> told;
+    for (QWidget* target : targets)
+        if (reached.count(ReachUnit(target)) == 0 && told.insert(ReachUnit(target)).second)
+            faults.push_back(std::string(key) + " never reaches " + Name(target) + " " +
+                             Rect(target->geometry()));
+}
+
+// A panel or group box that holds the focus, as a handler leaves it there.
+void CheckFocusHolder(Faults& faults, QWidget* holder, const std::vector<QWidget*>& targets)
+{
+    for (bool forward : {true, false}) {
+        holder->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != holder)
+            return;
+        PressFocusKey(forward);
+        QWidget* now = FocusOwner(QApplication::focusWidget());
+        if (std::find(targets.begin(), targets.end(), now) == targets.end())
+            faults.push_back(std::string(forward ? "Tab" : "Shift+Tab") + " from " + Name(holder) +
+                             " leads to " + (now != nullptr ? Name(now) : std::string("nothing")));
+    }
+}
+
 } // namespace
+
+Faults FocusChainFaults(QWidget* window)
+{
+    Faults faults;
+    QWidget* before = QApplication::focusWidget();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    const std::vector<QWidget*> targets = FocusTargets(window);
+    if (targets.empty())
+        return faults;
+    // A lone control keeps the focus: there is nowhere else to go.
+    if (targets.size() > 1) {
+        CheckFocusWalk(faults, window, targets, true);
+        CheckFocusWalk(faults, window, targets, false);
+    }
+    std::vector<QWidget*> all;
+    AllWidgets(window, all);
+    for (QWidget* widget : all)
+        if (widget->isVisible() && widget->focusPolicy() == Qt::NoFocus &&
+            (dynamic_cast<TPanel*>(widget) != nullptr || qobject_cast<QGroupBox*>(widget) != nullptr))
+            CheckFocusHolder(faults, widget, targets);
+    if (before != nullptr)
+        before->setFocus(Qt::OtherFocusReason);
+    return faults;
+}
 
 Faults TabStripFaults(QWidget* root)
 {

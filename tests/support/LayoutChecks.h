@@ -39,6 +39,13 @@ Faults AccessibleToggleFaults(QWidget* root);
 // aside meanwhile, and the pages shown before are shown again.
 Faults TabStripFaults(QWidget* root);
 
+// What a person reaches with the keyboard on the page in front of `window`: Tab, and Shift+Tab
+// the other way, go through every shown control that takes the focus (by a click or by Tab)
+// and round again, never staying on one control; and from a panel or group box that holds the
+// focus (where a handler put it) Tab and Shift+Tab lead on to such a control. The focus is
+// left where it was.
+Faults FocusChainFaults(QWidget* window);
+
 // Runs `check` on `window` with every page a person can reach shown in turn, then
 // once more with each hidden pop-up panel shown, and returns each fault once,
 // prefixed with where it was first seen.
