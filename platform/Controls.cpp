@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QIntValidator>
@@ -14,6 +15,54 @@
 #include <QRadioButton>
 
 void NameComponent(QWidget* widget, const char* name) { widget->setObjectName(QString::fromLatin1(name)); }
+
+namespace {
+
+// Panels and group boxes as a screen reader reads them.
+class ContainerAccessible : public QAccessibleWidget
+{
+public:
+    ContainerAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        if (auto* group = qobject_cast<const QGroupBox*>(widget())) {
+            QString title = group->title().trimmed();
+            title.remove(QLatin1Char('&'));
+            return title;
+        }
+        if (auto* panel = dynamic_cast<const TPanel*>(widget()))
+            return panel->Title();
+        return QString();
+    }
+};
+
+QAccessibleInterface* ContainerAccessibleOf(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr)
+        return nullptr;
+    if (qobject_cast<QGroupBox*>(widget) != nullptr)
+        return new ContainerAccessible(widget, QAccessible::Grouping);
+    if (dynamic_cast<TPanel*>(widget) != nullptr)
+        return new ContainerAccessible(widget, QAccessible::Pane);
+    return nullptr;
+}
+
+} // namespace
+
+void UseOwnCaptionsForContainers()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(ContainerAccessibleOf);
+        return true;
+    }();
+    (void)installed;
+}
 
 bool IsFloatingPanel(const QWidget* widget) { return widget->property(kFloatingProperty).toBool(); }
 
@@ -232,6 +281,7 @@ void TStrings::Assign(const QStringList& texts)
 
 TPanel::TPanel(QWidget* parent, const char* name) : TClickable<QFrame>(parent)
 {
+    UseOwnCaptionsForContainers();
     NameComponent(this, name);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
@@ -243,6 +293,22 @@ void TPanel::SetCaption(const QString& caption)
     m_caption = caption;
     NameByText(this, caption);
     update();
+}
+
+QString TPanel::Title() const
+{
+    // A pop-up panel's title label starts within this many pixels of its top.
+    constexpr int kTitleBand = 10;
+    if (!m_caption.trimmed().isEmpty())
+        return m_caption.trimmed();
+    if (!Floating())
+        return QString();
+    const QLabel* title = nullptr;
+    for (QObject* object : children())
+        if (auto* label = qobject_cast<const QLabel*>(object);
+            label != nullptr && label->y() <= kTitleBand && (title == nullptr || label->y() < title->y()))
+            title = label;
+    return title != nullptr ? title->text().trimmed() : QString();
 }
 
 void TPanel::SetFloating(bool floating)
@@ -276,6 +342,7 @@ void TPanel::showEvent(QShowEvent* event)
 
 TGroupBox::TGroupBox(QWidget* parent, const char* name) : TClickable<QGroupBox>(parent)
 {
+    UseOwnCaptionsForContainers();
     NameComponent(this, name);
 }
 
@@ -583,6 +650,7 @@ template <class Item>
 TItemGroup<Item>::TItemGroup(QWidget* parent, const char* name)
     : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TItemGroup<Item>>>(this))
 {
+    UseOwnCaptionsForContainers();
     NameComponent(this, name);
 }
 

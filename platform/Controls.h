@@ -36,6 +36,12 @@ using TKeyPressEvent = std::function<void(char& Key)>;
 // edit's label.
 void NameComponent(QWidget* widget, const char* name);
 
+// Makes a screen reader announce every panel and group box by its own caption (a pop-up
+// panel by its title) or, without one, by nothing: never by the caption of the group box it
+// lies in, which the toolkit reads for a widget without a name of its own. Once per program;
+// the panels and group boxes do it themselves.
+void UseOwnCaptionsForContainers();
+
 // Orders the keyboard focus of every control under `root` as a person reads the
 // window: containers in rows from top to bottom, left to right within a row, each
 // container's controls together.
@@ -162,6 +168,9 @@ public:
     // A pop-up panel over the page: a raised frame, always drawn above its siblings.
     void SetFloating(bool floating);
     bool Floating() const { return IsFloatingPanel(this); }
+    // What a screen reader announces the panel by: its caption, or for a pop-up panel the label
+    // along its top edge, its title; nothing for a plain panel without a caption.
+    QString Title() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

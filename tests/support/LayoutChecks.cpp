@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -36,6 +37,8 @@ namespace {
 constexpr int kButtonTextMargin = 3;
 // Space an edit keeps between its frame and its text, on each side.
 constexpr int kEditTextMargin = 2;
+// A pop-up panel's title label starts within this many pixels of its top.
+constexpr int kPanelTitleBand = 10;
 // Space a grid cell keeps around its text, left and right together.
 constexpr int kCellTextMargin = 4;
 
@@ -297,6 +300,19 @@ void AllWidgets(QWidget* root, std::vector<QWidget*>& widgets)
         AllWidgets(child, widgets);
 }
 
+// The title of a pop-up panel: its caption, or the label along its top edge.
+QString PanelTitle(const QWidget* panel)
+{
+    if (auto* own = dynamic_cast<const TPanel*>(panel); own != nullptr && !own->Caption().trimmed().isEmpty())
+        return own->Caption().trimmed();
+    const QLabel* title = nullptr;
+    for (QObject* object : panel->children())
+        if (auto* label = qobject_cast<QLabel*>(object); label != nullptr && label->y() <= kPanelTitleBand &&
+                                                         (title == nullptr || label->y() < title->y()))
+            title = label;
+    return title != nullptr ? Shown(title->text()).trimmed() : QString();
+}
+
 void CheckAccessible(Faults& faults, QWidget* widget)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -305,6 +321,31 @@ void CheckAccessible(Faults& faults, QWidget* widget)
     const QString name = accessible->text(QAccessible::Name);
     if (IsComponent(widget) && name == widget->objectName())
         faults.push_back("reads its object name: " + Name(widget));
+
+    // A group is announced by its own caption; a pop-up panel by its title; a container with
+    // no caption of its own does not take the caption of the group it lies in.
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        // A name of its own may say more, as "Ratio Element" for the ratio's "Element".
+        const QString caption = Shown(group->title()).trimmed();
+        if (!caption.isEmpty() && !name.contains(caption))
+            faults.push_back("group reads \"" + Text(name) + "\", its caption is \"" + Text(caption) +
+                             "\": " + Name(widget));
+    }
+    if (IsFloatingPanel(widget)) {
+        const QString title = PanelTitle(widget);
+        if (title.isEmpty() || name != title)
+            faults.push_back("pop-up panel reads \"" + Text(name) + "\", its title is \"" + Text(title) +
+                             "\": " + Name(widget));
+    } else if ((qobject_cast<QGroupBox*>(widget) != nullptr &&
+                qobject_cast<QGroupBox*>(widget)->title().isEmpty()) ||
+               (qobject_cast<QFrame*>(widget) != nullptr && qobject_cast<QLabel*>(widget) == nullptr &&
+                !IsLeaf(widget))) {
+        if (auto* outer = qobject_cast<QGroupBox*>(widget->parentWidget());
+            outer != nullptr && !outer->title().isEmpty() && name == Shown(outer->title()).trimmed() &&
+            widget->accessibleName().isEmpty())
+            faults.push_back("reads the caption of the group it lies in, \"" + Text(name) +
+                             "\": " + Name(widget));
+    }
 
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (!label->text().isEmpty() && !Qt::mightBeRichText(label->text()) && name != Shown(label->text()))

@@ -23,7 +23,9 @@ using Faults = std::vector<std::string>;
 Faults LayoutFaults(QWidget* root);
 
 // What the accessibility interface reports for every control under `root`, shown
-// or not: no name is an object name, a label's name is its text, radio items are
+// or not: no name is an object name, a label's name is its text, a group's name is its
+// caption, a pop-up panel's name is its title (its caption or the label along its top), a
+// container without a caption does not read the caption of the group it lies in, radio items are
 // radio buttons, every edit, combo box and spin box has a label relation, the
 // status bar reads its text.
 Faults AccessibilityFaults(QWidget* root);
