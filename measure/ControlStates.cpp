@@ -395,11 +395,17 @@ void TQELForm::ShowIdleControls()
     (ModelClass == 1 ? TempSysConfigGroupBox : TempSysConfigGroupBox1)->SetCaption(QStringLiteral("Temp"));
     // The settings page and, where the class has the test report, its twin page read as
     // changeable again, whichever page is in front.
+    // A control the idle paint leaves as it is (a range under its Auto box) does not keep the red
+    // of the run that was cut off.
     const byte mode = TestReportMode;
     TestReportMode = 0;
+    for (QWidget* control : PaintedSettingControls())
+        PaintFont(control, clWindowText, true);
     SetMeasureControlsEnabled();
     if (ModelClass <= 2) {
         TestReportMode = 1;
+        for (QWidget* control : PaintedSettingControls())
+            PaintFont(control, clWindowText, true);
         SetReportControlsEnabled();
     }
     TestReportMode = mode;

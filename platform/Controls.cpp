@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -62,6 +63,47 @@ void UseOwnCaptionsForContainers()
         return true;
     }();
     (void)installed;
+}
+
+void ApplyReadableColors(QPalette& palette, const TColor* background, const TColor* font)
+{
+    constexpr QPalette::ColorGroup kShown[] = {QPalette::Active, QPalette::Inactive};
+    if (background != nullptr) {
+        const QColor color = ToQColor(*background);
+        const QColor faded =
+            DisabledBackground(color, QApplication::palette().color(QPalette::Active, QPalette::Window));
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+            for (auto group : kShown)
+                palette.setColor(group, role, color);
+            palette.setColor(QPalette::Disabled, role, faded);
+        }
+    }
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button}};
+    for (auto [text, behind] : roles) {
+        // A group box draws its caption in the text colour on the window's colour, an edit its
+        // text on the base: the text colour reads on both.
+        auto readable = [&palette, text = text, behind = behind](QColor color, QPalette::ColorGroup group) {
+            // A text in the very colour of its background is one the program hides.
+            if (color == palette.color(group, behind))
+                return color;
+            color = ReadableOn(color, palette.color(group, behind));
+            if (text == QPalette::Text)
+                color = ReadableOn(color, palette.color(group, QPalette::Window));
+            return color;
+        };
+        for (auto group : kShown) {
+            const QColor wanted = font != nullptr ? ToQColor(*font) : palette.color(group, text);
+            palette.setColor(group, text, readable(wanted, group));
+        }
+        // A locked control keeps its red; any other disabled text reads as gray.
+        QColor off = palette.color(QPalette::Disabled, text);
+        if (font != nullptr)
+            off = ToQColor(*font == clRed ? clRed : clGray);
+        palette.setColor(QPalette::Disabled, text, readable(off, QPalette::Disabled));
+    }
 }
 
 bool IsFloatingPanel(const QWidget* widget) { return widget->property(kFloatingProperty).toBool(); }
@@ -729,7 +771,7 @@ void TItemGroup<Item>::resizeEvent(QResizeEvent* event)
 template <class Item>
 void TItemGroup<Item>::changeEvent(QEvent* event)
 {
-    QGroupBox::changeEvent(event);
+    TWinControl<QGroupBox>::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         Arrange();
 }
@@ -914,8 +956,9 @@ void TCheckGroup::PaintDisabledItems()
         return;
     // Only the disabled colours are the item's own; the others still follow the group.
     QPalette palette;
+    const QColor behind = this->palette().color(QPalette::Disabled, QPalette::Window);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, ToQColor(*m_disabledFontColor));
+        palette.setColor(QPalette::Disabled, role, ReadableOn(ToQColor(*m_disabledFontColor), behind));
     for (QCheckBox* box : m_itemWidgets)
         box->setPalette(palette);
 }

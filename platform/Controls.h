@@ -59,6 +59,10 @@ QWidget* NextInReadingOrder(QWidget* window, QWidget* from, bool forward);
 inline constexpr const char* kFloatingProperty = "floatingPanel";
 bool IsFloatingPanel(const QWidget* widget);
 
+// Gives `palette` the background (when given) and text colours (the font colour when given,
+// else the palette's own) as drawn: every text readable on its background in each state.
+void ApplyReadableColors(QPalette& palette, const TColor* background, const TColor* font);
+
 // Properties every control has. Enabled and Visible are the control's own flags
 // (a control inside a disabled group box keeps Enabled true but cannot be used).
 template <class Base>
@@ -89,30 +93,54 @@ public:
     void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
     void Repaint() { this->repaint(); }
 
+    // The colours the program gives: a background, and a font colour that means the control's
+    // state (lime changeable, red locked, gray switched off). Each text is drawn in a shade of
+    // its colour that reads against what lies behind it; a disabled control's texts turn gray,
+    // except the red of a locked one, and a light background fades.
     TColor Color() const { return m_color; }
     void SetColor(TColor color)
     {
         m_color = color;
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, ToQColor(color));
-        palette.setColor(QPalette::Base, ToQColor(color));
-        palette.setColor(QPalette::Button, ToQColor(color));
-        this->setPalette(palette);
+        m_ownColor = true;
         this->setAutoFillBackground(true);
+        ApplyOwnColors();
     }
     TColor FontColor() const { return m_fontColor; }
     void SetFontColor(TColor color)
     {
         m_fontColor = color;
-        QPalette palette = this->palette();
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, ToQColor(color));
-        this->setPalette(palette);
+        m_ownFontColor = true;
+        ApplyOwnColors();
+    }
+
+protected:
+    // What lies behind the control changed (its parent's colours): its texts are drawn anew.
+    void changeEvent(QEvent* event) override
+    {
+        Base::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            ApplyOwnColors();
     }
 
 private:
+    void ApplyOwnColors()
+    {
+        if ((!m_ownColor && !m_ownFontColor) || m_applying)
+            return;
+        m_applying = true;
+        QPalette palette = this->palette();
+        ApplyReadableColors(palette, m_ownColor ? &m_color : nullptr,
+                            m_ownFontColor ? &m_fontColor : nullptr);
+        if (!(palette == this->palette()))
+            this->setPalette(palette);
+        m_applying = false;
+    }
+
     TColor m_color = clBtnFace;
     TColor m_fontColor = clWindowText;
+    bool m_ownColor = false;
+    bool m_ownFontColor = false;
+    bool m_applying = false;
 };
 
 // A control that takes a click anywhere on it (panels, group boxes, labels).
@@ -248,7 +276,7 @@ protected:
     }
     void changeEvent(QEvent* event) override
     {
-        Base::changeEvent(event);
+        TWinControl<Base>::changeEvent(event);
         if (event->type() == QEvent::EnabledChange)
             PlaceLabel();
     }

@@ -31,6 +31,15 @@ Faults PageFaults(QWidget* window)
     return faults;
 }
 
+// The layout, tab strips and contrast of a page.
+Faults ReadablePageFaults(QWidget* window)
+{
+    Faults faults = PageFaults(window);
+    Faults contrast = ContrastFaults(window);
+    faults.insert(faults.end(), contrast.begin(), contrast.end());
+    return faults;
+}
+
 // Runs the check over every page and panel of the window, then, when the menu offers the test
 // report, over the test report pages that it opens.
 Faults CheckWindow(TQELForm& form, const std::function<Faults(QWidget*)>& check)
@@ -52,7 +61,7 @@ Faults CheckWindow(TQELForm& form, const std::function<Faults(QWidget*)>& check)
 TEST_F(FormTest, EveryPageAndPanelBeforeAConnectionIsLaidOutAtTheProgramFont)
 {
     ShowWindow(*form);
-    Faults faults = CheckWindow(*form, PageFaults);
+    Faults faults = CheckWindow(*form, ReadablePageFaults);
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
 }
 
@@ -190,6 +199,23 @@ TEST_P(ConnectedLayout, TheKeyboardReachesEveryControlOfThePageInFront)
     form->WarnRangeTimer->SetEnabled(false);
     Faults faults = CheckWindow(*form, FocusChainFaults);
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_P(ConnectedLayout, EveryTextReadsAgainstWhatIsBehindItWhileMeasuringAndAfterwards)
+{
+    StartConnected(TestLink::LAN, GetParam());
+    ASSERT_EQ(form->Connected, 1);
+    ShowWindow(*form);
+    form->WarnRangeTimer->SetEnabled(false);
+    form->FillEnlargeItems();
+    // The page as a run locks it, then as its end frees it.
+    for (byte measuring : {1, 0}) {
+        SCOPED_TRACE(measuring ? "measuring" : "after the run");
+        form->Measuring = measuring;
+        form->SetMeasureControlsEnabled();
+        Faults faults = CheckWindow(*form, ContrastFaults);
+        EXPECT_TRUE(faults.empty()) << FaultText(faults);
+    }
 }
 
 // One model per class layout: classes 1 and 2, the E edition, classes 3 and 4.

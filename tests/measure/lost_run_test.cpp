@@ -89,8 +89,13 @@ TEST_P(Reconnection, AfterALostRunEveryControlIsIdleAgain)
     TGroupBox* settings = classOne ? f.TempSysConfigGroupBox : f.TempSysConfigGroupBox1;
     // A file loaded before names the settings group.
     settings->SetCaption(QStringLiteral("Bench_SysConfig.txt"));
+    // A manual voltage range, painted locked by the run.
+    TCheckBox* voltAuto = classOne ? f.VoltAutoCheckBox : f.VoltAutoCheckBox1;
+    TRadioGroup* voltRange = classOne ? f.VoltRange : f.VoltRange2;
+    voltAuto->SetCheckedNoClick(false);
     RunAndBreakWhileLit(model);
     ASSERT_FALSE(settings->isEnabled());
+    ASSERT_EQ(voltRange->FontColor(), clRed);
 
     // The instrument comes back; the user connects again.
     const TestLink link = session->Link;
@@ -113,8 +118,11 @@ TEST_P(Reconnection, AfterALostRunEveryControlIsIdleAgain)
     EXPECT_FALSE(f.MeasItemStopBtn->isEnabled());
     if (f.TestReportItem2->Visible())
         EXPECT_TRUE(f.TestReportItem2->Enabled());
-    // The settings read as changeable.
+    // The settings read as changeable; the range the instrument holds on Auto no longer reads as
+    // locked.
     EXPECT_EQ((classOne ? f.MeasMode : f.MeasMode1)->FontColor(), clLime);
+    ASSERT_TRUE(voltAuto->Checked());
+    EXPECT_NE(voltRange->FontColor(), clRed);
     EXPECT_EQ(f.Measuring, 0);
 }
 

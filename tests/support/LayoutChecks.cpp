@@ -2,6 +2,8 @@
 #include "support/LayoutChecks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 #include <QAbstractItemView>
@@ -436,6 +438,120 @@ void CheckGroupToggles(Faults& faults, TCheckGroup* group)
     }
 }
 
+// The relative luminance of a colour, 0 for black to 1 for white.
+double Luminance(const QColor& color)
+{
+    auto linear = [](double channel) {
+        channel /= 255.0;
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.red()) + 0.7152 * linear(color.green()) + 0.0722 * linear(color.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette::ColorGroup GroupOf(const QWidget* widget)
+{
+    return widget->isEnabled() ? QPalette::Active : QPalette::Disabled;
+}
+
+// What lies behind a widget that does not fill its own background: the nearest widget that does.
+QColor BackgroundBehind(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at != nullptr; at = at->parentWidget())
+        if (at->autoFillBackground() || at->isWindow())
+            return at->palette().color(GroupOf(at), at->backgroundRole());
+    return widget->palette().color(GroupOf(widget), QPalette::Window);
+}
+
+void CheckContrast(Faults& faults, const QWidget* widget, const std::string& what, const QColor& text,
+                   const QColor& background)
+{
+    constexpr double kReadable = 4.5;
+    // A text in the very colour of its background is one the program hides (a lamp that is out).
+    if (text == background)
+        return;
+    const double ratio = Contrast(text, background);
+    if (ratio + 1e-9 < kReadable) {
+        char figure[16];
+        std::snprintf(figure, sizeof figure, "%.2f", ratio);
+        faults.push_back("unreadable: " + Name(widget) + (what.empty() ? "" : " " + what) + " " +
+                         Text(text.name()) + " on " + Text(background.name()) + " is " + figure + ":1" +
+                         (widget->isEnabled() ? "" : " (disabled)"));
+    }
+}
+
+void CheckTextContrast(Faults& faults, const QWidget* widget)
+{
+    const QPalette& palette = widget->palette();
+    const QPalette::ColorGroup group = GroupOf(widget);
+    if (auto* panel = dynamic_cast<const TPanel*>(widget)) {
+        if (!panel->Caption().isEmpty())
+            CheckContrast(faults, widget, "caption", palette.color(group, QPalette::WindowText),
+                          palette.color(group, QPalette::Window));
+    } else if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->text().isEmpty())
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::WindowText),
+                          BackgroundBehind(widget));
+    } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+        if (!button->text().isEmpty())
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::ButtonText),
+                          palette.color(group, QPalette::Button));
+    } else if (auto* box = qobject_cast<const QAbstractButton*>(widget)) {
+        if (!box->text().isEmpty())
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::WindowText),
+                          BackgroundBehind(widget));
+    } else if (auto* groupBox = qobject_cast<const QGroupBox*>(widget)) {
+        // The style draws a group's caption in its text colour.
+        if (!groupBox->title().isEmpty())
+            CheckContrast(faults, widget, "caption", palette.color(group, QPalette::Text),
+                          BackgroundBehind(widget));
+    } else if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        if (!combo->currentText().isEmpty()) {
+            const bool editable = combo->isEditable();
+            CheckContrast(faults, widget, "",
+                          palette.color(group, editable ? QPalette::Text : QPalette::ButtonText),
+                          palette.color(group, editable ? QPalette::Base : QPalette::Button));
+        }
+    } else if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        if (!edit->text().isEmpty() && !IsInnerPart(edit))
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::Text),
+                          palette.color(group, QPalette::Base));
+    } else if (auto* table = qobject_cast<const QTableView*>(widget)) {
+        const QAbstractItemModel* model = table->model();
+        if (model == nullptr)
+            return;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                if (table->isColumnHidden(column) || table->isRowHidden(row) ||
+                    index.data(Qt::DisplayRole).toString().isEmpty())
+                    continue;
+                const QVariant font = index.data(Qt::ForegroundRole);
+                const QVariant back = index.data(Qt::BackgroundRole);
+                CheckContrast(faults, widget,
+                              "cell (" + std::to_string(column) + "," + std::to_string(row) + ")",
+                              font.isValid() ? font.value<QColor>() : palette.color(group, QPalette::Text),
+                              back.isValid() ? back.value<QColor>() : palette.color(group, QPalette::Base));
+            }
+    }
+}
+
+void WalkContrast(Faults& faults, const QWidget* widget)
+{
+    CheckTextContrast(faults, widget);
+    if (IsLeaf(widget))
+        return;
+    for (QWidget* child : ChildWidgets(widget))
+        if (!child->isHidden())
+            WalkContrast(faults, child);
+}
+
 // A press and release of the left button at `point` of `widget`, as a pointer click.
 void ClickAt(QWidget* widget, const QPoint& point)
 {
@@ -616,6 +732,13 @@ Faults FocusChainFaults(QWidget* window)
     return faults;
 }
 
+Faults ContrastFaults(QWidget* root)
+{
+    Faults faults;
+    WalkContrast(faults, root);
+    return faults;
+}
+
 Faults TabStripFaults(QWidget* root)
 {
     Faults faults;
@@ -685,6 +808,8 @@ Faults CheckEveryPage(QWidget* window, const std::function<Faults(QWidget*)>& ch
     }
     return result;
 }
+
+double ContrastOf(const QColor& a, const QColor& b) { return Contrast(a, b); }
 
 std::string FaultText(const Faults& faults)
 {

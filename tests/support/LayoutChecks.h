@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QColor;
 class QWidget;
 
 using Faults = std::vector<std::string>;
@@ -21,6 +22,12 @@ using Faults = std::vector<std::string>;
 // parent and off its group box's caption, and every caption, item and cell text
 // fits its control at the control's font.
 Faults LayoutFaults(QWidget* root);
+
+// Every text shown under `root` reads against what lies behind it: captions, items, edit and
+// combo texts, button texts, panel captions and grid cells stand at a contrast of 4.5:1 at least
+// (the relative luminance ratio of the accessibility guidelines), in the state each control is
+// in now, enabled or not.
+Faults ContrastFaults(QWidget* root);
 
 // What the accessibility interface reports for every control under `root`, shown
 // or not: no name is an object name, a label's name is its text, a group's name is its
@@ -52,6 +59,9 @@ Faults FocusChainFaults(QWidget* window);
 // once more with each hidden pop-up panel shown, and returns each fault once,
 // prefixed with where it was first seen.
 Faults CheckEveryPage(QWidget* window, const std::function<Faults(QWidget*)>& check);
+
+// The contrast of two colours as the accessibility guidelines measure it, from 1 to 21.
+double ContrastOf(const QColor& a, const QColor& b);
 
 // The faults as a list for a failure message.
 std::string FaultText(const Faults& faults);
