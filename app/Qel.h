@@ -932,6 +932,10 @@ public:
     void RatioEditEntered(int Key, TEdit* edit, RatioBounds bounds, const QString& message,
                           const std::function<void()>& send);
     // The settings panel the focus goes to after a change of these settings.
+    // The ratio the instrument holds for a ratio or sensor edit, in thousandths (0 before it is
+    // read); an emptied edit takes it back.
+    int HeldRatioOf(const TEdit* edit) const;
+    void TakeBackRatio(TEdit* edit);
     void FocusRatioPanel();
     // --- end of scaling, external current sensors and analog output ---
 

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QValidator>
 
 void NameComponent(QWidget* widget, const char* name) { widget->setObjectName(QString::fromLatin1(name)); }
 
@@ -467,6 +468,23 @@ void TEdit::SetTextNoChange(const QString& text)
 }
 
 void TEdit::SetNumeric(int maximum) { setValidator(new QIntValidator(0, maximum, this)); }
+
+namespace {
+
+class CommaAsPoint : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void TEdit::TakeCommaAsPoint() { setValidator(new CommaAsPoint(this)); }
 
 void TEdit::UserType(const QString& text)
 {

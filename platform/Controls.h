@@ -315,6 +315,9 @@ public:
     void SetMaxLength(int length) { setMaxLength(length); }
     // Accepts only digits, within 0..maximum.
     void SetNumeric(int maximum);
+    // A decimal number: a comma typed or pasted stands as the point the program reads, and every
+    // other character stays as typed, for the edit's own check to take or refuse whole.
+    void TakeCommaAsPoint();
     int IntValue() const { return text().toInt(); }
 
     TLabel* EditLabel() const { return ControlLabel(); }

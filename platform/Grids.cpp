@@ -114,10 +114,9 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         break;
     }
     case TEditorType::edFloat: {
-        // Digits, a sign, a decimal point or comma and an exponent; the program reads the number.
+        // The cell keeps what is typed: the program reads the number, or the word it stands for,
+        // and says so when it cannot, so no keystroke vanishes unseen.
         auto* edit = new QLineEdit(parent);
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.,eE]*")), edit));
         if (m_grid->m_maxEditLength > 0)
             edit->setMaxLength(m_grid->m_maxEditLength);
         editor = edit;
