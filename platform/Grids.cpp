@@ -130,6 +130,26 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     return editor;
 }
 
+bool TGridDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    // Tab takes the typed text and goes on to the next control, as from any other control; the
+    // arrow keys and Enter move among the cells. The program sees the key first.
+    if (event->type() == QEvent::KeyPress) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        const bool tab = press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab;
+        if (tab && !(press->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            int key = VK_TAB;
+            if (m_grid->OnKeyDown)
+                m_grid->OnKeyDown(key);
+            const bool forward = press->key() == Qt::Key_Tab && !(press->modifiers() & Qt::ShiftModifier);
+            m_grid->EndEdit(true);
+            m_grid->focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
 void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     // The editor takes the cell's text when it opens; later program writes to the cell
