@@ -472,6 +472,9 @@ public:
     void SetMeasureControlsEnabled();
     void ColorSettingControls(const std::string& state);
     void SetMeasureLed(const std::string& color);
+    // Every control the run state locks, in its idle state, as a new connection finds the
+    // instrument (a run cut off by a lost link left them locked).
+    void ShowIdleControls();
     // The controls ColorSettingControls paints on the page in use (settings page of the class, or
     // its test report twin), in its order, whatever their paint conditions say now.
     std::vector<QWidget*> PaintedSettingControls() const;
@@ -931,6 +934,10 @@ public:
     void RatioEditEntered(int Key, TEdit* edit, RatioBounds bounds, const QString& message,
                           const std::function<void()>& send);
     // The settings panel the focus goes to after a change of these settings.
+    // The ratio the instrument holds for a ratio or sensor edit, in thousandths (0 before it is
+    // read); an emptied edit takes it back.
+    int HeldRatioOf(const TEdit* edit) const;
+    void TakeBackRatio(TEdit* edit);
     void FocusRatioPanel();
     // --- end of scaling, external current sensors and analog output ---
 

@@ -264,7 +264,13 @@ void TQELForm::IdLANConnected() { Connected = 1; }
 
 void TQELForm::IdLANDisconnected()
 {
-    Connected = 0;
+    // The instrument closing its end while connected is a lost link like a serial hang-up: a run
+    // or a setting under way has ended, and the window says so. The program's own close on
+    // leaving comes with Connected already cleared.
+    if (Connected) {
+        ReportConnectionLost();
+        return;
+    }
     GoOffline();
 }
 
@@ -378,6 +384,8 @@ void TQELForm::SetConnectionOkBtnClick()
         ShowConnectionSummary();
         if (QELPage->ActivePage() == TestReportTab)
             TestReportMode = 1;
+        // A run cut off by a lost link left its controls locked: the instrument is idle now.
+        ShowIdleControls();
         if (ModelName == "QEL-4201E") {
             VASkippingEditPanel1->SetHeight(350);
             SkippConfigOkBtn1->SetTop(300);

@@ -38,6 +38,9 @@ void TQELForm::GoOffline()
     MeasTimer->SetEnabled(false);
     WarnRangeTimer->SetEnabled(false);
     LogTimer->SetEnabled(false);
+    // Nothing is measured any more: the lamp shows the stopped run, whichever colour the last
+    // tick left.
+    SetMeasureLed("Red");
     Connected = 0;
     for (QWidget* control : std::initializer_list<QWidget*>{
              EnlargePanel, ListMeasureDataPanel, MeasureIntegratorPanel, THDPanel, LogGroupBox,
@@ -160,5 +163,7 @@ void TQELForm::FormCloseQuery(bool& CanClose)
              {":INTEGRATE:STOP", ":INTEGRATE:RESET", ":MEASURE:MHOLD OFF", "*CLS", ":COMMunicate:REMote OFF"})
             SendCommand(command);
     }
+    // The link ends here by our own hand, not as a lost link.
+    Connected = 0;
     ActiveLink->Close();
 }

@@ -47,6 +47,12 @@ bool Chosen(const TQELForm& form, PaintPage page)
     return group->ItemIndex() == Item;
 }
 
+template <auto Group, auto ReportGroup, int Item>
+bool NotChosen(const TQELForm& form, PaintPage page)
+{
+    return !Chosen<Group, ReportGroup, Item>(form, page);
+}
+
 template <auto Group, auto ReportGroup>
 bool HarmonicsOff(const TQELForm& form, PaintPage page)
 {
@@ -203,8 +209,14 @@ const PaintRow kMultiRows[] = {
     {.Control = Twin<&F::ExtElementRadioGroup>,
      .Pages = RowPages::SettingsOnly,
      .Models = RowModels::MultiOnly},
-    {.Control = Twin<&F::Ext1Edit, &F::TestReportExt1Edit>, .Models = RowModels::NotE},
-    {.Control = Twin<&F::Ext2Edit, &F::TestReportExt2Edit>, .Models = RowModels::NotE},
+    // A sensor edit reads as switched off while its input is not in use, as the input switch
+    // leaves it.
+    {.Control = Twin<&F::Ext1Edit, &F::TestReportExt1Edit>,
+     .Models = RowModels::NotE,
+     .GrayWhen = NotChosen<&F::ExtState, &F::TestReportExtState, 1>},
+    {.Control = Twin<&F::Ext2Edit, &F::TestReportExt2Edit>,
+     .Models = RowModels::NotE,
+     .GrayWhen = NotChosen<&F::ExtState, &F::TestReportExtState, 2>},
     {.Control = Twin<&F::DAGroupBox>,
      .Rule = Shade::Option,
      .Pages = RowPages::SettingsOnly,
@@ -371,6 +383,32 @@ void TQELForm::SetMeasureControlsEnabled()
 
     apply(GraphGroupBox, m, idle);
     apply(LogGroupBox, LogCheck->Checked() && integLocked, idle);
+}
+
+void TQELForm::ShowIdleControls()
+{
+    MeasItemStopBtn->SetEnabled(false);
+    TestReportItem2->SetEnabled(true);
+    if (ModelClass >= 2)
+        TrendScaleBtn->SetEnabled(true);
+    // The instrument holds its own settings now, whatever file was loaded before.
+    (ModelClass == 1 ? TempSysConfigGroupBox : TempSysConfigGroupBox1)->SetCaption(QStringLiteral("Temp"));
+    // The settings page and, where the class has the test report, its twin page read as
+    // changeable again, whichever page is in front.
+    // A control the idle paint leaves as it is (a range under its Auto box) does not keep the red
+    // of the run that was cut off.
+    const byte mode = TestReportMode;
+    TestReportMode = 0;
+    for (QWidget* control : PaintedSettingControls())
+        PaintFont(control, clWindowText, true);
+    SetMeasureControlsEnabled();
+    if (ModelClass <= 2) {
+        TestReportMode = 1;
+        for (QWidget* control : PaintedSettingControls())
+            PaintFont(control, clWindowText, true);
+        SetReportControlsEnabled();
+    }
+    TestReportMode = mode;
 }
 
 std::vector<QWidget*> TQELForm::PaintedSettingControls() const

@@ -26,9 +26,6 @@ void StyleListGrid(TStringGrid* grid, int headerHeight)
     grid->SetRowHeight(0, headerHeight);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Skipped by the Tab key.
-    grid->setFocusPolicy(Qt::ClickFocus);
-    grid->setTabKeyNavigation(false);
     grid->SetAutoNumbering(true, 0);
     grid->SetEditing(true);
     TGridNavigation navigation;

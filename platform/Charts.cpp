@@ -278,6 +278,8 @@ void TChartSeries::SetColor(TColor color)
 TChart::TChart(QWidget* parent, const char* name) : TWinControl<QChartView>(parent)
 {
     NameComponent(this, name);
+    // A chart is a picture: it takes no focus, by click or by Tab.
+    setFocusPolicy(Qt::NoFocus);
     setChart(new QChart);
     chart()->legend()->hide();
     m_left = std::make_unique<TChartAxis>(this, Qt::Vertical);

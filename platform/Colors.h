@@ -38,3 +38,16 @@ constexpr TColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8
 
 // The colour on screen; system colours take the application palette's role.
 QColor ToQColor(TColor color);
+
+// The contrast of two colours as the accessibility guidelines measure it, from 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
+// A text colour as drawn on `background`: kept when it reads at 4.5:1 at least, otherwise moved
+// toward black or white, whichever reads better there, just far enough to read. Lime stays a
+// green, red a red and gray a gray, so the colours keep their meaning.
+QColor ReadableOn(const QColor& text, const QColor& background);
+// A background as a disabled control shows it: light and mid colours faded toward the window's
+// colour, dark ones (the black readouts and lists) kept.
+QColor DisabledBackground(const QColor& background, const QColor& window);
+// The program's disabled texts in a gray that reads on the window's colour; they still look
+// disabled beside the black of the enabled ones.
+void UseReadableDisabledTexts();

@@ -4,15 +4,108 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QValidator>
 
 void NameComponent(QWidget* widget, const char* name) { widget->setObjectName(QString::fromLatin1(name)); }
+
+namespace {
+
+// Panels and group boxes as a screen reader reads them.
+class ContainerAccessible : public QAccessibleWidget
+{
+public:
+    ContainerAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        if (auto* group = qobject_cast<const QGroupBox*>(widget())) {
+            QString title = group->title().trimmed();
+            title.remove(QLatin1Char('&'));
+            return title;
+        }
+        if (auto* panel = dynamic_cast<const TPanel*>(widget()))
+            return panel->Title();
+        return QString();
+    }
+};
+
+QAccessibleInterface* ContainerAccessibleOf(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr)
+        return nullptr;
+    if (qobject_cast<QGroupBox*>(widget) != nullptr)
+        return new ContainerAccessible(widget, QAccessible::Grouping);
+    if (dynamic_cast<TPanel*>(widget) != nullptr)
+        return new ContainerAccessible(widget, QAccessible::Pane);
+    return nullptr;
+}
+
+} // namespace
+
+void UseOwnCaptionsForContainers()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(ContainerAccessibleOf);
+        return true;
+    }();
+    (void)installed;
+}
+
+void ApplyReadableColors(QPalette& palette, const TColor* background, const TColor* font)
+{
+    constexpr QPalette::ColorGroup kShown[] = {QPalette::Active, QPalette::Inactive};
+    if (background != nullptr) {
+        const QColor color = ToQColor(*background);
+        const QColor faded =
+            DisabledBackground(color, QApplication::palette().color(QPalette::Active, QPalette::Window));
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+            for (auto group : kShown)
+                palette.setColor(group, role, color);
+            palette.setColor(QPalette::Disabled, role, faded);
+        }
+    }
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button}};
+    for (auto [text, behind] : roles) {
+        // A group box draws its caption in the text colour on the window's colour, an edit its
+        // text on the base: the text colour reads on both.
+        auto readable = [&palette, text = text, behind = behind](QColor color, QPalette::ColorGroup group) {
+            // A text in the very colour of its background is one the program hides.
+            if (color == palette.color(group, behind))
+                return color;
+            color = ReadableOn(color, palette.color(group, behind));
+            if (text == QPalette::Text)
+                color = ReadableOn(color, palette.color(group, QPalette::Window));
+            return color;
+        };
+        for (auto group : kShown) {
+            const QColor wanted = font != nullptr ? ToQColor(*font) : palette.color(group, text);
+            palette.setColor(group, text, readable(wanted, group));
+        }
+        // A locked control keeps its red; any other disabled text reads as gray.
+        QColor off = palette.color(QPalette::Disabled, text);
+        if (font != nullptr)
+            off = ToQColor(*font == clRed ? clRed : clGray);
+        palette.setColor(QPalette::Disabled, text, readable(off, QPalette::Disabled));
+    }
+}
 
 bool IsFloatingPanel(const QWidget* widget) { return widget->property(kFloatingProperty).toBool(); }
 
@@ -26,6 +119,10 @@ bool IsLeafControl(const QWidget* widget)
            qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
            qobject_cast<const QLineEdit*>(widget) != nullptr;
 }
+
+// Every widget under `container` in reading order, each container before its controls; the
+// insides of leaf controls are theirs.
+void CollectAllInReadingOrder(QWidget* container, std::vector<QWidget*>& order);
 
 void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
 {
@@ -54,7 +151,91 @@ void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
     }
 }
 
+std::vector<QWidget*> ChildrenInReadingOrder(QWidget* container)
+{
+    std::vector<QWidget*> children;
+    for (QObject* object : container->children())
+        if (auto* child = qobject_cast<QWidget*>(object); child != nullptr && !child->isWindow())
+            children.push_back(child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    for (size_t first = 0; first < children.size();) {
+        const QRect head = children[first]->geometry();
+        size_t end = first + 1;
+        while (end < children.size() && children[end]->y() < head.top() + head.height() / 2)
+            ++end;
+        std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(first),
+                         children.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        first = end;
+    }
+    return children;
+}
+
+void CollectAllInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
+{
+    for (QWidget* child : ChildrenInReadingOrder(container)) {
+        order.push_back(child);
+        if (!IsLeafControl(child))
+            CollectAllInReadingOrder(child, order);
+    }
+}
+
+// A radio item that is not its group's stop: another item of the group is chosen, or none is
+// and an earlier usable item takes the stop.
+bool RadioNotAStop(const QRadioButton* radio)
+{
+    if (radio->isChecked() || !radio->autoExclusive() || radio->parentWidget() == nullptr)
+        return false;
+    const QRadioButton* first = nullptr;
+    for (QObject* object : radio->parentWidget()->children()) {
+        auto* item = qobject_cast<QRadioButton*>(object);
+        if (item == nullptr || !item->isVisible() || !item->isEnabled())
+            continue;
+        if (item->isChecked())
+            return true;
+        if (first == nullptr)
+            first = item;
+    }
+    return first != radio;
+}
+
+bool IsTabStop(const QWidget* widget)
+{
+    if (!widget->isVisible() || !widget->isEnabled() || (widget->focusPolicy() & Qt::TabFocus) == 0 ||
+        widget->focusProxy() != nullptr)
+        return false;
+    auto* radio = qobject_cast<const QRadioButton*>(widget);
+    return radio == nullptr || !RadioNotAStop(radio);
+}
+
 } // namespace
+
+QWidget* NextInReadingOrder(QWidget* window, QWidget* from, bool forward)
+{
+    std::vector<QWidget*> order;
+    CollectAllInReadingOrder(window, order);
+    // A pop-up panel shown with controls of its own keeps the focus among them.
+    QWidget* scope = nullptr;
+    for (QWidget* widget : order)
+        if (IsFloatingPanel(widget) && widget->isVisible())
+            for (QWidget* inner : widget->findChildren<QWidget*>())
+                if (IsTabStop(inner))
+                    scope = widget;
+    // The place of the focus: the widget itself, or the control or container it lies in.
+    auto place = order.end();
+    for (QWidget* at = from; at != nullptr && place == order.end(); at = at->parentWidget())
+        place = std::find(order.begin(), order.end(), at);
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t index = place == order.end() ? (forward ? -1 : count) : place - order.begin();
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t at = ((index + (forward ? step : -step)) % count + count) % count;
+        QWidget* candidate = order[static_cast<size_t>(at)];
+        if (candidate != from && IsTabStop(candidate) && (scope == nullptr || scope->isAncestorOf(candidate)))
+            return candidate;
+    }
+    return nullptr;
+}
 
 void SetReadingFocusOrder(QWidget* root)
 {
@@ -143,6 +324,7 @@ void TStrings::Assign(const QStringList& texts)
 
 TPanel::TPanel(QWidget* parent, const char* name) : TClickable<QFrame>(parent)
 {
+    UseOwnCaptionsForContainers();
     NameComponent(this, name);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
@@ -154,6 +336,22 @@ void TPanel::SetCaption(const QString& caption)
     m_caption = caption;
     NameByText(this, caption);
     update();
+}
+
+QString TPanel::Title() const
+{
+    // A pop-up panel's title label starts within this many pixels of its top.
+    constexpr int kTitleBand = 10;
+    if (!m_caption.trimmed().isEmpty())
+        return m_caption.trimmed();
+    if (!Floating())
+        return QString();
+    const QLabel* title = nullptr;
+    for (QObject* object : children())
+        if (auto* label = qobject_cast<const QLabel*>(object);
+            label != nullptr && label->y() <= kTitleBand && (title == nullptr || label->y() < title->y()))
+            title = label;
+    return title != nullptr ? title->text().trimmed() : QString();
 }
 
 void TPanel::SetFloating(bool floating)
@@ -187,6 +385,7 @@ void TPanel::showEvent(QShowEvent* event)
 
 TGroupBox::TGroupBox(QWidget* parent, const char* name) : TClickable<QGroupBox>(parent)
 {
+    UseOwnCaptionsForContainers();
     NameComponent(this, name);
 }
 
@@ -235,6 +434,18 @@ void TButton::Click()
         click();
 }
 
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 // ---------------------------------------------------------------- TEdit
 
 TEdit::TEdit(QWidget* parent, const char* name) : TLabeledControl<QLineEdit>(parent)
@@ -257,6 +468,23 @@ void TEdit::SetTextNoChange(const QString& text)
 }
 
 void TEdit::SetNumeric(int maximum) { setValidator(new QIntValidator(0, maximum, this)); }
+
+namespace {
+
+class CommaAsPoint : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void TEdit::TakeCommaAsPoint() { setValidator(new CommaAsPoint(this)); }
 
 void TEdit::UserType(const QString& text)
 {
@@ -482,6 +710,7 @@ template <class Item>
 TItemGroup<Item>::TItemGroup(QWidget* parent, const char* name)
     : TWinControl<QGroupBox>(parent), m_items(std::make_unique<GroupItems<TItemGroup<Item>>>(this))
 {
+    UseOwnCaptionsForContainers();
     NameComponent(this, name);
 }
 
@@ -560,7 +789,7 @@ void TItemGroup<Item>::resizeEvent(QResizeEvent* event)
 template <class Item>
 void TItemGroup<Item>::changeEvent(QEvent* event)
 {
-    QGroupBox::changeEvent(event);
+    TWinControl<QGroupBox>::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         Arrange();
 }
@@ -745,8 +974,9 @@ void TCheckGroup::PaintDisabledItems()
         return;
     // Only the disabled colours are the item's own; the others still follow the group.
     QPalette palette;
+    const QColor behind = this->palette().color(QPalette::Disabled, QPalette::Window);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, ToQColor(*m_disabledFontColor));
+        palette.setColor(QPalette::Disabled, role, ReadableOn(ToQColor(*m_disabledFontColor), behind));
     for (QCheckBox* box : m_itemWidgets)
         box->setPalette(palette);
 }

@@ -36,15 +36,32 @@ using TKeyPressEvent = std::function<void(char& Key)>;
 // edit's label.
 void NameComponent(QWidget* widget, const char* name);
 
+// Makes a screen reader announce every panel and group box by its own caption (a pop-up
+// panel by its title) or, without one, by nothing: never by the caption of the group box it
+// lies in, which the toolkit reads for a widget without a name of its own. Once per program;
+// the panels and group boxes do it themselves.
+void UseOwnCaptionsForContainers();
+
 // Orders the keyboard focus of every control under `root` as a person reads the
 // window: containers in rows from top to bottom, left to right within a row, each
 // container's controls together.
 void SetReadingFocusOrder(QWidget* root);
 
+// Where Tab (forward) or Shift+Tab moves the focus from `from` in `window`: to the next shown,
+// enabled control that takes the focus by Tab, in the same reading order, round again at the
+// end. Of a radio group only its chosen item is a stop (the arrow keys move among the items).
+// While a pop-up panel with such controls is shown, the focus stays among them. Nothing when
+// the window has no such control.
+QWidget* NextInReadingOrder(QWidget* window, QWidget* from, bool forward);
+
 // Panels that pop up over the page carry this property, so layout checks let them
 // lie over other controls.
 inline constexpr const char* kFloatingProperty = "floatingPanel";
 bool IsFloatingPanel(const QWidget* widget);
+
+// Gives `palette` the background (when given) and text colours (the font colour when given,
+// else the palette's own) as drawn: every text readable on its background in each state.
+void ApplyReadableColors(QPalette& palette, const TColor* background, const TColor* font);
 
 // Properties every control has. Enabled and Visible are the control's own flags
 // (a control inside a disabled group box keeps Enabled true but cannot be used).
@@ -76,30 +93,54 @@ public:
     void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
     void Repaint() { this->repaint(); }
 
+    // The colours the program gives: a background, and a font colour that means the control's
+    // state (lime changeable, red locked, gray switched off). Each text is drawn in a shade of
+    // its colour that reads against what lies behind it; a disabled control's texts turn gray,
+    // except the red of a locked one, and a light background fades.
     TColor Color() const { return m_color; }
     void SetColor(TColor color)
     {
         m_color = color;
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, ToQColor(color));
-        palette.setColor(QPalette::Base, ToQColor(color));
-        palette.setColor(QPalette::Button, ToQColor(color));
-        this->setPalette(palette);
+        m_ownColor = true;
         this->setAutoFillBackground(true);
+        ApplyOwnColors();
     }
     TColor FontColor() const { return m_fontColor; }
     void SetFontColor(TColor color)
     {
         m_fontColor = color;
-        QPalette palette = this->palette();
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, ToQColor(color));
-        this->setPalette(palette);
+        m_ownFontColor = true;
+        ApplyOwnColors();
+    }
+
+protected:
+    // What lies behind the control changed (its parent's colours): its texts are drawn anew.
+    void changeEvent(QEvent* event) override
+    {
+        Base::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            ApplyOwnColors();
     }
 
 private:
+    void ApplyOwnColors()
+    {
+        if ((!m_ownColor && !m_ownFontColor) || m_applying)
+            return;
+        m_applying = true;
+        QPalette palette = this->palette();
+        ApplyReadableColors(palette, m_ownColor ? &m_color : nullptr,
+                            m_ownFontColor ? &m_fontColor : nullptr);
+        if (!(palette == this->palette()))
+            this->setPalette(palette);
+        m_applying = false;
+    }
+
     TColor m_color = clBtnFace;
     TColor m_fontColor = clWindowText;
+    bool m_ownColor = false;
+    bool m_ownFontColor = false;
+    bool m_applying = false;
 };
 
 // A control that takes a click anywhere on it (panels, group boxes, labels).
@@ -155,6 +196,9 @@ public:
     // A pop-up panel over the page: a raised frame, always drawn above its siblings.
     void SetFloating(bool floating);
     bool Floating() const { return IsFloatingPanel(this); }
+    // What a screen reader announces the panel by: its caption, or for a pop-up panel the label
+    // along its top edge, its title; nothing for a plain panel without a caption.
+    QString Title() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -232,7 +276,7 @@ protected:
     }
     void changeEvent(QEvent* event) override
     {
-        Base::changeEvent(event);
+        TWinControl<Base>::changeEvent(event);
         if (event->type() == QEvent::EnabledChange)
             PlaceLabel();
     }
@@ -252,6 +296,10 @@ public:
     TNotifyEvent OnClick;
     // As the user would: runs OnClick only when the button can be used.
     void Click();
+
+protected:
+    // Enter on the focused button presses it, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // An edit with an optional label beside it (placed above its left edge).
@@ -267,6 +315,9 @@ public:
     void SetMaxLength(int length) { setMaxLength(length); }
     // Accepts only digits, within 0..maximum.
     void SetNumeric(int maximum);
+    // A decimal number: a comma typed or pasted stands as the point the program reads, and every
+    // other character stays as typed, for the edit's own check to take or refuse whole.
+    void TakeCommaAsPoint();
     int IntValue() const { return text().toInt(); }
 
     TLabel* EditLabel() const { return ControlLabel(); }

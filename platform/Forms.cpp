@@ -101,7 +101,19 @@ void TScreen::ClearSizeForTests() { SetSizeForTests(0, 0); }
 
 // ---------------------------------------------------------------- TForm
 
-TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
+namespace {
+
+// The program's palette is in place before the window is made: the window and all it holds take
+// their colours from it.
+QWidget* WithProgramPalette(QWidget* parent)
+{
+    UseReadableDisabledTexts();
+    return parent;
+}
+
+} // namespace
+
+TForm::TForm(QWidget* parent) : QMainWindow(WithProgramPalette(parent)) {}
 
 void TForm::SetOuterSize(int width, int height)
 {
@@ -140,6 +152,15 @@ void TForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    QWidget* target = NextInReadingOrder(this, QApplication::focusWidget(), next);
+    if (target == nullptr)
+        return QMainWindow::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 // ---------------------------------------------------------------- TTimer

@@ -89,6 +89,9 @@ protected:
     // Ctrl+Tab that no page control took (the focus outside every page) turns the
     // window's outermost pages.
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab follow the reading order of what is shown now, from wherever the focus
+    // is (a control, or a panel a handler gave it to).
+    bool focusNextPrevChild(bool next) override;
 };
 
 // A timer of the main thread: ticks only while enabled. Its interval is the

@@ -114,10 +114,9 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         break;
     }
     case TEditorType::edFloat: {
-        // Digits, a sign, a decimal point or comma and an exponent; the program reads the number.
+        // The cell keeps what is typed: the program reads the number, or the word it stands for,
+        // and says so when it cannot, so no keystroke vanishes unseen.
         auto* edit = new QLineEdit(parent);
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9.,eE]*")), edit));
         if (m_grid->m_maxEditLength > 0)
             edit->setMaxLength(m_grid->m_maxEditLength);
         editor = edit;
@@ -129,6 +128,26 @@ QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     }
     m_grid->EditorOpened(editor, index);
     return editor;
+}
+
+bool TGridDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    // Tab takes the typed text and goes on to the next control, as from any other control; the
+    // arrow keys and Enter move among the cells. The program sees the key first.
+    if (event->type() == QEvent::KeyPress) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        const bool tab = press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab;
+        if (tab && !(press->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            int key = VK_TAB;
+            if (m_grid->OnKeyDown)
+                m_grid->OnKeyDown(key);
+            const bool forward = press->key() == Qt::Key_Tab && !(press->modifiers() & Qt::ShiftModifier);
+            m_grid->EndEdit(true);
+            m_grid->focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void TGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -264,6 +283,8 @@ TStringGrid::TStringGrid(QWidget* parent, const char* name) : TWinControl<QTable
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(22);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the next control, as from any other; the arrow keys move among the cells.
+    setTabKeyNavigation(false);
     ApplyEditTriggers();
     // The grid is left when the focus goes to a control outside it and its editors
     // (a drop-down list of an editor still belongs to the grid).

@@ -20,6 +20,7 @@
 class TStringGrid;
 
 // Virtual key codes of the keys the grids act on.
+inline constexpr int VK_TAB = 9;
 inline constexpr int VK_RETURN = 13;
 inline constexpr int VK_INSERT = 45;
 inline constexpr int VK_DELETE = 46;
@@ -48,6 +49,9 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     TStringGrid* m_grid;

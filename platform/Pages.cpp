@@ -31,8 +31,11 @@ void TTabSheet::SetTabVisible(bool visible)
     int index = PageIndex();
     if (index < 0)
         return;
+    if (m_pageControl->isTabVisible(index) == visible)
+        return;
     m_pageControl->m_programChange = true;
     m_pageControl->setTabVisible(index, visible);
+    m_pageControl->RelayoutTabs();
     m_pageControl->m_programChange = false;
 }
 
@@ -79,12 +82,20 @@ void TPageControl::MovePage(TTabSheet* page, int index)
         return;
     m_programChange = true;
     QWidget* current = currentWidget();
-    bool visible = isTabVisible(from);
     tabBar()->moveTab(from, index);
-    setTabVisible(index, visible);
+    RelayoutTabs();
     setCurrentWidget(current);
     m_shownIndex = currentIndex();
     m_programChange = false;
+}
+
+void TPageControl::RelayoutTabs()
+{
+    // A moved tab keeps the place it had among the shown tabs, and a tab shown or hidden again
+    // with its own visibility leaves the strip as it was: the tabs are laid out afresh, which a
+    // change of a tab's text does.
+    if (count() > 0)
+        tabBar()->setTabText(0, tabBar()->tabText(0));
 }
 
 TTabSheet* TPageControl::Pages(int index) const { return static_cast<TTabSheet*>(widget(index)); }

@@ -54,6 +54,7 @@ private:
     friend class TTabSheet;
     void AddPage(TTabSheet* page);
     void MovePage(TTabSheet* page, int index);
+    void RelayoutTabs();
     bool m_programChange = false;
     int m_shownIndex = -1;
 };

@@ -168,6 +168,13 @@ void TQELForm::NormalizeReportLimitGrid()
         clearMark();
         return;
     }
+    // A typed "n/a" means no limit, as the unit list's "n/a" does.
+    if (ReportLimitGrid->Cells(valueColumn, row).trimmed().compare(kNoLimitText, Qt::CaseInsensitive) == 0) {
+        ReportLimitGrid->SetCells(valueColumn, row, kNoLimitText);
+        ReportLimitGrid->SetCells(unitColumn, row, kNoLimitText);
+        clearMark();
+        return;
+    }
     const std::string text = NormalizeDecimalText(ReportLimitGrid->Cells(valueColumn, row).toStdString());
     LimitNumber number = ReadLimitNumber(text);
     if (!number.Value) {

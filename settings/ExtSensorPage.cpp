@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <QRegularExpressionValidator>
-
 namespace {
 
 constexpr int kEnterKey = 13;
@@ -25,8 +23,7 @@ TEdit* SensorEdit(QWidget* parent, const char* name, const QString& label, const
     edit->SetBounds(left, top, 71, 24);
     edit->SetMaxLength(kRatioEditLength);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]{0,3})?")), edit));
+    edit->TakeCommaAsPoint();
     edit->SetText(text);
     edit->SetLabelLeft(true);
     edit->SetLabelCaption(label);

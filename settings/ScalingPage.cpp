@@ -3,8 +3,6 @@
 // with read-back, and the validators of the ratio edits.
 #include "app/Qel.h"
 
-#include <QRegularExpressionValidator>
-
 namespace {
 
 constexpr int kEnterKey = 13;
@@ -13,6 +11,17 @@ constexpr int kElementSlots = Settings34::kElementSlots;
 const QString kRatioStartText = QStringLiteral("1.000");
 const QStringList kElementItems = {"All", "1", "2", "3"};
 
+// A typed ratio is taken as it stands: a plain decimal with three decimals at most, within its
+// bounds. Anything else (a sign, an exponent, a fourth decimal) is refused, never read as some
+// other value.
+bool TypedRatioAccepted(const std::string& text, RatioBounds bounds)
+{
+    const size_t point = text.find('.');
+    if (point != std::string::npos && text.size() - point - 1 > 3)
+        return false;
+    return CheckRatioText(text, bounds) == EditCheck::Accepted;
+}
+
 // A ratio edit: a real number with three decimals at most, right-aligned.
 TEdit* RatioEdit(QWidget* parent, const char* name, const QString& accessibleName, const QString& text)
 {
@@ -20,8 +29,7 @@ TEdit* RatioEdit(QWidget* parent, const char* name, const QString& accessibleNam
     edit->setAccessibleName(accessibleName);
     edit->SetMaxLength(kRatioEditLength);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]{0,3})?")), edit));
+    edit->TakeCommaAsPoint();
     edit->SetText(text);
     return edit;
 }
@@ -389,6 +397,11 @@ void TQELForm::SetPtCtRatio(const std::string& kind)
     RetryCount = 0;
     const bool pt = kind == "PT";
     TEdit* edit = TestReportMode ? (pt ? TestReportPTEdit : TestReportCTEdit) : (pt ? PTEdit : CTEdit);
+    // An empty ratio (a file that holds none) shows the ratio the instrument keeps.
+    if (edit->Text().trimmed().isEmpty()) {
+        TakeBackRatio(edit);
+        return;
+    }
     // Only a plain decimal within the bounds goes out, and as the thousandths it is held in.
     std::optional<int> target =
         BoundedRatio(NormalizeDecimalText(edit->Text().toStdString()), kPtCtRatioBounds);
@@ -524,9 +537,13 @@ void TQELForm::RatioEditLeft(TEdit* edit, RatioBounds bounds, const QString& mes
                              const std::function<void()>& send)
 {
     const QString text = edit->Text();
-    if (text.isEmpty())
+    // An emptied edit takes back the ratio the instrument holds; nothing is sent.
+    if (text.trimmed().isEmpty()) {
+        TakeBackRatio(edit);
+        InputInvalid = 0;
         return;
-    if (CheckRatioText(NormalizeDecimalText(text.toStdString()), bounds) != EditCheck::Accepted) {
+    }
+    if (!TypedRatioAccepted(NormalizeDecimalText(text.toStdString()), bounds)) {
         ShowWarning(message);
         edit->SetFocus();
         InputInvalid = 1;
@@ -542,9 +559,11 @@ void TQELForm::RatioEditEntered(int Key, TEdit* edit, RatioBounds bounds, const 
     if (Key != kEnterKey)
         return;
     const QString text = edit->Text();
-    if (text.isEmpty())
+    if (text.trimmed().isEmpty()) {
+        TakeBackRatio(edit);
         return;
-    if (CheckRatioText(NormalizeDecimalText(text.toStdString()), bounds) != EditCheck::Accepted) {
+    }
+    if (!TypedRatioAccepted(NormalizeDecimalText(text.toStdString()), bounds)) {
         ShowWarning(message);
         edit->SetFocus();
         return;
@@ -553,6 +572,39 @@ void TQELForm::RatioEditEntered(int Key, TEdit* edit, RatioBounds bounds, const 
     if (OffLine)
         return;
     FocusRatioPanel();
+}
+
+int TQELForm::HeldRatioOf(const TEdit* edit) const
+{
+    if (edit == PTEdit || edit == TestReportPTEdit || edit == CTEdit || edit == TestReportCTEdit) {
+        const bool pt = edit == PTEdit || edit == TestReportPTEdit;
+        return SentSettings1[Settings1::PtCtRatio(pt ? PtCtEntry::PT : PtCtEntry::CT)];
+    }
+    const bool ext1 = edit == Ext1Edit || edit == TestReportExt1Edit;
+    const bool ext2 = edit == Ext2Edit || edit == TestReportExt2Edit;
+    if (ext1 || ext2) {
+        const ExtRatioEntry::Field field = ext1 ? ExtRatioEntry::Ext1 : ExtRatioEntry::Ext2;
+        if (ModelClass >= 3)
+            return SentSettings34[Settings34::ExtRatio(SentSettings34[Settings34::ExtRatioElement], field)];
+        return SentSettings2[Settings2::ExtRatio(field)];
+    }
+    ScalingEntry::Field field = ScalingEntry::VTRatio;
+    if (edit == RatioCTEdit || edit == TestReportRatioCTEdit)
+        field = ScalingEntry::CTRatio;
+    else if (edit == RatioSFEdit || edit == TestReportRatioSFEdit)
+        field = ScalingEntry::SFRatio;
+    if (ModelClass >= 3)
+        return SentSettings34[Settings34::Scaling(SentSettings34[Settings34::ScalingElement], field)];
+    return SentSettings2[Settings2::Scaling(field)];
+}
+
+void TQELForm::TakeBackRatio(TEdit* edit)
+{
+    const int held = HeldRatioOf(edit);
+    // Nothing is held before the instrument's settings are read.
+    if (held <= 0)
+        return;
+    edit->SetTextNoChange(QString::fromStdString(ThousandthsText(held)));
 }
 
 void TQELForm::PTEditExit()

@@ -59,8 +59,7 @@ void PictureLayout(const Layout& layout, const QDir& folder)
     std::unique_ptr<sim::Instrument> instrument;
     std::unique_ptr<sim::TcpSimServer> server;
     TQELForm form;
-    // The test report page is reached from the menu; it is pictured with the others.
-    form.TestReportTab->SetTabVisible(true);
+    // Shown first, as a person has the window when connecting: the tab strips are those they see.
     form.show();
     if (layout.Model != nullptr) {
         sim::ModelInfo model = sim::ModelInfoFor(layout.Model);
@@ -84,6 +83,14 @@ void PictureLayout(const Layout& layout, const QDir& folder)
         panel->show();
         Save(form, folder, prefix + panel->objectName());
         panel->hide();
+    }
+    // The test report pages, which the menu opens where it offers them.
+    if (form.TestReportItem2->Visible() && form.TestReportItem2->Enabled()) {
+        form.TestReportItem2->Click();
+        ForEachPage(&form, [&](const QStringList& pages) {
+            Save(form, folder, prefix + pages.join(QLatin1Char('-')));
+        });
+        form.TestReportToMainTestBtn->Click();
     }
     if (server)
         server->Stop();

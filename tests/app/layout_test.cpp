@@ -15,12 +15,45 @@
 
 namespace {
 
-// Shows the window with the pages a person can reach, the test report page among them.
+// Shows the window as a person meets it.
 void ShowWindow(TQELForm& form)
 {
-    form.TestReportTab->SetTabVisible(true);
     form.show();
     QApplication::processEvents();
+}
+
+// The layout at the program's font and the tab strips of a page.
+Faults PageFaults(QWidget* window)
+{
+    Faults faults = LayoutFaults(window);
+    Faults tabs = TabStripFaults(window);
+    faults.insert(faults.end(), tabs.begin(), tabs.end());
+    return faults;
+}
+
+// The layout, tab strips and contrast of a page.
+Faults ReadablePageFaults(QWidget* window)
+{
+    Faults faults = PageFaults(window);
+    Faults contrast = ContrastFaults(window);
+    faults.insert(faults.end(), contrast.begin(), contrast.end());
+    return faults;
+}
+
+// Runs the check over every page and panel of the window, then, when the menu offers the test
+// report, over the test report pages that it opens.
+Faults CheckWindow(TQELForm& form, const std::function<Faults(QWidget*)>& check)
+{
+    Faults faults = CheckEveryPage(&form, check);
+    if (!form.TestReportItem2->Visible() || !form.TestReportItem2->Enabled())
+        return faults;
+    form.TestReportItem2->Click();
+    QApplication::processEvents();
+    for (const std::string& fault : CheckEveryPage(&form, check))
+        faults.push_back("test report: " + fault);
+    form.TestReportToMainTestBtn->Click();
+    QApplication::processEvents();
+    return faults;
 }
 
 } // namespace
@@ -28,7 +61,7 @@ void ShowWindow(TQELForm& form)
 TEST_F(FormTest, EveryPageAndPanelBeforeAConnectionIsLaidOutAtTheProgramFont)
 {
     ShowWindow(*form);
-    Faults faults = CheckEveryPage(form.get(), LayoutFaults);
+    Faults faults = CheckWindow(*form, ReadablePageFaults);
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
 }
 
@@ -113,6 +146,13 @@ TEST_F(FormTest, CtrlTabTurnsTheOutermostPagesWhereverTheFocusIs)
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(FormTest, TheKeyboardReachesEveryControlOfThePageInFrontBeforeAConnection)
+{
+    ShowWindow(*form);
+    Faults faults = CheckWindow(*form, FocusChainFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
 class ConnectedLayout : public SimFormTest, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -123,7 +163,19 @@ TEST_P(ConnectedLayout, EveryPageAndPanelIsLaidOutAtTheProgramFont)
     ASSERT_EQ(form->Connected, 1);
     ShowWindow(*form);
     form->FillEnlargeItems();
-    Faults faults = CheckEveryPage(form.get(), LayoutFaults);
+    Faults faults = CheckWindow(*form, PageFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_P(ConnectedLayout, ThePageTabsStandSideBySideAndEachOpensItsPage)
+{
+    // Shown first, as the window is when a person connects.
+    Start(TestLink::LAN, GetParam());
+    ShowWindow(*form);
+    session->Connect(*form);
+    ASSERT_EQ(form->Connected, 1);
+    QApplication::processEvents();
+    Faults faults = CheckWindow(*form, TabStripFaults);
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
 }
 
@@ -137,6 +189,33 @@ TEST_P(ConnectedLayout, EveryControlReadsWhatAPersonSeesAndRunsItsHandlerWhenTog
     EXPECT_TRUE(faults.empty()) << FaultText(faults);
     Faults toggles = AccessibleToggleFaults(form.get());
     EXPECT_TRUE(toggles.empty()) << FaultText(toggles);
+}
+
+TEST_P(ConnectedLayout, TheKeyboardReachesEveryControlOfThePageInFront)
+{
+    StartConnected(TestLink::LAN, GetParam());
+    ASSERT_EQ(form->Connected, 1);
+    ShowWindow(*form);
+    form->WarnRangeTimer->SetEnabled(false);
+    Faults faults = CheckWindow(*form, FocusChainFaults);
+    EXPECT_TRUE(faults.empty()) << FaultText(faults);
+}
+
+TEST_P(ConnectedLayout, EveryTextReadsAgainstWhatIsBehindItWhileMeasuringAndAfterwards)
+{
+    StartConnected(TestLink::LAN, GetParam());
+    ASSERT_EQ(form->Connected, 1);
+    ShowWindow(*form);
+    form->WarnRangeTimer->SetEnabled(false);
+    form->FillEnlargeItems();
+    // The page as a run locks it, then as its end frees it.
+    for (byte measuring : {1, 0}) {
+        SCOPED_TRACE(measuring ? "measuring" : "after the run");
+        form->Measuring = measuring;
+        form->SetMeasureControlsEnabled();
+        Faults faults = CheckWindow(*form, ContrastFaults);
+        EXPECT_TRUE(faults.empty()) << FaultText(faults);
+    }
 }
 
 // One model per class layout: classes 1 and 2, the E edition, classes 3 and 4.

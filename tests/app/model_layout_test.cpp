@@ -1,10 +1,12 @@
 // The window laid out per model class and edition, the connection summary, and
 // the centring of the window and its pop-up panels.
 #include <QApplication>
+#include <QTabBar>
 
 #include "link/IoType.h"
 #include "platform/SerialPort.h"
 #include "support/FormFixture.h"
+#include "support/LayoutChecks.h"
 
 namespace {
 
@@ -225,6 +227,35 @@ TEST_F(LayoutTest, ALaterClassGetsItsOwnFullLayout)
     EXPECT_TRUE(f.RatioGroupBox->Visible());
     EXPECT_NE(f.DisplayGroupBox1->Top(), 94);
     EXPECT_EQ(f.HarmonicsGrid->RowCount(), 15);
+}
+
+TEST_F(LayoutTest, ThePageTabsStandSideBySideAfterEveryChangeOfClass)
+{
+    TQELForm& f = *form;
+    f.show();
+    const struct {
+        int ModelClass;
+        const char* Model;
+    } sequence[] = {{2, "QEL-4201"}, {3, "QEL-4203"},  {1, "QEL-4102"},
+                    {4, "QEL-4202"}, {2, "QEL-4201E"}, {1, "QEL-4102"}};
+    for (const auto& step : sequence) {
+        SCOPED_TRACE(step.Model);
+        f.ModelClass = step.ModelClass;
+        f.ModelName = step.Model;
+        f.ApplyModelLayout();
+        QApplication::processEvents();
+        Faults faults = TabStripFaults(&f);
+        EXPECT_TRUE(faults.empty()) << FaultText(faults);
+        // The connection panel's Cancel lays the tabs out once more.
+        f.SerialPort->Click();
+        f.SetComPortCancelBtn->Click();
+        QApplication::processEvents();
+        faults = TabStripFaults(&f);
+        EXPECT_TRUE(faults.empty()) << FaultText(faults);
+        TTabSheet* settings = step.ModelClass == 1 ? f.SysConfigTab : f.SysConfigTab1;
+        EXPECT_EQ(f.QELPage->tabBar()->tabRect(settings->PageIndex()).left(),
+                  f.QELPage->tabBar()->tabRect(f.MeasureTab->PageIndex()).right() + 1);
+    }
 }
 
 struct SummaryCase {

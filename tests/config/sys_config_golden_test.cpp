@@ -91,6 +91,7 @@ TEST_F(SysConfigGolden, ClassOne)
     SetBox(f.PTCheck, true);
     SetText(f.PTEdit, "12.5");
     SetBox(f.CTCheck, false);
+    // Emptied, the CT ratio is saved as the ratio the instrument holds.
     SetText(f.CTEdit, "");
     f.ShowLCDScreen->SetItemIndex(1);
     f.DisplayPage->SetItemIndex(5);

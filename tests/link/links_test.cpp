@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include "link/IoType.h"
@@ -289,7 +291,7 @@ TEST_F(LinkTest, LineErrorIsAlwaysALostLink)
     EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
 }
 
-TEST_F(LinkTest, PeerClosingTheTcpConnectionGoesOffLineQuietly)
+TEST_F(LinkTest, PeerClosingTheTcpConnectionIsALostLink)
 {
     StartConnected(TestLink::LAN, "QEL-4201");
     ASSERT_EQ(form->Connected, 1);
@@ -299,8 +301,8 @@ TEST_F(LinkTest, PeerClosingTheTcpConnectionGoesOffLineQuietly)
     session->Tcp->Stop();
     ASSERT_TRUE(WaitUntil([&] { return form->Connected == 0; }));
     EXPECT_EQ(form->StatusBar->SimpleText(), " LAN Off-Line ");
-    EXPECT_EQ(form->OffLine, 0);
-    EXPECT_TRUE(MessageBoxes::Texts().empty());
+    EXPECT_EQ(form->OffLine, 1);
+    EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{OffLineText});
 }
 
 // ---------------------------------------------------------------- leaving
@@ -510,6 +512,24 @@ TEST_F(LinkTest, EveryRefusedTcpConnectionIsReported)
         EXPECT_TRUE(form->SerialPort->Enabled());
         EXPECT_EQ(form->OffLine, 1);
     }
+}
+
+TEST_F(LinkTest, EnterOnTheFocusedOkConnects)
+{
+    Start(TestLink::LAN, "QEL-4201");
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->SerialPort->Click();
+    form->IOType_RG->UserSelect(2);
+    form->LANIPAddressEdit->SetText("127.0.0.1");
+    form->LANIPPortEdit->SetText(QString::number(session->Tcp->Port()));
+    form->SetConnectionOkBtn->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), form->SetConnectionOkBtn);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->SetConnectionOkBtn, &enter);
+    EXPECT_TRUE(WaitUntil([&] { return form->Connected == 1; }));
+    EXPECT_FALSE(form->ConnectionPanel->Visible());
 }
 
 TEST_F(LinkTest, SecondOkOnAnOpenTcpConnectionReusesIt)

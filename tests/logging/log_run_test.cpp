@@ -178,7 +178,10 @@ TEST_F(LogRun, ALinkClosedAtAGivenPollEndsTheLogWithOffLineThenEnd)
     EXPECT_FALSE(Records(list).empty());
     EXPECT_EQ(list[list.size() - 2], "**********OffLine**********");
     EXPECT_EQ(list.back(), "**********END**********");
+    EXPECT_EQ(std::count(list.begin(), list.end(), "**********OffLine**********"), 1);
     EXPECT_GE(CountOf(":NUMERIC:VALUE?"), 9u);
+    // The window says the link is lost, once.
+    EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
 }
 
 TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)

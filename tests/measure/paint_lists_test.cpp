@@ -299,7 +299,8 @@ TEST_P(ConnectedPaintLists, ARunPaintsTheListRedAndItsEndLimeAndLocksTheSettings
             // The exceptions: name to colour.
             std::map<std::string, TColor> expected = {{"VAConfigCheckBox", clRed},
                                                       {"VAExtConfigCheckBox", clRed}};
-            for (const char* edit : {"RatioVTEdit", "RatioCTEdit", "RatioSFEdit"})
+            // The ratio edits are switched off, and the sensor edits' inputs are not in use.
+            for (const char* edit : {"RatioVTEdit", "RatioCTEdit", "RatioSFEdit", "Ext1Edit", "Ext2Edit"})
                 expected[edit] = clGray;
             if (!measuring)
                 expected["PTEdit"] = expected["CTEdit"] = clGray;
@@ -319,6 +320,23 @@ TEST_P(ConnectedPaintLists, ARunPaintsTheListRedAndItsEndLimeAndLocksTheSettings
             }
             EXPECT_EQ(group->isEnabled(), !measuring);
             EXPECT_EQ((classOne ? static_cast<QWidget*>(f.MeasMode) : f.MeasMode1)->isEnabled(), !measuring);
+        }
+}
+
+TEST_P(ConnectedPaintLists, OnlyTheSensorEditOfTheInputInUseTakesTheStateColour)
+{
+    const ClassCase& c = GetParam();
+    if (c.ModelClass == 1 || EEdition(c))
+        return;
+    TQELForm& f = *form;
+    for (int input : {1, 2})
+        for (bool measuring : {true, false}) {
+            SCOPED_TRACE("input " + std::to_string(input) + (measuring ? ", measuring" : ", idle"));
+            f.ExtState->SetItemIndex(input);
+            Run(measuring);
+            const TColor state = measuring ? clRed : clLime;
+            EXPECT_EQ(FontOf(f.Ext1Edit), input == 1 ? state : clGray);
+            EXPECT_EQ(FontOf(f.Ext2Edit), input == 2 ? state : clGray);
         }
 }
 

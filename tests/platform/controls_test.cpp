@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include "platform/Clock.h"
 #include "platform/Controls.h"
@@ -11,6 +12,7 @@
 #include "platform/Indicators.h"
 #include "platform/MessageBox.h"
 #include "platform/Pages.h"
+#include "support/LayoutChecks.h"
 
 namespace {
 
@@ -77,11 +79,14 @@ TEST(Controls, CheckGroupAsksWhichItemsCanBeUsedAndDrawsThemInItsColour)
     checks.UserToggle(1);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(checks.Checked(1));
-    EXPECT_EQ(checks.Box(1)->palette().color(QPalette::Disabled, QPalette::WindowText), ToQColor(clRed));
+    auto isRed = [](const QColor& color) {
+        return color.red() > 150 && color.green() == 0 && color.blue() == 0;
+    };
+    EXPECT_TRUE(isRed(checks.Box(1)->palette().color(QPalette::Disabled, QPalette::WindowText)));
     // New items are asked again.
     checks.Items().Assign({"a", "b"});
     EXPECT_FALSE(checks.ItemEnabled(1));
-    EXPECT_EQ(checks.Box(1)->palette().color(QPalette::Disabled, QPalette::WindowText), ToQColor(clRed));
+    EXPECT_TRUE(isRed(checks.Box(1)->palette().color(QPalette::Disabled, QPalette::WindowText)));
 }
 
 TEST(Controls, ADropDownBoxShowsAnyTextTheProgramGivesIt)
@@ -146,17 +151,79 @@ TEST(Controls, DisabledGroupBoxDisablesWhatItHoldsButKeepsTheirOwnFlag)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(Controls, EnterOnAFocusedButtonPressesItAsSpaceDoes)
+{
+    QWidget parent;
+    TButton button(&parent, "Button");
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QApplication::sendEvent(&button, &press);
+        // The press shows before it clicks.
+        QElapsedTimer waited;
+        waited.start();
+        while (clicks == 0 && waited.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(clicks, 1) << key;
+        clicks = 0;
+    }
+    button.SetEnabled(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&button, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST(Controls, ColoursAreWindowSystemNumbers)
 {
     QWidget parent;
     TLabel label(&parent, "Label");
     label.SetFontColor(clLime);
     EXPECT_EQ(label.FontColor(), 65280);
-    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 255, 0));
     label.SetFontColor(clGray);
     EXPECT_EQ(label.FontColor(), 8421504);
     EXPECT_EQ(clRed, 255);
     EXPECT_EQ(ToQColor(clRed), QColor(255, 0, 0));
+}
+
+TEST(Controls, StateColoursAreDrawnInShadesThatReadOnWhatIsBehindThem)
+{
+    QWidget parent;
+    TGroupBox strip(&parent, "Strip");
+    TLabel label(&strip, "Label");
+    label.SetCaption("V");
+    const QColor window = label.palette().color(QPalette::Active, QPalette::Window);
+    auto drawn = [&label](QPalette::ColorGroup group) {
+        return label.palette().color(group, QPalette::WindowText);
+    };
+    // Lime on the light page: a green dark enough to read.
+    label.SetFontColor(clLime);
+    EXPECT_EQ(drawn(QPalette::Active).red(), 0);
+    EXPECT_GT(drawn(QPalette::Active).green(), 60);
+    EXPECT_GE(ContrastOf(drawn(QPalette::Active), window), 4.5);
+    // Disabled, it does not read as changeable: a gray, still readable.
+    const QColor off = drawn(QPalette::Disabled);
+    EXPECT_TRUE(off.red() == off.green() && off.green() == off.blue()) << off.name().toStdString();
+    EXPECT_GE(ContrastOf(off, label.palette().color(QPalette::Disabled, QPalette::Window)), 4.5);
+    // Locked, it stays a red when disabled.
+    label.SetFontColor(clRed);
+    EXPECT_GT(drawn(QPalette::Disabled).red(), 150);
+    EXPECT_EQ(drawn(QPalette::Disabled).green(), 0);
+    // Behind it turns black: the colours are drawn as they are.
+    strip.SetColor(clBlack);
+    label.SetFontColor(clLime);
+    EXPECT_EQ(drawn(QPalette::Active), QColor(0, 255, 0));
+    // A text in the colour of its background stays hidden.
+    label.SetFontColor(clBlack);
+    EXPECT_EQ(drawn(QPalette::Active), QColor(0, 0, 0));
+    // A button on a strong colour gets a text that reads on it.
+    TButton ok(&parent, "Ok");
+    ok.SetCaption("Ok");
+    ok.SetColor(clGreen);
+    EXPECT_GE(ContrastOf(ok.palette().color(QPalette::Active, QPalette::ButtonText),
+                         ok.palette().color(QPalette::Active, QPalette::Button)),
+              4.5);
 }
 
 TEST(Controls, EditsAndCombosAreNamedByTheirLabel)

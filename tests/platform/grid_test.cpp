@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/Controls.h"
@@ -108,6 +109,22 @@ TEST_F(GridTest, KeysReachTheProgramFirstAlsoFromAnOpenEditor)
     grid->UserKeyDown(VK_DELETE);
     EXPECT_EQ(keys, (std::vector<int>{VK_F2, VK_DELETE}));
     EXPECT_EQ(grid->RowCount(), 4);
+}
+
+TEST_F(GridTest, TabLeavesTheGridFromAnOpenEditorWithTheTypedText)
+{
+    int tabs = 0;
+    grid->OnKeyDown = [&](int& Key) { tabs += Key == 9; };
+    grid->UserSelectCell(2, 1);
+    auto* editor = qobject_cast<QLineEdit*>(grid->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("typed");
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(editor, &tab);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(grid->Cells(2, 1), "typed");
+    EXPECT_EQ(grid->CurrentEditor(), nullptr);
+    EXPECT_EQ(tabs, 1) << "the program sees the key first";
 }
 
 TEST_F(GridTest, ADropDownChoiceLandsInTheCellWhenTheEditEnds)

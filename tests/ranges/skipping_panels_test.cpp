@@ -73,8 +73,11 @@ TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
     }
     EXPECT_FALSE(f.VoltRangeConfig->ItemEnabled(5));
     EXPECT_TRUE(f.VoltRangeConfig->ItemEnabled(4));
-    EXPECT_EQ(f.VoltRangeConfig->Box(5)->palette().color(QPalette::Disabled, QPalette::WindowText),
-              ToQColor(clRed));
+    // A red that reads on the panel.
+    const QColor kept = f.VoltRangeConfig->Box(5)->palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_GT(kept.red(), 150);
+    EXPECT_EQ(kept.green(), 0);
+    EXPECT_EQ(kept.blue(), 0);
 
     f.VoltRangeConfig->UserToggle(0);
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 1);

@@ -118,17 +118,18 @@ template <class Control>
 std::function<std::string(TQELForm&)> ColorOf(Control* TQELForm::*control)
 {
     return [control](TQELForm& f) {
-        return (f.*control)->palette().color(QPalette::WindowText).name().toStdString();
+        // The colour the control is given (drawn in a readable shade of it).
+        return ToQColor((f.*control)->FontColor()).name().toStdString();
     };
 }
 // An edit's text colour and its caption's colour.
 inline std::function<std::string(TQELForm&)> EditColorsOf(TEdit* TQELForm::*edit)
 {
     return [edit](TQELForm& f) {
+        // The colours the edit is given (drawn in a readable shade of each).
         TEdit* e = f.*edit;
-        return e->palette().color(QPalette::Text).name().toStdString() + " " +
-               (e->EditLabel() ? e->EditLabel()->palette().color(QPalette::WindowText).name().toStdString()
-                               : std::string("-"));
+        return ToQColor(e->FontColor()).name().toStdString() + " " +
+               (e->EditLabel() ? ToQColor(e->LabelFontColor()).name().toStdString() : std::string("-"));
     };
 }
 // The items of a radio, check group or combo box joined by blanks, a check group's checked items in [].

@@ -1,8 +1,11 @@
 // The report pages: page changes and the range-warning poll, the grids' editable cells and colours,
 // the limit grid's editing and normaliser, Prepare and Clear, the method and the stop time.
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
 
 #include "support/FormFixture.h"
 
@@ -283,6 +286,36 @@ TEST_F(ReportPages, ALimitThatIsNoNumberIsShownAsTheReadersErrorAndTriedAgain)
     grid->UserKeyDown(VK_RETURN);
     EXPECT_EQ(grid->Cells(2, 4), "n/a");
     EXPECT_EQ(grid->Cells(3, 4), "n/a");
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+}
+
+TEST_F(ReportPages, ATypedNoLimitMeansNoLimitAsTheUnitListsDoes)
+{
+    TQELForm& f = *form;
+    TStringGrid* grid = f.ReportLimitGrid;
+    f.show();
+    // Typed key by key into the cell's own editor, nothing of it is dropped.
+    grid->UserSelectCell(2, 1);
+    grid->edit(grid->model()->index(1, 2));
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (QChar c : QStringLiteral("N/A")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+    }
+    EXPECT_EQ(editor->text(), "N/A");
+    ASSERT_TRUE(grid->UserEditCell(2, 1, editor->text()));
+    grid->UserExit();
+    EXPECT_EQ(grid->Cells(2, 1), "n/a");
+    EXPECT_EQ(grid->Cells(3, 1), "n/a");
+    EXPECT_FALSE(grid->CanEdit(2, 1));
+    // On Enter as well, with a blank after it.
+    grid->UserSelectCell(4, 1);
+    ASSERT_TRUE(grid->UserEditCell(4, 1, QStringLiteral("n/a ")));
+    grid->UserKeyDown(VK_RETURN);
+    EXPECT_EQ(grid->Cells(4, 1), "n/a");
+    EXPECT_EQ(grid->Cells(5, 1), "n/a");
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/RatioText.h"
 #include "settings/SettingsFixture.h"
 
 using sim::Fault;
@@ -309,7 +310,8 @@ TEST_F(ExtSensorTest, TypedSensorRatiosOutOfRangeAreRefusedWithTheirMessage)
         {&TQELForm::Ext2Edit, "0", true, " ''Ext2'' over  range!  0.001 <= Ext2  < 10000 !", kUntouched,
          false},
         {&TQELForm::Ext2Edit, "9999.999", true, "", kUntouched, true},
-        {&TQELForm::Ext2Edit, "", false, "", kUntouched, false},
+        // Emptied, the edit takes back the ratio the instrument holds and sends nothing.
+        {&TQELForm::Ext2Edit, "", false, "", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Text) + (c.Enter ? " Enter" : " left"));
@@ -328,5 +330,8 @@ TEST_F(ExtSensorTest, TypedSensorRatiosOutOfRangeAreRefusedWithTheirMessage)
             EXPECT_TRUE(MessageBoxes::Texts().empty());
         EXPECT_EQ(form->InputInvalid, c.InputInvalid);
         EXPECT_EQ(Log().size(), c.Sent ? 2u : 0u);
+        if (*c.Text == '\0')
+            EXPECT_EQ(edit->Text().toStdString(),
+                      ThousandthsText(form->SentSettings2[Settings2::ExtRatio(ExtRatioEntry::Ext2)]));
     }
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "settings/SettingsFixture.h"
 
 using sim::Fault;
@@ -178,7 +181,8 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
         bool Enter;
         const char* Message; // empty: accepted
         byte InputInvalid;
-        const char* Sent; // the command when accepted, empty when nothing goes out
+        const char* Sent;            // the command when accepted, empty when nothing goes out
+        const char* Shown = nullptr; // the edit's text afterwards; nullptr: as set
     };
     const Case cases[] = {
         {"QEL-4102", &TQELForm::PTEdit, "0.999", false, " ''PT'' over  range!  1 <= PT  < 10000 !", 1, ""},
@@ -193,8 +197,17 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
          1, ""},
         {"QEL-4201", &TQELForm::RatioSFEdit, "10000", true, " ''SF'' over  range!  0.001 <= SF  < 10000 !",
          kUntouched, ""},
-        {"QEL-4201", &TQELForm::RatioSFEdit, "", false, "", kUntouched, ""},
-        {"QEL-4201", &TQELForm::RatioSFEdit, "", true, "", kUntouched, ""},
+        // An emptied edit takes back the ratio the instrument holds; nothing is sent.
+        {"QEL-4201", &TQELForm::RatioSFEdit, "", false, "", 0, "", "2.000"},
+        {"QEL-4201", &TQELForm::RatioSFEdit, "", true, "", kUntouched, "", "2.000"},
+        {"QEL-4102", &TQELForm::PTEdit, "", false, "", 0, "", "2.000"},
+        // A text the edit would have to change to read is refused as it stands.
+        {"QEL-4102", &TQELForm::PTEdit, "-3", false, " ''PT'' over  range!  1 <= PT  < 10000 !", 1, ""},
+        {"QEL-4102", &TQELForm::PTEdit, "1e5", false, " ''PT'' over  range!  1 <= PT  < 10000 !", 1, ""},
+        {"QEL-4102", &TQELForm::CTEdit, "1..2", true, " ''CT'' over  range!  1 <= CT  < 10000 !", kUntouched,
+         ""},
+        {"QEL-4201", &TQELForm::RatioVTEdit, "1.2345", false, " ''VT'' over  range!  0.001 <= VT  < 10000 !",
+         1, ""},
         // A text that is no plain decimal, set from the program past the edit's character filter.
         {"QEL-4201", &TQELForm::RatioVTEdit, "2;*RST", false, " ''VT'' over  range!  0.001 <= VT  < 10000 !",
          1, ""},
@@ -232,13 +245,66 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
             EXPECT_EQ(Log().front(), c.Sent);
         else
             EXPECT_TRUE(Log().empty());
+        EXPECT_EQ(edit->Text().toStdString(), c.Shown != nullptr ? c.Shown : c.Text);
+    }
+}
+
+// Types the text into the edit key by key, as a person does.
+void TypeInto(TEdit* edit, const QString& text)
+{
+    edit->SetTextNoChange(QString());
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+TEST_F(ScalingTest, RatioAndSensorEditsTakeACommaAsTheirPointAndKeepEveryOtherTypedCharacter)
+{
+    Connect("QEL-4201", true, [](sim::SettingsState& s) {
+        s.Scaling[0].VtOn = true;
+        s.CurrentInput = 1;
+    });
+    struct Case {
+        TEdit* TQELForm::*Edit;
+        const char* Typed;
+        const char* Shown;
+        const char* Message; // empty: accepted
+        const char* Sent;
+    } cases[] = {
+        {&TQELForm::RatioVTEdit, "2,5", "2.5", "", ":INPUT:SCALING:VT:ELEMENT1 2.500"},
+        {&TQELForm::Ext1Edit, "2,5", "2.5", "", ":INPUT:CURRENT:SRATIO1 2.500"},
+        {&TQELForm::RatioVTEdit, "-3", "-3", " ''VT'' over  range!  0.001 <= VT  < 10000 !", ""},
+        {&TQELForm::Ext1Edit, "1e5", "1e5", " ''Ext1'' over  range!  0.001 <= Ext1 < 10000 !", ""},
+    };
+    for (const Case& c : cases) {
+        TEdit* edit = form.get()->*c.Edit;
+        SCOPED_TRACE(edit->objectName().toStdString() + " \"" + c.Typed + "\"");
+        ASSERT_TRUE(edit->isEnabled());
+        TypeInto(edit, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(edit->Text().toStdString(), c.Shown);
+        MessageBoxes::Clear();
+        ClearLog();
+        edit->UserExit();
+        if (*c.Message != '\0')
+            EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{c.Message}));
+        else
+            EXPECT_TRUE(MessageBoxes::Texts().empty());
+        if (*c.Sent != '\0') {
+            ASSERT_FALSE(Log().empty());
+            EXPECT_EQ(Log().front(), c.Sent);
+        } else {
+            EXPECT_TRUE(Log().empty());
+        }
+        form->InputInvalid = 0;
     }
 }
 
 TEST_F(ScalingTest, NoTextButAPlainDecimalWithinBoundsReachesACommand)
 {
     Connect("QEL-4203");
-    for (const char* text : {"2.5\r\n:SCALING:STATE VT,1,1", "2.5;*RST", "2,5", "1E+3", "-2", "0.0004", ""}) {
+    // (A comma the edit reads as its point: "2,5" is 2.5.)
+    for (const char* text : {"2.5\r\n:SCALING:STATE VT,1,1", "2.5;*RST", "1E+3", "-2", "0.0004", ""}) {
         SCOPED_TRACE(text);
         for (int element : {0, 2}) {
             form->SentSettings34[Settings34::ScalingElement] = element;

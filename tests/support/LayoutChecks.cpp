@@ -1,19 +1,26 @@
 // Layout and accessibility checks over a widget tree.
 #include "support/LayoutChecks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -32,6 +39,8 @@ namespace {
 constexpr int kButtonTextMargin = 3;
 // Space an edit keeps between its frame and its text, on each side.
 constexpr int kEditTextMargin = 2;
+// A pop-up panel's title label starts within this many pixels of its top.
+constexpr int kPanelTitleBand = 10;
 // Space a grid cell keeps around its text, left and right together.
 constexpr int kCellTextMargin = 4;
 
@@ -293,6 +302,19 @@ void AllWidgets(QWidget* root, std::vector<QWidget*>& widgets)
         AllWidgets(child, widgets);
 }
 
+// The title of a pop-up panel: its caption, or the label along its top edge.
+QString PanelTitle(const QWidget* panel)
+{
+    if (auto* own = dynamic_cast<const TPanel*>(panel); own != nullptr && !own->Caption().trimmed().isEmpty())
+        return own->Caption().trimmed();
+    const QLabel* title = nullptr;
+    for (QObject* object : panel->children())
+        if (auto* label = qobject_cast<QLabel*>(object); label != nullptr && label->y() <= kPanelTitleBand &&
+                                                         (title == nullptr || label->y() < title->y()))
+            title = label;
+    return title != nullptr ? Shown(title->text()).trimmed() : QString();
+}
+
 void CheckAccessible(Faults& faults, QWidget* widget)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -301,6 +323,31 @@ void CheckAccessible(Faults& faults, QWidget* widget)
     const QString name = accessible->text(QAccessible::Name);
     if (IsComponent(widget) && name == widget->objectName())
         faults.push_back("reads its object name: " + Name(widget));
+
+    // A group is announced by its own caption; a pop-up panel by its title; a container with
+    // no caption of its own does not take the caption of the group it lies in.
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        // A name of its own may say more, as "Ratio Element" for the ratio's "Element".
+        const QString caption = Shown(group->title()).trimmed();
+        if (!caption.isEmpty() && !name.contains(caption))
+            faults.push_back("group reads \"" + Text(name) + "\", its caption is \"" + Text(caption) +
+                             "\": " + Name(widget));
+    }
+    if (IsFloatingPanel(widget)) {
+        const QString title = PanelTitle(widget);
+        if (title.isEmpty() || name != title)
+            faults.push_back("pop-up panel reads \"" + Text(name) + "\", its title is \"" + Text(title) +
+                             "\": " + Name(widget));
+    } else if ((qobject_cast<QGroupBox*>(widget) != nullptr &&
+                qobject_cast<QGroupBox*>(widget)->title().isEmpty()) ||
+               (qobject_cast<QFrame*>(widget) != nullptr && qobject_cast<QLabel*>(widget) == nullptr &&
+                !IsLeaf(widget))) {
+        if (auto* outer = qobject_cast<QGroupBox*>(widget->parentWidget());
+            outer != nullptr && !outer->title().isEmpty() && name == Shown(outer->title()).trimmed() &&
+            widget->accessibleName().isEmpty())
+            faults.push_back("reads the caption of the group it lies in, \"" + Text(name) +
+                             "\": " + Name(widget));
+    }
 
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (!label->text().isEmpty() && !Qt::mightBeRichText(label->text()) && name != Shown(label->text()))
@@ -391,7 +438,317 @@ void CheckGroupToggles(Faults& faults, TCheckGroup* group)
     }
 }
 
+// The relative luminance of a colour, 0 for black to 1 for white.
+double Luminance(const QColor& color)
+{
+    auto linear = [](double channel) {
+        channel /= 255.0;
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.red()) + 0.7152 * linear(color.green()) + 0.0722 * linear(color.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette::ColorGroup GroupOf(const QWidget* widget)
+{
+    return widget->isEnabled() ? QPalette::Active : QPalette::Disabled;
+}
+
+// What lies behind a widget that does not fill its own background: the nearest widget that does.
+QColor BackgroundBehind(const QWidget* widget)
+{
+    for (const QWidget* at = widget; at != nullptr; at = at->parentWidget())
+        if (at->autoFillBackground() || at->isWindow())
+            return at->palette().color(GroupOf(at), at->backgroundRole());
+    return widget->palette().color(GroupOf(widget), QPalette::Window);
+}
+
+void CheckContrast(Faults& faults, const QWidget* widget, const std::string& what, const QColor& text,
+                   const QColor& background)
+{
+    constexpr double kReadable = 4.5;
+    // A text in the very colour of its background is one the program hides (a lamp that is out).
+    if (text == background)
+        return;
+    const double ratio = Contrast(text, background);
+    if (ratio + 1e-9 < kReadable) {
+        char figure[16];
+        std::snprintf(figure, sizeof figure, "%.2f", ratio);
+        faults.push_back("unreadable: " + Name(widget) + (what.empty() ? "" : " " + what) + " " +
+                         Text(text.name()) + " on " + Text(background.name()) + " is " + figure + ":1" +
+                         (widget->isEnabled() ? "" : " (disabled)"));
+    }
+}
+
+void CheckTextContrast(Faults& faults, const QWidget* widget)
+{
+    const QPalette& palette = widget->palette();
+    const QPalette::ColorGroup group = GroupOf(widget);
+    if (auto* panel = dynamic_cast<const TPanel*>(widget)) {
+        if (!panel->Caption().isEmpty())
+            CheckContrast(faults, widget, "caption", palette.color(group, QPalette::WindowText),
+                          palette.color(group, QPalette::Window));
+    } else if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->text().isEmpty())
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::WindowText),
+                          BackgroundBehind(widget));
+    } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+        if (!button->text().isEmpty())
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::ButtonText),
+                          palette.color(group, QPalette::Button));
+    } else if (auto* box = qobject_cast<const QAbstractButton*>(widget)) {
+        if (!box->text().isEmpty())
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::WindowText),
+                          BackgroundBehind(widget));
+    } else if (auto* groupBox = qobject_cast<const QGroupBox*>(widget)) {
+        // The style draws a group's caption in its text colour.
+        if (!groupBox->title().isEmpty())
+            CheckContrast(faults, widget, "caption", palette.color(group, QPalette::Text),
+                          BackgroundBehind(widget));
+    } else if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        if (!combo->currentText().isEmpty()) {
+            const bool editable = combo->isEditable();
+            CheckContrast(faults, widget, "",
+                          palette.color(group, editable ? QPalette::Text : QPalette::ButtonText),
+                          palette.color(group, editable ? QPalette::Base : QPalette::Button));
+        }
+    } else if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        if (!edit->text().isEmpty() && !IsInnerPart(edit))
+            CheckContrast(faults, widget, "", palette.color(group, QPalette::Text),
+                          palette.color(group, QPalette::Base));
+    } else if (auto* table = qobject_cast<const QTableView*>(widget)) {
+        const QAbstractItemModel* model = table->model();
+        if (model == nullptr)
+            return;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                if (table->isColumnHidden(column) || table->isRowHidden(row) ||
+                    index.data(Qt::DisplayRole).toString().isEmpty())
+                    continue;
+                const QVariant font = index.data(Qt::ForegroundRole);
+                const QVariant back = index.data(Qt::BackgroundRole);
+                CheckContrast(faults, widget,
+                              "cell (" + std::to_string(column) + "," + std::to_string(row) + ")",
+                              font.isValid() ? font.value<QColor>() : palette.color(group, QPalette::Text),
+                              back.isValid() ? back.value<QColor>() : palette.color(group, QPalette::Base));
+            }
+    }
+}
+
+void WalkContrast(Faults& faults, const QWidget* widget)
+{
+    CheckTextContrast(faults, widget);
+    if (IsLeaf(widget))
+        return;
+    for (QWidget* child : ChildWidgets(widget))
+        if (!child->isHidden())
+            WalkContrast(faults, child);
+}
+
+// A press and release of the left button at `point` of `widget`, as a pointer click.
+void ClickAt(QWidget* widget, const QPoint& point)
+{
+    const QPointF local(point);
+    const QPointF global(widget->mapToGlobal(point));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+void CheckTabStrip(Faults& faults, TPageControl* pages)
+{
+    QTabBar* bar = pages->tabBar();
+    const std::string name = Name(pages);
+    std::vector<int> shown;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i))
+            shown.push_back(i);
+    for (size_t k = 1; k < shown.size(); ++k) {
+        const QRect before = bar->tabRect(shown[k - 1]);
+        const QRect tab = bar->tabRect(shown[k]);
+        if (tab.left() <= before.right())
+            faults.push_back("tab strip: " + name + ": tab \"" + Text(bar->tabText(shown[k]).trimmed()) +
+                             "\" " + Rect(tab) + " does not stand after tab \"" +
+                             Text(bar->tabText(shown[k - 1]).trimmed()) + "\" " + Rect(before));
+    }
+    if (!pages->isEnabled())
+        return;
+    const int active = pages->ActivePageIndex();
+    auto changing = std::move(pages->OnChanging);
+    auto change = std::move(pages->OnChange);
+    pages->OnChanging = nullptr;
+    pages->OnChange = nullptr;
+    for (int i : shown) {
+        if (!bar->isTabEnabled(i))
+            continue;
+        ClickAt(bar, bar->tabRect(i).center());
+        if (pages->ActivePageIndex() != i)
+            faults.push_back("tab strip: " + name + ": a click on tab \"" + Text(bar->tabText(i).trimmed()) +
+                             "\" " + Rect(bar->tabRect(i)) + " shows \"" +
+                             Text(bar->tabText(pages->ActivePageIndex()).trimmed()) + "\"");
+    }
+    pages->SetActivePageIndex(active);
+    pages->OnChanging = std::move(changing);
+    pages->OnChange = std::move(change);
+}
+
+// The control a focused widget is part of: a combo box for its edit, a grid for its viewport.
+QWidget* FocusOwner(QWidget* widget)
+{
+    for (QWidget* parent = widget != nullptr ? widget->parentWidget() : nullptr; parent != nullptr;
+         parent = parent->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(parent) != nullptr ||
+            qobject_cast<QComboBox*>(parent) != nullptr || qobject_cast<QAbstractSpinBox*>(parent) != nullptr)
+            return FocusOwner(parent);
+    return widget;
+}
+
+// The controls of the page in front that a person can give the focus to.
+std::vector<QWidget*> FocusTargets(QWidget* window)
+{
+    std::vector<QWidget*> all;
+    AllWidgets(window, all);
+    std::vector<QWidget*> targets;
+    for (QWidget* widget : all)
+        if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus &&
+            widget->focusProxy() == nullptr && !IsInnerPart(widget) && widget->window() == window)
+            targets.push_back(widget);
+    // A pop-up panel shown with controls of its own keeps the focus among them.
+    for (QWidget* widget : all) {
+        if (!IsFloatingPanel(widget) || !widget->isVisible())
+            continue;
+        std::vector<QWidget*> inPanel;
+        for (QWidget* target : targets)
+            if (widget->isAncestorOf(target))
+                inPanel.push_back(target);
+        if (!inPanel.empty())
+            return inPanel;
+    }
+    return targets;
+}
+
+// A radio item is reached when the focus reaches any item of its group: Tab takes the focus
+// to the group's chosen item, the arrow keys move among them.
+const QWidget* ReachUnit(const QWidget* widget)
+{
+    if (qobject_cast<const QRadioButton*>(widget) != nullptr && widget->parentWidget() != nullptr)
+        return widget->parentWidget();
+    return widget;
+}
+
+void PressFocusKey(bool forward)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return;
+    QKeyEvent press(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(focus, &press);
+}
+
+void CheckFocusWalk(Faults& faults, QWidget* window, const std::vector<QWidget*>& targets, bool forward)
+{
+    const char* key = forward ? "Tab" : "Shift+Tab";
+    std::set<const QWidget*> reached;
+    QWidget* start = targets.front();
+    start->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    reached.insert(ReachUnit(FocusOwner(QApplication::focusWidget())));
+    QWidget* last = QApplication::focusWidget();
+    int stay = 0;
+    for (size_t press = 0; press < 2 * targets.size() + 4; ++press) {
+        PressFocusKey(forward);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now->window() != window) {
+            faults.push_back(std::string(key) + " takes the focus out of the window from " + Name(last));
+            return;
+        }
+        if (FocusOwner(now) == FocusOwner(last)) {
+            if (++stay == 2) {
+                faults.push_back(std::string(key) + " does not leave " + Name(FocusOwner(now)));
+                return;
+            }
+        } else {
+            stay = 0;
+        }
+        last = now;
+        reached.insert(ReachUnit(FocusOwner(now)));
+    }
+    std::set<const QWidget*> told;
+    for (QWidget* target : targets)
+        if (reached.count(ReachUnit(target)) == 0 && told.insert(ReachUnit(target)).second)
+            faults.push_back(std::string(key) + " never reaches " + Name(target) + " " +
+                             Rect(target->geometry()));
+}
+
+// A panel or group box that holds the focus, as a handler leaves it there.
+void CheckFocusHolder(Faults& faults, QWidget* holder, const std::vector<QWidget*>& targets)
+{
+    for (bool forward : {true, false}) {
+        holder->setFocus(Qt::OtherFocusReason);
+        if (QApplication::focusWidget() != holder)
+            return;
+        PressFocusKey(forward);
+        QWidget* now = FocusOwner(QApplication::focusWidget());
+        if (std::find(targets.begin(), targets.end(), now) == targets.end())
+            faults.push_back(std::string(forward ? "Tab" : "Shift+Tab") + " from " + Name(holder) +
+                             " leads to " + (now != nullptr ? Name(now) : std::string("nothing")));
+    }
+}
+
 } // namespace
+
+Faults FocusChainFaults(QWidget* window)
+{
+    Faults faults;
+    QWidget* before = QApplication::focusWidget();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    const std::vector<QWidget*> targets = FocusTargets(window);
+    if (targets.empty())
+        return faults;
+    // A lone control keeps the focus: there is nowhere else to go.
+    if (targets.size() > 1) {
+        CheckFocusWalk(faults, window, targets, true);
+        CheckFocusWalk(faults, window, targets, false);
+    }
+    std::vector<QWidget*> all;
+    AllWidgets(window, all);
+    for (QWidget* widget : all)
+        if (widget->isVisible() && widget->focusPolicy() == Qt::NoFocus &&
+            (dynamic_cast<TPanel*>(widget) != nullptr || qobject_cast<QGroupBox*>(widget) != nullptr))
+            CheckFocusHolder(faults, widget, targets);
+    if (before != nullptr)
+        before->setFocus(Qt::OtherFocusReason);
+    return faults;
+}
+
+Faults ContrastFaults(QWidget* root)
+{
+    Faults faults;
+    WalkContrast(faults, root);
+    return faults;
+}
+
+Faults TabStripFaults(QWidget* root)
+{
+    Faults faults;
+    std::vector<QWidget*> widgets;
+    AllWidgets(root, widgets);
+    for (QWidget* widget : widgets)
+        if (auto* pages = dynamic_cast<TPageControl*>(widget); pages != nullptr && pages->isVisible())
+            CheckTabStrip(faults, pages);
+    return faults;
+}
 
 Faults LayoutFaults(QWidget* root)
 {
@@ -451,6 +808,8 @@ Faults CheckEveryPage(QWidget* window, const std::function<Faults(QWidget*)>& ch
     }
     return result;
 }
+
+double ContrastOf(const QColor& a, const QColor& b) { return Contrast(a, b); }
 
 std::string FaultText(const Faults& faults)
 {
