@@ -4,6 +4,8 @@
 #include <chrono>
 #include <exception>
 
+#include <pthread.h>
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
@@ -114,6 +116,8 @@ void TIdThreadComponent::WaitFor()
 
 void TIdThreadComponent::Execute()
 {
+    // Named so that the thread can be told apart in the process's task list.
+    pthread_setname_np(pthread_self(), "reader");
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
