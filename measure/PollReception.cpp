@@ -20,8 +20,9 @@ namespace {
 
 enum class Receiver { Serial, Lan, Gpib };
 
-// An idle pass pauses this long (program ms) so that the reader does not spin a core.
-constexpr int kIdlePassMs = 5;
+// Longest wait of an idle reader for its turn (program ms). Every hand-over wakes it; the bound
+// only makes a wake that went astray cost a delay instead of a reply.
+constexpr int kTurnWaitMs = 1000;
 
 std::span<std::uint8_t> DataArea(TQELForm& f) { return {f.ReplyBuffer.data(), kReplyDataAreaSize}; }
 
@@ -323,8 +324,9 @@ void GpibPass(TQELForm& f)
     }
 }
 
-// One reader pass with its entry test, its lost-link handling and the idle pause. A pass that
-// ends with its thread stopped tells the window that the reader has left the link.
+// One reader pass with its entry test, its lost-link handling and, when the turn is not the
+// reader's, the wait until the poll hands it over (or the thread is stopped). A pass that ends
+// with its thread stopped tells the window that the reader has left the link.
 void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&))
 {
     f.ReaderInPass = 1;
@@ -343,8 +345,8 @@ void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&)
         f.ReportConnectionLost();
     if (!thread.Active())
         f.NoticeReaderLeft();
-    if (idle)
-        TIdThreadComponent::Yield(kIdlePassMs);
+    else if (idle)
+        thread.WaitForWake(kTurnWaitMs); // off the link: nothing waits for this wait's end
 }
 
 } // namespace
