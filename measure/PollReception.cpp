@@ -8,7 +8,6 @@
 #include <span>
 #include <string_view>
 
-#include "link/ExchangeRules.h"
 #include "measure/PollReply.h"
 #include "platform/Clock.h"
 #include "platform/GpibLibrary.h"
@@ -18,7 +17,7 @@
 
 namespace {
 
-enum class Receiver { Serial, Lan, Gpib };
+using Receiver = PollReceiver;
 
 // Longest wait of an idle reader for its turn (program ms). Every hand-over wakes it; the bound
 // only makes a wake that went astray cost a delay instead of a reply.
@@ -70,30 +69,17 @@ bool OnMainThread(Receiver receiver, TIdThreadComponent* thread, const std::func
 // Every append is bounded: what does not fit is dropped and the reply can no longer complete.
 bool Assemble(TQELForm& f, Receiver receiver, std::string_view bytes)
 {
+    PollReplyContext context;
+    context.Receiver = receiver;
+    context.IoType = f.IOType;
+    context.ModelClass = f.ModelClass;
+    context.ReplyTerminator = f.ReplyTerminator;
+    context.Block = f.ReplyMode == 2;
+    if (context.Block)
+        context.Kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
     bool overrun = f.ReplyOverrun != 0;
-    bool complete = false;
-    if (f.ReplyMode == 2) {
-        std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        AppendBounded(DataArea(f), f.ReplyLength, data, overrun);
-        PollReplyKind kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
-        complete = IsWaveformBlockComplete(f.IOType, f.ModelClass, kind, DataArea(f), f.ReplyLength, overrun);
-    } else {
-        AppendReplyText(f.ReplyText, bytes, overrun);
-        if (!overrun) {
-            switch (receiver) {
-            case Receiver::Serial:
-                complete = EndsWithTerminator(f.ReplyText, f.ReplyTerminator);
-                break;
-            case Receiver::Lan:
-                complete = EndsWithTerminator(f.ReplyText, kTerminatorLf);
-                break;
-            case Receiver::Gpib:
-                // Each GPIB read ends with the instrument's whole terminator.
-                complete = EndsWithTerminator(bytes, kTerminatorCrLf);
-                break;
-            }
-        }
-    }
+    const bool complete =
+        AssemblePollReply(context, {f.ReplyText, DataArea(f), f.ReplyLength, overrun}, bytes);
     f.ReplyOverrun = overrun ? 1 : 0;
     return complete;
 }
