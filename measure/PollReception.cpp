@@ -332,7 +332,7 @@ void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&)
     if (!thread.Active())
         f.NoticeReaderLeft();
     else if (idle)
-        thread.WaitForWake(kTurnWaitMs); // off the link: nothing waits for this wait's end
+        thread.WaitForWake(kTurnWaitMs); // out of the pass: nothing that waits for a pass's end waits here
 }
 
 } // namespace
