@@ -509,6 +509,9 @@ public:
     // Stops the reader of the link in use and returns at once: the pass in progress ends on
     // its own, within one read time-out.
     void StopReaderThread();
+    // A poll query is out: the turn goes to the receiving side (`ReplyHandled` 0), and a reader
+    // that waits for its turn wakes.
+    void HandOverTurn();
     // Lets a stopped reader finish the pass it was in before the main thread uses the link
     // (not from inside one of its own hand-overs, where it is parked and touches nothing),
     // then finishes the off-line steps that waited for it.

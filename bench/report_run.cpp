@@ -45,6 +45,7 @@ struct Result {
     double seconds = 0;
     bool offLine = false;
     std::string status;
+    std::vector<bench::ThreadRate> threads;
 };
 
 Result RunOnLink(const SimChild& sim, int seconds)
@@ -78,15 +79,24 @@ Result RunOnLink(const SimChild& sim, int seconds)
     };
 
     const double cpuBefore = CpuSeconds();
+    const auto threadsBefore = bench::CountThreads();
     const Clock::time_point start = Clock::now();
     form->TestReportStartBtn->Click();
     QEventLoop loop;
     QTimer poll;
+    bool counted = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        // Counted once, near the end, while the reader thread is still there.
+        if (!counted && Clock::now() - start >= std::chrono::seconds(seconds - 2)) {
+            counted = true;
+            result.threads = bench::ThreadRates(threadsBefore, bench::CountThreads(),
+                                                std::chrono::duration<double>(Clock::now() - start).count());
+        }
         if (!form->Measuring || form->OffLine || Clock::now() - start > std::chrono::seconds(seconds + 30))
             loop.quit();
     });
-    poll.start(50);
+    // Slow, so that the bench's own look adds little to the figures.
+    poll.start(500);
     loop.exec();
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.cpu = CpuSeconds() - cpuBefore;
@@ -127,8 +137,10 @@ int main(int argc, char** argv)
                 seconds);
     std::printf("%-6s %6s %8s %8s %9s %9s %9s %8s %9s %7s\n", "link", "ticks", "queries", "replies",
                 "late p50", "late p99", "late max", "cpu %", "off-line", "status");
+    std::vector<std::pair<Link, std::string>> threadTexts;
     for (SimChild& sim : sims) {
         Result r = RunOnLink(sim, seconds);
+        threadTexts.emplace_back(sim.link, bench::ThreadRatesText(r.threads));
         StopSim(sim);
         if (!r.connected) {
             std::printf("%-6s not connected (%s)\n", bench::LinkName(sim.link),
@@ -142,6 +154,9 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     std::printf("peak memory %.1f MB\n", PeakMemoryKb() / 1024.0);
+    std::printf("\nthreads during the test (context switches per second, CPU share of one core)\n");
+    for (const auto& [link, threads] : threadTexts)
+        std::printf("%-6s %s\n", bench::LinkName(link), threads.c_str());
     SetMessageBoxResponder({});
     return 0;
 }

@@ -84,6 +84,6 @@ std::vector<std::string> TQELForm::SaveGraphBitmaps()
     }
     TrendChart->Series(chosen)->SetActive(true);
     showTrend(chosen);
-    TrendChart->Repaint();
+    TrendChart->Redraw();
     return failed;
 }

@@ -103,5 +103,5 @@ void TQELForm::ResetCharts()
         chart->LeftAxis()->SetTitle(QStringLiteral("(A)"));
     for (TChart* chart : {VoltChart, CurrentChart, HarmonicsVChart, HarmonicsIChart, VoltChart1,
                           CurrentChart1, HarmonicsVChart1, HarmonicsIChart1})
-        chart->Repaint();
+        chart->Redraw();
 }

@@ -90,8 +90,8 @@ void TQELForm::FillHarmonicsCharts(TChart* voltChart, TChart* currentChart, int 
     }
     voltChart->EndUpdate();
     currentChart->EndUpdate();
-    voltChart->Repaint();
-    currentChart->Repaint();
+    voltChart->Redraw();
+    currentChart->Redraw();
 }
 
 void TQELForm::ShowHarmonics()

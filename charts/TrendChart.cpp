@@ -119,7 +119,7 @@ void TQELForm::ApplyTrendSettings()
         axis->SetAutomatic(true);
     }
     TrendChart->EndUpdate();
-    TrendChart->Repaint();
+    TrendChart->Redraw();
 }
 
 void TQELForm::AddTrendPoint()
@@ -203,5 +203,5 @@ void TQELForm::ResetTrend()
                                          TrendUpperUnit, TrendLowerUnit})
         control->setEnabled(false);
     TrendChart->EndUpdate();
-    TrendChart->Repaint();
+    TrendChart->Redraw();
 }

@@ -38,8 +38,8 @@ void TQELForm::FillWaveCharts(TChart* voltChart, TChart* currentChart, int eleme
     FillSeries(currentChart, WaveCurrent[row], currentPoints, clRed);
     voltChart->EndUpdate();
     currentChart->EndUpdate();
-    voltChart->Repaint();
-    currentChart->Repaint();
+    voltChart->Redraw();
+    currentChart->Redraw();
 }
 
 void TQELForm::DrawWaveformReply(const WaveDecodeResult& decoded)

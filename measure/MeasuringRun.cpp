@@ -40,6 +40,13 @@ void TQELForm::StopReaderThread()
         reader->Stop();
 }
 
+void TQELForm::HandOverTurn()
+{
+    ReplyHandled = 0;
+    if (TIdThreadComponent* reader = ReaderThread())
+        reader->Wake();
+}
+
 void TQELForm::WaitForReaderIdle()
 {
     TIdThreadComponent* reader = ReaderThread();
@@ -110,8 +117,8 @@ void TQELForm::MeasItemStartBtnClick()
     Measuring = 1;
     StoppedWhileIntegrating = 0;
     if (!IntegActionPending) {
-        // A reader stopped a moment ago may still be finishing its pass on the link.
-        WaitForReaderIdle();
+        // The item set-up's first command waits, in the send path, for a reader stopped a moment
+        // ago to leave the link.
         ClearListMeasResults();
         UpdateItemBoxes(0);
         ConfigureNumericItems();
@@ -198,7 +205,7 @@ void TQELForm::MeasTimerTimer()
         PollSending = 1;
         SendPollQuery();
         PollSending = 0;
-        ReplyHandled = 0;
+        HandOverTurn();
         if (Integrating && !IntegStopping && IntegPollCount < 3)
             ++IntegPollCount;
     } else if (IntegActionPending == 1) {

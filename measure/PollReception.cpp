@@ -8,7 +8,6 @@
 #include <span>
 #include <string_view>
 
-#include "link/ExchangeRules.h"
 #include "measure/PollReply.h"
 #include "platform/Clock.h"
 #include "platform/GpibLibrary.h"
@@ -18,10 +17,11 @@
 
 namespace {
 
-enum class Receiver { Serial, Lan, Gpib };
+using Receiver = PollReceiver;
 
-// An idle pass pauses this long (program ms) so that the reader does not spin a core.
-constexpr int kIdlePassMs = 5;
+// Longest wait of an idle reader for its turn (program ms). Every hand-over wakes it; the bound
+// only makes a wake that went astray cost a delay instead of a reply.
+constexpr int kTurnWaitMs = 1000;
 
 std::span<std::uint8_t> DataArea(TQELForm& f) { return {f.ReplyBuffer.data(), kReplyDataAreaSize}; }
 
@@ -69,30 +69,17 @@ bool OnMainThread(Receiver receiver, TIdThreadComponent* thread, const std::func
 // Every append is bounded: what does not fit is dropped and the reply can no longer complete.
 bool Assemble(TQELForm& f, Receiver receiver, std::string_view bytes)
 {
+    PollReplyContext context;
+    context.Receiver = receiver;
+    context.IoType = f.IOType;
+    context.ModelClass = f.ModelClass;
+    context.ReplyTerminator = f.ReplyTerminator;
+    context.Block = f.ReplyMode == 2;
+    if (context.Block)
+        context.Kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
     bool overrun = f.ReplyOverrun != 0;
-    bool complete = false;
-    if (f.ReplyMode == 2) {
-        std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        AppendBounded(DataArea(f), f.ReplyLength, data, overrun);
-        PollReplyKind kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
-        complete = IsWaveformBlockComplete(f.IOType, f.ModelClass, kind, DataArea(f), f.ReplyLength, overrun);
-    } else {
-        AppendReplyText(f.ReplyText, bytes, overrun);
-        if (!overrun) {
-            switch (receiver) {
-            case Receiver::Serial:
-                complete = EndsWithTerminator(f.ReplyText, f.ReplyTerminator);
-                break;
-            case Receiver::Lan:
-                complete = EndsWithTerminator(f.ReplyText, kTerminatorLf);
-                break;
-            case Receiver::Gpib:
-                // Each GPIB read ends with the instrument's whole terminator.
-                complete = EndsWithTerminator(bytes, kTerminatorCrLf);
-                break;
-            }
-        }
-    }
+    const bool complete =
+        AssemblePollReply(context, {f.ReplyText, DataArea(f), f.ReplyLength, overrun}, bytes);
     f.ReplyOverrun = overrun ? 1 : 0;
     return complete;
 }
@@ -323,8 +310,9 @@ void GpibPass(TQELForm& f)
     }
 }
 
-// One reader pass with its entry test, its lost-link handling and the idle pause. A pass that
-// ends with its thread stopped tells the window that the reader has left the link.
+// One reader pass with its entry test, its lost-link handling and, when the turn is not the
+// reader's, the wait until the poll hands it over (or the thread is stopped). A pass that ends
+// with its thread stopped tells the window that the reader has left the link.
 void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&))
 {
     f.ReaderInPass = 1;
@@ -343,8 +331,8 @@ void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&)
         f.ReportConnectionLost();
     if (!thread.Active())
         f.NoticeReaderLeft();
-    if (idle)
-        TIdThreadComponent::Yield(kIdlePassMs);
+    else if (idle)
+        thread.WaitForWake(kTurnWaitMs); // out of the pass: nothing that waits for a pass's end waits here
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "link/ExchangeRules.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 8> kPollQueries{
@@ -153,6 +155,29 @@ std::span<const std::uint8_t> GpibChunk(std::span<const std::uint8_t> window, lo
     std::size_t count = BoundedReadCount(ibcnt, window.size());
     auto zero = std::find(window.begin(), window.begin() + count, std::uint8_t{0});
     return window.first(static_cast<std::size_t>(zero - window.begin()));
+}
+
+bool AssemblePollReply(const PollReplyContext& context, const PollReplyBuffer& reply, std::string_view chunk)
+{
+    if (context.Block) {
+        std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+        AppendBounded(reply.Area, reply.Held, data, reply.Overrun);
+        return IsWaveformBlockComplete(context.IoType, context.ModelClass, context.Kind, reply.Area,
+                                       reply.Held, reply.Overrun);
+    }
+    AppendReplyText(reply.Text, chunk, reply.Overrun);
+    if (reply.Overrun)
+        return false;
+    switch (context.Receiver) {
+    case PollReceiver::Serial:
+        return EndsWithTerminator(reply.Text, context.ReplyTerminator);
+    case PollReceiver::Lan:
+        return EndsWithTerminator(reply.Text, kTerminatorLf);
+    case PollReceiver::Gpib:
+        // Each GPIB read ends with the instrument's whole terminator.
+        return EndsWithTerminator(chunk, kTerminatorCrLf);
+    }
+    return false;
 }
 
 bool AppendReplyText(std::string& text, std::string_view chunk, bool& overrun)

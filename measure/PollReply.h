@@ -84,6 +84,35 @@ std::size_t BoundedReadCount(long long requested, std::size_t capacity = kReplyR
 // (a full window is not terminated behind its end).
 std::span<const std::uint8_t> GpibChunk(std::span<const std::uint8_t> window, long long ibcnt);
 
+// --- Assembly
+// --------------------------------------------------------------------------------------------------
+// The receivers of poll replies: the serial received-characters event, and the LAN and GPIB readers.
+enum class PollReceiver { Serial, Lan, Gpib };
+
+// What a receiver knows of the reply it assembles.
+struct PollReplyContext {
+    PollReceiver Receiver = PollReceiver::Serial;
+    int IoType = 0;
+    int ModelClass = 1;
+    int ReplyTerminator = 3;                  // the serial receiver's terminator
+    bool Block = false;                       // a waveform block (`ReplyMode` 2), else a text reply
+    PollReplyKind Kind = PollReplyKind::None; // of `LastCommand`
+};
+
+// The reply in assembly: a text reply in `Text`; a waveform block in `Area` with `Held` bytes of it;
+// `Overrun` once bytes were dropped at a bound (the reply can then no longer complete).
+struct PollReplyBuffer {
+    std::string& Text;
+    std::span<std::uint8_t> Area;
+    int& Held;
+    bool& Overrun;
+};
+
+// Appends one chunk a receiver has read to the reply and tells whether the reply is now complete. A text
+// reply completes by the receiver's terminator (serial `ReplyTerminator`, LAN a final LF, GPIB a chunk that
+// ends in CR LF); a block by `IsWaveformBlockComplete`. Every append is bounded.
+bool AssemblePollReply(const PollReplyContext& context, const PollReplyBuffer& reply, std::string_view chunk);
+
 // --- Text replies
 // ---------------------------------------------------------------------------------------------- Appends a
 // chunk to `ReplyText` up to `kMaxTextReplyLength`; a longer text is cut and `overrun` set.

@@ -182,13 +182,16 @@ void TChartSeries::Sync()
 
 void TChartSeries::Changed()
 {
+    m_dirty = true;
     if (m_chart->m_updating > 0) {
-        m_dirty = true;
         m_chart->m_pendingSync = true;
         return;
     }
-    Sync();
-    m_chart->UpdateAxes();
+    if (m_chart->Resting()) {
+        m_chart->m_stale = true;
+        return;
+    }
+    m_chart->Refresh();
 }
 
 void TChartSeries::Clear()
@@ -221,12 +224,13 @@ void TChartSeries::AddXY(double x, double y, const QString& label, TColor color)
         m_chart->PostFlush();
         return;
     }
-    if (m_chart->m_updating > 0 || m_line == nullptr) {
+    // Only a chart on screen whose Qt series holds every earlier point takes the point alone.
+    if (m_chart->m_updating > 0 || m_line == nullptr || !m_chart->InStep()) {
         Changed();
         return;
     }
     m_line->append(x, y);
-    m_chart->UpdateAxes();
+    m_chart->ApplyAxes();
 }
 
 void TChartSeries::AddY(double y, const QString& label) { AddXY(static_cast<double>(m_x.size()), y, label); }
@@ -240,12 +244,12 @@ void TChartSeries::Delete(int index)
     m_labels.erase(m_labels.begin() + index);
     m_colors.erase(m_colors.begin() + index);
     RecountExtents();
-    if (m_chart->m_updating > 0 || m_line == nullptr) {
+    if (m_chart->m_updating > 0 || m_line == nullptr || !m_chart->InStep()) {
         Changed();
         return;
     }
     m_line->remove(index);
-    m_chart->UpdateAxes();
+    m_chart->ApplyAxes();
 }
 
 void TChartSeries::SetActive(bool active)
@@ -313,7 +317,46 @@ TChartSeries* TChart::AddSeries(TSeriesKind kind)
     return m_series.back().get();
 }
 
+bool TChart::Resting() const { return !isVisible(); }
+
+bool TChart::InStep() const
+{
+    if (m_stale || Resting())
+        return false;
+    for (const auto& series : m_series)
+        if (series->m_dirty)
+            return false;
+    return true;
+}
+
+void TChart::showEvent(QShowEvent* event)
+{
+    TWinControl<QChartView>::showEvent(event);
+    if (m_stale)
+        Refresh();
+}
+
+void TChart::Refresh()
+{
+    m_stale = false;
+    m_pendingSync = false;
+    m_flushPosted = false;
+    for (const auto& series : m_series)
+        if (series->m_dirty)
+            series->Sync();
+    ApplyAxes();
+}
+
 void TChart::UpdateAxes()
+{
+    if (Resting()) {
+        m_stale = true;
+        return;
+    }
+    ApplyAxes();
+}
+
+void TChart::ApplyAxes()
 {
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     bool any = false;
@@ -435,10 +478,11 @@ void TChart::EndUpdate()
     if (m_updating > 0 || !m_pendingSync)
         return;
     m_pendingSync = false;
-    for (const auto& series : m_series)
-        if (series->m_dirty)
-            series->Sync();
-    UpdateAxes();
+    if (Resting()) {
+        m_stale = true;
+        return;
+    }
+    Refresh();
 }
 
 void TChart::PostFlush()
@@ -446,30 +490,35 @@ void TChart::PostFlush()
     if (m_flushPosted)
         return;
     m_flushPosted = true;
-    QTimer::singleShot(0, this, [this] { Flush(); });
+    QTimer::singleShot(0, this, [this] {
+        if (!m_flushPosted) // brought up to date meanwhile
+            return;
+        m_flushPosted = false;
+        if (Resting()) {
+            m_stale = true;
+            return;
+        }
+        Refresh();
+    });
 }
 
 void TChart::Flush()
 {
-    if (!m_flushPosted)
-        return;
-    m_flushPosted = false;
-    for (const auto& series : m_series)
-        if (series->m_dirty)
-            series->Sync();
-    UpdateAxes();
+    if (m_flushPosted || m_stale)
+        Refresh();
 }
 
 void TChart::Repaint()
 {
-    Flush();
-    if (m_pendingSync) {
-        int depth = m_updating;
-        m_updating = 1;
-        EndUpdate();
-        m_updating = depth;
-    }
+    if (m_flushPosted || m_stale || m_pendingSync)
+        Refresh();
     viewport()->update();
+}
+
+void TChart::Redraw()
+{
+    if (!Resting())
+        Repaint();
 }
 
 QImage TChart::RenderImage(const QSize& size)

@@ -1,6 +1,9 @@
 // Charts with line or bar series, a left and a bottom axis, a title and bitmap
 // export. Points are kept by the series; the Qt series follow them at once, or at
 // the end of an update (BeginUpdate / EndUpdate) when many points change together.
+// A chart that is not on screen keeps its points and lays nothing out: its Qt series
+// and axes catch up when it is shown, drawn into a bitmap or onto a printer, or asked
+// for the range its axes show.
 #pragma once
 
 #include <memory>
@@ -145,17 +148,32 @@ public:
     // Changes between BeginUpdate and EndUpdate reach the Qt series once, at the end.
     void BeginUpdate() { ++m_updating; }
     void EndUpdate();
-    // Brings the Qt series up to date and redraws.
+    // Brings the Qt series up to date and redraws, on screen or not (before a render).
     void Repaint();
+    // Redraws a chart on screen with its present points; one that is not on screen waits
+    // until it is shown.
+    void Redraw();
+    // Not on screen (its window or a page it lies on is hidden).
+    bool Resting() const;
     // Appended points reach the Qt series and the axes once the window has handled its present
     // events, all together: an append then costs the same for a long series as for a short one.
     void SetDeferredDrawing(bool on) { m_deferred = on; }
-    // Brings deferred points to the Qt series now.
+    // Brings deferred points, and the changes a chart not on screen has kept, to the Qt
+    // series now.
     void Flush();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class TChartSeries;
     friend class TChartAxis;
+    // The Qt series and axes from the points and axis settings, whatever is pending.
+    void Refresh();
+    // The axes' ranges from the points and the axis settings, now.
+    void ApplyAxes();
+    // On screen, with every Qt series holding the points: a point may be appended alone.
+    bool InStep() const;
     // A labelled point: its text on the bottom axis at x.
     void AddPointLabel(double x, const QString& label);
     void ClearPointLabels();
@@ -169,4 +187,5 @@ private:
     std::unique_ptr<TChartAxis> m_bottom;
     int m_updating = 0;
     bool m_pendingSync = false;
+    bool m_stale = false; // the Qt series or axes lag behind the points (a chart not on screen)
 };

@@ -21,8 +21,9 @@
 
 namespace {
 
-// Program time between looks at the modem lines, line-error counters and hang-up.
-constexpr int LinePollMs = 100;
+// Program time between looks at the modem lines and the line-error counters, which raise no
+// event of their own; a hang-up is seen at once by the read notifier.
+constexpr int LinePollMs = 1000;
 // Program time before a handler that left its bytes unread is called again.
 constexpr int RxRetryMs = 20;
 // Longest wait for room in the output queue before a write gives up silently.

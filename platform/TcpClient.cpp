@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
@@ -25,8 +26,8 @@
 
 namespace {
 
-// Program time between looks for a connection closed by the peer.
-constexpr int WatchMs = 200;
+// Program time before the watch looks again when bytes wait for someone else to read them.
+constexpr int RearmMs = 1000;
 
 bool OnMainThread()
 {
@@ -73,14 +74,14 @@ struct TIdTCPClient::Socket {
 
 TIdTCPClient::TIdTCPClient() : m_ioHandler(*this), m_mainContext(std::make_unique<QObject>())
 {
-    m_watchTimer = std::make_unique<QTimer>();
-    m_watchTimer->setInterval(std::max(1, ScaledMs(WatchMs)));
-    QObject::connect(m_watchTimer.get(), &QTimer::timeout, m_watchTimer.get(), [this] { WatchConnection(); });
+    m_rearmTimer = std::make_unique<QTimer>();
+    m_rearmTimer->setSingleShot(true);
+    QObject::connect(m_rearmTimer.get(), &QTimer::timeout, m_rearmTimer.get(), [this] { RearmWatch(); });
 }
 
 TIdTCPClient::~TIdTCPClient()
 {
-    m_watchTimer->stop();
+    StopWatch();
     std::shared_ptr<Socket> socket;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -154,7 +155,7 @@ void TIdTCPClient::Connect()
         m_socket = socket;
         m_input.clear();
     }
-    m_watchTimer->start();
+    StartWatch(socket);
     if (OnConnected)
         OnConnected();
 }
@@ -199,14 +200,58 @@ void TIdTCPClient::FinishClosed(const std::shared_ptr<Socket>& socket)
     Disconnect();
 }
 
+void TIdTCPClient::StartWatch(const std::shared_ptr<Socket>& socket)
+{
+    StopWatch();
+    m_watched = socket;
+    m_watch = std::make_unique<QSocketNotifier>(socket->fd, QSocketNotifier::Read);
+    QObject::connect(m_watch.get(), &QSocketNotifier::activated, m_watch.get(),
+                     [this] { WatchConnection(); });
+}
+
+void TIdTCPClient::StopWatch()
+{
+    m_rearmTimer->stop();
+    if (m_watch) {
+        m_watch->setEnabled(false);
+        // The notifier's own event may be the one that ends the watch.
+        if (m_inWatch)
+            m_watch.release()->deleteLater();
+        else
+            m_watch.reset();
+    }
+    m_watched.reset();
+}
+
 void TIdTCPClient::WatchConnection()
 {
+    m_inWatch = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{m_inWatch};
     auto socket = Current();
-    if (!socket) {
-        m_watchTimer->stop();
+    if (!socket || socket != m_watched) {
+        StopWatch();
         return;
     }
-    PeerGone(socket);
+    // Readable: the end of the stream, or bytes for the reader or an exchange, which this look
+    // leaves where they are. Either way the notifier rests: the end is noticed once, and waiting
+    // bytes do not wake the main thread again before a second has passed.
+    m_watch->setEnabled(false);
+    if (!PeerGone(socket))
+        m_rearmTimer->start(std::max(1, ScaledMs(RearmMs)));
+}
+
+void TIdTCPClient::RearmWatch()
+{
+    auto socket = Current();
+    if (!socket || socket != m_watched || !m_watch) {
+        StopWatch();
+        return;
+    }
+    if (!PeerGone(socket))
+        m_watch->setEnabled(true);
 }
 
 void TIdTCPClient::Disconnect()
@@ -225,14 +270,16 @@ void TIdTCPClient::Disconnect()
     // closes when the last user lets go of it.
     ::shutdown(socket->fd, SHUT_RDWR);
     if (OnMainThread()) {
-        m_watchTimer->stop();
+        StopWatch();
         if (OnDisconnected)
             OnDisconnected();
     } else {
         QMetaObject::invokeMethod(
             m_mainContext.get(),
-            [this] {
-                m_watchTimer->stop();
+            [this, socket] {
+                // A connection made meanwhile keeps its own watch.
+                if (m_watched == socket)
+                    StopWatch();
                 if (OnDisconnected)
                     OnDisconnected();
             },

@@ -9,6 +9,7 @@
 #include <string>
 
 class QObject;
+class QSocketNotifier;
 class QTimer;
 class TIdTCPClient;
 
@@ -92,7 +93,8 @@ public:
     std::function<void()> OnConnected;
     // Raised on the main thread, once per connection: by Disconnect, or queued to
     // the event loop when either thread finds the peer gone, also without any
-    // read (a periodic look at the socket that takes no data).
+    // read (the main thread's read notifier sees the end of the stream; it takes
+    // no data, and bytes left for a reader make it look again a second later).
     std::function<void()> OnDisconnected;
 
 private:
@@ -101,7 +103,11 @@ private:
     std::shared_ptr<Socket> Current() const;
     void NoticeClosed(const std::shared_ptr<Socket>& socket) const;
     void FinishClosed(const std::shared_ptr<Socket>& socket);
+    // The watch for a connection closed by the peer (main thread).
+    void StartWatch(const std::shared_ptr<Socket>& socket);
+    void StopWatch();
     void WatchConnection();
+    void RearmWatch();
     bool PeerGone(const std::shared_ptr<Socket>& socket) const;
     void WriteBytes(const char* data, size_t size);
 
@@ -117,5 +123,8 @@ private:
 
     TIdIOHandler m_ioHandler;
     std::unique_ptr<QObject> m_mainContext; // where queued notices run
-    std::unique_ptr<QTimer> m_watchTimer;
+    std::unique_ptr<QSocketNotifier> m_watch;
+    std::shared_ptr<Socket> m_watched; // keeps the descriptor open while the notifier watches it
+    std::unique_ptr<QTimer> m_rearmTimer;
+    bool m_inWatch = false;
 };

@@ -1,8 +1,11 @@
 // The reader thread component and its cancellable hand-over to the main thread.
 #include "platform/ThreadComponent.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
+
+#include <pthread.h>
 
 #include <QCoreApplication>
 #include <QObject>
@@ -48,6 +51,8 @@ void TIdThreadComponent::Start()
     std::thread finished;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A pass that waits goes on at once.
+        m_wakePending = true;
         if (m_thread.joinable() && !m_exited) {
             // The thread is still there (perhaps finishing a pass): it goes on.
             m_terminated = false;
@@ -70,6 +75,8 @@ void TIdThreadComponent::Stop()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_active = false;
+        // Even when a Start follows before the waiting pass sees the stop, that pass ends.
+        m_wakePending = true;
     }
     m_wake.notify_all();
 }
@@ -114,6 +121,8 @@ void TIdThreadComponent::WaitFor()
 
 void TIdThreadComponent::Execute()
 {
+    // Named so that the thread can be told apart in the process's task list.
+    pthread_setname_np(pthread_self(), "reader");
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -199,6 +208,34 @@ bool TIdThreadComponent::Synchronize(const std::function<void()>& step)
     if (handOver->error)
         std::rethrow_exception(handOver->error);
     return true;
+}
+
+void TIdThreadComponent::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wakePending = true;
+    }
+    m_wake.notify_all();
+}
+
+bool TIdThreadComponent::WaitForWake(int ms)
+{
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(1, ScaledMs(ms)));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool woken =
+        m_wake.wait_until(lock, deadline, [this] { return m_wakePending || !m_active || m_terminated; });
+    m_wakePending = false;
+    if (!woken)
+        ++m_waitsRunOut;
+    return woken;
+}
+
+unsigned long TIdThreadComponent::WaitsRunOut() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_waitsRunOut;
 }
 
 void TIdThreadComponent::Yield(int ms)

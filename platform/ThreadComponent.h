@@ -1,5 +1,6 @@
-// The reader thread component: calls OnRun pass after pass while active, and
-// hands steps to the main thread with a blocking hand-over that a stop cancels.
+// The reader thread component: calls OnRun pass after pass while active, lets an idle
+// pass wait until it is woken, and hands steps to the main thread with a blocking
+// hand-over that a stop cancels.
 #pragma once
 
 #include <condition_variable>
@@ -49,6 +50,16 @@ public:
     // itself the step runs at once.
     bool Synchronize(const std::function<void()>& step);
 
+    // Wakes a pass that waits in WaitForWake. A wake that comes while no pass waits is
+    // kept for the next wait, so a wake given between a pass's test and its wait is not lost.
+    void Wake();
+    // Waits until Wake, Start, Stop or Terminate, or until `ms` of program time have
+    // passed; returns at once when a wake came since the last wait. True when woken,
+    // false when the time ran out.
+    bool WaitForWake(int ms);
+    // Waits that ran out without a wake, since the component was made.
+    unsigned long WaitsRunOut() const;
+
     // A short pause for an idle pass, so the loop does not spin a core: ms of
     // program time, never less than about a millisecond of real time.
     static void Yield(int ms);
@@ -63,6 +74,8 @@ private:
     bool m_terminated = false;
     bool m_running = false;
     bool m_exited = false; // the thread has left its loop (after Terminate)
+    bool m_wakePending = false;
+    unsigned long m_waitsRunOut = 0;
     std::thread m_thread;
     std::thread::id m_threadId;
     std::unique_ptr<QObject> m_mainContext; // receives the hand-overs on the main thread

@@ -297,7 +297,7 @@ void TQELForm::ReportTestTimerTimer()
         PollSending = 1;
         SendPollQuery();
         PollSending = 0;
-        ReplyHandled = 0;
+        HandOverTurn();
     } else if (ReaderThread() == nullptr) {
         // The serial links' replies are timed here; the GPIB and LAN readers keep their own time-outs.
         if (ReplyInProgress != 1)

@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 
+#include <dirent.h>
 #include <limits.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -187,6 +191,93 @@ double Percentile(std::vector<double> values, double p)
     std::sort(values.begin(), values.end());
     size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
+}
+
+std::vector<ThreadCount> CountThreads()
+{
+    std::vector<ThreadCount> threads;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return threads;
+    const int pid = static_cast<int>(getpid());
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        ThreadCount thread;
+        thread.tid = std::atoi(entry->d_name);
+        const std::string folder = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(folder + "/comm");
+        std::getline(comm, thread.name);
+        if (thread.tid == pid)
+            thread.name = "main";
+        std::ifstream status(folder + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            long count = 0;
+            if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %ld", &count) == 1 ||
+                std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %ld", &count) == 1)
+                thread.switches += count;
+        }
+        std::ifstream schedstat(folder + "/schedstat");
+        double ns = 0;
+        if (schedstat >> ns)
+            thread.cpuSeconds = ns / 1e9;
+        threads.push_back(thread);
+    }
+    closedir(tasks);
+    std::sort(threads.begin(), threads.end(), [pid](const ThreadCount& a, const ThreadCount& b) {
+        return (a.tid == pid) != (b.tid == pid) ? a.tid == pid : a.tid < b.tid;
+    });
+    return threads;
+}
+
+std::vector<ThreadRate> ThreadRates(const std::vector<ThreadCount>& before,
+                                    const std::vector<ThreadCount>& after, double seconds)
+{
+    std::map<int, ThreadCount> earlier;
+    for (const ThreadCount& thread : before)
+        earlier[thread.tid] = thread;
+    std::vector<ThreadRate> rates;
+    for (const ThreadCount& thread : after) {
+        // A thread begun meanwhile counts from its start.
+        ThreadCount start;
+        if (auto found = earlier.find(thread.tid); found != earlier.end())
+            start = found->second;
+        ThreadRate rate;
+        rate.name = thread.name;
+        if (seconds > 0) {
+            rate.switchesPerSecond = static_cast<double>(thread.switches - start.switches) / seconds;
+            rate.cpuPercent = 100.0 * (thread.cpuSeconds - start.cpuSeconds) / seconds;
+        }
+        rates.push_back(rate);
+    }
+    return rates;
+}
+
+std::string ThreadRatesText(const std::vector<ThreadRate>& rates, double* total)
+{
+    std::ostringstream text;
+    double sum = 0;
+    char figures[64];
+    for (const ThreadRate& rate : rates) {
+        std::snprintf(figures, sizeof figures, " %.1f/s %.3f%%", rate.switchesPerSecond, rate.cpuPercent);
+        if (text.tellp() > 0)
+            text << ", ";
+        text << rate.name << figures;
+        sum += rate.switchesPerSecond;
+    }
+    if (total != nullptr)
+        *total = sum;
+    return text.str();
+}
+
+double SwitchesOf(const std::vector<ThreadRate>& rates, const std::string& name)
+{
+    double sum = 0;
+    for (const ThreadRate& rate : rates)
+        if (rate.name == name)
+            sum += rate.switchesPerSecond;
+    return sum;
 }
 
 double Maximum(const std::vector<double>& values)

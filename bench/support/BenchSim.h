@@ -38,6 +38,28 @@ double CpuSeconds();
 long PeakMemoryKb();
 long ResidentKb();
 double Percentile(std::vector<double> values, double p);
+
+// One thread of this process: its name, its context switches so far (voluntary and forced: each is a
+// wake-up or a preemption) and its CPU time, from /proc/self/task.
+struct ThreadCount {
+    int tid = 0;
+    std::string name;
+    long switches = 0;
+    double cpuSeconds = 0;
+};
+std::vector<ThreadCount> CountThreads();
+// Per thread alive at `after` (the main thread first): switches per second and CPU share since `before`.
+struct ThreadRate {
+    std::string name;
+    double switchesPerSecond = 0;
+    double cpuPercent = 0;
+};
+std::vector<ThreadRate> ThreadRates(const std::vector<ThreadCount>& before,
+                                    const std::vector<ThreadCount>& after, double seconds);
+// "main 7.9/s 0.42%, reader 2.1/s 0.05%"; the sum of the switches per second in `total`.
+std::string ThreadRatesText(const std::vector<ThreadRate>& rates, double* total = nullptr);
+// The rate of the threads whose name is `name` (0 when none).
+double SwitchesOf(const std::vector<ThreadRate>& rates, const std::string& name);
 double Maximum(const std::vector<double>& values);
 std::string ExecutableFolder();
 

@@ -1,5 +1,6 @@
 // Charts of a measuring run against the simulated instrument: the plotted waveform peak over three links,
-// a worked harmonics example into the grid, replies that never pass, and the trend a run sets up and feeds.
+// a worked harmonics example into the grid, replies that never pass, the trend a run sets up and feeds,
+// and charts that stay off screen during a run.
 #include <algorithm>
 #include <cmath>
 #include <ostream>
@@ -7,6 +8,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QLineSeries>
 
 #include "measure/RunFixture.h"
 #include "recall/CalRecord.h"
@@ -259,6 +266,117 @@ TEST_F(ChartsRun, ARunSetsTheTrendUpFeedsItAndLocksItsScales)
     EXPECT_EQ(f.VoltChart->Series(0)->Count(), 600);
     EXPECT_EQ(f.VoltChart->Title().toStdString(), "Voltage_3");
     EXPECT_EQ(f.VoltChart1->Title().toStdString(), "Voltage_1");
+}
+
+// What a chart shows, saves and prints: the values of its Qt series (line points, or bar heights by
+// position), its bitmap and its print on a page twice its size.
+struct Drawn {
+    std::vector<QPointF> Points;
+    std::vector<qreal> Bars;
+    QImage Bitmap;
+    QImage Print;
+};
+
+Drawn QtSeriesOf(TChart* chart)
+{
+    Drawn drawn;
+    QAbstractSeries* shown = chart->chart()->series().value(0);
+    if (auto* line = qobject_cast<QLineSeries*>(shown)) {
+        const QList<QPointF> points = line->points();
+        drawn.Points.assign(points.begin(), points.end());
+    } else if (auto* bars = qobject_cast<QBarSeries*>(shown); bars != nullptr && !bars->barSets().isEmpty()) {
+        QBarSet* set = bars->barSets().first();
+        for (int i = 0; i < set->count(); ++i)
+            drawn.Bars.push_back(set->at(i));
+    }
+    return drawn;
+}
+
+Drawn DrawnOf(TChart* chart)
+{
+    Drawn drawn;
+    drawn.Bitmap = chart->RenderImage();
+    drawn.Print = QImage(chart->size() * 2, QImage::Format_RGB32);
+    drawn.Print.fill(Qt::white);
+    QPainter painter(&drawn.Print);
+    chart->RenderTo(painter, QRectF(QPointF(0, 0), QSizeF(drawn.Print.size())));
+    painter.end();
+    Drawn series = QtSeriesOf(chart);
+    drawn.Points = series.Points;
+    drawn.Bars = series.Bars;
+    return drawn;
+}
+
+// The points the program keeps for the chart, as its Qt series holds them.
+Drawn KeptOf(TChart* chart)
+{
+    Drawn kept;
+    TChartSeries* series = chart->Series(0);
+    for (int i = 0; i < series->Count(); ++i) {
+        if (series->Kind() == TSeriesKind::Line) {
+            kept.Points.emplace_back(series->XValue(i), series->YValue(i));
+            continue;
+        }
+        const auto at = static_cast<size_t>(std::lround(series->XValue(i)));
+        if (kept.Bars.size() <= at)
+            kept.Bars.resize(at + 1, 0.0);
+        kept.Bars[at] = series->YValue(i);
+    }
+    return kept;
+}
+
+// The waveform and harmonics charts lie on pages not shown during a run: they keep their points
+// and lay nothing out, and once shown, saved or printed they show the points an on-screen chart
+// does, drawn as on screen.
+TEST_F(ChartsRun, AChartHiddenDuringARunShowsSavesAndPrintsTheSamePointsAsOneOnScreen)
+{
+    Connect(TestLink::LAN, "QEL-4201");
+    TQELForm& f = *form;
+    f.show();
+    f.GraphPage->SetActivePage(f.TrendPage);
+    f.THDSetup1->SetItemIndex(0);
+    f.THDGraph->SetChecked(true);
+    f.VoltCurrentGraph->SetChecked(true);
+    const std::vector<TChart*> hidden{f.VoltChart, f.CurrentChart, f.HarmonicsVChart, f.HarmonicsIChart};
+    for (TChart* chart : hidden)
+        ASSERT_TRUE(chart->Resting()) << chart->objectName().toStdString();
+    ASSERT_FALSE(f.TrendChart->Resting());
+    PressStart();
+    ASSERT_TRUE(WaitUntil([&] {
+        return CountOf(":RECALL:PROCESSOR:AD:CURRENT?") >= 2 && CountOf(":RECALL:THD:ALL?") >= 2 &&
+               f.ReplyMode == 0;
+    })) << State();
+    f.MeasItemStopBtn->Click();
+    PumpEvents(50);
+
+    // Nothing of the run reached the Qt series while the charts were not on screen; then each is saved
+    // and printed while still hidden.
+    std::vector<Drawn> kept, saved;
+    for (TChart* chart : hidden) {
+        SCOPED_TRACE(chart->objectName().toStdString());
+        kept.push_back(KeptOf(chart));
+        ASSERT_FALSE(kept.back().Points.empty() && kept.back().Bars.empty());
+        const Drawn resting = QtSeriesOf(chart);
+        EXPECT_TRUE(resting.Points.empty() && resting.Bars.empty());
+    }
+    for (TChart* chart : hidden)
+        saved.push_back(DrawnOf(chart));
+
+    for (size_t i = 0; i < hidden.size(); ++i) {
+        TChart* chart = hidden[i];
+        SCOPED_TRACE(chart->objectName().toStdString());
+        f.GraphPage->SetActivePage(i < 2 ? f.GraphVoltCurrentTab : f.GraphTHDTab);
+        ASSERT_FALSE(chart->Resting());
+        const Drawn shown = QtSeriesOf(chart);
+        EXPECT_EQ(shown.Points, kept[i].Points);
+        EXPECT_EQ(shown.Bars, kept[i].Bars);
+        EXPECT_EQ(saved[i].Points, kept[i].Points);
+        EXPECT_EQ(saved[i].Bars, kept[i].Bars);
+        PumpEvents(50);
+        const Drawn onScreen = DrawnOf(chart);
+        EXPECT_TRUE(saved[i].Bitmap == onScreen.Bitmap) << "the bitmap saved while hidden differs";
+        EXPECT_TRUE(saved[i].Print == onScreen.Print) << "the print made while hidden differs";
+    }
 }
 
 TEST_F(ChartsRun, ClassOneHasNoTrend)

@@ -1,11 +1,13 @@
 // End to end over the four links and the model classes: the poll queries per tick, the
 // readouts a run fills, Stop, and what a silent or faulty instrument does to the run.
+#include <atomic>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "link/Link.h"
 #include "measure/ItemCodes.h"
 #include "measure/RunFixture.h"
 #include "platform/Colors.h"
@@ -319,6 +321,75 @@ TEST_F(PollRun, StartAndStopPutTheFocusOnTheMeasuringGroup)
     EXPECT_EQ(form->focusWidget(), form->MeasGroupBox);
 }
 
+// The reader of a LAN or GPIB run, with the run's ticks given by the test.
+class ReaderTurns : public RunTest, public testing::WithParamInterface<TestLink>
+{
+protected:
+    void StartRun()
+    {
+        Connect(GetParam(), "QEL-4201");
+        PressStart();
+        ASSERT_EQ(form->Measuring, 1) << Texts();
+        form->MeasTimer->OnTimer = [] {};
+        reader = form->ActiveLink->Reader();
+        ASSERT_NE(reader, nullptr);
+    }
+
+    // One tick that finds the turn: the query goes out and the reader brings its reply.
+    void Turn(int round)
+    {
+        ASSERT_EQ(form->ReplyHandled, 1) << round << ": " << State();
+        form->MeasTimerTimer();
+        ASSERT_EQ(form->ReplyHandled, 0) << round << ": " << State();
+        ASSERT_TRUE(WaitUntil([&] { return form->ReplyHandled == 1 || form->OffLine; }))
+            << round << ": " << State();
+        // Handled, not given up: the line without its terminator is what the handler took.
+        ASSERT_EQ(form->OffLine, 0) << round << ": " << State();
+        ASSERT_EQ(form->TimeoutRounds, 0) << round << ": " << State();
+        ASSERT_FALSE(form->ReplyText.empty()) << round << ": " << State();
+        ASSERT_NE(form->ReplyText.back(), '\n') << round << ": " << State();
+    }
+
+    TIdThreadComponent* reader = nullptr;
+};
+
+// Between two turns the reader sleeps until the tick hands it the turn: its waits end by the
+// tick's wake, not by their time running out.
+TEST_P(ReaderTurns, EachTickWakesTheReaderForItsTurn)
+{
+    StartRun();
+    // Slow enough that a wait that misses its wake runs out before the reply would come anyway.
+    SetTimeScale(0.2);
+    constexpr int kTurns = 20;
+    const unsigned long runOutBefore = reader->WaitsRunOut();
+    for (int round = 0; round < kTurns; ++round)
+        ASSERT_NO_FATAL_FAILURE(Turn(round));
+    EXPECT_LT(reader->WaitsRunOut() - runOutBefore, static_cast<unsigned long>(kTurns / 2));
+}
+
+// The reader stopped and started again a thousand times in a row, one turn each time: every reply
+// reaches its handler, and after each stop the window's own exchange finds the link free.
+TEST_P(ReaderTurns, AThousandStartsAndStopsLoseNoReplyAndNeverHoldTheLinkAfterAStop)
+{
+    StartRun();
+    SetTimeScale(0.01);
+    for (int round = 0; round < 1000; ++round) {
+        ASSERT_NO_FATAL_FAILURE(Turn(round));
+        form->StopReaderThread();
+        form->SendCommand("*IDN?");
+        ASSERT_FALSE(form->ReaderInPass) << round;
+        ASSERT_FALSE(reader->Running()) << round;
+        const std::string identity = form->ReadReply();
+        ASSERT_NE(identity.find("QEL-4201"), std::string::npos) << round << ": " << identity;
+        reader->Start();
+    }
+    EXPECT_EQ(form->OffLine, 0);
+    EXPECT_EQ(form->RetryCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ReaderTurns, testing::Values(TestLink::LAN, TestLink::GPIB),
+                         [](const testing::TestParamInfo<TestLink>& info) { return LinkName(info.param); });
+
 // A GPIB run whose reader waits in a read that takes the whole device time-out, real time.
 class BlockedReader : public RunTest
 {
@@ -353,6 +424,47 @@ TEST_F(BlockedReader, StopReturnsAtOnceAndTheNextExchangeWaitsForTheRead)
     EXPECT_FALSE(form->GpibThread->Running());
     EXPECT_EQ(session->Log(), std::vector<std::string>{"*CLS"});
     EXPECT_EQ(form->OffLine, 0);
+}
+
+// A Start pressed while the stopped reader is still in its read: the new run's item set-up goes
+// out only once the read has ended, so no answer of it lands in the old read.
+TEST_F(BlockedReader, AStartRightAfterStopSetsUpItsItemsOnlyOnceTheReadHasEnded)
+{
+    form->MeasItemStopBtn->Click();
+    ASSERT_TRUE(form->ReaderInPass);
+    std::atomic<int> commands{0};
+    std::atomic<int> duringTheRead{0};
+    session->Instrument.SetLogListener([&](const std::string&) {
+        ++commands;
+        if (form->ReaderInPass)
+            ++duringTheRead;
+    });
+    PressStart();
+    session->Instrument.SetLogListener({});
+    EXPECT_GT(commands.load(), 0);
+    EXPECT_EQ(duringTheRead.load(), 0);
+    EXPECT_EQ(form->OffLine, 0);
+    EXPECT_EQ(form->RetryCount, 0);
+}
+
+// Leaving after the link was lost while the reader was still in its read: the window waits for
+// the read to end and gives the device back before it closes.
+TEST_F(BlockedReader, LeavingAfterALostLinkWaitsForTheReadAndGivesTheDeviceBack)
+{
+    form->ReportConnectionLost();
+    ASSERT_TRUE(form->ReaderInPass);
+    ASSERT_EQ(form->Connected, 0);
+    MessageBoxes::QueueAnswer(IDOK);
+    bool canClose = false;
+    form->FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    // At once, with no event run since: the reader is off the link and the device given back.
+    EXPECT_FALSE(form->ReaderInPass);
+    EXPECT_FALSE(form->GpibThread->Running());
+    EXPECT_TRUE(form->LastCommand.empty());
+    std::vector<std::string> bus = session->Gpib->BusLog();
+    ASSERT_FALSE(bus.empty());
+    EXPECT_EQ(bus.back().rfind("ibonl", 0), 0u) << bus.back();
 }
 
 TEST_F(BlockedReader, GoingOffLineReturnsAtOnceAndReleasesTheDeviceOnceTheReadEnds)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/IoType.h"
 #include "measure/PollReply.h"
 
 namespace {
@@ -147,6 +148,133 @@ TEST(PollReply, TextAppendIsCapped)
     EXPECT_FALSE(AppendReplyText(text, "yz\r\n", overrun));
     EXPECT_TRUE(overrun);
     EXPECT_EQ(text.size(), kMaxTextReplyLength);
+}
+
+// Read by read, as each receiver assembles it: when a reply is complete, and that an overrun one never is.
+TEST(PollReply, AssemblyCompletesAsEachReceiverReads)
+{
+    struct Case {
+        const char* Name;
+        PollReceiver Receiver;
+        int IoType;
+        int Terminator;
+        bool Block;
+        PollReplyKind Kind;
+        std::vector<std::string> Reads;
+        std::vector<bool> Complete; // after each read
+    };
+    const std::string half(968, 'v');   // the class 1 voltage half without its CR LF
+    const std::string whole(1936, 'w'); // the class 1 whole block without its CR LF
+    const Case cases[] = {
+        {"serial CR LF",
+         PollReceiver::Serial,
+         kIoRs232,
+         3,
+         false,
+         PollReplyKind::Numeric,
+         {"1,2", ",3\r", "\n"},
+         {false, false, true}},
+        {"serial LF alone under CR LF",
+         PollReceiver::Serial,
+         kIoUsb,
+         3,
+         false,
+         PollReplyKind::Numeric,
+         {"1,2,3\n"},
+         {false}},
+        {"serial CR", PollReceiver::Serial, kIoRs232, 1, false, PollReplyKind::Numeric, {"1,2,3\r"}, {true}},
+        {"serial LF",
+         PollReceiver::Serial,
+         kIoUsb,
+         2,
+         false,
+         PollReplyKind::Harmonics,
+         {"1\r", "\n"},
+         {false, true}},
+        {"LAN ends in LF",
+         PollReceiver::Lan,
+         kIoLan,
+         1,
+         false,
+         PollReplyKind::Numeric,
+         {"1,2\r", "\n"},
+         {false, true}},
+        {"GPIB read ends in CR LF",
+         PollReceiver::Gpib,
+         kIoGpib,
+         2,
+         false,
+         PollReplyKind::Numeric,
+         {"1,2", ",3\r\n"},
+         {false, true}},
+        {"GPIB terminator split over two reads",
+         PollReceiver::Gpib,
+         kIoGpib,
+         3,
+         false,
+         PollReplyKind::Numeric,
+         {"1,2,3\r", "\n"},
+         {false, false}},
+        {"USB voltage half",
+         PollReceiver::Serial,
+         kIoUsb,
+         3,
+         true,
+         PollReplyKind::WaveVoltage,
+         {half.substr(0, 500), half.substr(500) + "\r\n"},
+         {false, true}},
+        {"RS-232 whole block",
+         PollReceiver::Serial,
+         kIoRs232,
+         3,
+         true,
+         PollReplyKind::WaveAll,
+         {whole + "\r", "\n"},
+         {false, true}},
+        {"LAN voltage half too long",
+         PollReceiver::Lan,
+         kIoLan,
+         3,
+         true,
+         PollReplyKind::WaveVoltage,
+         {half + "x\r\n"},
+         {false}},
+        {"text past its bound",
+         PollReceiver::Lan,
+         kIoLan,
+         3,
+         false,
+         PollReplyKind::Numeric,
+         {std::string(kMaxTextReplyLength, '1'), "\r\n"},
+         {false, false}},
+        {"block past the data area",
+         PollReceiver::Serial,
+         kIoRs232,
+         3,
+         true,
+         PollReplyKind::WaveAll,
+         {std::string(kReplyDataAreaSize, 'w'), "\r\n", whole + "\r\n"},
+         {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PollReplyContext context;
+        context.Receiver = c.Receiver;
+        context.IoType = c.IoType;
+        context.ModelClass = 1;
+        context.ReplyTerminator = c.Terminator;
+        context.Block = c.Block;
+        context.Kind = c.Kind;
+        std::string text;
+        std::vector<std::uint8_t> area(kReplyDataAreaSize, 0);
+        int held = 0;
+        bool overrun = false;
+        const PollReplyBuffer reply{text, area, held, overrun};
+        for (size_t i = 0; i < c.Reads.size(); ++i)
+            EXPECT_EQ(AssemblePollReply(context, reply, c.Reads[i]), c.Complete[i]) << "read " << i;
+        EXPECT_LE(static_cast<size_t>(held), kReplyDataAreaSize);
+        EXPECT_LE(text.size(), kMaxTextReplyLength);
+    }
 }
 
 TEST(PollReply, TextReplyScan)

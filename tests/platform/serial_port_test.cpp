@@ -277,8 +277,10 @@ TEST_F(SerialPortTest, HandlerMayCloseThePortInsideItsEvent)
 }
 
 // The other end going away is a line error, raised once; writes then fail.
+// The read notifier sees the hang-up at once: no look at the lines comes in this test's time.
 TEST_F(SerialPortTest, HangUpRaisesTheErrorEventOnce)
 {
+    SetTimeScale(1000);
     com.Open();
     int errors = 0;
     int bits = 0;

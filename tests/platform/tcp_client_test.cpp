@@ -228,6 +228,28 @@ TEST_F(TcpClientTest, PeerCloseWithoutAnyReadReachesTheMainThreadOnce)
     EXPECT_TRUE(client.IOHandler().InputBufferIsEmpty());
 }
 
+// The close is seen by the read notifier as it happens, with no periodic look at the socket (none
+// comes in this test's time); bytes left unread for a reader do not hide a close that follows them.
+TEST_F(TcpClientTest, APeerCloseIsSeenAsItHappensAlsoBehindUnreadBytes)
+{
+    SetTimeScale(1000);
+    ConnectAndAccept();
+    server.ClosePeer();
+    ASSERT_TRUE(WaitUntil([&] { return disconnects > 0; }));
+    EXPECT_FALSE(offMain);
+
+    SetTimeScale(0.05);
+    ConnectAndAccept();
+    server.Send("left for the reader\r\n");
+    PumpEvents(30);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_EQ(client.IOHandler().InputBufferSize(), 0) << "the watch takes no data";
+    server.ClosePeer();
+    ASSERT_TRUE(WaitUntil([&] { return disconnects > 1; }));
+    PumpEvents(50);
+    EXPECT_EQ(disconnects, 2);
+}
+
 // A reader thread notices the end while it waits for data: the thread is not
 // held, and the event is queued to the main thread, not run on the reader.
 TEST_F(TcpClientTest, PeerCloseSeenByTheReaderThreadIsQueuedToTheMainThread)

@@ -221,3 +221,80 @@ TEST(ThreadComponent, StepFailuresReachTheReaderAndStepsMayStopTheirThread)
     ASSERT_TRUE(WaitWithoutEvents([&] { return again >= 3; }));
     thread.WaitFor();
 }
+
+// An idle pass waits for its wake and for nothing else: each wake lets exactly one wait go, a wake
+// given while the pass is still busy is kept for its wait, Stop and the final join end a wait at
+// once, and only a wait that nobody woke runs out.
+TEST(ThreadComponent, AnIdlePassWaitsUntilItIsWoken)
+{
+    // Far longer than any test runs: only a wake, a stop or the join ends such a wait.
+    constexpr int kLongMs = 100'000'000;
+    TIdThreadComponent thread;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool holdPass = false;
+    std::atomic<int> waits{0};
+    std::atomic<int> woken{0};
+    thread.OnRun = [&] {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] { return !holdPass; });
+        }
+        ++waits;
+        if (thread.WaitForWake(kLongMs))
+            ++woken;
+    };
+    thread.Start();
+    // The start itself wakes: the first wait ends at once, the second one waits.
+    ASSERT_TRUE(WaitWithoutEvents([&] { return waits == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(woken.load(), 1);
+    EXPECT_EQ(waits.load(), 2);
+
+    for (int round = 0; round < 3; ++round) {
+        thread.Wake();
+        ASSERT_TRUE(WaitWithoutEvents([&] { return woken == 2 + round && waits == 3 + round; }));
+    }
+
+    // A wake given while the pass is busy is not lost: its wait ends at once.
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holdPass = true;
+    }
+    thread.Wake(); // ends the present wait; the next pass then holds before its wait
+    ASSERT_TRUE(WaitWithoutEvents([&] { return woken == 5; }));
+    thread.Wake(); // given while no pass waits
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holdPass = false;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(WaitWithoutEvents([&] { return woken == 6; }));
+    ASSERT_TRUE(WaitWithoutEvents([&] { return waits == 7; }));
+
+    // Stop ends the wait, and no pass follows.
+    thread.Stop();
+    ASSERT_TRUE(WaitWithoutEvents([&] { return !thread.Running(); }));
+    const int waitsAtStop = waits;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(waits.load(), waitsAtStop);
+
+    // Started again, the join ends the wait at once.
+    thread.Start();
+    ASSERT_TRUE(WaitWithoutEvents([&] { return waits == waitsAtStop + 2; }));
+    thread.WaitFor();
+    EXPECT_FALSE(thread.Running());
+    EXPECT_EQ(thread.WaitsRunOut(), 0u);
+
+    // A wait that nobody wakes ends when its time has run out, and is counted.
+    TIdThreadComponent other;
+    std::atomic<int> runOut{0};
+    other.OnRun = [&] {
+        if (!other.WaitForWake(1))
+            ++runOut;
+    };
+    other.Start();
+    ASSERT_TRUE(WaitWithoutEvents([&] { return runOut >= 2; }));
+    other.WaitFor();
+    EXPECT_GE(other.WaitsRunOut(), 2u);
+}

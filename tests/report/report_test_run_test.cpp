@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "link/Link.h"
+#include "platform/ThreadComponent.h"
 #include "report/ReportFixture.h"
 
 namespace {
@@ -334,6 +336,34 @@ TEST_F(ReportRunOnce, AReplyAReaderGivesUpIsAskedForAgainAsNumericValues)
         EXPECT_EQ(session->Instrument.Log(), (std::vector<std::string>{":NUMERIC:VALUE?"}));
         EXPECT_EQ(f.TimeoutRounds, 0);
         f.TestReportStopBtn->Click();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Between two ticks the reader sleeps until the tick hands it the turn: its waits end by the
+// tick's wake, not by their time running out.
+TEST_F(ReportRunOnce, EachTickWakesTheReaderForItsTurn)
+{
+    for (TestLink link : {TestLink::LAN, TestLink::GPIB}) {
+        SCOPED_TRACE(LinkName(link));
+        Connect(link, "QEL-4201");
+        Enter();
+        SetStopTime("1", "0", "0");
+        PressStart();
+        ASSERT_EQ(form->Measuring, 1) << State();
+        // Slow enough that a wait that misses its wake runs out before the reply would come anyway.
+        SetTimeScale(0.2);
+        TIdThreadComponent* reader = form->ActiveLink->Reader();
+        ASSERT_NE(reader, nullptr);
+        constexpr int kTurns = 20;
+        const unsigned long runOutBefore = reader->WaitsRunOut();
+        for (int turn = 0; turn < kTurns; ++turn)
+            ASSERT_NO_FATAL_FAILURE(Tick());
+        EXPECT_LT(reader->WaitsRunOut() - runOutBefore, static_cast<unsigned long>(kTurns / 2));
+        EXPECT_EQ(form->OffLine, 0) << State();
+        EXPECT_EQ(form->TimeoutRounds, 0) << State();
+        form->TestReportStopBtn->Click();
         TearDown();
         SetUp();
     }

@@ -1,5 +1,5 @@
-// The poll reply reception: the bounded assembly of text replies and waveform blocks as the four
-// receivers do it, the completion tests and the line scan of a complete text reply.
+// The poll reply reception: the bounded assembly of text replies and waveform blocks through the
+// receivers' own assembly, read by read, the completion tests and the line scan of a complete text reply.
 //
 // Input: link (0-3: RS-232, USB, LAN, GPIB), model class (0-3 for 1-4), reply kind (0-4: numeric,
 // harmonics, whole, voltage, current waveform), serial terminator (0-2 for CR, LF, CR LF), numeric
@@ -46,9 +46,19 @@ TESSIVAR_FUZZ_TARGET(poll_reply)
     std::span<std::uint8_t> window(buffer.data() + kReplyDataAreaSize, kReplyReadWindowSize);
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
 
+    PollReplyContext context;
+    context.Receiver = ioType == kIoGpib  ? PollReceiver::Gpib
+                       : ioType == kIoLan ? PollReceiver::Lan
+                                          : PollReceiver::Serial;
+    context.IoType = ioType;
+    context.ModelClass = modelClass;
+    context.ReplyTerminator = terminator;
+    context.Block = IsWaveformKind(kind);
+    context.Kind = kind;
     int held = 0;
     bool overrun = false;
     std::string text;
+    const PollReplyBuffer reply{text, area, held, overrun};
     bool complete = false;
     std::size_t offset = 0;
     do {
@@ -62,20 +72,7 @@ TESSIVAR_FUZZ_TARGET(poll_reply)
             std::copy_n(chunk.begin(), fit, window.begin());
             chunk = GpibChunk(window, static_cast<long long>(chunk.size()));
         }
-        if (IsWaveformKind(kind)) {
-            AppendBounded(area, held, chunk, overrun);
-            complete = IsWaveformBlockComplete(ioType, modelClass, kind, area, held, overrun);
-        } else {
-            AppendReplyText(text, AsText(chunk), overrun);
-            if (!overrun) {
-                if (ioType == kIoRs232 || ioType == kIoUsb)
-                    complete = EndsWithTerminator(text, terminator);
-                else if (ioType == kIoLan)
-                    complete = EndsWithTerminator(text, kTerminatorLf);
-                else
-                    complete = EndsWithTerminator(AsText(chunk), kTerminatorCrLf);
-            }
-        }
+        complete = AssemblePollReply(context, reply, AsText(chunk));
     } while (!complete && offset < received.size());
 
     if (IsWaveformKind(kind)) {
