@@ -1461,6 +1461,12 @@ public:
     void ConnectSysConfigFileEvents();
     void SysConfigSaveBtnClick();
     void SysConfigLoadBtnClick();
+    // The typed values checked before a file is saved or a test starts, as if each edit had been
+    // left, in page order: those a system configuration file carries, or the test report twins'
+    // with the stop time. The first that refuses its value (its message shown, the focus on its
+    // edit) or that loses the link ends the check: false then, `InputInvalid` cleared.
+    enum class TypedValueCheck { SysConfigSave, TestReport };
+    bool TypedValuesAccepted(TypedValueCheck check);
     // A checked file is about to be applied: the loading notice up, the pages locked, the range
     // members of the last load cleared (system and test report configuration files alike).
     void BeginConfigLoad();

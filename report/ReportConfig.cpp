@@ -19,7 +19,6 @@ namespace {
 
 namespace F = ConfigField;
 
-const char* const kEEdition = "QEL-4201E";
 const QString kOverwriteQuestion = QStringLiteral("Overwrite the exists file !");
 const QString kWriteError = QStringLiteral("File write Error !");
 const QString kNameError = QStringLiteral("File name format Error !");
@@ -226,27 +225,8 @@ void TQELForm::TestReportConfigSaveBtnClick()
 {
     if (InputInvalid)
         return;
-    std::vector<void (TQELForm::*)()> validators;
-    if (ModelClass == 1) {
-        validators = {&TQELForm::PTEditExit, &TQELForm::CTEditExit};
-    } else {
-        validators = {&TQELForm::HarmOrderSetupEditExit};
-        if (ModelName != kEEdition)
-            validators.insert(validators.end(),
-                              {&TQELForm::RatioVTEditExit, &TQELForm::RatioCTEditExit,
-                               &TQELForm::RatioSFEditExit, &TQELForm::Ext1EditExit, &TQELForm::Ext2EditExit});
-    }
-    validators.insert(validators.end(), {&TQELForm::ReportStopHHEditExit, &TQELForm::ReportStopMMEditExit,
-                                         &TQELForm::ReportStopSSEditExit});
-    for (auto validator : validators) {
-        (this->*validator)();
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        if (OffLine)
-            return;
-    }
+    if (!TypedValuesAccepted(TypedValueCheck::TestReport))
+        return;
 
     TSaveDialog& dialog = *SysConfigSaveDialog;
     dialog.Title = QStringLiteral("Save Test Report Configuration Data");
