@@ -7,17 +7,13 @@
 
 #include <QFileInfo>
 
+#include "config/ConfigFiles.h"
 #include "config/SysConfigNames.h"
 #include "measure/DisplayItems.h"
 
 namespace {
 
 const char* const kEEdition = "QEL-4201E";
-const QString kFilter = QStringLiteral("Text(*.txt)|*.txt");
-const QString kDefaultExtension = QStringLiteral("txt");
-const QString kOverwriteQuestion = QStringLiteral("Overwrite the exists file !");
-const QString kNameError = QStringLiteral("File name format Error !");
-const QString kWriteError = QStringLiteral("File write Error !");
 
 } // namespace
 
@@ -72,8 +68,8 @@ void TQELForm::SysConfigSaveBtnClick()
     dialog.Title = QStringLiteral("Save System Configuration Data");
     dialog.InitialDir = QString::fromStdString(SysConfigFolder);
     dialog.FileName = QFileInfo(dialog.FileName).fileName();
-    dialog.Filter = kFilter;
-    dialog.DefaultExt = kDefaultExtension;
+    dialog.Filter = kTextFileFilter;
+    dialog.DefaultExt = kTextFileExtension;
     if (!dialog.Execute()) {
         panel->SetFocus();
         return;
@@ -87,7 +83,7 @@ void TQELForm::SysConfigSaveBtnClick()
     }
     if (!WriteSysConfigFile(path.toUtf8().toStdString())) {
         // The old file and the caption stay as they were.
-        ShowWarning(kWriteError);
+        ShowWarning(kFileWriteError);
         panel->SetFocus();
         return;
     }
@@ -117,13 +113,13 @@ void TQELForm::SysConfigLoadBtnClick()
     TOpenDialog& dialog = *SysConfigOpenDialog;
     dialog.Title = QStringLiteral("Open System Configuration Data");
     dialog.InitialDir = QString::fromStdString(SysConfigFolder);
-    dialog.Filter = kFilter;
-    dialog.DefaultExt = kDefaultExtension;
+    dialog.Filter = kTextFileFilter;
+    dialog.DefaultExt = kTextFileExtension;
     if (!dialog.Execute())
         return;
     const QString path = dialog.FileName;
     if (!IsSysConfigFileName(path)) {
-        ShowWarning(kNameError);
+        ShowWarning(kFileNameError);
         return;
     }
     // The whole file is read and checked before anything changes: a refused file leaves the
