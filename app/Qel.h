@@ -16,7 +16,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include "charts/HarmonicsReply.h"
+#include "charts/WaveformBlock.h"
 #include "config/SysConfigFile.h"
+#include "logging/LogNames.h"
 #include "measure/ItemCodes.h"
 #include "measure/NumericItemList.h"
 #include "measure/NumericValue.h"
@@ -35,6 +38,7 @@
 #include "report/ReportConfigFile.h"
 #include "report/ReportLimits.h"
 #include "report/ReportRun.h"
+#include "settings/AnalogOutputItems.h"
 #include "settings/RatioText.h"
 #include "settings/SetVerify.h"
 #include "settings/SettingsCache.h"
@@ -712,7 +716,7 @@ public:
     void CloseRangeSkippingPanel();
     // --- end of the range pages ---
 
-    std::array<int, 4> RangeIndex{};
+    std::array<int, kRangeKinds> RangeIndex{};
     std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
     double AdVoltScale = 0;
     double AdCurrentScale = 0;
@@ -798,7 +802,7 @@ public:
     TGroupBox* DisplayGroupBox1 = nullptr;
     TGroupBox* DACHGroupBox = nullptr;
     TGroupBox* DACHGroupBox1 = nullptr;
-    std::array<TComboBox*, 5> DACH{}; // DACH1 to DACH4 (class 2)
+    std::array<TComboBox*, kDAChannels2 + 1> DACH{}; // DACH1 to DACH4 (class 2)
     // The class 3-4 channel combos last worked on, entries of DACH_1 and DACH_Elem.
     TComboBox* DAChannelCombo = nullptr;
     TComboBox* DAElementCombo = nullptr;
@@ -859,8 +863,8 @@ public:
     TEdit* DAInteg_H_Edit = nullptr;
     TEdit* DAInteg_M_Edit = nullptr;
     TEdit* DAInteg_S_Edit = nullptr;
-    std::array<TComboBox*, 13> DACH_1{};
-    std::array<TComboBox*, 13> DACH_Elem{};
+    std::array<TComboBox*, kDAChannels34 + 1> DACH_1{};
+    std::array<TComboBox*, kDAChannels34 + 1> DACH_Elem{};
 
     void BuildScalingControls();
     void BuildExtSensorControls();
@@ -1287,12 +1291,12 @@ public:
     TButton* TrendOkBtn = nullptr;
     TButton* TrendCancelBtn = nullptr;
 
-    std::array<std::array<double, 600>, 3> WaveVolt{};
-    std::array<std::array<double, 600>, 3> WaveCurrent{};
-    std::array<double, 3> WaveVoltScale{};
-    std::array<double, 3> WaveCurrentScale{};
-    std::array<std::string, 3> WaveVoltUnit;
-    std::array<std::string, 3> WaveCurrentUnit;
+    std::array<std::array<double, kWavePointCapacity>, kWaveElementCount> WaveVolt{};
+    std::array<std::array<double, kWavePointCapacity>, kWaveElementCount> WaveCurrent{};
+    std::array<double, kWaveElementCount> WaveVoltScale{};
+    std::array<double, kWaveElementCount> WaveCurrentScale{};
+    std::array<std::string, kWaveElementCount> WaveVoltUnit;
+    std::array<std::string, kWaveElementCount> WaveCurrentUnit;
     // Axis titles of the trend by type (0 V, 1 I, 2 P) and element.
     std::array<std::array<std::string, 3>, 3> TrendUnitText;
     int TrendPointCount = 0;
@@ -1306,12 +1310,12 @@ public:
         double Lower = 0.0;
     };
     TTrendSettings TrendSettingsBackup;
-    std::array<std::string, 3> HarmVoltPrefix;
-    std::array<std::string, 3> HarmCurrentPrefix;
-    std::array<std::array<std::string, 51>, 3> HarmVoltText;
-    std::array<std::array<std::string, 51>, 3> HarmCurrentText;
-    std::array<std::array<std::string, 51>, 3> HarmVoltPctText;
-    std::array<std::array<std::string, 51>, 3> HarmCurrentPctText;
+    std::array<std::string, kHarmElementCount> HarmVoltPrefix;
+    std::array<std::string, kHarmElementCount> HarmCurrentPrefix;
+    std::array<std::array<std::string, kHarmStoreOrders>, kHarmElementCount> HarmVoltText;
+    std::array<std::array<std::string, kHarmStoreOrders>, kHarmElementCount> HarmCurrentText;
+    std::array<std::array<std::string, kHarmStoreOrders>, kHarmElementCount> HarmVoltPctText;
+    std::array<std::array<std::string, kHarmStoreOrders>, kHarmElementCount> HarmCurrentPctText;
     // Harmonics replies rejected one after the other; the third lets the poll go on.
     int HarmonicsRejections = 0;
 
@@ -1383,7 +1387,7 @@ public:
     std::string LogName;
     // The folder of the logging run, made with its names.
     std::string LogFolder;
-    std::array<std::string, 19> LogFilePaths;
+    LogFilePathTable LogFilePaths;
     TLogState LogState;
     FILE* IntegMeasFile = nullptr;
     FILE* ListMeasFile = nullptr;
@@ -1471,6 +1475,12 @@ public:
     void ConnectSysConfigFileEvents();
     void SysConfigSaveBtnClick();
     void SysConfigLoadBtnClick();
+    // The typed values checked before a file is saved or a test starts, as if each edit had been
+    // left, in page order: those a system configuration file carries, or the test report twins'
+    // with the stop time. The first that refuses its value (its message shown, the focus on its
+    // edit) or that loses the link ends the check: false then, `InputInvalid` cleared.
+    enum class TypedValueCheck { SysConfigSave, TestReport };
+    bool TypedValuesAccepted(TypedValueCheck check);
     // A checked file is about to be applied: the loading notice up, the pages locked, the range
     // members of the last load cleared (system and test report configuration files alike).
     void BeginConfigLoad();
@@ -1592,7 +1602,7 @@ public:
     // The report's state: sums and limits per item, the limit cell waiting for the normaliser,
     // the run's counters and the Result Interval statistics.
     TReportStats<kItemStoreSize> ReportStats;
-    TReportStats<51> ReportStats2;
+    TReportStats<kReportSumSize2> ReportStats2;
     TLimitEditPosition LimitEditPosition;
     TReportRun ReportRun;
     TReportInterval ReportInterval;

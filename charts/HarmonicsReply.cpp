@@ -17,7 +17,8 @@ bool EndsWith(std::string_view text, std::string_view suffix)
 
 } // namespace
 
-int HarmonicsOrderCount(int modelClass) { return modelClass == 1 ? 13 : 51; }
+// The store holds a whole block of classes 2-4.
+int HarmonicsOrderCount(int modelClass) { return modelClass == 1 ? 13 : kHarmStoreOrders; }
 
 std::optional<HarmonicsMarkers> HarmonicsMarkersFor(int modelClass, int element)
 {

@@ -23,7 +23,8 @@ WaveformLayout WaveformLayoutFor(int modelClass, bool gpib)
 {
     WaveformLayout layout;
     layout.Step = gpib ? 4 : 2;
-    layout.PointCount = modelClass == 1 ? 481 : 600;
+    // A block of classes 2-4 fills the store.
+    layout.PointCount = modelClass == 1 ? 481 : kWavePointCapacity;
     bool multi = modelClass >= 3;
     layout.VoltFirst = multi ? 4 : 3;
     layout.TailBytes = multi ? 7 : 6;

@@ -6,6 +6,7 @@
 #include "common/NumberText.h"
 #include "config/ConfigText.h"
 #include "settings/AnalogOutputItems.h"
+#include "settings/DisplayPages.h"
 #include "settings/RatioText.h"
 
 namespace {
@@ -39,51 +40,6 @@ constexpr std::array<std::string_view, 4> kSyncWords4{"V1", "V3", "I1", "I3"};
 constexpr std::array<std::string_view, 2> kIntegModes1{"Manual", "Standard"};
 constexpr std::array<std::string_view, 3> kIntegModes{"Manual", "Standard", "Continuous"};
 constexpr std::array<std::string_view, 2> kIntegFunctions{"Watt", "Ampere"};
-
-constexpr std::array<std::string_view, 7> kDisplayPages1{
-    "Measurement", "Enlarge", "Integrator", "System_Info", "System_Config", "Setup", "Setup1"};
-constexpr std::array<std::string_view, 19> kDisplayPages2{"Measurement",
-                                                          "Enlarge",
-                                                          "Integrator",
-                                                          "System_Info",
-                                                          "System_Config",
-                                                          "SCPI",
-                                                          "Setup",
-                                                          "Average",
-                                                          "V/A_Range_Config",
-                                                          "Extern_Range_Config",
-                                                          "Ratio",
-                                                          "External",
-                                                          "Save/Load",
-                                                          "D/A",
-                                                          "HARDCOPY",
-                                                          "MATH",
-                                                          "Graph",
-                                                          "Harmonics_Graph",
-                                                          "Harmonics_List_Graph"};
-constexpr std::array<std::string_view, 15> kDisplayPagesE{
-    "Measurement", "Enlarge", "Integrator", "System_Info",      "System_Config",
-    "SCPI",        "Setup",   "Average",    "V/A_Range_Config", "Save/Load",
-    "HARDCOPY",    "MATH",    "Graph",      "Harmonics_Graph",  "Harmonics_List_Graph"};
-constexpr std::array<std::string_view, 19> kDisplayPagesMulti{"Measurement",
-                                                              "Enlarge",
-                                                              "Integrator",
-                                                              "System_Info",
-                                                              "System_Config1",
-                                                              "System_Config2",
-                                                              "Setup",
-                                                              "Average",
-                                                              "V/A_Range_Config",
-                                                              "Extern_Range_Config",
-                                                              "Ratio",
-                                                              "External",
-                                                              "Save/Load",
-                                                              "D/A",
-                                                              "HARDCOPY",
-                                                              "MATH",
-                                                              "Graph",
-                                                              "Harmonics_Graph",
-                                                              "Harmonics_List_Graph"};
 
 // Defaults of the ratios a word that is no decimal gives, in thousandths.
 constexpr int kRatioFallback = 1000;
@@ -145,7 +101,8 @@ std::vector<ConfigColumn> Class1Table()
         TickColumn("CTState", 7, F::CTState),
         Column("CTRatio", 7, ColumnKind::Text, F::CTRatio),
         OnOffColumn("ShowLCDScreen", 13, F::LCDScreen),
-        Column("DisplayPage", 13, ColumnKind::ComboWord, F::DisplayPage, kDisplayPages1, 0),
+        Column("DisplayPage", 13, ColumnKind::ComboWord, F::DisplayPage,
+               ConfigWords::DisplayPages(SysConfigLayout::Class1), 0),
         TickColumn("GraphVA", 7, F::GraphVA),
         TickColumn("GraphHarmonics", 14, F::GraphHarmonics),
         OnOffColumn("MaxHold", 7, F::MaxHold),
@@ -195,7 +152,8 @@ std::vector<ConfigColumn> Class2Table()
                                F::DAChannel(channel), kDAItemWords, 0, channel));
     std::vector<ConfigColumn> rest = {
         OnOffColumn("ShowLCDScreen", 14, F::LCDScreen),
-        Column("DisplayPage", 21, ColumnKind::ComboWord, F::DisplayPage, kDisplayPages2, 0),
+        Column("DisplayPage", 21, ColumnKind::ComboWord, F::DisplayPage,
+               ConfigWords::DisplayPages(SysConfigLayout::Class2), 0),
         TickColumn("GraphVA", 8, F::GraphVA),
         TickColumn("GraphHarmonics", 14, F::GraphHarmonics),
         TickColumn("V/A/Ext_RangeSkippingConfig", 28, F::RangeSkipping),
@@ -232,7 +190,7 @@ std::vector<ConfigColumn> Class2ETable()
             column.Arg = static_cast<int>(CurrentSearch::CurrentOnlyTop);
             break;
         case F::DisplayPage:
-            column.Words = kDisplayPagesE;
+            column.Words = ConfigWords::DisplayPages(SysConfigLayout::Class2E);
             break;
         case F::GraphHarmonics:
             column.Width = 15;
@@ -313,7 +271,8 @@ std::vector<ConfigColumn> MultiBlock2Table()
     }
     std::vector<ConfigColumn> rest = {
         OnOffColumn("ShowLCDScreen", 14, F::LCDScreen),
-        Column("DisplayPage", 21, ColumnKind::ComboWord, F::DisplayPage, kDisplayPagesMulti, 0),
+        Column("DisplayPage", 21, ColumnKind::ComboWord, F::DisplayPage,
+               ConfigWords::DisplayPages(SysConfigLayout::MultiElement), 0),
         TickColumn("GraphVA", 8, F::GraphVA),
         TickColumn("GraphHarmonics", 14, F::GraphHarmonics),
         TickColumn("V/A/Ext_RangeSkippingConfig", 28, F::RangeSkipping),
@@ -655,15 +614,15 @@ std::span<const std::string_view> DisplayPages(SysConfigLayout layout)
 {
     switch (layout) {
     case SysConfigLayout::Class1:
-        return kDisplayPages1;
+        return DisplayPageWords(1, false);
     case SysConfigLayout::Class2:
-        return kDisplayPages2;
+        return DisplayPageWords(2, false);
     case SysConfigLayout::Class2E:
-        return kDisplayPagesE;
+        return DisplayPageWords(2, true);
     case SysConfigLayout::MultiElement:
         break;
     }
-    return kDisplayPagesMulti;
+    return DisplayPageWords(3, false);
 }
 
 std::span<const std::string_view> SyncSources(int modelClass)

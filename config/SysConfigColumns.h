@@ -183,7 +183,8 @@ void ReadColumnWord(const ConfigColumn& column, std::string_view word, ConfigVal
 // but the class 1 one's): the top range then stands for the range in use before the file too.
 bool CurrentRangeReadAsTop(const ConfigColumn& column, const ConfigValues& values);
 
-// The word lists of the file, which are its own vocabulary (the tests hold them).
+// The word lists of the file, which are its own vocabulary (the tests hold them). The display
+// pages are the names the display page combo offers.
 namespace ConfigWords {
 std::span<const std::string_view> DisplayPages(SysConfigLayout layout);
 std::span<const std::string_view> SyncSources(int modelClass);

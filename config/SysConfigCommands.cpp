@@ -7,58 +7,69 @@
 
 #include <QFileInfo>
 
+#include "config/ConfigFiles.h"
 #include "config/SysConfigNames.h"
 #include "measure/DisplayItems.h"
 
 namespace {
 
 const char* const kEEdition = "QEL-4201E";
-const QString kFilter = QStringLiteral("Text(*.txt)|*.txt");
-const QString kDefaultExtension = QStringLiteral("txt");
-const QString kOverwriteQuestion = QStringLiteral("Overwrite the exists file !");
-const QString kNameError = QStringLiteral("File name format Error !");
-const QString kWriteError = QStringLiteral("File write Error !");
 
 } // namespace
 
-void TQELForm::SysConfigSaveBtnClick()
+bool TQELForm::TypedValuesAccepted(TypedValueCheck check)
 {
-    if (InputInvalid)
-        return;
-    // The typed values are checked as if each edit had been left; a validator that refuses one has
-    // shown its message and put the focus on its edit.
-    std::vector<void (TQELForm::*)()> validators;
+    const bool sysConfigSave = check == TypedValueCheck::SysConfigSave;
+    using Validator = void (TQELForm::*)();
+    std::vector<Validator> validators;
     if (ModelClass == 1) {
         validators = {&TQELForm::PTEditExit, &TQELForm::CTEditExit};
     } else {
         validators = {&TQELForm::HarmOrderSetupEditExit};
-        if (ModelName != kEEdition)
+        // The E edition has neither ratio nor D/A edits.
+        if (ModelName != kEEdition) {
             validators.insert(validators.end(),
                               {&TQELForm::RatioVTEditExit, &TQELForm::RatioCTEditExit,
-                               &TQELForm::RatioSFEditExit, &TQELForm::Ext1EditExit, &TQELForm::Ext2EditExit,
-                               &TQELForm::DAInteg_H_EditExit, &TQELForm::DAInteg_M_EditExit,
-                               &TQELForm::DAInteg_S_EditExit});
+                               &TQELForm::RatioSFEditExit, &TQELForm::Ext1EditExit, &TQELForm::Ext2EditExit});
+            if (sysConfigSave)
+                validators.insert(validators.end(),
+                                  {&TQELForm::DAInteg_H_EditExit, &TQELForm::DAInteg_M_EditExit,
+                                   &TQELForm::DAInteg_S_EditExit});
+        }
     }
-    for (auto validator : validators) {
-        if (validator == &TQELForm::Ext1EditExit || validator == &TQELForm::Ext2EditExit)
+    if (!sysConfigSave)
+        validators.insert(validators.end(), {&TQELForm::ReportStopHHEditExit, &TQELForm::ReportStopMMEditExit,
+                                             &TQELForm::ReportStopSSEditExit});
+    for (Validator validator : validators) {
+        // A Save checks the sensor ratios without sending one value to every element.
+        if (sysConfigSave && (validator == &TQELForm::Ext1EditExit || validator == &TQELForm::Ext2EditExit))
             CheckExtRatioEditForSave(validator == &TQELForm::Ext1EditExit ? "Ext1" : "Ext2");
         else
             (this->*validator)();
         if (InputInvalid) {
             InputInvalid = 0;
-            return;
+            return false;
         }
         if (OffLine)
-            return;
+            return false;
     }
+    return true;
+}
+
+void TQELForm::SysConfigSaveBtnClick()
+{
+    if (InputInvalid)
+        return;
+    if (!TypedValuesAccepted(TypedValueCheck::SysConfigSave))
+        return;
 
     TPanel* panel = ModelClass == 1 ? SysConfigPanel : SysConfigPanel1;
     TSaveDialog& dialog = *SysConfigSaveDialog;
     dialog.Title = QStringLiteral("Save System Configuration Data");
     dialog.InitialDir = QString::fromStdString(SysConfigFolder);
     dialog.FileName = QFileInfo(dialog.FileName).fileName();
-    dialog.Filter = kFilter;
-    dialog.DefaultExt = kDefaultExtension;
+    dialog.Filter = kTextFileFilter;
+    dialog.DefaultExt = kTextFileExtension;
     if (!dialog.Execute()) {
         panel->SetFocus();
         return;
@@ -72,7 +83,7 @@ void TQELForm::SysConfigSaveBtnClick()
     }
     if (!WriteSysConfigFile(path.toUtf8().toStdString())) {
         // The old file and the caption stay as they were.
-        ShowWarning(kWriteError);
+        ShowWarning(kFileWriteError);
         panel->SetFocus();
         return;
     }
@@ -102,13 +113,13 @@ void TQELForm::SysConfigLoadBtnClick()
     TOpenDialog& dialog = *SysConfigOpenDialog;
     dialog.Title = QStringLiteral("Open System Configuration Data");
     dialog.InitialDir = QString::fromStdString(SysConfigFolder);
-    dialog.Filter = kFilter;
-    dialog.DefaultExt = kDefaultExtension;
+    dialog.Filter = kTextFileFilter;
+    dialog.DefaultExt = kTextFileExtension;
     if (!dialog.Execute())
         return;
     const QString path = dialog.FileName;
     if (!IsSysConfigFileName(path)) {
-        ShowWarning(kNameError);
+        ShowWarning(kFileNameError);
         return;
     }
     // The whole file is read and checked before anything changes: a refused file leaves the

@@ -6,9 +6,8 @@
 #include <algorithm>
 
 #include <QDateTime>
-#include <QFile>
-#include <QSaveFile>
 
+#include "config/ConfigFiles.h"
 #include "config/ConfigText.h"
 #include "logging/LogNames.h"
 #include "platform/Clock.h"
@@ -18,12 +17,6 @@ namespace {
 namespace F = ConfigField;
 
 constexpr int kElementSlots = Settings34::kElementSlots;
-// A file this long is no configuration file (a full list of classes 3 and 4 stays far below).
-constexpr qint64 kMaxFileBytes = 1 << 20;
-constexpr int kOpenTries = 3;
-
-const QString kReadError = QStringLiteral("File read Error !");
-const QString kContentError = QStringLiteral("File content Error !");
 
 using ConfigControl = TQELForm::ConfigControl;
 
@@ -158,12 +151,6 @@ ConfigControl ControlOf(TQELForm& f, int field)
     default:
         return {};
     }
-}
-
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Element slot and entry of the element columns.
@@ -339,18 +326,7 @@ bool TQELForm::WriteSysConfigFile(const std::string& path)
     content.ExeDateTime = ExeDateTime;
     const std::string text = WriteSysConfigText(content, SysConfigContextOfModel());
 
-    // The old file is replaced only by a whole new one.
-    QSaveFile file(FromUtf8(path));
-    bool opened = false;
-    for (int attempt = 0; attempt < kOpenTries && !opened; ++attempt)
-        opened = file.open(QIODevice::WriteOnly);
-    if (!opened)
-        return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteConfigFileText(FromUtf8(path), text);
 }
 
 std::optional<SysConfigContent> TQELForm::ReadSysConfigFile(const std::string& path)
@@ -360,26 +336,17 @@ std::optional<SysConfigContent> TQELForm::ReadSysConfigFile(const std::string& p
         ShowWarning(message);
         return std::nullopt;
     };
-    QFile file(FromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(kReadError);
-    if (file.size() > kMaxFileBytes)
-        return refuse(kContentError);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refuse(kReadError);
-
-    const std::string text =
-        FileTextOf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    SysConfigParse parse = ParseSysConfigText(text, SysConfigContextOfModel());
+    const ConfigFileText file = ReadConfigFileText(FromUtf8(path));
+    if (!file.Text)
+        return refuse(file.Refusal);
+    SysConfigParse parse = ParseSysConfigText(*file.Text, SysConfigContextOfModel());
     switch (parse.Refusal) {
     case SysConfigRefusal::None:
         return std::move(parse.Content);
     case SysConfigRefusal::OtherModel:
-        return refuse(QStringLiteral("The file is not in ''") + FromUtf8(ModelName) +
-                      QStringLiteral("'' format !"));
+        return refuse(OtherModelFileError(ModelName));
     case SysConfigRefusal::Damaged:
-        return refuse(kContentError);
+        return refuse(kFileContentError);
     case SysConfigRefusal::LogName:
         return refuse(
             QString::fromLatin1(kLogNameMessage.data(), static_cast<qsizetype>(kLogNameMessage.size())));
@@ -387,7 +354,7 @@ std::optional<SysConfigContent> TQELForm::ReadSysConfigFile(const std::string& p
         return refuse(
             QString::fromLatin1(kLogTimeMessage.data(), static_cast<qsizetype>(kLogTimeMessage.size())));
     }
-    return refuse(kContentError);
+    return refuse(kFileContentError);
 }
 
 void TQELForm::ApplySysConfig(const SysConfigContent& content)

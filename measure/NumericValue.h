@@ -40,6 +40,10 @@ struct TItemStore {
     void Clear() { *this = TItemStore{}; }
 };
 
+// Entries of class 2's test report sums, by function index + 1 (class 1's sums have the entries of
+// its value store).
+inline constexpr int kReportSumSize2 = 51;
+
 // The running sums of the test report average (`ReportSum`/`ReportSumExp`, or the ...2 twins) and
 // the number of readings each sum holds, by which its mean divides.
 struct ReportSumView {

@@ -355,6 +355,25 @@ void FillPeakOverList(TComboBox* box, const std::vector<std::string>& list)
         box->Items().Add(QString::fromStdString(text));
 }
 
+bool AlwaysKeptRange(int classGroup, RangeInput input, int range)
+{
+    return AlwaysKept(classGroup, static_cast<int>(input), range);
+}
+
+// A tick of a class group's panel that a click changes: a range of the kind that is not always kept.
+// The external ranges are alike on classes 2 to 4.
+bool KeptTickChangeable(int classGroup, RangeInput input, int index)
+{
+    const int ranges = RangeSkipPartOf(classGroup).Ranges[static_cast<size_t>(input)];
+    return index >= 0 && index < ranges && !AlwaysKeptRange(classGroup, input, index);
+}
+
+void DisableAlwaysKept(int classGroup, RangeInput input, int index, bool& enabled)
+{
+    if (AlwaysKeptRange(classGroup, input, index))
+        enabled = false;
+}
+
 } // namespace
 
 void TQELForm::KeptRangeClicked(RangeInput input, TCheckGroup* group, int index, bool changeable)
@@ -429,80 +448,80 @@ void TQELForm::StorePeakOverChoice(RangeInput input, TComboBox* box)
 
 void TQELForm::VoltRangeConfigCheckBoxClick(int index)
 {
-    KeptRangeClicked(RangeInput::Voltage, VoltRangeConfig, index, index >= 0 && index <= 4);
+    KeptRangeClicked(RangeInput::Voltage, VoltRangeConfig, index,
+                     KeptTickChangeable(kClassGroup1, RangeInput::Voltage, index));
 }
 
 void TQELForm::CurrentRangeConfigCheckBoxClick(int index)
 {
     KeptRangeClicked(RangeInput::Current, CurrentRangeConfig, index,
-                     (index >= 0 && index <= 4) || (index >= 6 && index <= 10));
+                     KeptTickChangeable(kClassGroup1, RangeInput::Current, index));
 }
 
 void TQELForm::VoltRangeConfig1CheckBoxClick(int index)
 {
-    KeptRangeClicked(RangeInput::Voltage, VoltRangeConfig1, index, index >= 0 && index <= 4);
+    KeptRangeClicked(RangeInput::Voltage, VoltRangeConfig1, index,
+                     KeptTickChangeable(kClassGroup2, RangeInput::Voltage, index));
 }
 
 void TQELForm::CurrentRangeConfig1CheckBoxClick(int index)
 {
     KeptRangeClicked(RangeInput::Current, CurrentRangeConfig1, index,
-                     (index >= 0 && index <= 4) || (index >= 6 && index <= 10));
+                     KeptTickChangeable(kClassGroup2, RangeInput::Current, index));
 }
 
 void TQELForm::VoltRangeConfig2CheckBoxClick(int index)
 {
-    KeptRangeClicked(RangeInput::Voltage, VoltRangeConfig2, index, index >= 0 && index <= 5);
+    KeptRangeClicked(RangeInput::Voltage, VoltRangeConfig2, index,
+                     KeptTickChangeable(kClassGroup34, RangeInput::Voltage, index));
 }
 
 void TQELForm::CurrentRangeConfig2CheckBoxClick(int index)
 {
-    KeptRangeClicked(RangeInput::Current, CurrentRangeConfig2, index, index >= 0 && index <= 4);
+    KeptRangeClicked(RangeInput::Current, CurrentRangeConfig2, index,
+                     KeptTickChangeable(kClassGroup34, RangeInput::Current, index));
 }
 
 void TQELForm::Ext1RangeConfigCheckBoxClick(int index)
 {
-    KeptRangeClicked(RangeInput::Ext1, Ext1RangeConfig, index, index >= 0 && index <= 2);
+    KeptRangeClicked(RangeInput::Ext1, Ext1RangeConfig, index,
+                     KeptTickChangeable(kClassGroup2, RangeInput::Ext1, index));
 }
 
 void TQELForm::Ext2RangeConfigCheckBoxClick(int index)
 {
-    KeptRangeClicked(RangeInput::Ext2, Ext2RangeConfig, index, index >= 0 && index <= 5);
+    KeptRangeClicked(RangeInput::Ext2, Ext2RangeConfig, index,
+                     KeptTickChangeable(kClassGroup2, RangeInput::Ext2, index));
 }
 
 void TQELForm::VoltRangeConfigIsEnabled(int Index, bool& Enabled)
 {
-    if (Index == 5)
-        Enabled = false;
+    DisableAlwaysKept(kClassGroup1, RangeInput::Voltage, Index, Enabled);
 }
 
 void TQELForm::CurrentRangeConfigIsEnabled(int Index, bool& Enabled)
 {
-    if (Index == 5 || Index == 11)
-        Enabled = false;
+    DisableAlwaysKept(kClassGroup1, RangeInput::Current, Index, Enabled);
 }
 
 void TQELForm::VoltRangeConfig1IsEnabled(int Index, bool& Enabled)
 {
-    if (Index == 5)
-        Enabled = false;
+    DisableAlwaysKept(kClassGroup2, RangeInput::Voltage, Index, Enabled);
 }
 
 void TQELForm::CurrentRangeConfig1IsEnabled(int Index, bool& Enabled)
 {
-    if (Index == 5 || Index == 11)
-        Enabled = false;
+    DisableAlwaysKept(kClassGroup2, RangeInput::Current, Index, Enabled);
 }
 
 void TQELForm::VoltRangeConfig2IsEnabled(int Index, bool& Enabled)
 {
-    if (Index == 6)
-        Enabled = false;
+    DisableAlwaysKept(kClassGroup34, RangeInput::Voltage, Index, Enabled);
 }
 
 void TQELForm::CurrentRangeConfig2IsEnabled(int Index, bool& Enabled)
 {
-    if (Index == 5)
-        Enabled = false;
+    DisableAlwaysKept(kClassGroup34, RangeInput::Current, Index, Enabled);
 }
 
 void TQELForm::SkipAllRangeCheckBoxClick()

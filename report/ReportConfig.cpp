@@ -5,13 +5,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
-#include "config/ConfigText.h"
+#include "config/ConfigFiles.h"
 #include "platform/Clock.h"
 #include "report/ReportConfigFile.h"
 
@@ -19,23 +17,7 @@ namespace {
 
 namespace F = ConfigField;
 
-const char* const kEEdition = "QEL-4201E";
-const QString kOverwriteQuestion = QStringLiteral("Overwrite the exists file !");
-const QString kWriteError = QStringLiteral("File write Error !");
-const QString kNameError = QStringLiteral("File name format Error !");
-const QString kReadError = QStringLiteral("File read Error !");
-const QString kContentError = QStringLiteral("File content Error !");
-// A file this long is no report configuration file (a written one is a few kilobytes).
-constexpr qint64 kMaxFileBytes = 1 << 20;
 constexpr int kSamplingItem = 1;
-// A file that cannot be created at once is tried again, three times in all.
-constexpr int kOpenTries = 3;
-
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The twin control a column of the report file comes from (the range skipping and peak-over
 // controls are the shared ones).
@@ -208,52 +190,22 @@ bool TQELForm::SaveTestReportConfig(const QString& path)
     const std::string text =
         WriteReportConfigText(content, ReportLayoutOf(*this), {ModelClass, HighCurrentModel != 0});
 
-    // The old file is replaced only by a whole new one.
-    QSaveFile file(path);
-    bool opened = false;
-    for (int attempt = 0; attempt < kOpenTries && !opened; ++attempt)
-        opened = file.open(QIODevice::WriteOnly);
-    if (!opened)
-        return false;
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteConfigFileText(path, text);
 }
 
 void TQELForm::TestReportConfigSaveBtnClick()
 {
     if (InputInvalid)
         return;
-    std::vector<void (TQELForm::*)()> validators;
-    if (ModelClass == 1) {
-        validators = {&TQELForm::PTEditExit, &TQELForm::CTEditExit};
-    } else {
-        validators = {&TQELForm::HarmOrderSetupEditExit};
-        if (ModelName != kEEdition)
-            validators.insert(validators.end(),
-                              {&TQELForm::RatioVTEditExit, &TQELForm::RatioCTEditExit,
-                               &TQELForm::RatioSFEditExit, &TQELForm::Ext1EditExit, &TQELForm::Ext2EditExit});
-    }
-    validators.insert(validators.end(), {&TQELForm::ReportStopHHEditExit, &TQELForm::ReportStopMMEditExit,
-                                         &TQELForm::ReportStopSSEditExit});
-    for (auto validator : validators) {
-        (this->*validator)();
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        if (OffLine)
-            return;
-    }
+    if (!TypedValuesAccepted(TypedValueCheck::TestReport))
+        return;
 
     TSaveDialog& dialog = *SysConfigSaveDialog;
     dialog.Title = QStringLiteral("Save Test Report Configuration Data");
     dialog.InitialDir = QString::fromStdString(ReportConfigFolder);
     dialog.FileName = QFileInfo(dialog.FileName).fileName();
-    dialog.Filter = QStringLiteral("Text(*.txt)|*.txt");
-    dialog.DefaultExt = QStringLiteral("txt");
+    dialog.Filter = kTextFileFilter;
+    dialog.DefaultExt = kTextFileExtension;
     if (!dialog.Execute()) {
         TestReportGroupBox->SetFocus();
         return;
@@ -266,7 +218,7 @@ void TQELForm::TestReportConfigSaveBtnClick()
         return;
     }
     if (!SaveTestReportConfig(path))
-        ShowWarning(kWriteError);
+        ShowWarning(kFileWriteError);
     TestReportGroupBox->SetFocus();
 }
 
@@ -300,32 +252,24 @@ std::optional<ReportConfigContent> TQELForm::ReadTestReportConfig(const QString&
         ShowWarning(message);
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(kReadError);
-    if (file.size() > kMaxFileBytes)
-        return refuse(kContentError);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return refuse(kReadError);
+    const ConfigFileText file = ReadConfigFileText(path);
+    if (!file.Text)
+        return refuse(file.Refusal);
     SysConfigContext context;
     context.Layout = ReportLayoutOf(*this);
     context.ModelClass = ModelClass;
     context.HighCurrent = HighCurrentModel != 0;
     context.ModelName = ModelName;
-    const std::string text =
-        FileTextOf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    ReportConfigParse parse = ParseReportConfigText(text, context);
+    ReportConfigParse parse = ParseReportConfigText(*file.Text, context);
     switch (parse.Refusal) {
     case ReportConfigRefusal::None:
         return std::move(parse.Content);
     case ReportConfigRefusal::OtherModel:
-        return refuse(QStringLiteral("The file is not in ''") + FromUtf8(ModelName) +
-                      QStringLiteral("'' format !"));
+        return refuse(OtherModelFileError(ModelName));
     case ReportConfigRefusal::Damaged:
         break;
     }
-    return refuse(kContentError);
+    return refuse(kFileContentError);
 }
 
 void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
@@ -399,13 +343,13 @@ void TQELForm::TestReportConfigLoadBtnClick()
     TOpenDialog& dialog = *SysConfigOpenDialog;
     dialog.Title = QStringLiteral("Open Test Report Configuration Data");
     dialog.InitialDir = QString::fromStdString(ReportConfigFolder);
-    dialog.Filter = QStringLiteral("Text(*.txt)|*.txt");
-    dialog.DefaultExt = QStringLiteral("txt");
+    dialog.Filter = kTextFileFilter;
+    dialog.DefaultExt = kTextFileExtension;
     if (!dialog.Execute())
         return;
     const QString path = dialog.FileName;
     if (!IsReportConfigFileName(Utf8(path))) {
-        ShowWarning(kNameError);
+        ShowWarning(kFileNameError);
         return;
     }
     // The whole file is read and checked before anything changes: a refused file leaves the page,

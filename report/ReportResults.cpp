@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "config/ConfigFiles.h"
 #include "config/ConfigText.h"
 #include "platform/Beep.h"
 #include "platform/Clock.h"
@@ -177,13 +178,13 @@ void TQELForm::HistoryReportLoadBtnClick()
 {
     SysConfigOpenDialog->Title = QStringLiteral("Load Test Report History Data");
     SysConfigOpenDialog->InitialDir = QString::fromStdString(ReportDataFolder);
-    SysConfigOpenDialog->Filter = QStringLiteral("Text(*.txt)|*.txt");
-    SysConfigOpenDialog->DefaultExt = QStringLiteral("txt");
+    SysConfigOpenDialog->Filter = kTextFileFilter;
+    SysConfigOpenDialog->DefaultExt = kTextFileExtension;
     if (!SysConfigOpenDialog->Execute())
         return;
     const QString path = SysConfigOpenDialog->FileName;
     if (!HistoryFileNameValid(path)) {
-        ShowWarning(QStringLiteral("File name format Error !"));
+        ShowWarning(kFileNameError);
         return;
     }
     InputInvalid = 0;

@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::string kEEdition = "QEL-4201E";
-
 // The report items: the eight of limit rows 1-8 ("P", "U", "I", "FU", "LAMB", "CFU", "CFI", "UTHD"),
 // then "URAN", "IRAN" and "WARN".
 constexpr int kReportItemCount = 11;
@@ -135,27 +133,8 @@ void TQELForm::TestReportStartBtnClick()
         return;
     }
     // Each validator reads the twin and sends a good value, as leaving its edit does.
-    std::vector<void (TQELForm::*)()> validators;
-    if (ModelClass == 1) {
-        validators = {&TQELForm::PTEditExit, &TQELForm::CTEditExit};
-    } else {
-        validators = {&TQELForm::HarmOrderSetupEditExit};
-        if (ModelName != kEEdition)
-            validators.insert(validators.end(),
-                              {&TQELForm::RatioVTEditExit, &TQELForm::RatioCTEditExit,
-                               &TQELForm::RatioSFEditExit, &TQELForm::Ext1EditExit, &TQELForm::Ext2EditExit});
-    }
-    validators.insert(validators.end(), {&TQELForm::ReportStopHHEditExit, &TQELForm::ReportStopMMEditExit,
-                                         &TQELForm::ReportStopSSEditExit});
-    for (auto validator : validators) {
-        (this->*validator)();
-        if (InputInvalid) {
-            InputInvalid = 0;
-            return;
-        }
-        if (OffLine)
-            return;
-    }
+    if (!TypedValuesAccepted(TypedValueCheck::TestReport))
+        return;
     // A limit that is no number stops Start before anything has changed.
     if (!CheckReportLimits())
         return;

@@ -3,12 +3,11 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace {
 
 struct DisplayPageEntry {
-    const char* Name;
+    std::string_view Name;
     std::string_view Keyword;
     std::string_view Reply; // empty: the keyword itself
 };
@@ -23,8 +22,7 @@ constexpr std::array<DisplayPageEntry, 7> kClass1Pages = {{
     {"Setup1", "SETUP_1", "SETUP1"},
 }};
 
-// Classes 2-4; entries 4 and 5 as class 2 names them.
-constexpr std::array<DisplayPageEntry, 19> kPages = {{
+constexpr std::array<DisplayPageEntry, 19> kClass2Pages = {{
     {"Measurement", "MEASUREMENT", {}},
     {"Enlarge", "ENLARGE", {}},
     {"Integrator", "INTEGRATOR", {}},
@@ -46,33 +44,61 @@ constexpr std::array<DisplayPageEntry, 19> kPages = {{
     {"Harmonics_List_Graph", "HARMONICS_LIST_GRAPH", {}},
 }};
 
-constexpr DisplayPageEntry kSystemConfig1 = {"System_Config1", "SYSTEM_CONFIG1", {}};
-constexpr DisplayPageEntry kSystemConfig2 = {"System_Config2", "SYSTEM_CONFIG2", {}};
-
 // The pages the E edition lacks: Extern_Range_Config, Ratio, External and D/A.
-bool MissingOnE(std::size_t index) { return index == 9 || index == 10 || index == 11 || index == 13; }
+constexpr bool MissingOnE(std::size_t index)
+{
+    return index == 9 || index == 10 || index == 11 || index == 13;
+}
 
-std::vector<DisplayPageEntry> PagesOf(int modelClass, bool eEdition)
+constexpr std::array<DisplayPageEntry, 15> EEditionPages()
+{
+    std::array<DisplayPageEntry, 15> pages{};
+    std::size_t at = 0;
+    for (std::size_t index = 0; index < kClass2Pages.size(); ++index)
+        if (!MissingOnE(index))
+            pages[at++] = kClass2Pages[index];
+    return pages;
+}
+
+// Classes 3 and 4 have class 2's pages with two configuration pages in place of System_Config
+// and SCPI.
+constexpr std::array<DisplayPageEntry, 19> MultiElementPages()
+{
+    std::array<DisplayPageEntry, 19> pages = kClass2Pages;
+    pages[4] = {"System_Config1", "SYSTEM_CONFIG1", {}};
+    pages[5] = {"System_Config2", "SYSTEM_CONFIG2", {}};
+    return pages;
+}
+
+constexpr std::array<DisplayPageEntry, 15> kEEditionPages = EEditionPages();
+constexpr std::array<DisplayPageEntry, 19> kMultiElementPages = MultiElementPages();
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> NamesOf(const std::array<DisplayPageEntry, N>& pages)
+{
+    std::array<std::string_view, N> names{};
+    for (std::size_t index = 0; index < N; ++index)
+        names[index] = pages[index].Name;
+    return names;
+}
+
+constexpr std::array<std::string_view, 7> kClass1Names = NamesOf(kClass1Pages);
+constexpr std::array<std::string_view, 19> kClass2Names = NamesOf(kClass2Pages);
+constexpr std::array<std::string_view, 15> kEEditionNames = NamesOf(kEEditionPages);
+constexpr std::array<std::string_view, 19> kMultiElementNames = NamesOf(kMultiElementPages);
+
+std::span<const DisplayPageEntry> PagesOf(int modelClass, bool eEdition)
 {
     if (modelClass == 1)
-        return {kClass1Pages.begin(), kClass1Pages.end()};
-    std::vector<DisplayPageEntry> pages;
-    for (std::size_t index = 0; index < kPages.size(); ++index) {
-        if (modelClass == 2 && eEdition && MissingOnE(index))
-            continue;
-        if (modelClass != 2 && index == 4)
-            pages.push_back(kSystemConfig1);
-        else if (modelClass != 2 && index == 5)
-            pages.push_back(kSystemConfig2);
-        else
-            pages.push_back(kPages[index]);
-    }
-    return pages;
+        return kClass1Pages;
+    if (modelClass == 2)
+        return eEdition ? std::span<const DisplayPageEntry>(kEEditionPages) : kClass2Pages;
+    return kMultiElementPages;
 }
 
 std::optional<DisplayPageEntry> EntryOf(int modelClass, bool eEdition, int index)
 {
-    std::vector<DisplayPageEntry> pages = PagesOf(modelClass, eEdition);
+    std::span<const DisplayPageEntry> pages = PagesOf(modelClass, eEdition);
     if (index < 0 || index >= static_cast<int>(pages.size()))
         return std::nullopt;
     return pages[static_cast<std::size_t>(index)];
@@ -80,11 +106,20 @@ std::optional<DisplayPageEntry> EntryOf(int modelClass, bool eEdition, int index
 
 } // namespace
 
+std::span<const std::string_view> DisplayPageWords(int modelClass, bool eEdition)
+{
+    if (modelClass == 1)
+        return kClass1Names;
+    if (modelClass == 2)
+        return eEdition ? std::span<const std::string_view>(kEEditionNames) : kClass2Names;
+    return kMultiElementNames;
+}
+
 QStringList DisplayPageNames(int modelClass, bool eEdition)
 {
     QStringList names;
-    for (const DisplayPageEntry& page : PagesOf(modelClass, eEdition))
-        names << QString::fromLatin1(page.Name);
+    for (std::string_view name : DisplayPageWords(modelClass, eEdition))
+        names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     return names;
 }
 

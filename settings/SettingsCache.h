@@ -387,23 +387,6 @@ constexpr RangeSkipPart RangeSkipPartOf(int classGroup)
 // The always-kept ranges, whose keep flags (and their last-sent copies) start at 1 and are never
 // changed by a kept-range list: the top voltage range, the top current range and, on classes 1
 // and 2, current range 5.
-constexpr std::array<std::size_t, 16> kAlwaysKeptEntries = {RangeSkip1::VoltKeep + 5,
-                                                            RangeSkip1::CurrentKeep + 5,
-                                                            RangeSkip1::CurrentKeep + 11,
-                                                            RangeSkip1::LastSentVoltKeep + 5,
-                                                            RangeSkip1::LastSentCurrentKeep + 5,
-                                                            RangeSkip1::LastSentCurrentKeep + 11,
-                                                            RangeSkip2::VoltKeep + 5,
-                                                            RangeSkip2::CurrentKeep + 5,
-                                                            RangeSkip2::CurrentKeep + 11,
-                                                            RangeSkip2::LastSentVoltKeep + 5,
-                                                            RangeSkip2::LastSentCurrentKeep + 5,
-                                                            RangeSkip2::LastSentCurrentKeep + 11,
-                                                            RangeSkip34::VoltKeep + 6,
-                                                            RangeSkip34::CurrentKeep + 5,
-                                                            RangeSkip34::LastSentVoltKeep + 6,
-                                                            RangeSkip34::LastSentCurrentKeep + 5};
-
 // Whether range index `range` of kind `kind` (0-3) is always kept in the part of a class group.
 constexpr bool AlwaysKept(int classGroup, int kind, int range)
 {
@@ -413,3 +396,20 @@ constexpr bool AlwaysKept(int classGroup, int kind, int range)
         return range == 5 || (classGroup != kClassGroup34 && range == 11);
     return false;
 }
+
+// Their keep flags in `RangeSkipFlags`, working and last-sent, of every class group.
+constexpr std::array<std::size_t, 16> AlwaysKeptEntries()
+{
+    std::array<std::size_t, 16> entries{};
+    std::size_t at = 0;
+    for (int group : {kClassGroup1, kClassGroup2, kClassGroup34}) {
+        const RangeSkipPart part = RangeSkipPartOf(group);
+        for (std::size_t copy : {std::size_t{0}, part.LastSent})
+            for (std::size_t kind = 0; kind < kRangeKinds; ++kind)
+                for (int range = 0; range < part.Ranges[kind]; ++range)
+                    if (AlwaysKept(group, static_cast<int>(kind), range))
+                        entries[at++] = part.Keep[kind] + copy + static_cast<std::size_t>(range);
+    }
+    return entries;
+}
+constexpr std::array<std::size_t, 16> kAlwaysKeptEntries = AlwaysKeptEntries();

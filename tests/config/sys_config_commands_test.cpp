@@ -177,6 +177,21 @@ TEST_F(SysConfigCommands, TheEEditionChecksOnlyTheHarmonicOrder)
     EXPECT_FALSE(QFileInfo::exists(Path("e2_SysConfig.txt")));
 }
 
+// A typed value whose command meets a lost link ends Save there: no dialog, no file.
+TEST_F(SysConfigCommands, ACheckThatLosesTheLinkEndsSaveAtOnce)
+{
+    Connect("QEL-4102");
+    SetText(form->PTEdit, "2.000");
+    Instrument().AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, ":SCALING:PT:RATIO"));
+    Save(Path("lost.txt"));
+    EXPECT_EQ(Log(), std::vector<std::string>{":SCALING:PT:RATIO 2.000"});
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(form->OffLine, 1);
+    ASSERT_EQ(MessageBoxes::Texts().size(), 1u);
+    EXPECT_EQ(MessageBoxes::Texts()[0], "''Tessivar'' Connection Off-Line !");
+    EXPECT_FALSE(QFileInfo::exists(Path("lost_SysConfig.txt")));
+}
+
 TEST_F(SysConfigCommands, LoadTakesOnlyNamesOfConfigurationFiles)
 {
     Connect("QEL-4102");

@@ -90,6 +90,46 @@ TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
     EXPECT_TRUE(form->CurrentRangeConfig2->ItemEnabled(4));
 }
 
+// The item handlers refuse an always-kept range whatever its box shows, and take its neighbour.
+TEST_F(SkippingPanels, TheHandlerOfAnAlwaysKeptItemChangesNoFlag)
+{
+    struct Case {
+        const char* Model;
+        TCheckGroup* TQELForm::*Group;
+        void (TQELForm::*Click)(int);
+        int Item;
+        size_t Keep; // the kind's first keep flag
+    };
+    const Case cases[] = {
+        {"QEL-4102", &TQELForm::VoltRangeConfig, &TQELForm::VoltRangeConfigCheckBoxClick, 5,
+         RangeSkip1::VoltKeep},
+        {"QEL-4102", &TQELForm::CurrentRangeConfig, &TQELForm::CurrentRangeConfigCheckBoxClick, 11,
+         RangeSkip1::CurrentKeep},
+        {"QEL-4201", &TQELForm::CurrentRangeConfig1, &TQELForm::CurrentRangeConfig1CheckBoxClick, 5,
+         RangeSkip2::CurrentKeep},
+        {"QEL-4202", &TQELForm::VoltRangeConfig2, &TQELForm::VoltRangeConfig2CheckBoxClick, 6,
+         RangeSkip34::VoltKeep},
+        {"QEL-4202", &TQELForm::CurrentRangeConfig2, &TQELForm::CurrentRangeConfig2CheckBoxClick, 5,
+         RangeSkip34::CurrentKeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Model) + " item " + std::to_string(c.Item));
+        Connect(c.Model);
+        TQELForm& f = *form;
+        TCheckGroup* group = f.*c.Group;
+        const size_t kept = c.Keep + static_cast<size_t>(c.Item);
+        const size_t neighbour = kept - 1;
+        f.RangeSkipFlags[kept] = 1;
+        f.RangeSkipFlags[neighbour] = 1;
+        group->SetChecked(c.Item, false);
+        group->SetChecked(c.Item - 1, false);
+        (f.*c.Click)(c.Item);
+        (f.*c.Click)(c.Item - 1);
+        EXPECT_EQ(f.RangeSkipFlags[kept], 1);
+        EXPECT_EQ(f.RangeSkipFlags[neighbour], 0);
+    }
+}
+
 TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
 {
     Connect("QEL-4201");

@@ -154,6 +154,39 @@ TEST_P(ReportConfigTest, SaveEndsOnTheReportGroupWhateverTheAnswers)
     EXPECT_TRUE(QFileInfo::exists(written));
 }
 
+// Save checks the twins' typed values and the stop time first: a refused one, or one whose command
+// meets a lost link, ends Save before the dialog.
+TEST_P(ReportConfigTest, SaveChecksTheTypedValuesFirst)
+{
+    Connect(TestLink::LAN, GetParam());
+    TQELForm& f = *form;
+    Enter();
+    chosen = folder.filePath(QStringLiteral("abc.txt"));
+    const QString written = folder.filePath(QStringLiteral("abc_ReportConfig.txt"));
+    SetStopTime("0", "20", "99");
+    f.TestReportConfigSaveBtn->Click();
+    EXPECT_EQ(MessageBoxes::Texts().size(), 1u);
+    EXPECT_EQ(f.InputInvalid, 0);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(QFileInfo::exists(written));
+
+    MessageBoxes::Clear();
+    SetStopTime("0", "20", "0");
+    const bool class1 = f.ModelClass == 1;
+    (class1 ? f.TestReportPTEdit : f.TestReportHarmOrderSetupEdit)->SetText(QStringLiteral("2"));
+    const std::string header = class1 ? ":SCALING:PT:RATIO" : ":HARMONICS:ORDER";
+    session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, header));
+    session->Instrument.ClearLog();
+    f.TestReportConfigSaveBtn->Click();
+    const std::vector<std::string> log = session->Instrument.Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind(header, 0), 0u) << log[0];
+    EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
+    EXPECT_EQ(f.OffLine, 1);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(QFileInfo::exists(written));
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ReportConfigTest, testing::Values("QEL-4102", "QEL-4201", "QEL-4201E"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;

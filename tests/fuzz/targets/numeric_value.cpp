@@ -20,9 +20,6 @@
 namespace {
 
 constexpr int kListRowLimit = 10;
-// The window's test report sums (`ReportStats`, `ReportStats2`).
-constexpr std::size_t kReportSumSize = 35;
-constexpr std::size_t kReportSumSize2 = 51;
 
 } // namespace
 
@@ -55,9 +52,10 @@ TESSIVAR_FUZZ_TARGET(numeric_value)
 
     auto store = std::make_unique<TItemStore<kItemStoreSize>>();
     auto store2 = std::make_unique<TItemStore<kItemStoreSize2>>();
-    std::array<double, kReportSumSize> sum{};
-    std::array<int, kReportSumSize> sumExp{};
-    std::array<unsigned, kReportSumSize> count{};
+    // The window's test report sums (`ReportStats`, `ReportStats2`).
+    std::array<double, kItemStoreSize> sum{};
+    std::array<int, kItemStoreSize> sumExp{};
+    std::array<unsigned, kItemStoreSize> count{};
     std::array<double, kReportSumSize2> sum2{};
     std::array<int, kReportSumSize2> sumExp2{};
     std::array<unsigned, kReportSumSize2> count2{};
