@@ -44,15 +44,15 @@ protected:
     {
         form->IntegMode->SetItemIndex(mode);
         form->IntegFunc->SetItemIndex(function);
-        SetText(form->IntegSetTimeHHEdit, hh);
-        SetText(form->IntegSetTimeMMEdit, mm);
-        SetText(form->IntegSetTimeSSEdit, ss);
+        form->IntegSetTimeHHEdit->SetTextNoChange(hh);
+        form->IntegSetTimeMMEdit->SetTextNoChange(mm);
+        form->IntegSetTimeSSEdit->SetTextNoChange(ss);
     }
     void SetLog(bool on, const QString& time, const QString& name)
     {
-        SetBox(form->LogCheck, on);
-        SetText(form->LogTimeEdit, time);
-        SetText(form->LogFileNameEdit, name);
+        form->LogCheck->SetCheckedNoClick(on);
+        form->LogTimeEdit->SetTextNoChange(time);
+        form->LogFileNameEdit->SetTextNoChange(name);
     }
     void SaveAndCompare(const QString& chosen, const QString& writtenName, const std::string& golden)
     {
@@ -80,24 +80,24 @@ TEST_F(SysConfigGolden, ClassOne)
     TQELForm& f = *form;
     ChooseCrestFactor(1);
     f.MeasMode->SetItemIndex(0);
-    SetBox(f.VoltAutoCheckBox, false);
+    f.VoltAutoCheckBox->SetCheckedNoClick(false);
     f.VoltRange->SetItemIndex(3);
-    SetBox(f.CurrentAutoCheckBox, true);
+    f.CurrentAutoCheckBox->SetCheckedNoClick(true);
     f.SyncSourceSetup->SetItemIndex(1);
     f.FilterSetup->SetItemIndex(0);
     f.AutoZeroSetup->SetItemIndex(0);
     f.THDSetup->SetItemIndex(1);
     f.AVGSetup->SetItemIndex(4);
-    SetBox(f.PTCheck, true);
-    SetText(f.PTEdit, "12.5");
-    SetBox(f.CTCheck, false);
-    SetText(f.CTEdit, "");
+    f.PTCheck->SetCheckedNoClick(true);
+    f.PTEdit->SetTextNoChange("12.5");
+    f.CTCheck->SetCheckedNoClick(false);
+    f.CTEdit->SetTextNoChange("");
     f.ShowLCDScreen->SetItemIndex(1);
     f.DisplayPage->SetItemIndex(5);
-    SetBox(f.VoltCurrentGraph, true);
-    SetBox(f.THDGraph, false);
+    f.VoltCurrentGraph->SetCheckedNoClick(true);
+    f.THDGraph->SetCheckedNoClick(false);
     f.MaxHold->SetItemIndex(0);
-    SetBox(f.VAConfigCheckBox, true);
+    f.VAConfigCheckBox->SetCheckedNoClick(true);
     Tick(f.VoltRangeConfig, {1, 3, 5});
     Tick(f.CurrentRangeConfig, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     SetIntegrator(1, 1, "1", "30", "");
@@ -120,15 +120,15 @@ TEST_F(SysConfigGolden, ClassTwo)
     TQELForm& f = *form;
     ChooseCrestFactor(2);
     f.MeasMode1->SetItemIndex(3);
-    SetBox(f.VoltAutoCheckBox1, true);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     f.ExtState->SetItemIndex(1);
     f.Ext1Range->SetItemIndex(2);
     f.SyncSourceSetup1->SetItemIndex(2);
     f.FilterLineSetup->SetItemIndex(0);
     f.FilterFreqSetup->SetItemIndex(1);
     f.THDSetup1->SetItemIndex(0);
-    SetText(f.HarmOrderSetupEdit, "40");
+    f.HarmOrderSetupEdit->SetTextNoChange("40");
     f.AutoZeroSetup1->SetItemIndex(0);
     f.MaxHold1->SetItemIndex(1);
     f.UpdateSetup->SetItemIndex(8);
@@ -136,27 +136,27 @@ TEST_F(SysConfigGolden, ClassTwo)
     f.AvgState->SetItemIndex(0);
     f.AvgType->SetItemIndex(1);
     f.AvgCount->SetItemIndex(2);
-    SetBox(f.RatioVTCheck, true);
-    SetText(f.RatioVTEdit, "1.005");
-    SetBox(f.RatioCTCheck, false);
-    SetText(f.RatioCTEdit, "0.012");
-    SetBox(f.RatioSFCheck, true);
-    SetText(f.RatioSFEdit, "9999.999");
-    SetText(f.Ext1Edit, "2.500");
-    SetText(f.Ext2Edit, "10.000");
+    f.RatioVTCheck->SetCheckedNoClick(true);
+    f.RatioVTEdit->SetTextNoChange("1.005");
+    f.RatioCTCheck->SetCheckedNoClick(false);
+    f.RatioCTEdit->SetTextNoChange("0.012");
+    f.RatioSFCheck->SetCheckedNoClick(true);
+    f.RatioSFEdit->SetTextNoChange("9999.999");
+    f.Ext1Edit->SetTextNoChange("2.500");
+    f.Ext2Edit->SetTextNoChange("10.000");
     f.DAFormat->SetItemIndex(1);
-    SetText(f.DAInteg_H_Edit, "12");
-    SetText(f.DAInteg_M_Edit, "30");
-    SetText(f.DAInteg_S_Edit, "0");
+    f.DAInteg_H_Edit->SetTextNoChange("12");
+    f.DAInteg_M_Edit->SetTextNoChange("30");
+    f.DAInteg_S_Edit->SetTextNoChange("0");
     f.DACH[1]->SetItemIndex(2);
     f.DACH[2]->SetItemIndex(11);
     f.DACH[3]->SetItemIndex(14);
     f.DACH[4]->SetItemIndex(7);
     f.ShowLCDScreen1->SetItemIndex(0);
     f.DisplayPage1->SetItemIndex(13);
-    SetBox(f.VoltCurrentGraph, false);
-    SetBox(f.THDGraph, true);
-    SetBox(f.VAExtConfigCheckBox, true);
+    f.VoltCurrentGraph->SetCheckedNoClick(false);
+    f.THDGraph->SetCheckedNoClick(true);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(true);
     Tick(f.VoltRangeConfig1, {0, 5});
     f.VoltPeakOver->SetText("300V");
     Tick(f.CurrentRangeConfig1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
@@ -187,9 +187,9 @@ TEST_F(SysConfigGolden, TheEEdition)
     TQELForm& f = *form;
     ChooseCrestFactor(1);
     f.MeasMode1->SetItemIndex(2);
-    SetBox(f.VoltAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(false);
     f.VoltRange1->SetItemIndex(0);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     // The edition writes the current range whatever the (hidden) input choice says.
     f.ExtState->SetItemIndex(2);
     f.CurrentRange1->SetItemIndex(6);
@@ -197,7 +197,7 @@ TEST_F(SysConfigGolden, TheEEdition)
     f.FilterLineSetup->SetItemIndex(1);
     f.FilterFreqSetup->SetItemIndex(0);
     f.THDSetup1->SetItemIndex(2);
-    SetText(f.HarmOrderSetupEdit, "50");
+    f.HarmOrderSetupEdit->SetTextNoChange("50");
     f.AutoZeroSetup1->SetItemIndex(1);
     f.MaxHold1->SetItemIndex(0);
     f.UpdateSetup->SetItemIndex(3);
@@ -207,9 +207,9 @@ TEST_F(SysConfigGolden, TheEEdition)
     f.AvgCount->SetItemIndex(1);
     f.ShowLCDScreen1->SetItemIndex(1);
     f.DisplayPage1->SetItemIndex(9);
-    SetBox(f.VoltCurrentGraph, true);
-    SetBox(f.THDGraph, true);
-    SetBox(f.VAExtConfigCheckBox, false);
+    f.VoltCurrentGraph->SetCheckedNoClick(true);
+    f.THDGraph->SetCheckedNoClick(true);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(false);
     Tick(f.VoltRangeConfig1, {0, 1, 2, 3, 4, 5});
     f.VoltPeakOver->SetText("Off");
     Tick(f.CurrentRangeConfig1, {7, 11});
@@ -258,9 +258,9 @@ protected:
             f.FillAnalogOutputItemLists(channel);
         ChooseCrestFactor(s.CrestFactor);
         f.MeasMode1->SetItemIndex(s.MeasMode);
-        SetBox(f.VoltAutoCheckBox1, false);
+        f.VoltAutoCheckBox1->SetCheckedNoClick(false);
         f.VoltRange2->SetItemIndex(s.VoltRange);
-        SetBox(f.CurrentAutoCheckBox1, false);
+        f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
         f.ExtState->SetItemIndex(s.ExtState);
         (s.ExtState == 0 ? f.CurrentRange2 : (s.ExtState == 1 ? f.Ext1Range : f.Ext2Range))
             ->SetItemIndex(s.CurrentRange);
@@ -268,7 +268,7 @@ protected:
         f.FilterLineSetup->SetItemIndex(1);
         f.FilterFreqSetup->SetItemIndex(0);
         f.THDSetup1->SetItemIndex(s.Thd);
-        SetText(f.HarmOrderSetupEdit, s.Order);
+        f.HarmOrderSetupEdit->SetTextNoChange(s.Order);
         f.HarmSyncStepComboBox->SetItemIndex(s.HarmSync);
         f.AutoZeroSetup1->SetItemIndex(1);
         f.MaxHold1->SetItemIndex(0);
@@ -289,25 +289,25 @@ protected:
         f.RatioElementRadioGroup->SetItemIndex(s.ScalingElement);
         f.SentSettings34[Settings34::ScalingElement] = s.ScalingElement;
         const int shown = s.ScalingElement * 6;
-        SetBox(f.RatioVTCheck, s.Scaling[static_cast<size_t>(shown)] == 1);
-        SetText(f.RatioVTEdit,
-                QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 1)])));
-        SetBox(f.RatioCTCheck, s.Scaling[static_cast<size_t>(shown + 2)] == 1);
-        SetText(f.RatioCTEdit,
-                QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 3)])));
-        SetBox(f.RatioSFCheck, s.Scaling[static_cast<size_t>(shown + 4)] == 1);
-        SetText(f.RatioSFEdit,
-                QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 5)])));
+        f.RatioVTCheck->SetCheckedNoClick(s.Scaling[static_cast<size_t>(shown)] == 1);
+        f.RatioVTEdit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 1)])));
+        f.RatioCTCheck->SetCheckedNoClick(s.Scaling[static_cast<size_t>(shown + 2)] == 1);
+        f.RatioCTEdit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 3)])));
+        f.RatioSFCheck->SetCheckedNoClick(s.Scaling[static_cast<size_t>(shown + 4)] == 1);
+        f.RatioSFEdit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 5)])));
         f.ExtElementRadioGroup->SetItemIndex(s.ExtElement);
         f.SentSettings34[Settings34::ExtRatioElement] = s.ExtElement;
-        SetText(f.Ext1Edit,
-                QString::fromStdString(ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2)])));
-        SetText(f.Ext2Edit, QString::fromStdString(
-                                ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2 + 1)])));
+        f.Ext1Edit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2)])));
+        f.Ext2Edit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2 + 1)])));
         f.DAFormat->SetItemIndex(s.DAFormat);
-        SetText(f.DAInteg_H_Edit, s.DAHours);
-        SetText(f.DAInteg_M_Edit, s.DAMinutes);
-        SetText(f.DAInteg_S_Edit, s.DASeconds);
+        f.DAInteg_H_Edit->SetTextNoChange(s.DAHours);
+        f.DAInteg_M_Edit->SetTextNoChange(s.DAMinutes);
+        f.DAInteg_S_Edit->SetTextNoChange(s.DASeconds);
         f.SentSettings34[Settings34::SentDAIntegTime] =
             std::atoi(s.DAHours) * 3600 + std::atoi(s.DAMinutes) * 60 + std::atoi(s.DASeconds);
         for (int channel = 1; channel <= 12; ++channel) {
@@ -316,9 +316,9 @@ protected:
         }
         f.ShowLCDScreen1->SetItemIndex(0);
         f.DisplayPage1->SetItemIndex(s.DisplayPage);
-        SetBox(f.VoltCurrentGraph, s.GraphVA);
-        SetBox(f.THDGraph, s.GraphHarmonics);
-        SetBox(f.VAExtConfigCheckBox, s.Skipping);
+        f.VoltCurrentGraph->SetCheckedNoClick(s.GraphVA);
+        f.THDGraph->SetCheckedNoClick(s.GraphHarmonics);
+        f.VAExtConfigCheckBox->SetCheckedNoClick(s.Skipping);
         Tick(f.VoltRangeConfig2, s.VoltKept);
         Tick(f.CurrentRangeConfig2, s.CurrentKept);
         Tick(f.Ext1RangeConfig, s.Ext1Kept);

@@ -97,7 +97,7 @@ TEST_F(SysConfigLoad, ClassOneSendsTheCrestFactorTheDisplayRowsAndTheItems)
 {
     Connect("QEL-4102");
     TQELForm& f = *form;
-    SetBox(f.ListMeasItemScreenSync, true);
+    f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     // Twelve rows: only rows 1 to 8 go to the display, a "Time" row never does.
     SetList({{"1", "Vrms"},
              {"2", "P"},
@@ -149,7 +149,7 @@ TEST_F(SysConfigLoad, ClassTwoShowsTheVoltageAndCurrentItemsOfTheMeasureMode)
     f.MeasMode1->UserSelect(1);
     ASSERT_EQ(f.SentMeasureMode(), 1);
     EndRangeSettle();
-    SetBox(f.ListMeasItemScreenSync, true);
+    f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     SetList({{"1", "Vdc"},
              {"2", "Vac"},
              {"3", "Vrms"},
@@ -214,7 +214,7 @@ TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
         SCOPED_TRACE(c.Model);
         Connect(c.Model);
         TQELForm& f = *form;
-        SetBox(f.ListMeasItemScreenSync, true);
+        f.ListMeasItemScreenSync->SetCheckedNoClick(true);
         const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(c.Model)));
         Lines other;
         for (const std::string& line : log)
@@ -241,11 +241,11 @@ TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
     f.SentSettings34[Settings34::ScalingElement] = 0;
     f.ExtElementRadioGroup->SetItemIndex(0);
     f.SentSettings34[Settings34::ExtRatioElement] = 0;
-    SetText(f.RatioVTEdit, "1.000");
-    SetText(f.RatioCTEdit, "1.000");
-    SetText(f.RatioSFEdit, "1.000");
-    SetText(f.Ext1Edit, "1.000");
-    SetText(f.Ext2Edit, "1.000");
+    f.RatioVTEdit->SetTextNoChange("1.000");
+    f.RatioCTEdit->SetTextNoChange("1.000");
+    f.RatioSFEdit->SetTextNoChange("1.000");
+    f.Ext1Edit->SetTextNoChange("1.000");
+    f.Ext2Edit->SetTextNoChange("1.000");
     std::string text = ReadFile(SaveFile("three.txt"));
     ASSERT_FALSE(text.empty());
     // The file: CT on for all elements and each of them, element 1's VT ratio 2.005 and element 3's
@@ -307,8 +307,8 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     };
     // The instrument on fixed ranges under the crest factor in use.
     f.CFSetup1->SetItemIndex(0);
-    SetBox(f.VoltAutoCheckBox1, false);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(false);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     f.SetAutoRange("Volt", "0");
     f.SetAutoRange("Current", "0");
     f.SetInputRange("Volt", 4);
@@ -352,7 +352,7 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     // range the instrument then has is asked, and the top range is sent.
     EndRangeSettle();
     f.SetInputRange("Current", 3);
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.SetAutoRange("Current", "1");
     ASSERT_FALSE(f.OffLine);
     ASSERT_NE(cache[Settings2::SentCurrentRange], 11);
@@ -398,7 +398,7 @@ TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
 {
     Connect("QEL-4201");
     TQELForm& f = *form;
-    SetBox(f.ListMeasItemScreenSync, true);
+    f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     SetList({{"1", "P"}, {"2", "V"}, {"3", "I"}});
     SaveFile("lost_SysConfig.txt");
     SetList({{"1", "V"}, {"2", "I"}, {"3", "P"}});
@@ -436,7 +436,7 @@ TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheIt
         TQELForm& f = *form;
         TRadioGroup* crestFactor = f.ModelClass == 1 ? f.CFSetup : f.CFSetup1;
         TStringGrid* grid = f.ModelClass >= 3 ? f.ListMeasGrid1 : f.ListMeasGrid;
-        SetBox(f.ListMeasItemScreenSync, true);
+        f.ListMeasItemScreenSync->SetCheckedNoClick(true);
         crestFactor->SetItemIndex(1);
         const QString before = grid->Cells(1, 1);
         grid->SetCells(1, 1, "PF");

@@ -75,14 +75,14 @@ protected:
                 }
             } else if (b.Box != nullptr) {
                 for (bool checked : {true, false}) {
-                    SetBox(b.Box, checked);
-                    RoundTrip([&] { SetBox(b.Box, !checked); });
+                    b.Box->SetCheckedNoClick(checked);
+                    RoundTrip([&] { b.Box->SetCheckedNoClick(!checked); });
                     EXPECT_EQ(b.Box->Checked(), checked);
                 }
             } else if (b.Edit != nullptr) {
                 for (const QString& text : b.Texts) {
-                    SetText(b.Edit, text);
-                    RoundTrip([&] { SetText(b.Edit, "5"); });
+                    b.Edit->SetTextNoChange(text);
+                    RoundTrip([&] { b.Edit->SetTextNoChange("5"); });
                     EXPECT_EQ(b.Edit->Text(), text);
                 }
             } else if (b.Checks != nullptr) {
@@ -131,10 +131,10 @@ protected:
         if (extState != nullptr)
             extState->SetItemIndex(extItem);
         for (int item = 0; item < group->Items().Count(); ++item) {
-            SetBox(autoBox, false);
+            autoBox->SetCheckedNoClick(false);
             group->SetItemIndex(item);
             RoundTrip([&] {
-                SetBox(autoBox, true);
+                autoBox->SetCheckedNoClick(true);
                 *cache = 99;
                 config = 0;
             });
@@ -142,10 +142,10 @@ protected:
             EXPECT_EQ(config, item);
             EXPECT_EQ(*cache, item);
         }
-        SetBox(autoBox, true);
+        autoBox->SetCheckedNoClick(true);
         *cache = 3;
         RoundTrip([&] {
-            SetBox(autoBox, false);
+            autoBox->SetCheckedNoClick(false);
             config = 0;
         });
         EXPECT_TRUE(autoBox->Checked());
@@ -155,19 +155,19 @@ protected:
 
     void CheckFrame()
     {
-        SetBox(form->LogCheck, true);
-        SetText(form->LogTimeEdit, "3600");
-        SetText(form->LogFileNameEdit, QString::fromUtf8("my log \xC3\xA9t\xC3\xA9"));
+        form->LogCheck->SetCheckedNoClick(true);
+        form->LogTimeEdit->SetTextNoChange("3600");
+        form->LogFileNameEdit->SetTextNoChange(QString::fromUtf8("my log \xC3\xA9t\xC3\xA9"));
         RoundTrip([&] {
-            SetBox(form->LogCheck, false);
-            SetText(form->LogTimeEdit, "1");
-            SetText(form->LogFileNameEdit, "x");
+            form->LogCheck->SetCheckedNoClick(false);
+            form->LogTimeEdit->SetTextNoChange("1");
+            form->LogFileNameEdit->SetTextNoChange("x");
         });
         EXPECT_TRUE(form->LogCheck->Checked());
         EXPECT_EQ(form->LogTimeEdit->Text(), "3600");
         EXPECT_EQ(form->LogFileNameEdit->Text(), QString::fromUtf8("my log \xC3\xA9t\xC3\xA9"));
-        SetText(form->LogFileNameEdit, "");
-        RoundTrip([&] { SetText(form->LogFileNameEdit, "x"); });
+        form->LogFileNameEdit->SetTextNoChange("");
+        RoundTrip([&] { form->LogFileNameEdit->SetTextNoChange("x"); });
         EXPECT_EQ(form->LogFileNameEdit->Text(), "");
 
         // The list: twelve rows with an empty cell come back as they were.

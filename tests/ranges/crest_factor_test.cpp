@@ -92,8 +92,8 @@ TEST_F(CrestFactorPage, AutoRangeAfterAChangeByClassAndFirmware)
         Instrument().ClearLog();
         *f.SettingEntry(Setting::SentVoltAuto) = c.VoltAuto ? 1 : 0;
         *f.SettingEntry(Setting::SentCurrentAuto) = c.CurrentAuto ? 1 : 0;
-        SetBox(voltBox, c.VoltAuto);
-        SetBox(currentBox, c.CurrentAuto);
+        voltBox->SetCheckedNoClick(c.VoltAuto);
+        currentBox->SetCheckedNoClick(c.CurrentAuto);
         // The page as the boxes' handlers left it.
         f.RangeGroupOf(RangeInput::Voltage)->SetEnabled(!c.VoltAuto);
         f.RangeGroupOf(RangeInput::Current)->SetEnabled(!c.CurrentAuto);
@@ -227,7 +227,7 @@ TEST_F(CrestFactorPage, AnExternalInputMovesToItsTopRange)
     // Ext2 range 3 under CF6 is "250mV": the unit is "mV".
     f.CurrentInput() = 2;
     f.SentSettings2[Settings2::SentExt2Range] = 3;
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.CFSetup1->UserSelect(2);
     EXPECT_EQ(Log().back(), ":CFACTOR?");
     EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "250");
@@ -327,8 +327,8 @@ TEST_F(CrestFactorPage, TheCrestFactorInEffectSendsNothingAndAWrongEchoIsGivenUp
 
     // The instrument's "A6" confirms CF6A.
     Connect("QEL-4203");
-    SetBox(form->VoltAutoCheckBox1, true);
-    SetBox(form->CurrentAutoCheckBox1, true);
+    form->VoltAutoCheckBox1->SetCheckedNoClick(true);
+    form->CurrentAutoCheckBox1->SetCheckedNoClick(true);
     form->SentSettings34[Settings34::SentVoltAuto] = 1;
     form->SentSettings34[Settings34::SentCurrentAuto] = 1;
     form->CFSetup1->UserSelect(2);

@@ -201,7 +201,7 @@ TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
 
     // With the current on auto range: a settle of five ticks instead of the read-back.
     Instrument().ClearLog();
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.VAExtConfigCheckBox->Click();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 0", ":RCONFIG?"}));
     EXPECT_EQ(f.RangeSettling, 1);
@@ -210,8 +210,8 @@ TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
 
     // Voltage only: one tick.
     f.SysConfigPanel1->SetEnabled(true);
-    SetBox(f.CurrentAutoCheckBox1, false);
-    SetBox(f.VoltAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
     f.VAExtConfigCheckBox->Click();
     EXPECT_EQ(f.RangeSettleTarget, 1);
 }

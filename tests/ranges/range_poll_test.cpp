@@ -114,14 +114,14 @@ TEST_F(RangePoll, TheRangesOfAutoRangedInputsAreReadBeforeTheWarnings)
 {
     Connect("QEL-4201");
     TQELForm& f = *form;
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{":CURRENT:RANGE?", kWarn}));
 
     // The instrument's panel chose 150 V.
     Instrument().Handle(":VOLTAGE:RANGE 150.0V", sim::Link::Tcp);
     Instrument().ClearLog();
-    SetBox(f.VoltAutoCheckBox1, true);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE?", ":CURRENT:RANGE?", kWarn}));
     EXPECT_EQ(f.RangeIndex[0], 3);
@@ -130,7 +130,7 @@ TEST_F(RangePoll, TheRangesOfAutoRangedInputsAreReadBeforeTheWarnings)
     // The test report page reads its own boxes.
     Instrument().ClearLog();
     f.TestReportMode = 1;
-    SetBox(f.TestReportVoltAutoCheckBox1, true);
+    f.TestReportVoltAutoCheckBox1->SetCheckedNoClick(true);
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE?", kWarn}));
 }

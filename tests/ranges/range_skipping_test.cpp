@@ -19,7 +19,7 @@ TEST_F(RangeSkipping, TheSwitchSetsTheInstrumentAndTheReadoutCaptions)
     Connect("QEL-4201");
     TQELForm& f = *form;
     f.ExtState->SetItemIndex(1);
-    SetBox(f.VAExtConfigCheckBox, true);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(true);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 1", ":RCONFIG?"}));
     EXPECT_TRUE(Instrument().RangeSkippingOn());
@@ -37,7 +37,7 @@ TEST_F(RangeSkipping, TheSwitchSetsTheInstrumentAndTheReadoutCaptions)
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(f.MeasCurrentRangeGroupBox->Caption(), "I-Range-Config");
 
-    SetBox(f.VAExtConfigCheckBox, false);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(false);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 0", ":RCONFIG?"}));
     EXPECT_EQ(f.ReportMeasVoltRangeGroupBox->Caption(), "V-Range");
@@ -51,7 +51,7 @@ TEST_F(RangeSkipping, AnAnswerThatIsNotExactlyTheStateIsRepeatedThenDropped)
     Fault padded = Fault::Make(FaultKind::ReplaceReply, ":RCONFIG?", -1);
     padded.text = "1 ";
     Instrument().AddFault(padded);
-    SetBox(f.VAConfigCheckBox, true);
+    f.VAConfigCheckBox->SetCheckedNoClick(true);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), Pairs(":RCONFIG 1", ":RCONFIG?", 4));
     EXPECT_EQ(f.RetryCount, 3);

@@ -237,8 +237,8 @@ TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
     for (const auto& [volt, current, target] : {std::tuple{true, false, 1}, std::tuple{true, true, 5}}) {
         Instrument().ClearLog();
         f.SysConfigPanel1->SetEnabled(true);
-        SetBox(f.VoltAutoCheckBox1, volt);
-        SetBox(f.CurrentAutoCheckBox1, current);
+        f.VoltAutoCheckBox1->SetCheckedNoClick(volt);
+        f.CurrentAutoCheckBox1->SetCheckedNoClick(current);
         f.SkipEditBtn1->Click();
         f.SkippConfigOkBtn1->Click();
         EXPECT_EQ(Log(), (std::vector<std::string>{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:POJ OFF",
@@ -257,8 +257,8 @@ TEST_F(SkippingPanels, TheTestReportBoxesDecideBetweenSettleAndReadBack)
     TQELForm& f = *form;
     f.TestReportMode = 1;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
-    SetBox(f.CurrentAutoCheckBox1, true); // the settings page's box does not count here
-    SetBox(f.TestReportVoltAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true); // the settings page's box does not count here
+    f.TestReportVoltAutoCheckBox1->SetCheckedNoClick(true);
     f.TestReportSkipEditBtn1->Click();
     f.SkippConfigOkBtn1->Click();
     EXPECT_EQ(f.RangeSettleTarget, 1);

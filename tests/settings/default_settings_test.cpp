@@ -108,16 +108,16 @@ protected:
         for (TCheckBox* box :
              {f.VAConfigCheckBox, f.VAExtConfigCheckBox, f.VoltAutoCheckBox, f.CurrentAutoCheckBox,
               f.VoltAutoCheckBox1, f.CurrentAutoCheckBox1, f.LogCheck})
-            SetBox(box, true);
+            box->SetCheckedNoClick(true);
         if (ClassOne()) {
-            SetBox(f.PTCheck, true);
-            SetBox(f.CTCheck, true);
+            f.PTCheck->SetCheckedNoClick(true);
+            f.CTCheck->SetCheckedNoClick(true);
         } else if (!EEdition()) {
             for (TCheckBox* box : {f.RatioVTCheck, f.RatioCTCheck, f.RatioSFCheck})
-                SetBox(box, true);
+                box->SetCheckedNoClick(true);
         }
-        SetBox(f.VoltCurrentGraph, false);
-        SetBox(f.THDGraph, false);
+        f.VoltCurrentGraph->SetCheckedNoClick(false);
+        f.THDGraph->SetCheckedNoClick(false);
     }
 
     // The list grid of the class, and a cell of it.
@@ -471,8 +471,8 @@ TEST_F(DefaultFixture, AnAutoRangeTickedBeforeSettlesAfterTheSequence)
     Connect("QEL-4201");
     TQELForm& f = *form;
     f.QELPage->SetActivePage(f.SysConfigTab1);
-    SetBox(f.VoltAutoCheckBox1, true);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     *f.SettingEntry(Setting::SentVoltAuto) = 1;
     f.MeasVoltRangeAutoLab->Show();
     ClearLog();

@@ -93,7 +93,7 @@ TEST_F(ExtSensorTest, SwitchingTheInputRearrangesTheControlsAndSendsTheNewInputs
 TEST_F(ExtSensorTest, AUsersSwitchSendsTheRangeEvenWhenItWasTheLastSent)
 {
     Connect("QEL-4201");
-    SetBox(form->CurrentAutoCheckBox1, true);
+    form->CurrentAutoCheckBox1->SetCheckedNoClick(true);
     form->SentSettings2[Settings2::SentCurrentAuto] = 1;
     form->MeasCurrentRangeAutoLab->SetVisible(true);
     form->ReportMeasCurrentRangeAutoLab->SetVisible(true);
@@ -131,7 +131,7 @@ TEST_F(ExtSensorTest, ASwitchUnticksBothAutoBoxesAndSendsAutoRangeOffFirst)
         f.TestReportMode = report ? 1 : 0;
         f.SentSettings2[Settings2::SentCurrentAuto] = 1;
         for (TCheckBox* box : {f.CurrentAutoCheckBox1, f.TestReportCurrentAutoCheckBox1})
-            SetBox(box, true);
+            box->SetCheckedNoClick(true);
         f.MeasCurrentRangeAutoLab->SetVisible(true);
         f.ReportMeasCurrentRangeAutoLab->SetVisible(true);
         (report ? f.TestReportExt2Range : f.Ext2Range)->SetItemIndex(1);
@@ -157,7 +157,7 @@ TEST_F(ExtSensorTest, ALinkLostAtTheAutoRangeUntickEndsTheSwitch)
     Connect("QEL-4201");
     TQELForm& f = *form;
     f.SentSettings2[Settings2::SentCurrentAuto] = 1;
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     Fault lost = Fault::Make(FaultKind::CloseConnection, ":CURRENT:AUTO 0");
     lost.exact = true;
     Instrument().AddFault(lost);

@@ -13,33 +13,17 @@
 #include "platform/Colors.h"
 #include "platform/TcpClient.h"
 #include "support/FormFixture.h"
-#include "support/SimFixture.h"
+#include "support/LanFixture.h"
 
 using sim::Fault;
 using sim::FaultKind;
 
 namespace {
 
-class IntegratorSettings : public SimFormTest
+class IntegratorSettings : public LanFormTest
 {
 protected:
-    void Connect(const std::string& model)
-    {
-        // The LAN read waits for the reply; a loaded machine gets some of its real time back.
-        SetTimeScale(0.1);
-        form.reset();
-        session.reset();
-        session = std::make_unique<SimSession>(TestLink::LAN, SimModel(model));
-        form = std::make_unique<TQELForm>();
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << model;
-        // Only the exchanges a test starts reach the instrument.
-        form->WarnRangeTimer->SetEnabled(false);
-        MessageBoxes::Clear();
-        session->Instrument.ClearLog();
-    }
-
-    std::vector<std::string> Log() const { return session->Instrument.Log(); }
+    void Connect(const std::string& model) { ASSERT_TRUE(ConnectLan({.Model = model})); }
 
     static std::vector<std::string> Texts()
     {

@@ -9,25 +9,17 @@
 
 #include "link/ExchangeRules.h"
 #include "platform/Clock.h"
-#include "support/SimFixture.h"
+#include "support/LanFixture.h"
 
 using sim::Fault;
 using sim::FaultKind;
 
 namespace {
 
-class SettingExchangeTest : public SimFormTest
+class SettingExchangeTest : public LanFormTest
 {
 protected:
-    void Connect(const std::string& model)
-    {
-        SetTimeScale(0.1);
-        StartConnected(TestLink::LAN, model);
-        ASSERT_EQ(form->Connected, 1);
-        form->WarnRangeTimer->SetEnabled(false);
-        MessageBoxes::Clear();
-        session->Instrument.ClearLog();
-    }
+    void Connect(const std::string& model) { ASSERT_TRUE(ConnectLan({.Model = model})); }
 
     SettingExchange PllSource(const std::string& token, int item, CacheVariant variant)
     {
