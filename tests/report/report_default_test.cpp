@@ -1,9 +1,7 @@
 // The report page's Default button end to end against the simulated instrument: the whole sequence
 // per edition as a golden transcript, the header and limits it leaves, and the stop at a lost link.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 
 #include "report/ReportFixture.h"
 #include "settings/SettingsCache.h"
+#include "support/Transcript.h"
 
 using sim::Fault;
 using sim::FaultKind;
@@ -23,15 +22,6 @@ using Strings = std::vector<std::string>;
 constexpr int kOther = 77;
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-Strings ReadLines(const std::filesystem::path& path)
-{
-    Strings lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct DefaultCase {
     const char* Model;
@@ -89,16 +79,8 @@ protected:
         return session->Instrument.Log();
     }
 
-    // TESSIVAR_WRITE_GOLDEN writes the transcript as the golden file (for a person to read through).
-    Strings Golden(const Strings& log) const
-    {
-        if (std::getenv("TESSIVAR_WRITE_GOLDEN") != nullptr) {
-            std::ofstream file(GoldenPath());
-            for (const std::string& line : log)
-                file << line << "\n";
-        }
-        return ReadLines(GoldenPath());
-    }
+    // TESSIVAR_WRITE_GOLDEN writes the transcript as the golden file.
+    Strings Golden(const Strings& log) const { return GoldenTranscript(GoldenPath(), log); }
 };
 
 const DefaultCase kCases[] = {
@@ -147,7 +129,7 @@ TEST_P(ReportDefaultTest, SendsTheStandardTestSettingsThroughTheTwins)
 TEST_P(ReportDefaultTest, ALostLinkStopsItWithThePanelUp)
 {
     Prepare();
-    const Strings golden = ReadLines(GoldenPath());
+    const Strings golden = ReadTranscript(GoldenPath());
     ASSERT_FALSE(golden.empty());
     Drop();
     for (const char* command : GetParam().LostAt) {

@@ -2,9 +2,7 @@
 // the whole sequence per class as a golden transcript, what a second press still sends, the
 // stop at the first lost link, and the controls, list and stores it leaves behind.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +22,6 @@ using Strings = std::vector<std::string>;
 constexpr int kOther = 77;
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-Strings ReadLines(const std::filesystem::path& path)
-{
-    Strings lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct ModelCase {
     const char* Model;
@@ -133,19 +122,8 @@ protected:
         return kGoldenDir / ("default_" + std::string(GetParam().Model) + ".txt");
     }
 
-    // The transcript of a press from the preset state; TESSIVAR_WRITE_GOLDEN writes it as the golden
-    // file instead (for a person to read through before it is kept).
-    Strings Golden()
-    {
-        Strings golden = ReadLines(GoldenPath());
-        if (std::getenv("TESSIVAR_WRITE_GOLDEN") != nullptr) {
-            std::ofstream file(GoldenPath());
-            for (const std::string& line : Log())
-                file << line << "\n";
-            golden = Log();
-        }
-        return golden;
-    }
+    // The transcript of a press from the preset state (TESSIVAR_WRITE_GOLDEN writes it).
+    Strings Golden() { return GoldenTranscript(GoldenPath(), Log()); }
 };
 
 TEST_P(DefaultSettingsTest, SendsEverySettingInTheSequenceOfItsClass)
@@ -207,7 +185,7 @@ TEST_P(DefaultSettingsTest, ASecondPressSendsOnlyWhatIsAlwaysSent)
 
 TEST_P(DefaultSettingsTest, StopsAtTheFirstLostLink)
 {
-    const Strings golden = ReadLines(GoldenPath());
+    const Strings golden = ReadTranscript(GoldenPath());
     ASSERT_FALSE(golden.empty());
     for (const char* command : GetParam().LostAt) {
         SCOPED_TRACE(command);
@@ -439,7 +417,8 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
         Press();
         ASSERT_EQ(form->OffLine, 0);
         Strings expected;
-        for (const std::string& line : ReadLines(kGoldenDir / ("default_" + std::string(model) + ".txt")))
+        for (const std::string& line :
+             ReadTranscript(kGoldenDir / ("default_" + std::string(model) + ".txt")))
             if (line.rfind(":AOUTPUT", 0) != 0)
                 expected.push_back(line);
         EXPECT_EQ(Log(), expected);
