@@ -34,7 +34,7 @@ protected:
         if (link == TestLink::RS232 || link == TestLink::USB)
             SetTimeScale(0.2);
         // The test driver library scales its GPIB time-outs by the setting, as the program does.
-        setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
+        ExportTimeScale();
         Start(link, model);
         if (prepare)
             prepare(session->Instrument);
@@ -48,12 +48,6 @@ protected:
         };
         MessageBoxes::Clear();
         session->Instrument.ClearLog();
-    }
-
-    void TearDown() override
-    {
-        SimFormTest::TearDown();
-        unsetenv("TESSIVAR_TIME_SCALE");
     }
 
     void PressStart()

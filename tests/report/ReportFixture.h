@@ -22,7 +22,7 @@ protected:
         if (link == TestLink::RS232 || link == TestLink::USB)
             SetTimeScale(0.2);
         // The test driver library scales its GPIB time-outs by the setting, as the program does.
-        setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
+        ExportTimeScale();
         Start(link, model);
         session->Instrument.SetStandbyLoad(true);
         if (prepare)
@@ -33,12 +33,6 @@ protected:
         form->ReportTestTimer->OnTimer = [] {};
         form->WarnRangeTimer->OnTimer = [] {};
         MessageBoxes::Clear();
-    }
-
-    void TearDown() override
-    {
-        SimFormTest::TearDown();
-        unsetenv("TESSIVAR_TIME_SCALE");
     }
 
     void Enter()
