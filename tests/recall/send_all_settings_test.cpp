@@ -488,7 +488,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionTest, ::testing::ValuesIn(kConditions),
 
 long CountOf(const Strings& log, const std::string& line) { return std::count(log.begin(), log.end(), line); }
 
-class SettleTest : public BulkApplyTest, public ::testing::WithParamInterface<std::pair<const char*, int>>
+struct SettleCase {
+    const char* Model;
+    int Ticks; // of the settle
+};
+
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.Model << ", " << c.Ticks << " ticks"; }
+
+class SettleTest : public BulkApplyTest, public ::testing::WithParamInterface<SettleCase>
 {
 protected:
     void ShowSettingsPage() { form->QELPage->SetActivePageIndex(1); }
@@ -523,10 +530,10 @@ TEST_P(SettleTest, ClosesTheLoadingPanelAfterItsTicks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SettleTest,
-                         ::testing::Values(std::make_pair("QEL-4102", 5), std::make_pair("QEL-4201E", 2),
-                                           std::make_pair("QEL-4203", 5)),
+                         ::testing::Values(SettleCase{"QEL-4102", 5}, SettleCase{"QEL-4201E", 2},
+                                           SettleCase{"QEL-4203", 5}),
                          [](const auto& info) {
-                             std::string name = info.param.first;
+                             std::string name = info.param.Model;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
