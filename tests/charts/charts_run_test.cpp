@@ -56,9 +56,9 @@ TEST_P(WaveformRun, ThePlottedPeakIsTheSimulatorsAmplitude)
     const LinkCase& c = GetParam();
     const int samples = std::string(c.Model) == "QEL-4102" ? 481 : 600;
     const double voltCodes = 12000, currentCodes = 9000;
-    Connect(c.Link, c.Model, [&](sim::Instrument& instrument) {
+    ASSERT_TRUE(Connect(c.Link, c.Model, [&](sim::Instrument& instrument) {
         instrument.SetWaveCodes(0, Sine(samples, voltCodes), Sine(samples, currentCodes));
-    });
+    }));
     TQELForm& f = *form;
     const bool class1 = f.ModelClass == 1;
     f.VoltCurrentGraph->SetChecked(true);
@@ -96,11 +96,11 @@ using ChartsRun = RunTest;
 
 TEST_F(ChartsRun, AWorkedHarmonicsExampleReachesTheGridAndTheBars)
 {
-    Connect(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
         instrument.SetItemValueText("U", 0, "230.00 V");
         instrument.SetItemValueText("I", 0, "250.00 mA");
         instrument.SetHarmonicsAmplitudes(0, {"1.0", "0", "0.1"}, {"2.0", "ERROR", " "});
-    });
+    }));
     TQELForm& f = *form;
     f.THDSetup1->SetItemIndex(0);
     *f.SettingEntry(Setting::SentThdMode) = 1; // TOT
@@ -152,7 +152,7 @@ class ForeignMarkers : public RunTest, public testing::WithParamInterface<Marker
 TEST_P(NeverPassing, TheThirdRejectedReplyLetsThePollGoOn)
 {
     const NeverPassCase& c = GetParam();
-    Connect(c.Link, "QEL-4102");
+    ASSERT_TRUE(Connect(c.Link, "QEL-4102"));
     TQELForm& f = *form;
     f.THDSetup->SetItemIndex(0);
     f.THDGraph->SetChecked(true);
@@ -195,8 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ForeignMarkers, OneSuchReplyIsAskedAgain)
 {
     const MarkerCase& c = GetParam();
-    Connect(TestLink::GPIB, "QEL-4203",
-            [](sim::Instrument& instrument) { instrument.SetHarmonicsAmplitudes(0, {"1.0"}, {"1.0"}); });
+    ASSERT_TRUE(Connect(TestLink::GPIB, "QEL-4203", [](sim::Instrument& instrument) {
+        instrument.SetHarmonicsAmplitudes(0, {"1.0"}, {"1.0"});
+    }));
     TQELForm& f = *form;
     f.THDSetup1->SetItemIndex(0);
     f.THDGraph->SetChecked(true);
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Markers, ForeignMarkers,
 
 TEST_F(ChartsRun, ARunSetsTheTrendUpFeedsItAndLocksItsScales)
 {
-    Connect(TestLink::LAN, "QEL-4203");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4203"));
     TQELForm& f = *form;
     f.GraphElementGroupBox->UserSelect(2);
     f.VoltCurrentGraph->SetChecked(true);
@@ -263,7 +264,7 @@ TEST_F(ChartsRun, ARunSetsTheTrendUpFeedsItAndLocksItsScales)
 
 TEST_F(ChartsRun, ClassOneHasNoTrend)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
     PressStart();
     ASSERT_TRUE(WaitUntil([&] { return PollQueries().size() >= 3; })) << State();

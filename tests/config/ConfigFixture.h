@@ -61,9 +61,11 @@ protected:
     }
 
     // Connects to an instrument of the model with the analog output option.
-    void Connect(const std::string& model)
+    [[nodiscard]] ::testing::AssertionResult Connect(const std::string& model)
     {
-        ASSERT_TRUE(ConnectLan({.Model = model, .DAOption = true}));
+        ::testing::AssertionResult connected = ConnectLan({.Model = model, .DAOption = true});
+        if (!connected)
+            return connected;
         // The settings page of the class is shown, as where the file buttons are.
         form->show();
         form->activateWindow();
@@ -74,6 +76,7 @@ protected:
         form->ExeDateTime = "2025/11/26-09:00:00";
         MessageBoxes::Clear();
         Instrument().ClearLog();
+        return ::testing::AssertionSuccess();
     }
 
     // Ends a range settle (a new crest factor may start one) as a page change does.

@@ -66,7 +66,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 TEST_F(SysConfigCommands, SaveCompletesTheNameFirstAndAsksOnceAboutTheFileItWrites)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     WriteFile(Path("abc.txt"), "keep me");
     WriteFile(Path("abc_SysConfig.txt"), "old");
 
@@ -120,7 +120,7 @@ TEST_F(SysConfigCommands, SaveCompletesTheNameFirstAndAsksOnceAboutTheFileItWrit
 
 TEST_F(SysConfigCommands, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheCaption)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     QDir(folder.path()).mkdir("locked");
     const QString locked = folder.filePath("locked");
     WriteFile(locked + "/set_SysConfig.txt", "old");
@@ -145,7 +145,7 @@ TEST_F(SysConfigCommands, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheCaption
 
 TEST_F(SysConfigCommands, SaveChecksTheTypedValuesFirst)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     form->RatioCTEdit->SetTextNoChange("0");
     Save(Path("checked.txt"));
     EXPECT_TRUE(dialogs.empty());
@@ -165,7 +165,7 @@ TEST_F(SysConfigCommands, SaveChecksTheTypedValuesFirst)
 
 TEST_F(SysConfigCommands, TheEEditionChecksOnlyTheHarmonicOrder)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     // The edition has no ratios: a hidden edit's text does not stop it.
     form->RatioVTEdit->SetTextNoChange("0");
     Save(Path("e.txt"));
@@ -179,7 +179,7 @@ TEST_F(SysConfigCommands, TheEEditionChecksOnlyTheHarmonicOrder)
 
 TEST_F(SysConfigCommands, LoadTakesOnlyNamesOfConfigurationFiles)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     WriteFile(Path("abc.txt"), ReadFile(SavedFile("abc_SysConfig.txt")));
     Load(Path("abc.txt"));
     EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{QStringLiteral("File name format Error !")});
@@ -240,7 +240,7 @@ TEST_F(SysConfigCommands, RefusedFilesChangeNothingAndSendNothing)
         {"a log time out of range", [](const std::string& t) { return Replace(t, "LogTime:1", "LogTime:0"); },
          QStringLiteral(" ''Log Time'' over  range!  1 <= LogTime  <= 3600 !")},
     };
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     // The file differs from the page in its crest factor and list, so a load would change and send them.
     form->CFSetup1->SetItemIndex(2);
     form->MeasMode1->SetItemIndex(3);
@@ -286,7 +286,7 @@ TEST_F(SysConfigCommands, RefusedFilesChangeNothingAndSendNothing)
 
 TEST_F(SysConfigCommands, AFileSavedUnderAPathWithBlanksLoadsBack)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     QDir(folder.path()).mkdir("my set ups");
     const QString path = folder.filePath("my set ups/bench one.txt");
     form->LogFileNameEdit->SetTextNoChange("run of the day");
@@ -306,7 +306,7 @@ TEST_F(SysConfigCommands, AFileSavedUnderAPathWithBlanksLoadsBack)
 // 8-bit code page, load back with every character.
 TEST_F(SysConfigCommands, DeepFoldersAndEightBitTextLoadBack)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     QString deep = folder.path();
     for (char level = 'a'; level < 'f'; ++level)
         deep += QStringLiteral("/") + QString(60, QLatin1Char(level));

@@ -29,11 +29,13 @@ class SysConfigGolden : public ConfigSimTest
 {
 protected:
     // The crest factor as a user chooses it: sent, and the range lists relabelled.
-    void ChooseCrestFactor(int item)
+    [[nodiscard]] ::testing::AssertionResult ChooseCrestFactor(int item)
     {
         (form->ModelClass == 1 ? form->CFSetup : form->CFSetup1)->UserSelect(item);
-        ASSERT_FALSE(form->OffLine);
+        if (form->OffLine)
+            return ::testing::AssertionFailure() << "the link was lost choosing crest factor item " << item;
         EndRangeSettle();
+        return ::testing::AssertionSuccess();
     }
     static void Tick(TCheckGroup* group, std::initializer_list<int> items)
     {
@@ -76,9 +78,9 @@ protected:
 
 TEST_F(SysConfigGolden, ClassOne)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
-    ChooseCrestFactor(1);
+    ASSERT_TRUE(ChooseCrestFactor(1));
     f.MeasMode->SetItemIndex(0);
     f.VoltAutoCheckBox->SetCheckedNoClick(false);
     f.VoltRange->SetItemIndex(3);
@@ -116,9 +118,9 @@ TEST_F(SysConfigGolden, ClassOne)
 
 TEST_F(SysConfigGolden, ClassTwo)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    ChooseCrestFactor(2);
+    ASSERT_TRUE(ChooseCrestFactor(2));
     f.MeasMode1->SetItemIndex(3);
     f.VoltAutoCheckBox1->SetCheckedNoClick(true);
     f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
@@ -183,9 +185,9 @@ TEST_F(SysConfigGolden, ClassTwo)
 
 TEST_F(SysConfigGolden, TheEEdition)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     TQELForm& f = *form;
-    ChooseCrestFactor(1);
+    ASSERT_TRUE(ChooseCrestFactor(1));
     f.MeasMode1->SetItemIndex(2);
     f.VoltAutoCheckBox1->SetCheckedNoClick(false);
     f.VoltRange1->SetItemIndex(0);
@@ -250,13 +252,14 @@ struct MultiSetUp {
 class SysConfigGoldenMulti : public SysConfigGolden
 {
 protected:
-    void SetUpPage(const MultiSetUp& s)
+    [[nodiscard]] ::testing::AssertionResult SetUpPage(const MultiSetUp& s)
     {
         TQELForm& f = *form;
         // The synchronisation source lists of the model.
         for (int channel = 1; channel <= 12; ++channel)
             f.FillAnalogOutputItemLists(channel);
-        ChooseCrestFactor(s.CrestFactor);
+        if (::testing::AssertionResult chosen = ChooseCrestFactor(s.CrestFactor); !chosen)
+            return chosen;
         f.MeasMode1->SetItemIndex(s.MeasMode);
         f.VoltAutoCheckBox1->SetCheckedNoClick(false);
         f.VoltRange2->SetItemIndex(s.VoltRange);
@@ -327,6 +330,7 @@ protected:
         f.CurrentPeakOver->SetText(s.CurrentPeakOver);
         f.Ext1PeakOver->SetText(s.Ext1PeakOver);
         f.Ext2PeakOver->SetText(s.Ext2PeakOver);
+        return ::testing::AssertionSuccess();
     }
     static void Tick(TCheckGroup* group, const std::vector<int>& items)
     {
@@ -337,43 +341,43 @@ protected:
 
 TEST_F(SysConfigGoldenMulti, ClassThree)
 {
-    Connect("QEL-4203");
-    SetUpPage({.CrestFactor = 0,
-               .MeasMode = 1,
-               .VoltRange = 6,
-               .ExtState = 0,
-               .CurrentRange = 0,
-               .SyncSource = 1,
-               .Thd = 1,
-               .Order = "25",
-               .HarmSync = 4,
-               .UpdateRate = 8,
-               .TimeOut = 3,
-               .TimeOutSync = 5,
-               .AvgState = 0,
-               .AvgType = 1,
-               .AvgCount = 3,
-               .ScalingElement = 2,
-               .ExtElement = 3,
-               .Scaling = {1, 1005, 0, 1000, 1, 12,   0, 2000, 1, 1500, 0, 9999999,
-                           1, 3000, 1, 1,    0, 1000, 0, 1000, 0, 1000, 1, 2500},
-               .Sensors = {1000, 10000, 2500, 10000, 1, 250, 9999999, 2500},
-               .DAFormat = 0,
-               .DAHours = "1",
-               .DAMinutes = "0",
-               .DASeconds = "0",
-               .DisplayPage = 5,
-               .GraphVA = true,
-               .GraphHarmonics = false,
-               .Skipping = true,
-               .VoltKept = {0, 1, 2, 3, 4, 5, 6},
-               .CurrentKept = {1, 5},
-               .Ext1Kept = {0},
-               .Ext2Kept = {0, 1, 2, 3, 4, 5},
-               .VoltPeakOver = "1000V",
-               .CurrentPeakOver = "Off",
-               .Ext1PeakOver = "Off",
-               .Ext2PeakOver = "2V"});
+    ASSERT_TRUE(Connect("QEL-4203"));
+    ASSERT_TRUE(SetUpPage({.CrestFactor = 0,
+                           .MeasMode = 1,
+                           .VoltRange = 6,
+                           .ExtState = 0,
+                           .CurrentRange = 0,
+                           .SyncSource = 1,
+                           .Thd = 1,
+                           .Order = "25",
+                           .HarmSync = 4,
+                           .UpdateRate = 8,
+                           .TimeOut = 3,
+                           .TimeOutSync = 5,
+                           .AvgState = 0,
+                           .AvgType = 1,
+                           .AvgCount = 3,
+                           .ScalingElement = 2,
+                           .ExtElement = 3,
+                           .Scaling = {1, 1005, 0, 1000, 1, 12,   0, 2000, 1, 1500, 0, 9999999,
+                                       1, 3000, 1, 1,    0, 1000, 0, 1000, 0, 1000, 1, 2500},
+                           .Sensors = {1000, 10000, 2500, 10000, 1, 250, 9999999, 2500},
+                           .DAFormat = 0,
+                           .DAHours = "1",
+                           .DAMinutes = "0",
+                           .DASeconds = "0",
+                           .DisplayPage = 5,
+                           .GraphVA = true,
+                           .GraphHarmonics = false,
+                           .Skipping = true,
+                           .VoltKept = {0, 1, 2, 3, 4, 5, 6},
+                           .CurrentKept = {1, 5},
+                           .Ext1Kept = {0},
+                           .Ext2Kept = {0, 1, 2, 3, 4, 5},
+                           .VoltPeakOver = "1000V",
+                           .CurrentPeakOver = "Off",
+                           .Ext1PeakOver = "Off",
+                           .Ext2PeakOver = "2V"}));
     SetIntegrator(2, 0, "9999", "59", "59");
     SetLog(false, "10", "three");
     SetList({{"1", "V", "1"},
@@ -391,44 +395,44 @@ TEST_F(SysConfigGoldenMulti, ClassThree)
 
 TEST_F(SysConfigGoldenMulti, TheHighCurrentClassFour)
 {
-    Connect("QEL-4202-HC");
+    ASSERT_TRUE(Connect("QEL-4202-HC"));
     // Element 2 of the two-element family is written from its cache all the same.
-    SetUpPage({.CrestFactor = 2,
-               .MeasMode = 0,
-               .VoltRange = 6,
-               .ExtState = 2,
-               .CurrentRange = 4,
-               .SyncSource = 0,
-               .Thd = 2,
-               .Order = "50",
-               .HarmSync = 1,
-               .UpdateRate = 1,
-               .TimeOut = 0,
-               .TimeOutSync = 3,
-               .AvgState = 1,
-               .AvgType = 0,
-               .AvgCount = 0,
-               .ScalingElement = 3,
-               .ExtElement = 2,
-               .Scaling = {0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000,
-                           1, 2500, 0, 1000, 1, 750,  0, 1000, 0, 1000, 0, 1000},
-               .Sensors = {1000, 10000, 1000, 10000, 1200, 12, 1000, 10000},
-               .DAFormat = 1,
-               .DAHours = "12",
-               .DAMinutes = "5",
-               .DASeconds = "9",
-               .DisplayPage = 18,
-               .GraphVA = false,
-               .GraphHarmonics = true,
-               .Skipping = false,
-               .VoltKept = {6},
-               .CurrentKept = {0, 1, 2, 3, 4, 5},
-               .Ext1Kept = {2},
-               .Ext2Kept = {0, 5},
-               .VoltPeakOver = "Off",
-               .CurrentPeakOver = "0.5A",
-               .Ext1PeakOver = "5V",
-               .Ext2PeakOver = "25mV"});
+    ASSERT_TRUE(SetUpPage({.CrestFactor = 2,
+                           .MeasMode = 0,
+                           .VoltRange = 6,
+                           .ExtState = 2,
+                           .CurrentRange = 4,
+                           .SyncSource = 0,
+                           .Thd = 2,
+                           .Order = "50",
+                           .HarmSync = 1,
+                           .UpdateRate = 1,
+                           .TimeOut = 0,
+                           .TimeOutSync = 3,
+                           .AvgState = 1,
+                           .AvgType = 0,
+                           .AvgCount = 0,
+                           .ScalingElement = 3,
+                           .ExtElement = 2,
+                           .Scaling = {0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000,
+                                       1, 2500, 0, 1000, 1, 750,  0, 1000, 0, 1000, 0, 1000},
+                           .Sensors = {1000, 10000, 1000, 10000, 1200, 12, 1000, 10000},
+                           .DAFormat = 1,
+                           .DAHours = "12",
+                           .DAMinutes = "5",
+                           .DASeconds = "9",
+                           .DisplayPage = 18,
+                           .GraphVA = false,
+                           .GraphHarmonics = true,
+                           .Skipping = false,
+                           .VoltKept = {6},
+                           .CurrentKept = {0, 1, 2, 3, 4, 5},
+                           .Ext1Kept = {2},
+                           .Ext2Kept = {0, 5},
+                           .VoltPeakOver = "Off",
+                           .CurrentPeakOver = "0.5A",
+                           .Ext1PeakOver = "5V",
+                           .Ext2PeakOver = "25mV"}));
     SetIntegrator(1, 1, "2", "0", "0");
     SetLog(true, "2", "four");
     SetList({{"1", "V", "1"}, {"2", "I", "3"}, {"3", "P", "SIGMA"}});

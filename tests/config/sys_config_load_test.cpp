@@ -95,7 +95,7 @@ std::string WithValues(std::string text, const std::vector<ConfigColumn>& block,
 
 TEST_F(SysConfigLoad, ClassOneSendsTheCrestFactorTheDisplayRowsAndTheItems)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     // Twelve rows: only rows 1 to 8 go to the display, a "Time" row never does.
@@ -143,7 +143,7 @@ TEST_F(SysConfigLoad, ClassOneSendsTheCrestFactorTheDisplayRowsAndTheItems)
 
 TEST_F(SysConfigLoad, ClassTwoShowsTheVoltageAndCurrentItemsOfTheMeasureMode)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     // The instrument measures AC.
     f.MeasMode1->UserSelect(1);
@@ -212,7 +212,7 @@ TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         TQELForm& f = *form;
         f.ListMeasItemScreenSync->SetCheckedNoClick(true);
         const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(c.Model)));
@@ -227,7 +227,7 @@ TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
 
 TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     // The caches hold what the instrument holds: scaling off at 1, sensor ratios 1.
     for (int element = 0; element < 4; ++element) {
@@ -287,7 +287,7 @@ TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
 
 TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRanges)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     auto& cache = f.SentSettings2;
     const std::string base = ReadFile(SaveFile("base_SysConfig.txt"));
@@ -368,7 +368,7 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
 // give-up behind for the load's settle ticks to report as a lost link.
 TEST_F(SysConfigLoad, OnlyASetTimeWithinItsBoundsGoesToTheInstrument)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     const std::string base = ReadFile(SaveFile("timer_SysConfig.txt"));
     struct Case {
         const char* Hours;
@@ -396,7 +396,7 @@ TEST_F(SysConfigLoad, OnlyASetTimeWithinItsBoundsGoesToTheInstrument)
 
 TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     SetList({{"1", "P"}, {"2", "V"}, {"3", "I"}});
@@ -432,7 +432,7 @@ TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheIt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         TQELForm& f = *form;
         TRadioGroup* crestFactor = f.ModelClass == 1 ? f.CFSetup : f.CFSetup1;
         TStringGrid* grid = f.ModelClass >= 3 ? f.ListMeasGrid1 : f.ListMeasGrid;
@@ -463,7 +463,7 @@ TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheIt
 
 TEST_F(SysConfigLoad, AReconnectReadsBackWhatTheLoadSent)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     ASSERT_EQ(f.CFSetup1->ItemIndex(), 0);
     std::string text = ReadFile(SaveFile("again.txt"));
@@ -552,7 +552,7 @@ TEST_F(SysConfigLoad, ThePeakOverRangesOfTheFileGoToTheInstrument)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         const QString loaded = Path(QString("peak-%1_SysConfig.txt").arg(c.Model));
         WriteFile(loaded,
                   ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File)));
@@ -603,7 +603,7 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         const std::string golden =
             ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File));
         ASSERT_FALSE(golden.empty());
@@ -649,7 +649,7 @@ TEST_F(SysConfigLoad, ASaveWithEveryElementChosenKeepsTheElementsOwnSensorRatios
     const Case cases[] = {{nullptr, false, "Ext1Ratio_2=2.5"}, {"3", true, "Ext1Ratio_2=3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed == nullptr ? "unchanged" : c.Typed);
-        Connect("QEL-4203");
+        ASSERT_TRUE(Connect("QEL-4203"));
         Instrument().Handle(":INPUT:CURRENT:SRATIO:ELEMENT2 2.500,EXT1", sim::Link::Tcp);
         form.reset();
         form = std::make_unique<TQELForm>();

@@ -48,16 +48,29 @@ const std::vector<QString> kTimes{"0", "12", ""};
 class SysConfigRoundTrip : public ConfigSimTest
 {
 protected:
-    // Writes the page, disturbs it, reads the file back.
+    // Writes the page, disturbs it, reads the file back. A trip that fails is recorded, and the checks
+    // after it go on with the page as the trip left it.
     void RoundTrip(const std::function<void()>& disturb)
     {
         const std::string path = Path("trip_SysConfig.txt").toStdString();
-        ASSERT_TRUE(form->WriteSysConfigFile(path));
+        if (!form->WriteSysConfigFile(path)) {
+            ADD_FAILURE() << "the page was not written to " << path;
+            return;
+        }
         disturb();
         std::optional<SysConfigContent> content = form->ReadSysConfigFile(path);
-        ASSERT_TRUE(content) << MessageBoxes::Texts()[0].toStdString();
+        if (!content) {
+            std::string texts;
+            for (const QString& text : MessageBoxes::Texts())
+                texts += " " + text.toStdString();
+            ADD_FAILURE() << "the file was refused:" << texts;
+            return;
+        }
         form->ApplySysConfig(*content);
-        ASSERT_FALSE(form->OffLine);
+        if (form->OffLine) {
+            ADD_FAILURE() << "the link was lost applying the file";
+            return;
+        }
         EndRangeSettle();
     }
 
@@ -67,7 +80,7 @@ protected:
             SCOPED_TRACE(b.Column);
             if (b.Radio != nullptr) {
                 const int count = b.Radio->Items().Count();
-                ASSERT_GT(count, 1);
+                EXPECT_GT(count, 1);
                 for (int item = 0; item < count; ++item) {
                     b.Radio->SetItemIndex(item);
                     RoundTrip([&] { b.Radio->SetItemIndex((item + 1) % count); });
@@ -112,7 +125,7 @@ protected:
                 }
             } else {
                 const int count = b.Combo->Items().Count();
-                ASSERT_GT(count, 1);
+                EXPECT_GT(count, 1);
                 for (int item = 0; item < count; ++item) {
                     b.Combo->SetItemIndex(item);
                     RoundTrip([&] { b.Combo->SetItemIndex((item + 1) % count); });
@@ -179,7 +192,7 @@ protected:
         SetList(rows);
         RoundTrip([&] { SetList({{"1", "V"}}); });
         TStringGrid* grid = multi ? form->ListMeasGrid1 : form->ListMeasGrid;
-        ASSERT_EQ(grid->RowCount(), 13);
+        EXPECT_EQ(grid->RowCount(), 13);
         EXPECT_EQ(form->ListItemCount, 12);
         EXPECT_EQ(form->ListItemCodes[0], 12);
         for (int row = 1; row <= 12; ++row)
@@ -199,7 +212,7 @@ protected:
                                        : std::vector<QString>{QString::number(row), "PF"});
             SetList(before);
         });
-        ASSERT_EQ(grid->RowCount(), resetRows + 1);
+        EXPECT_EQ(grid->RowCount(), resetRows + 1);
         EXPECT_EQ(form->ListItemCount, resetRows);
         EXPECT_EQ(grid->Cells(1, 1), "PF");
         for (int row = 2; row <= resetRows; ++row) {
@@ -233,7 +246,7 @@ protected:
 
 TEST_F(SysConfigRoundTrip, ClassOne)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     CheckControls({R("MeasureMode", f.MeasMode),
                    R("CrestFactor", f.CFSetup),
@@ -272,7 +285,7 @@ TEST_F(SysConfigRoundTrip, ClassOne)
 
 TEST_F(SysConfigRoundTrip, ClassTwo)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     for (int channel = 1; channel <= 4; ++channel)
         f.FillAnalogOutputItemLists(channel);
@@ -341,7 +354,7 @@ TEST_F(SysConfigRoundTrip, ClassTwo)
 
 TEST_F(SysConfigRoundTrip, TheEEdition)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     TQELForm& f = *form;
     CheckControls({R("MeasureMode", f.MeasMode1),
                    R("CrestFactor", f.CFSetup1),
@@ -386,7 +399,7 @@ class SysConfigRoundTripMulti : public SysConfigRoundTrip, public ::testing::Wit
 
 TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
 {
-    Connect(GetParam());
+    ASSERT_TRUE(Connect(GetParam()));
     TQELForm& f = *form;
     for (int channel = 1; channel <= 12; ++channel)
         f.FillAnalogOutputItemLists(channel);

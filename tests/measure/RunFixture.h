@@ -26,8 +26,9 @@ class RunTest : public SimFormTest
 protected:
     // Connects, counts the poll ticks, and leaves logging off (the question is answered Cancel).
     // `prepare` sets the instrument up before the window connects.
-    void Connect(TestLink link, const std::string& model,
-                 const std::function<void(sim::Instrument&)>& prepare = {})
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(TestLink link, const std::string& model,
+            const std::function<void(sim::Instrument&)>& prepare = {})
     {
         // A serial exchange reads what has come after fixed pauses, without waiting for more:
         // under a loaded machine it needs more of its real pauses than the other links do.
@@ -39,7 +40,9 @@ protected:
         if (prepare)
             prepare(session->Instrument);
         session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
+        if (form->Connected != 1)
+            return ::testing::AssertionFailure()
+                   << LinkName(link) << " " << model << " did not connect: " << Texts();
         form->MeasTimer->OnTimer = [this] {
             ++ticks;
             form->MeasTimerTimer();
@@ -48,6 +51,7 @@ protected:
         };
         MessageBoxes::Clear();
         session->Instrument.ClearLog();
+        return ::testing::AssertionSuccess();
     }
 
     void PressStart()

@@ -13,10 +13,11 @@ class RangeSimTest : public LanFormTest
 protected:
     // Connects to a fresh instrument with a fresh window's range lists and every input on its first
     // range; `firmware` ("V1.07") replaces the model's default.
-    void Connect(const std::string& model, const std::string& firmware = {})
+    [[nodiscard]] ::testing::AssertionResult Connect(const std::string& model,
+                                                     const std::string& firmware = {})
     {
-        ASSERT_TRUE(
-            ConnectLan({.Model = model, .Firmware = firmware, .Ranges = StartRanges::FreshListsFirstRanges}));
+        return ConnectLan(
+            {.Model = model, .Firmware = firmware, .Ranges = StartRanges::FreshListsFirstRanges});
     }
 
     // The same crest factor in the instrument, its cache and the page's group (0 CF3, 1 CF6, 2 CF6A).

@@ -31,7 +31,7 @@ using SkippingPanels = RangeSimTest;
 
 TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::VoltKeep + 1] = 1;
     f.RangeSkipFlags[RangeSkip2::Ext1Keep + 2] = 1;
@@ -51,7 +51,7 @@ TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
     EXPECT_TRUE(Log().empty());
 
     // Classes 3-4 on the high-current edition: choice 1 is "1A".
-    Connect("QEL-4203-HC");
+    ASSERT_TRUE(Connect("QEL-4203-HC"));
     form->RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
     form->TestReportSkipEditBtn1->Click();
     EXPECT_TRUE(form->VASkippingEditPanel1->Visible());
@@ -61,7 +61,7 @@ TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
 
 TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     f.SkipEditBtn->Click();
     ASSERT_TRUE(f.VASkippingEditPanel->Visible());
@@ -81,7 +81,7 @@ TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
     f.VoltRangeConfig->UserToggle(0);
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
 
-    Connect("QEL-4202");
+    ASSERT_TRUE(Connect("QEL-4202"));
     EXPECT_FALSE(form->VoltRangeConfig2->ItemEnabled(6));
     EXPECT_FALSE(form->CurrentRangeConfig2->ItemEnabled(5));
     EXPECT_TRUE(form->CurrentRangeConfig2->ItemEnabled(4));
@@ -89,7 +89,7 @@ TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
 
 TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.VoltRangeConfig1->UserToggle(2);
@@ -113,7 +113,7 @@ TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 0) << "the box and the choice agree";
 
     // Under CF6A the CF6 captions.
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     UseCrestFactor(2);
     form->SkipEditBtn1->Click();
     form->Ext2RangeConfig->UserToggle(3);
@@ -124,7 +124,7 @@ TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
 
 TEST_F(SkippingPanels, TheLastKeptExternalRangeStaysKept)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.Ext1RangeConfig->UserToggle(1);
@@ -151,7 +151,7 @@ TEST_F(SkippingPanels, TheLastKeptExternalRangeStaysKept)
 
 TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 2;
@@ -178,7 +178,7 @@ TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
     EXPECT_FALSE(f.Ext2RangeConfig->Checked(4));
 
     // Class 1: voltage and current together, the always-kept ones untouched.
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->SkipEditBtn->Click();
     form->SkipAllRangeCheckBox->Click();
     EXPECT_TRUE(form->VoltRangeConfig->Checked(0));
@@ -194,7 +194,7 @@ TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
 
 TEST_F(SkippingPanels, OkSendsEveryKindAndWithSkippingOffNothingMore)
 {
-    Connect("QEL-4201", "V1.12");
+    ASSERT_TRUE(Connect("QEL-4201", "V1.12"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.VoltRangeConfig1->UserToggle(2);
@@ -219,7 +219,7 @@ TEST_F(SkippingPanels, OkSendsEveryKindAndWithSkippingOffNothingMore)
 
 TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip34::On] = 1;
     f.RangeSkipFlags[RangeSkip34::LastSentOn] = 1;
@@ -253,7 +253,7 @@ TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
 
 TEST_F(SkippingPanels, TheTestReportBoxesDecideBetweenSettleAndReadBack)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.TestReportMode = 1;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
@@ -268,7 +268,7 @@ TEST_F(SkippingPanels, TheTestReportBoxesDecideBetweenSettleAndReadBack)
 
 TEST_F(SkippingPanels, TheEEditionAndClassOneSendOnlyVoltageAndCurrent)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     form->SkipEditBtn1->Click();
     form->CurrentRangeConfig1->UserToggle(0);
     form->SkippConfigOkBtn1->Click();
@@ -276,7 +276,7 @@ TEST_F(SkippingPanels, TheEEditionAndClassOneSendOnlyVoltageAndCurrent)
               (std::vector<std::string>{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:CONF 5.0mA,200.0mA,20.000A",
                                         ":CURR:CONF?", ":CURR:POJ OFF", ":CURR:POJ?"}));
 
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->SkipEditBtn->Click();
     form->VoltRangeConfig->UserToggle(1);
     form->SkippConfigOkBtn->Click();
@@ -287,7 +287,7 @@ TEST_F(SkippingPanels, TheEEditionAndClassOneSendOnlyVoltageAndCurrent)
 
 TEST_F(SkippingPanels, ALostLinkDuringOkStopsTheSequenceAndFreesThePages)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
     f.SkipEditBtn1->Click();
@@ -304,7 +304,7 @@ TEST_F(SkippingPanels, ALostLinkDuringOkStopsTheSequenceAndFreesThePages)
 
 TEST_F(SkippingPanels, CancelRestoresTheLastSentStateAndTheNextOpeningShowsIt)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
     f.RangeSkipFlags[RangeSkip2::LastSentCurrentPeakOver] = 12;
@@ -331,7 +331,7 @@ TEST_F(SkippingPanels, CancelRestoresTheLastSentStateAndTheNextOpeningShowsIt)
     EXPECT_EQ(f.CurrentPeakOver->Text(), "20A");
 
     // Class 1.
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->SkipEditBtn->Click();
     form->CurrentRangeConfig->UserToggle(2);
     form->SkippConfigCancelBtn->Click();

@@ -20,11 +20,12 @@ class BulkApplyTest : public LanFormTest
 protected:
     // The instrument keeps its own ranges with a fresh window's range lists; `preset` changes its
     // settings before the connection recalls them.
-    void Connect(const std::string& model, bool daOption = true,
-                 const std::function<void(sim::SettingsState&)>& preset = {})
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(const std::string& model, bool daOption = true,
+            const std::function<void(sim::SettingsState&)>& preset = {})
     {
-        ASSERT_TRUE(ConnectLan(
-            {.Model = model, .DAOption = daOption, .Ranges = StartRanges::FreshLists, .Preset = preset}));
+        return ConnectLan(
+            {.Model = model, .DAOption = daOption, .Ranges = StartRanges::FreshLists, .Preset = preset});
     }
 
     // The range slot of the current input in use.

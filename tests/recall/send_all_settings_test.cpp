@@ -146,7 +146,7 @@ class SendAllGolden : public BulkApplyTest, public ::testing::WithParamInterface
 
 TEST_P(SendAllGolden, SendsWhatDiffersInTheOrderOfItsClassThenOnlyTheQueries)
 {
-    Connect(GetParam().Model);
+    ASSERT_TRUE(Connect(GetParam().Model));
     Load(GetParam().Change);
     ASSERT_EQ(form->OffLine, 0);
     EXPECT_EQ(Log(), GetParam().Changed);
@@ -316,7 +316,7 @@ class RangeStepTest : public BulkApplyTest, public ::testing::WithParamInterface
 TEST_P(RangeStepTest, SendsAndEnablesAsTheAutoBoxAndInputSay)
 {
     const RangeStepCase& c = GetParam();
-    Connect(c.Model, true, c.Instrument);
+    ASSERT_TRUE(Connect(c.Model, true, c.Instrument));
     form->TestReportMode = c.TestReport ? 1 : 0;
     Load(c.Change);
     ASSERT_EQ(form->OffLine, 0);
@@ -466,7 +466,7 @@ class ConditionTest : public BulkApplyTest, public ::testing::WithParamInterface
 TEST_P(ConditionTest, SendsTheStepsWhoseConditionHolds)
 {
     const ConditionCase& c = GetParam();
-    Connect(c.Model, c.DAOption);
+    ASSERT_TRUE(Connect(c.Model, c.DAOption));
     form->TestReportMode = c.TestReport ? 1 : 0;
     Load(c.Change);
     ASSERT_EQ(form->OffLine, 0);
@@ -505,7 +505,7 @@ protected:
 TEST_P(SettleTest, ClosesTheLoadingPanelAfterItsTicks)
 {
     const auto [model, ticks] = GetParam();
-    Connect(model);
+    ASSERT_TRUE(Connect(model));
     ShowSettingsPage();
     Load();
     ASSERT_EQ(form->OffLine, 0);
@@ -540,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, SettleTest,
 
 TEST_F(BulkApplyTest, TheSettleCountsOnlyWhileACountingPageIsInFront)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     form->QELPage->SetActivePageIndex(0);
     Load();
     ASSERT_EQ(form->OffLine, 0);
@@ -556,7 +556,7 @@ TEST_F(BulkApplyTest, TheSettleCountsOnlyWhileACountingPageIsInFront)
 // not left locked.
 TEST_F(BulkApplyTest, ARefusedLastSettingEndsInALostLinkThatUnlocksTheWindow)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->QELPage->SetActivePageIndex(1);
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":INTEGRATE:TIMER", -1));
     Load([](TQELForm& f) {
@@ -586,7 +586,7 @@ TEST_P(LostLinkTest, StopsAtOnceAndLeavesTheWindowUsable)
     for (size_t at : {size_t{0}, c.Changed.size() / 2, c.Changed.size() - 1}) {
         const std::string command = c.Changed[at];
         SCOPED_TRACE(command);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         Fault fault = Fault::Make(FaultKind::CloseConnection, command);
         fault.exact = true;
         Instrument().AddFault(fault);
@@ -610,7 +610,7 @@ INSTANTIATE_TEST_SUITE_P(Models, LostLinkTest, ::testing::ValuesIn(kGolden), Cas
 // recall read, which the cache still holds, so nothing is sent.
 TEST_F(BulkApplyTest, AFrontPanelChangeTheFileAlsoHoldsIsNotSent)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     sim::SettingsState state = Instrument().Memory();
     ASSERT_NE(state.MeasureMode, 0);
     state.MeasureMode = 0;
@@ -630,7 +630,7 @@ TEST_F(BulkApplyTest, AFrontPanelChangeTheFileAlsoHoldsIsNotSent)
 // settle starts as after any complete load.
 TEST_F(BulkApplyTest, AGarbledReadBackDropsItsSettingAndTheRestGoesOut)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     Fault garbled = Fault::Make(FaultKind::ReplaceReply, ":SYNCHRONIZE?", -1);
     garbled.text = "VOL";
     Instrument().AddFault(garbled);
@@ -650,7 +650,7 @@ TEST_F(BulkApplyTest, AGarbledReadBackDropsItsSettingAndTheRestGoesOut)
 // A reset before a connection takes no loaded range over to the next one.
 TEST_F(BulkApplyTest, TheResetBeforeAConnectionEndsALoad)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->LoadingConfig = 1;
     form->ResetMeasurementState();
     EXPECT_EQ(form->LoadingConfig, 0);

@@ -47,10 +47,12 @@ protected:
     }
 
     // Connected, on the report page, every cache off its default so that every setter sends.
-    void Prepare()
+    [[nodiscard]] ::testing::AssertionResult Prepare()
     {
-        Connect(TestLink::LAN, GetParam().Model);
-        Enter();
+        if (auto connected = Connect(TestLink::LAN, GetParam().Model); !connected)
+            return connected;
+        if (auto entered = Enter(); !entered)
+            return entered;
         TQELForm& f = *form;
         f.SentSettings1.fill(kOther);
         f.SentSettings2.fill(kOther);
@@ -63,6 +65,7 @@ protected:
             if (part.Ranges[kind] > 0)
                 f.RangeSkipFlags[part.Keep[kind]] = f.RangeSkipFlags[part.Keep[kind] + part.LastSent] = 0;
         session->Instrument.ClearLog();
+        return ::testing::AssertionSuccess();
     }
 
     // Disconnected and gone, for the next connection of the same test.
@@ -93,7 +96,7 @@ const DefaultCase kCases[] = {
 
 TEST_P(ReportDefaultTest, SendsTheStandardTestSettingsThroughTheTwins)
 {
-    Prepare();
+    ASSERT_TRUE(Prepare());
     TQELForm& f = *form;
     f.TestReportConfigGrid->SetCells(1, 3, QStringLiteral("second line"));
     f.ReportLimitGrid->SetCells(2, 4, QStringLiteral("55.000"));
@@ -128,13 +131,13 @@ TEST_P(ReportDefaultTest, SendsTheStandardTestSettingsThroughTheTwins)
 
 TEST_P(ReportDefaultTest, ALostLinkStopsItWithThePanelUp)
 {
-    Prepare();
+    ASSERT_TRUE(Prepare());
     const Strings golden = ReadTranscript(GoldenPath());
     ASSERT_FALSE(golden.empty());
     Drop();
     for (const char* command : GetParam().LostAt) {
         SCOPED_TRACE(command);
-        Prepare();
+        ASSERT_TRUE(Prepare());
         auto at = std::find(golden.begin(), golden.end(), std::string(command));
         ASSERT_NE(at, golden.end());
         Fault fault = Fault::Make(FaultKind::CloseConnection, command);

@@ -15,10 +15,11 @@ class SettingsSimTest : public LanFormTest
 protected:
     // The instrument keeps its own ranges, the top ones, with a fresh window's range lists; `preset`
     // changes its settings before the connection recalls them.
-    void Connect(const std::string& model, bool daOption = true,
-                 const std::function<void(sim::SettingsState&)>& preset = {})
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(const std::string& model, bool daOption = true,
+            const std::function<void(sim::SettingsState&)>& preset = {})
     {
-        ASSERT_TRUE(ConnectLan(
-            {.Model = model, .DAOption = daOption, .Ranges = StartRanges::FreshLists, .Preset = preset}));
+        return ConnectLan(
+            {.Model = model, .DAOption = daOption, .Ranges = StartRanges::FreshLists, .Preset = preset});
     }
 };

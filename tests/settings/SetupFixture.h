@@ -15,9 +15,10 @@ class SetupSimTest : public LanFormTest
 {
 protected:
     // `preset` changes the instrument's settings before the connection recalls them.
-    void Connect(const std::string& model, const std::function<void(sim::SettingsState&)>& preset = {})
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(const std::string& model, const std::function<void(sim::SettingsState&)>& preset = {})
     {
-        ASSERT_TRUE(ConnectLan({.Model = model, .Preset = preset}));
+        return ConnectLan({.Model = model, .Preset = preset});
     }
 };
 

@@ -128,7 +128,7 @@ protected:
 
 TEST_P(DefaultSettingsTest, SendsEverySettingInTheSequenceOfItsClass)
 {
-    Connect(GetParam().Model);
+    ASSERT_TRUE(Connect(GetParam().Model));
     PresetOtherSettings();
     ClearLog();
     Press();
@@ -145,7 +145,7 @@ TEST_P(DefaultSettingsTest, SendsEverySettingInTheSequenceOfItsClass)
 // integrator's reset.
 TEST_P(DefaultSettingsTest, ASecondPressSendsOnlyWhatIsAlwaysSent)
 {
-    Connect(GetParam().Model);
+    ASSERT_TRUE(Connect(GetParam().Model));
     Press();
     ASSERT_EQ(form->OffLine, 0);
     ClearLog();
@@ -189,7 +189,7 @@ TEST_P(DefaultSettingsTest, StopsAtTheFirstLostLink)
     ASSERT_FALSE(golden.empty());
     for (const char* command : GetParam().LostAt) {
         SCOPED_TRACE(command);
-        Connect(GetParam().Model);
+        ASSERT_TRUE(Connect(GetParam().Model));
         PresetOtherSettings();
         ClearLog();
         auto at = std::find(golden.begin(), golden.end(), std::string(command));
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Models, DefaultSettingsTest, ::testing::ValuesIn(kModel
 
 TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     PresetOtherSettings();
     TQELForm& f = *form;
     // The instrument and the page hold another PT ratio.
@@ -313,7 +313,7 @@ class DefaultOfClasses2To4 : public DefaultFixture, public ::testing::WithParamI
 
 TEST_P(DefaultOfClasses2To4, LeavesThePageTheListAndTheInputsAtTheirDefaults)
 {
-    Connect(GetParam());
+    ASSERT_TRUE(Connect(GetParam()));
     PresetOtherSettings();
     TQELForm& f = *form;
     f.PatternViewFolder = TESSIVAR_PATTERN_VIEW_DIR;
@@ -338,8 +338,9 @@ TEST_P(DefaultOfClasses2To4, LeavesThePageTheListAndTheInputsAtTheirDefaults)
     const Strings names = {"V", "I", "P", "VA", "VHz", "THDV", "PF", "VAR", "IHz", "THDI"};
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(Cell(1, row), names[static_cast<size_t>(row - 1)]);
-        if (Multi())
+        if (Multi()) {
             EXPECT_EQ(Cell(2, row), "1");
+        }
     }
     // Every row after the last default one loses its code, up to the last row there is.
     for (size_t row = 11; row < f.ListItemCodes.size(); ++row)
@@ -410,7 +411,7 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
 {
     for (const char* model : {"QEL-4201", "QEL-4203"}) {
         SCOPED_TRACE(model);
-        Connect(model, false);
+        ASSERT_TRUE(Connect(model, false));
         ASSERT_EQ(form->DAOptionFitted, 0);
         PresetOtherSettings();
         ClearLog();
@@ -430,7 +431,7 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
 // copy of the list to the display sends that row again.
 TEST_F(DefaultFixture, ADisplayRowTheInstrumentDidNotShowBackStaysUnknown)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     Fault garbled = Fault::Make(FaultKind::ReplaceReply, ":DISPLAY:ITEM3?", -1);
     garbled.text = "X,1";
     Instrument().AddFault(garbled);
@@ -447,7 +448,7 @@ TEST_F(DefaultFixture, ADisplayRowTheInstrumentDidNotShowBackStaysUnknown)
 // starts keeps the settings panel locked for its poll tick after the sequence.
 TEST_F(DefaultFixture, AnAutoRangeTickedBeforeSettlesAfterTheSequence)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.QELPage->SetActivePage(f.SysConfigTab1);
     f.VoltAutoCheckBox1->SetCheckedNoClick(true);

@@ -24,7 +24,7 @@ constexpr byte kUntouched = 7;
 
 TEST_F(ScalingTest, PtAndCtStatesOfClassOneOnTheSettingsAndTestReportPages)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     struct Case {
         const char* Kind;
         bool Report;
@@ -54,7 +54,7 @@ TEST_F(ScalingTest, PtAndCtStatesOfClassOneOnTheSettingsAndTestReportPages)
 
 TEST_F(ScalingTest, ARefusedStateOfClassOneCountsAsSent)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":SCALING:PT:STATE", -1));
     form->PTCheck->Click();
     EXPECT_EQ(Log(), Pairs(":SCALING:PT:STATE 1", ":SCALING:PT:STATE?", 4));
@@ -68,7 +68,7 @@ TEST_F(ScalingTest, ARefusedStateOfClassOneCountsAsSent)
 
 TEST_F(ScalingTest, VtCtAndSfStatesOfClassTwoColourEditsAndLabelsOfBothPages)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     struct Case {
         const char* Kind;
         bool Report;
@@ -115,10 +115,10 @@ TEST_F(ScalingTest, VtCtAndSfStatesOfClassTwoColourEditsAndLabelsOfBothPages)
 TEST_F(ScalingTest, RatiosOfClassesOneAndTwoGoOutAsPlainDecimalsAndAreHeldInThousandths)
 {
     // CT and SF scaling on, so their ratio edits can be used.
-    Connect("QEL-4201", true, [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4201", true, [](sim::SettingsState& s) {
         s.Scaling[0].CtOn = true;
         s.Scaling[0].SfOn = true;
-    });
+    }));
     form->InputInvalid = kUntouched;
     form->RatioCTEdit->UserType("2.5");
     form->RatioCTEdit->UserPressEnter();
@@ -158,7 +158,7 @@ TEST_F(ScalingTest, RatiosOfClassesOneAndTwoGoOutAsPlainDecimalsAndAreHeldInThou
 
 TEST_F(ScalingTest, ARatioOfOnePointNoughtNoughtFiveStaysOnePointNoughtNoughtFive)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->PTEdit->UserType("1.005");
     form->PTEdit->UserExit();
     EXPECT_EQ(Log(), (Strings{":SCALING:PT:RATIO 1.005", ":SCALING:PT:RATIO?"}));
@@ -204,12 +204,12 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
         SCOPED_TRACE(std::string(c.Model) + " \"" + c.Text + "\"" + (c.Enter ? " Enter" : " left"));
         if (model != c.Model) {
             // Every scaling on, so its edit can be used, with ratios no case types.
-            Connect(c.Model, true, [](sim::SettingsState& s) {
+            ASSERT_TRUE(Connect(c.Model, true, [](sim::SettingsState& s) {
                 s.PtOn = s.CtOn = true;
                 s.PtRatio = s.CtRatio = 2000;
                 s.Scaling[0].VtOn = s.Scaling[0].CtOn = s.Scaling[0].SfOn = true;
                 s.Scaling[0].VtRatio = s.Scaling[0].CtRatio = s.Scaling[0].SfRatio = 2000;
-            });
+            }));
             model = c.Model;
         }
         TEdit* edit = form.get()->*c.Edit;
@@ -226,8 +226,9 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
         else
             EXPECT_TRUE(MessageBoxes::Texts().empty());
         EXPECT_EQ(form->InputInvalid, c.InputInvalid);
-        if (*c.Sent != '\0')
+        if (*c.Sent != '\0') {
             ASSERT_FALSE(Log().empty()) << "nothing sent";
+        }
         if (*c.Sent != '\0')
             EXPECT_EQ(Log().front(), c.Sent);
         else
@@ -237,7 +238,7 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
 
 TEST_F(ScalingTest, NoTextButAPlainDecimalWithinBoundsReachesACommand)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     for (const char* text : {"2.5\r\n:SCALING:STATE VT,1,1", "2.5;*RST", "2,5", "1E+3", "-2", "0.0004", ""}) {
         SCOPED_TRACE(text);
         for (int element : {0, 2}) {
@@ -256,7 +257,7 @@ TEST_F(ScalingTest, NoTextButAPlainDecimalWithinBoundsReachesACommand)
 
 TEST_F(ScalingTest, ElementStatesOfClassThreeAreConfirmedPerElement)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     form->SentSettings34[Settings34::ScalingElement] = 2;
     form->RatioCTCheck->Click();
     EXPECT_EQ(Log(), (Strings{":SCALING:STATE CT,2,1", ":SCALING:STATE? CT,2"}));
@@ -285,7 +286,7 @@ TEST_F(ScalingTest, ElementStatesOfClassThreeAreConfirmedPerElement)
 
 TEST_F(ScalingTest, AllElementsAskFirstAndSendOnlyWhereAStateDiffers)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     ASSERT_EQ(form->SentSettings34[Settings34::ScalingElement], 0);
     form->RatioVTCheck->Click();
     EXPECT_EQ(Log(), (Strings{":SCALING:STATE? VT,0", ":SCALING:STATE VT,0,1", ":SCALING:STATE? VT,0"}));
@@ -301,11 +302,11 @@ TEST_F(ScalingTest, AllElementsAskFirstAndSendOnlyWhereAStateDiffers)
 TEST_F(ScalingTest, ElementAndAllElementRatiosOfClassThree)
 {
     // The page shows element 2 with every scaling on, so the ratio edits can be used.
-    Connect("QEL-4203", true, [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4203", true, [](sim::SettingsState& s) {
         s.ScalingElement = 2;
         for (sim::ScalingState& element : s.Scaling)
             element.VtOn = element.CtOn = element.SfOn = true;
-    });
+    }));
     form->SentSettings34[Settings34::ScalingElement] = 2;
     form->RatioCTEdit->UserType("2.5");
     form->RatioCTEdit->UserPressEnter();
@@ -344,7 +345,7 @@ TEST_F(ScalingTest, ElementAndAllElementRatiosOfClassThree)
 
 TEST_F(ScalingTest, ChoosingAnElementShowsItsStatesAndRatiosAndSendsWhatDiffers)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     // As the recall leaves them: every element off with ratio 1; element 2's CT ratio is 2.5.
     for (int slot = 0; slot < 4; ++slot)
         for (ScalingEntry::Field ratio :
@@ -384,7 +385,7 @@ TEST_F(ScalingTest, ChoosingAnElementShowsItsStatesAndRatiosAndSendsWhatDiffers)
 
 TEST_F(ScalingTest, TheTwoElementFamilyOffersNoElementTwo)
 {
-    Connect("QEL-4202");
+    ASSERT_TRUE(Connect("QEL-4202"));
     for (TRadioGroup* group : {form->RatioElementRadioGroup, form->ExtElementRadioGroup}) {
         EXPECT_TRUE(group->ItemEnabled(1));
         EXPECT_FALSE(group->ItemEnabled(2));
@@ -394,13 +395,13 @@ TEST_F(ScalingTest, TheTwoElementFamilyOffersNoElementTwo)
     }
     EXPECT_EQ(form->SentSettings34[Settings34::ScalingElement], 0);
     EXPECT_TRUE(Log().empty());
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     EXPECT_TRUE(form->RatioElementRadioGroup->ItemEnabled(2));
 }
 
 TEST_F(ScalingTest, TheEEditionSendsNoScalingSensorOrAnalogOutputCommand)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     EXPECT_FALSE(form->RatioGroupBox->Visible());
     EXPECT_FALSE(form->ExternalGroupBox->Visible());
     EXPECT_FALSE(form->DAGroupBox->Visible());

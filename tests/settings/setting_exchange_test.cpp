@@ -19,7 +19,10 @@ namespace {
 class SettingExchangeTest : public LanFormTest
 {
 protected:
-    void Connect(const std::string& model) { ASSERT_TRUE(ConnectLan({.Model = model})); }
+    [[nodiscard]] ::testing::AssertionResult Connect(const std::string& model)
+    {
+        return ConnectLan({.Model = model});
+    }
 
     SettingExchange PllSource(const std::string& token, int item, CacheVariant variant)
     {
@@ -37,7 +40,7 @@ protected:
 
 TEST_F(SettingExchangeTest, TheEntryOfTheConnectedClassGroupIsUsed)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     ASSERT_EQ(form->SettingEntry(Setting::SentPllSource), &form->SentSettings34[Settings34::SentPllSource]);
     EXPECT_EQ(form->SettingEntry(Setting::SentFilter), nullptr) << "a class 1 setting";
     ExchangeResult result = form->SetAndVerify(PllSource("U2", 1, CacheVariant::CacheOnMatch));
@@ -49,7 +52,7 @@ TEST_F(SettingExchangeTest, TheEntryOfTheConnectedClassGroupIsUsed)
 
 TEST_F(SettingExchangeTest, ARefusedSettingGoesOutFourTimesWithTheRetryPausesThenSilently)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     // The retry counter at each command's arrival sets the pause the send path takes after it.
     std::mutex guard;
     std::vector<int> pauses;
@@ -89,7 +92,7 @@ TEST_F(SettingExchangeTest, ARefusedSettingGoesOutFourTimesWithTheRetryPausesThe
 
 TEST_F(SettingExchangeTest, ALostLinkEndsTheExchangeWithTheOffLineMessage)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     session->Instrument.AddFault(Fault::Make(FaultKind::CloseConnection, ":SYNCHRONIZE CURR"));
     SettingExchange sync;
     sync.Header = ":SYNCHRONIZE";

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(SetupSetters, ClassOne)
 {
-    Connect("QEL-4102", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4102", FiltersAndAveragingOn));
     const std::vector<SetterRow> rows = {
         {"sync I",
          Pick(&F::SyncSourceSetup, 1),
@@ -148,7 +148,7 @@ TEST_F(SetupSetters, ClassOne)
 
 TEST_F(SetupSetters, ClassTwo)
 {
-    Connect("QEL-4201", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4201", FiltersAndAveragingOn));
     const std::vector<SetterRow> rows = {
         {"sync I",
          Pick(&F::SyncSourceSetup1, 1),
@@ -309,7 +309,7 @@ TEST_F(SetupSetters, ClassTwo)
 
 TEST_F(SetupSetters, ClassTwoEEdition)
 {
-    Connect("QEL-4201E", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4201E", FiltersAndAveragingOn));
     ASSERT_EQ(form->DisplayPage1->Items().Count(), 15);
     EXPECT_EQ(form->DisplayGroupBox1->Top(), 94) << "in the place of the ratio groups the edition lacks";
     const std::vector<SetterRow> rows = {
@@ -340,7 +340,7 @@ TEST_F(SetupSetters, ClassTwoEEdition)
 
 TEST_F(SetupSetters, ClassThree)
 {
-    Connect("QEL-4203", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4203", FiltersAndAveragingOn));
     // The list filling of the analog output puts the sources into these combos.
     for (TComboBox* combo : {form->HarmSyncStepComboBox, form->UpdateTimeOutSyncSetupComboBox})
         combo->Items().Assign({"V1", "V2", "V3", "I1", "I2", "I3"});
@@ -435,7 +435,7 @@ TEST_F(SetupSetters, ClassThree)
 
 TEST_F(SetupSetters, ClassFour)
 {
-    Connect("QEL-4202", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4202", FiltersAndAveragingOn));
     for (TComboBox* combo : {form->HarmSyncStepComboBox, form->UpdateTimeOutSyncSetupComboBox})
         combo->Items().Assign({"V1", "V3", "I1", "I3"});
     const std::vector<SetterRow> rows = {
@@ -466,7 +466,7 @@ TEST_F(SetupSetters, ClassFour)
 
 TEST_F(SetupSetters, TestReportTwinsOfClassOne)
 {
-    Connect("QEL-4102", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4102", FiltersAndAveragingOn));
     form->TestReportMode = 1;
     const std::vector<SetterRow> rows = {
         {"filter off",
@@ -512,10 +512,10 @@ TEST_F(SetupSetters, TestReportTwinsOfClassOne)
 
 TEST_F(SetupSetters, TestReportTwinsOfClassTwo)
 {
-    Connect("QEL-4201", [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4201", [](sim::SettingsState& s) {
         FiltersAndAveragingOn(s);
         s.AvgCount = 1;
-    });
+    }));
     form->TestReportMode = 1;
     form->FillDisplayPageItems();
     const std::vector<SetterRow> rows = {
