@@ -20,6 +20,8 @@ struct LayoutCase {
     const char* SecondChartTitle; // "" when the titles stay as designed
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.Model; }
+
 class ModelLayoutTest : public FormTest, public ::testing::WithParamInterface<LayoutCase>
 {
 };
@@ -264,6 +266,11 @@ struct SummaryCase {
     const char* LinkPart;
 };
 
+void PrintTo(const SummaryCase& c, std::ostream* os)
+{
+    *os << "link " << c.IOType << ", baud rate item " << c.BaudRateIndex;
+}
+
 class SummaryTest : public FormTest, public ::testing::WithParamInterface<SummaryCase>
 {
 };
@@ -313,6 +320,11 @@ struct ResizeCase {
     int ScreenWidth, ScreenHeight;
     int Left, Top;
 };
+
+void PrintTo(const ResizeCase& c, std::ostream* os)
+{
+    *os << "screen " << c.ScreenWidth << "x" << c.ScreenHeight;
+}
 
 class ResizeTest : public FormTest, public ::testing::WithParamInterface<ResizeCase>
 {

@@ -40,11 +40,16 @@ const char* kNames[19] = {"",
 class ChartBitmaps : public ChartFormTest
 {
 protected:
+    void SetUp() override
+    {
+        ChartFormTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
     // Every bitmap entry of the run's paths in the folder, and the stores drawn on every chart for
     // the chosen element (0-2) and its partner.
     void Prepare(int modelClass, int choice = 0, int trendType = 0)
     {
-        ASSERT_TRUE(folder.isValid());
         TQELForm& f = *form;
         Layout(modelClass);
         for (size_t entry = 4; entry < 19; ++entry)

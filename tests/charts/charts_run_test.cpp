@@ -63,9 +63,9 @@ TEST_P(WaveformRun, ThePlottedPeakIsTheSimulatorsAmplitude)
     const LinkCase& c = GetParam();
     const int samples = std::string(c.Model) == "QEL-4102" ? 481 : 600;
     const double voltCodes = 12000, currentCodes = 9000;
-    Connect(c.Link, c.Model, [&](sim::Instrument& instrument) {
+    ASSERT_TRUE(Connect(c.Link, c.Model, [&](sim::Instrument& instrument) {
         instrument.SetWaveCodes(0, Sine(samples, voltCodes), Sine(samples, currentCodes));
-    });
+    }));
     TQELForm& f = *form;
     const bool class1 = f.ModelClass == 1;
     f.VoltCurrentGraph->SetChecked(true);
@@ -103,11 +103,11 @@ using ChartsRun = RunTest;
 
 TEST_F(ChartsRun, AWorkedHarmonicsExampleReachesTheGridAndTheBars)
 {
-    Connect(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
         instrument.SetItemValueText("U", 0, "230.00 V");
         instrument.SetItemValueText("I", 0, "250.00 mA");
         instrument.SetHarmonicsAmplitudes(0, {"1.0", "0", "0.1"}, {"2.0", "ERROR", " "});
-    });
+    }));
     TQELForm& f = *form;
     f.THDSetup1->SetItemIndex(0);
     *f.SettingEntry(Setting::SentThdMode) = 1; // TOT
@@ -159,7 +159,7 @@ class ForeignMarkers : public RunTest, public testing::WithParamInterface<Marker
 TEST_P(NeverPassing, TheThirdRejectedReplyLetsThePollGoOn)
 {
     const NeverPassCase& c = GetParam();
-    Connect(c.Link, "QEL-4102");
+    ASSERT_TRUE(Connect(c.Link, "QEL-4102"));
     TQELForm& f = *form;
     f.THDSetup->SetItemIndex(0);
     f.THDGraph->SetChecked(true);
@@ -202,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ForeignMarkers, OneSuchReplyIsAskedAgain)
 {
     const MarkerCase& c = GetParam();
-    Connect(TestLink::GPIB, "QEL-4203",
-            [](sim::Instrument& instrument) { instrument.SetHarmonicsAmplitudes(0, {"1.0"}, {"1.0"}); });
+    ASSERT_TRUE(Connect(TestLink::GPIB, "QEL-4203", [](sim::Instrument& instrument) {
+        instrument.SetHarmonicsAmplitudes(0, {"1.0"}, {"1.0"});
+    }));
     TQELForm& f = *form;
     f.THDSetup1->SetItemIndex(0);
     f.THDGraph->SetChecked(true);
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Markers, ForeignMarkers,
 
 TEST_F(ChartsRun, ARunSetsTheTrendUpFeedsItAndLocksItsScales)
 {
-    Connect(TestLink::LAN, "QEL-4203");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4203"));
     TQELForm& f = *form;
     f.GraphElementGroupBox->UserSelect(2);
     f.VoltCurrentGraph->SetChecked(true);
@@ -381,7 +382,7 @@ TEST_F(ChartsRun, AChartHiddenDuringARunShowsSavesAndPrintsTheSamePointsAsOneOnS
 
 TEST_F(ChartsRun, ClassOneHasNoTrend)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
     PressStart();
     ASSERT_TRUE(WaitUntil([&] { return PollQueries().size() >= 3; })) << State();

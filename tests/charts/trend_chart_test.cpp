@@ -22,16 +22,19 @@ protected:
     }
 
     // Opens the panel and sets it as a user would.
-    void Edit(bool manual, int upperSign, const char* upper, int lowerSign, const char* lower)
+    [[nodiscard]] ::testing::AssertionResult Edit(bool manual, int upperSign, const char* upper,
+                                                  int lowerSign, const char* lower)
     {
         TQELForm& f = *form;
         f.TrendScaleBtn->Click();
-        ASSERT_TRUE(f.SetTrendPanel->Visible());
+        if (!f.SetTrendPanel->Visible())
+            return ::testing::AssertionFailure() << "the trend panel did not open";
         f.TrendAutoManual->UserSelect(manual ? 1 : 0);
         f.TrendUpperSymbol->UserSelect(upperSign);
         f.TrendLowerSymbol->UserSelect(lowerSign);
         f.TrendUpperEdit->UserType(upper);
         f.TrendLowerEdit->UserType(lower);
+        return ::testing::AssertionSuccess();
     }
 
     // A reading of the value store: mantissa and prefix exponent of a slot.
@@ -70,7 +73,7 @@ TEST_F(TrendTest, OkChecksManualLimitsOnly)
         f.ApplyTrendSettings();
         f.ItemStore2.ItemValue[1] = 3.0;
         f.AddTrendPoint();
-        Edit(c.Manual, c.UpperSign, c.Upper, c.LowerSign, c.Lower);
+        ASSERT_TRUE(Edit(c.Manual, c.UpperSign, c.Upper, c.LowerSign, c.Lower));
         EXPECT_FALSE(f.QELPage->isEnabled());
         f.TrendOkBtn->Click();
         if (!c.Accepted) {

@@ -11,6 +11,12 @@ struct NumericCase {
     int Expected;
 };
 
+// Test names show the case: "kind 2 '1.5' accepted".
+void PrintTo(const NumericCase& c, std::ostream* os)
+{
+    *os << "kind " << c.Kind << " '" << c.Text << "' " << (c.Expected ? "accepted" : "refused");
+}
+
 class IsNumericTextCases : public ::testing::TestWithParam<NumericCase>
 {
 };

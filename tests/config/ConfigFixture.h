@@ -16,7 +16,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "support/SimFixture.h"
+#include "support/LanFixture.h"
 
 inline std::string ReadFile(const QString& path)
 {
@@ -32,12 +32,12 @@ inline void WriteFile(const QString& path, const std::string& text)
     out << text;
 }
 
-class ConfigSimTest : public SimFormTest
+class ConfigSimTest : public LanFormTest
 {
 protected:
     void SetUp() override
     {
-        SimFormTest::SetUp();
+        LanFormTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         HoldWallClock(QDateTime(QDate(2025, 11, 26), QTime(10, 20, 30)));
         SetDialogResponder([this](TDialogRequest& request) {
@@ -57,21 +57,15 @@ protected:
     {
         SetDialogResponder(nullptr);
         ReleaseWallClock();
-        SimFormTest::TearDown();
+        LanFormTest::TearDown();
     }
 
-    void Connect(const std::string& model)
+    // Connects to an instrument of the model with the analog output option.
+    [[nodiscard]] ::testing::AssertionResult Connect(const std::string& model)
     {
-        // The LAN read waits for the reply; a loaded machine gets some of its real time back.
-        SetTimeScale(0.1);
-        form.reset();
-        session.reset();
-        sim::ModelInfo info = SimModel(model);
-        info.DAOption = true;
-        session = std::make_unique<SimSession>(TestLink::LAN, info);
-        form = std::make_unique<TQELForm>();
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << model;
+        ::testing::AssertionResult connected = ConnectLan({.Model = model, .DAOption = true});
+        if (!connected)
+            return connected;
         // The settings page of the class is shown, as where the file buttons are.
         form->show();
         form->activateWindow();
@@ -82,6 +76,7 @@ protected:
         form->ExeDateTime = "2025/11/26-09:00:00";
         MessageBoxes::Clear();
         Instrument().ClearLog();
+        return ::testing::AssertionSuccess();
     }
 
     // Ends a range settle (a new crest factor may start one) as a page change does.
@@ -105,9 +100,6 @@ protected:
         return ticks;
     }
     static constexpr int kMostSettleTicks = 10;
-
-    sim::Instrument& Instrument() { return session->Instrument; }
-    std::vector<std::string> Log() const { return session->Instrument.Log(); }
 
     QString Path(const QString& name) const { return folder.filePath(name); }
 
@@ -138,21 +130,6 @@ protected:
         LoadButton()->Click();
     }
 
-    // Sets a control as the user's earlier work left it, without its handler.
-    static void SetBox(TCheckBox* box, bool checked)
-    {
-        TNotifyEvent handler = box->OnClick;
-        box->OnClick = nullptr;
-        box->SetChecked(checked);
-        box->OnClick = handler;
-    }
-    static void SetText(TEdit* edit, const QString& text)
-    {
-        TNotifyEvent handler = edit->OnChange;
-        edit->OnChange = nullptr;
-        edit->SetText(text);
-        edit->OnChange = handler;
-    }
     // The list grid's rows: number, function and, on classes 3 and 4, element.
     void SetList(const std::vector<std::vector<QString>>& rows)
     {

@@ -18,8 +18,8 @@ struct NameWidth {
 
 void ExpectColumns(const std::vector<ConfigColumn>& columns, const std::vector<NameWidth>& expected)
 {
-    ASSERT_EQ(columns.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(columns.size(), expected.size());
+    for (size_t i = 0; i < std::min(columns.size(), expected.size()); ++i) {
         EXPECT_EQ(columns[i].Name, expected[i].Name) << i;
         EXPECT_EQ(columns[i].Width, expected[i].Width) << expected[i].Name;
     }

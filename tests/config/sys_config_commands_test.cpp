@@ -66,7 +66,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 TEST_F(SysConfigCommands, SaveCompletesTheNameFirstAndAsksOnceAboutTheFileItWrites)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     WriteFile(Path("abc.txt"), "keep me");
     WriteFile(Path("abc_SysConfig.txt"), "old");
 
@@ -120,7 +120,7 @@ TEST_F(SysConfigCommands, SaveCompletesTheNameFirstAndAsksOnceAboutTheFileItWrit
 
 TEST_F(SysConfigCommands, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheCaption)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     QDir(folder.path()).mkdir("locked");
     const QString locked = folder.filePath("locked");
     WriteFile(locked + "/set_SysConfig.txt", "old");
@@ -145,8 +145,8 @@ TEST_F(SysConfigCommands, AFolderThatCannotBeWrittenKeepsTheOldFileAndTheCaption
 
 TEST_F(SysConfigCommands, SaveChecksTheTypedValuesFirst)
 {
-    Connect("QEL-4201");
-    SetText(form->RatioCTEdit, "0");
+    ASSERT_TRUE(Connect("QEL-4201"));
+    form->RatioCTEdit->SetTextNoChange("0");
     Save(Path("checked.txt"));
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(MessageBoxes::Texts().size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(SysConfigCommands, SaveChecksTheTypedValuesFirst)
 
     // A value refused earlier and not mended: nothing happens at all.
     MessageBoxes::Clear();
-    SetText(form->RatioCTEdit, "1.000");
+    form->RatioCTEdit->SetTextNoChange("1.000");
     form->InputInvalid = 1;
     Save(Path("checked.txt"));
     EXPECT_TRUE(dialogs.empty());
@@ -165,13 +165,13 @@ TEST_F(SysConfigCommands, SaveChecksTheTypedValuesFirst)
 
 TEST_F(SysConfigCommands, TheEEditionChecksOnlyTheHarmonicOrder)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     // The edition has no ratios: a hidden edit's text does not stop it.
-    SetText(form->RatioVTEdit, "0");
+    form->RatioVTEdit->SetTextNoChange("0");
     Save(Path("e.txt"));
     EXPECT_TRUE(MessageBoxes::Texts().empty());
     EXPECT_TRUE(QFileInfo::exists(Path("e_SysConfig.txt")));
-    SetText(form->HarmOrderSetupEdit, "99");
+    form->HarmOrderSetupEdit->SetTextNoChange("99");
     Save(Path("e2.txt"));
     EXPECT_EQ(MessageBoxes::Texts().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(Path("e2_SysConfig.txt")));
@@ -194,7 +194,7 @@ TEST_F(SysConfigCommands, ACheckThatLosesTheLinkEndsSaveAtOnce)
 
 TEST_F(SysConfigCommands, LoadTakesOnlyNamesOfConfigurationFiles)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     WriteFile(Path("abc.txt"), ReadFile(SavedFile("abc_SysConfig.txt")));
     Load(Path("abc.txt"));
     EXPECT_EQ(MessageBoxes::Texts(), std::vector<QString>{QStringLiteral("File name format Error !")});
@@ -255,12 +255,12 @@ TEST_F(SysConfigCommands, RefusedFilesChangeNothingAndSendNothing)
         {"a log time out of range", [](const std::string& t) { return Replace(t, "LogTime:1", "LogTime:0"); },
          QStringLiteral(" ''Log Time'' over  range!  1 <= LogTime  <= 3600 !")},
     };
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     // The file differs from the page in its crest factor and list, so a load would change and send them.
     form->CFSetup1->SetItemIndex(2);
     form->MeasMode1->SetItemIndex(3);
-    SetText(form->LogTimeEdit, "1");
-    SetText(form->LogFileNameEdit, "Temp");
+    form->LogTimeEdit->SetTextNoChange("1");
+    form->LogFileNameEdit->SetTextNoChange("Temp");
     const std::string good = ReadFile(SavedFile("good_SysConfig.txt"));
     form->CFSetup1->SetItemIndex(0);
     form->MeasMode1->SetItemIndex(1);
@@ -301,15 +301,15 @@ TEST_F(SysConfigCommands, RefusedFilesChangeNothingAndSendNothing)
 
 TEST_F(SysConfigCommands, AFileSavedUnderAPathWithBlanksLoadsBack)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     QDir(folder.path()).mkdir("my set ups");
     const QString path = folder.filePath("my set ups/bench one.txt");
-    SetText(form->LogFileNameEdit, "run of the day");
+    form->LogFileNameEdit->SetTextNoChange("run of the day");
     Save(path);
     const QString written = folder.filePath("my set ups/bench one_SysConfig.txt");
     ASSERT_TRUE(QFileInfo::exists(written));
     EXPECT_NE(ReadFile(written).find("File_Name:" + written.toStdString() + "\r\n"), std::string::npos);
-    SetText(form->LogFileNameEdit, "other");
+    form->LogFileNameEdit->SetTextNoChange("other");
     MessageBoxes::Clear();
     Load(written);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
@@ -321,19 +321,19 @@ TEST_F(SysConfigCommands, AFileSavedUnderAPathWithBlanksLoadsBack)
 // 8-bit code page, load back with every character.
 TEST_F(SysConfigCommands, DeepFoldersAndEightBitTextLoadBack)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     QString deep = folder.path();
     for (char level = 'a'; level < 'f'; ++level)
         deep += QStringLiteral("/") + QString(60, QLatin1Char(level));
     ASSERT_TRUE(QDir().mkpath(deep));
-    SetText(form->LogFileNameEdit, "deep run");
+    form->LogFileNameEdit->SetTextNoChange("deep run");
     Save(deep + "/bench.txt");
     const QString written = deep + "/bench_SysConfig.txt";
     ASSERT_TRUE(QFileInfo::exists(written));
     const std::string saved = ReadFile(written);
     ASSERT_NE(saved.find("File_Name:" + written.toStdString() + "\r\n"), std::string::npos);
     ASSERT_GT(written.size(), 300);
-    SetText(form->LogFileNameEdit, "other");
+    form->LogFileNameEdit->SetTextNoChange("other");
     MessageBoxes::Clear();
     Load(written);
     EXPECT_TRUE(MessageBoxes::Texts().empty());

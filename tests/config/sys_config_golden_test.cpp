@@ -29,11 +29,13 @@ class SysConfigGolden : public ConfigSimTest
 {
 protected:
     // The crest factor as a user chooses it: sent, and the range lists relabelled.
-    void ChooseCrestFactor(int item)
+    [[nodiscard]] ::testing::AssertionResult ChooseCrestFactor(int item)
     {
         (form->ModelClass == 1 ? form->CFSetup : form->CFSetup1)->UserSelect(item);
-        ASSERT_FALSE(form->OffLine);
+        if (form->OffLine)
+            return ::testing::AssertionFailure() << "the link was lost choosing crest factor item " << item;
         EndRangeSettle();
+        return ::testing::AssertionSuccess();
     }
     static void Tick(TCheckGroup* group, std::initializer_list<int> items)
     {
@@ -44,15 +46,15 @@ protected:
     {
         form->IntegMode->SetItemIndex(mode);
         form->IntegFunc->SetItemIndex(function);
-        SetText(form->IntegSetTimeHHEdit, hh);
-        SetText(form->IntegSetTimeMMEdit, mm);
-        SetText(form->IntegSetTimeSSEdit, ss);
+        form->IntegSetTimeHHEdit->SetTextNoChange(hh);
+        form->IntegSetTimeMMEdit->SetTextNoChange(mm);
+        form->IntegSetTimeSSEdit->SetTextNoChange(ss);
     }
     void SetLog(bool on, const QString& time, const QString& name)
     {
-        SetBox(form->LogCheck, on);
-        SetText(form->LogTimeEdit, time);
-        SetText(form->LogFileNameEdit, name);
+        form->LogCheck->SetCheckedNoClick(on);
+        form->LogTimeEdit->SetTextNoChange(time);
+        form->LogFileNameEdit->SetTextNoChange(name);
     }
     void SaveAndCompare(const QString& chosen, const QString& writtenName, const std::string& golden)
     {
@@ -76,29 +78,29 @@ protected:
 
 TEST_F(SysConfigGolden, ClassOne)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
-    ChooseCrestFactor(1);
+    ASSERT_TRUE(ChooseCrestFactor(1));
     f.MeasMode->SetItemIndex(0);
-    SetBox(f.VoltAutoCheckBox, false);
+    f.VoltAutoCheckBox->SetCheckedNoClick(false);
     f.VoltRange->SetItemIndex(3);
-    SetBox(f.CurrentAutoCheckBox, true);
+    f.CurrentAutoCheckBox->SetCheckedNoClick(true);
     f.SyncSourceSetup->SetItemIndex(1);
     f.FilterSetup->SetItemIndex(0);
     f.AutoZeroSetup->SetItemIndex(0);
     f.THDSetup->SetItemIndex(1);
     f.AVGSetup->SetItemIndex(4);
-    SetBox(f.PTCheck, true);
-    SetText(f.PTEdit, "12.5");
-    SetBox(f.CTCheck, false);
+    f.PTCheck->SetCheckedNoClick(true);
+    f.PTEdit->SetTextNoChange("12.5");
+    f.CTCheck->SetCheckedNoClick(false);
     // Emptied, the CT ratio is saved as the ratio the instrument holds.
-    SetText(f.CTEdit, "");
+    f.CTEdit->SetTextNoChange("");
     f.ShowLCDScreen->SetItemIndex(1);
     f.DisplayPage->SetItemIndex(5);
-    SetBox(f.VoltCurrentGraph, true);
-    SetBox(f.THDGraph, false);
+    f.VoltCurrentGraph->SetCheckedNoClick(true);
+    f.THDGraph->SetCheckedNoClick(false);
     f.MaxHold->SetItemIndex(0);
-    SetBox(f.VAConfigCheckBox, true);
+    f.VAConfigCheckBox->SetCheckedNoClick(true);
     Tick(f.VoltRangeConfig, {1, 3, 5});
     Tick(f.CurrentRangeConfig, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     SetIntegrator(1, 1, "1", "30", "");
@@ -117,19 +119,19 @@ TEST_F(SysConfigGolden, ClassOne)
 
 TEST_F(SysConfigGolden, ClassTwo)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    ChooseCrestFactor(2);
+    ASSERT_TRUE(ChooseCrestFactor(2));
     f.MeasMode1->SetItemIndex(3);
-    SetBox(f.VoltAutoCheckBox1, true);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     f.ExtState->SetItemIndex(1);
     f.Ext1Range->SetItemIndex(2);
     f.SyncSourceSetup1->SetItemIndex(2);
     f.FilterLineSetup->SetItemIndex(0);
     f.FilterFreqSetup->SetItemIndex(1);
     f.THDSetup1->SetItemIndex(0);
-    SetText(f.HarmOrderSetupEdit, "40");
+    f.HarmOrderSetupEdit->SetTextNoChange("40");
     f.AutoZeroSetup1->SetItemIndex(0);
     f.MaxHold1->SetItemIndex(1);
     f.UpdateSetup->SetItemIndex(8);
@@ -137,27 +139,27 @@ TEST_F(SysConfigGolden, ClassTwo)
     f.AvgState->SetItemIndex(0);
     f.AvgType->SetItemIndex(1);
     f.AvgCount->SetItemIndex(2);
-    SetBox(f.RatioVTCheck, true);
-    SetText(f.RatioVTEdit, "1.005");
-    SetBox(f.RatioCTCheck, false);
-    SetText(f.RatioCTEdit, "0.012");
-    SetBox(f.RatioSFCheck, true);
-    SetText(f.RatioSFEdit, "9999.999");
-    SetText(f.Ext1Edit, "2.500");
-    SetText(f.Ext2Edit, "10.000");
+    f.RatioVTCheck->SetCheckedNoClick(true);
+    f.RatioVTEdit->SetTextNoChange("1.005");
+    f.RatioCTCheck->SetCheckedNoClick(false);
+    f.RatioCTEdit->SetTextNoChange("0.012");
+    f.RatioSFCheck->SetCheckedNoClick(true);
+    f.RatioSFEdit->SetTextNoChange("9999.999");
+    f.Ext1Edit->SetTextNoChange("2.500");
+    f.Ext2Edit->SetTextNoChange("10.000");
     f.DAFormat->SetItemIndex(1);
-    SetText(f.DAInteg_H_Edit, "12");
-    SetText(f.DAInteg_M_Edit, "30");
-    SetText(f.DAInteg_S_Edit, "0");
+    f.DAInteg_H_Edit->SetTextNoChange("12");
+    f.DAInteg_M_Edit->SetTextNoChange("30");
+    f.DAInteg_S_Edit->SetTextNoChange("0");
     f.DACH[1]->SetItemIndex(2);
     f.DACH[2]->SetItemIndex(11);
     f.DACH[3]->SetItemIndex(14);
     f.DACH[4]->SetItemIndex(7);
     f.ShowLCDScreen1->SetItemIndex(0);
     f.DisplayPage1->SetItemIndex(13);
-    SetBox(f.VoltCurrentGraph, false);
-    SetBox(f.THDGraph, true);
-    SetBox(f.VAExtConfigCheckBox, true);
+    f.VoltCurrentGraph->SetCheckedNoClick(false);
+    f.THDGraph->SetCheckedNoClick(true);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(true);
     Tick(f.VoltRangeConfig1, {0, 5});
     f.VoltPeakOver->SetText("300V");
     Tick(f.CurrentRangeConfig1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
@@ -184,13 +186,13 @@ TEST_F(SysConfigGolden, ClassTwo)
 
 TEST_F(SysConfigGolden, TheEEdition)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     TQELForm& f = *form;
-    ChooseCrestFactor(1);
+    ASSERT_TRUE(ChooseCrestFactor(1));
     f.MeasMode1->SetItemIndex(2);
-    SetBox(f.VoltAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(false);
     f.VoltRange1->SetItemIndex(0);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     // The edition writes the current range whatever the (hidden) input choice says.
     f.ExtState->SetItemIndex(2);
     f.CurrentRange1->SetItemIndex(6);
@@ -198,7 +200,7 @@ TEST_F(SysConfigGolden, TheEEdition)
     f.FilterLineSetup->SetItemIndex(1);
     f.FilterFreqSetup->SetItemIndex(0);
     f.THDSetup1->SetItemIndex(2);
-    SetText(f.HarmOrderSetupEdit, "50");
+    f.HarmOrderSetupEdit->SetTextNoChange("50");
     f.AutoZeroSetup1->SetItemIndex(1);
     f.MaxHold1->SetItemIndex(0);
     f.UpdateSetup->SetItemIndex(3);
@@ -208,9 +210,9 @@ TEST_F(SysConfigGolden, TheEEdition)
     f.AvgCount->SetItemIndex(1);
     f.ShowLCDScreen1->SetItemIndex(1);
     f.DisplayPage1->SetItemIndex(9);
-    SetBox(f.VoltCurrentGraph, true);
-    SetBox(f.THDGraph, true);
-    SetBox(f.VAExtConfigCheckBox, false);
+    f.VoltCurrentGraph->SetCheckedNoClick(true);
+    f.THDGraph->SetCheckedNoClick(true);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(false);
     Tick(f.VoltRangeConfig1, {0, 1, 2, 3, 4, 5});
     f.VoltPeakOver->SetText("Off");
     Tick(f.CurrentRangeConfig1, {7, 11});
@@ -251,17 +253,18 @@ struct MultiSetUp {
 class SysConfigGoldenMulti : public SysConfigGolden
 {
 protected:
-    void SetUpPage(const MultiSetUp& s)
+    [[nodiscard]] ::testing::AssertionResult SetUpPage(const MultiSetUp& s)
     {
         TQELForm& f = *form;
         // The synchronisation source lists of the model.
         for (int channel = 1; channel <= 12; ++channel)
             f.FillAnalogOutputItemLists(channel);
-        ChooseCrestFactor(s.CrestFactor);
+        if (::testing::AssertionResult chosen = ChooseCrestFactor(s.CrestFactor); !chosen)
+            return chosen;
         f.MeasMode1->SetItemIndex(s.MeasMode);
-        SetBox(f.VoltAutoCheckBox1, false);
+        f.VoltAutoCheckBox1->SetCheckedNoClick(false);
         f.VoltRange2->SetItemIndex(s.VoltRange);
-        SetBox(f.CurrentAutoCheckBox1, false);
+        f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
         f.ExtState->SetItemIndex(s.ExtState);
         (s.ExtState == 0 ? f.CurrentRange2 : (s.ExtState == 1 ? f.Ext1Range : f.Ext2Range))
             ->SetItemIndex(s.CurrentRange);
@@ -269,7 +272,7 @@ protected:
         f.FilterLineSetup->SetItemIndex(1);
         f.FilterFreqSetup->SetItemIndex(0);
         f.THDSetup1->SetItemIndex(s.Thd);
-        SetText(f.HarmOrderSetupEdit, s.Order);
+        f.HarmOrderSetupEdit->SetTextNoChange(s.Order);
         f.HarmSyncStepComboBox->SetItemIndex(s.HarmSync);
         f.AutoZeroSetup1->SetItemIndex(1);
         f.MaxHold1->SetItemIndex(0);
@@ -290,25 +293,25 @@ protected:
         f.RatioElementRadioGroup->SetItemIndex(s.ScalingElement);
         f.SentSettings34[Settings34::ScalingElement] = s.ScalingElement;
         const int shown = s.ScalingElement * 6;
-        SetBox(f.RatioVTCheck, s.Scaling[static_cast<size_t>(shown)] == 1);
-        SetText(f.RatioVTEdit,
-                QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 1)])));
-        SetBox(f.RatioCTCheck, s.Scaling[static_cast<size_t>(shown + 2)] == 1);
-        SetText(f.RatioCTEdit,
-                QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 3)])));
-        SetBox(f.RatioSFCheck, s.Scaling[static_cast<size_t>(shown + 4)] == 1);
-        SetText(f.RatioSFEdit,
-                QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 5)])));
+        f.RatioVTCheck->SetCheckedNoClick(s.Scaling[static_cast<size_t>(shown)] == 1);
+        f.RatioVTEdit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 1)])));
+        f.RatioCTCheck->SetCheckedNoClick(s.Scaling[static_cast<size_t>(shown + 2)] == 1);
+        f.RatioCTEdit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 3)])));
+        f.RatioSFCheck->SetCheckedNoClick(s.Scaling[static_cast<size_t>(shown + 4)] == 1);
+        f.RatioSFEdit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Scaling[static_cast<size_t>(shown + 5)])));
         f.ExtElementRadioGroup->SetItemIndex(s.ExtElement);
         f.SentSettings34[Settings34::ExtRatioElement] = s.ExtElement;
-        SetText(f.Ext1Edit,
-                QString::fromStdString(ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2)])));
-        SetText(f.Ext2Edit, QString::fromStdString(
-                                ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2 + 1)])));
+        f.Ext1Edit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2)])));
+        f.Ext2Edit->SetTextNoChange(
+            QString::fromStdString(ThousandthsText(s.Sensors[static_cast<size_t>(s.ExtElement * 2 + 1)])));
         f.DAFormat->SetItemIndex(s.DAFormat);
-        SetText(f.DAInteg_H_Edit, s.DAHours);
-        SetText(f.DAInteg_M_Edit, s.DAMinutes);
-        SetText(f.DAInteg_S_Edit, s.DASeconds);
+        f.DAInteg_H_Edit->SetTextNoChange(s.DAHours);
+        f.DAInteg_M_Edit->SetTextNoChange(s.DAMinutes);
+        f.DAInteg_S_Edit->SetTextNoChange(s.DASeconds);
         f.SentSettings34[Settings34::SentDAIntegTime] =
             std::atoi(s.DAHours) * 3600 + std::atoi(s.DAMinutes) * 60 + std::atoi(s.DASeconds);
         for (int channel = 1; channel <= 12; ++channel) {
@@ -317,9 +320,9 @@ protected:
         }
         f.ShowLCDScreen1->SetItemIndex(0);
         f.DisplayPage1->SetItemIndex(s.DisplayPage);
-        SetBox(f.VoltCurrentGraph, s.GraphVA);
-        SetBox(f.THDGraph, s.GraphHarmonics);
-        SetBox(f.VAExtConfigCheckBox, s.Skipping);
+        f.VoltCurrentGraph->SetCheckedNoClick(s.GraphVA);
+        f.THDGraph->SetCheckedNoClick(s.GraphHarmonics);
+        f.VAExtConfigCheckBox->SetCheckedNoClick(s.Skipping);
         Tick(f.VoltRangeConfig2, s.VoltKept);
         Tick(f.CurrentRangeConfig2, s.CurrentKept);
         Tick(f.Ext1RangeConfig, s.Ext1Kept);
@@ -328,6 +331,7 @@ protected:
         f.CurrentPeakOver->SetText(s.CurrentPeakOver);
         f.Ext1PeakOver->SetText(s.Ext1PeakOver);
         f.Ext2PeakOver->SetText(s.Ext2PeakOver);
+        return ::testing::AssertionSuccess();
     }
     static void Tick(TCheckGroup* group, const std::vector<int>& items)
     {
@@ -338,43 +342,43 @@ protected:
 
 TEST_F(SysConfigGoldenMulti, ClassThree)
 {
-    Connect("QEL-4203");
-    SetUpPage({.CrestFactor = 0,
-               .MeasMode = 1,
-               .VoltRange = 6,
-               .ExtState = 0,
-               .CurrentRange = 0,
-               .SyncSource = 1,
-               .Thd = 1,
-               .Order = "25",
-               .HarmSync = 4,
-               .UpdateRate = 8,
-               .TimeOut = 3,
-               .TimeOutSync = 5,
-               .AvgState = 0,
-               .AvgType = 1,
-               .AvgCount = 3,
-               .ScalingElement = 2,
-               .ExtElement = 3,
-               .Scaling = {1, 1005, 0, 1000, 1, 12,   0, 2000, 1, 1500, 0, 9999999,
-                           1, 3000, 1, 1,    0, 1000, 0, 1000, 0, 1000, 1, 2500},
-               .Sensors = {1000, 10000, 2500, 10000, 1, 250, 9999999, 2500},
-               .DAFormat = 0,
-               .DAHours = "1",
-               .DAMinutes = "0",
-               .DASeconds = "0",
-               .DisplayPage = 5,
-               .GraphVA = true,
-               .GraphHarmonics = false,
-               .Skipping = true,
-               .VoltKept = {0, 1, 2, 3, 4, 5, 6},
-               .CurrentKept = {1, 5},
-               .Ext1Kept = {0},
-               .Ext2Kept = {0, 1, 2, 3, 4, 5},
-               .VoltPeakOver = "1000V",
-               .CurrentPeakOver = "Off",
-               .Ext1PeakOver = "Off",
-               .Ext2PeakOver = "2V"});
+    ASSERT_TRUE(Connect("QEL-4203"));
+    ASSERT_TRUE(SetUpPage({.CrestFactor = 0,
+                           .MeasMode = 1,
+                           .VoltRange = 6,
+                           .ExtState = 0,
+                           .CurrentRange = 0,
+                           .SyncSource = 1,
+                           .Thd = 1,
+                           .Order = "25",
+                           .HarmSync = 4,
+                           .UpdateRate = 8,
+                           .TimeOut = 3,
+                           .TimeOutSync = 5,
+                           .AvgState = 0,
+                           .AvgType = 1,
+                           .AvgCount = 3,
+                           .ScalingElement = 2,
+                           .ExtElement = 3,
+                           .Scaling = {1, 1005, 0, 1000, 1, 12,   0, 2000, 1, 1500, 0, 9999999,
+                                       1, 3000, 1, 1,    0, 1000, 0, 1000, 0, 1000, 1, 2500},
+                           .Sensors = {1000, 10000, 2500, 10000, 1, 250, 9999999, 2500},
+                           .DAFormat = 0,
+                           .DAHours = "1",
+                           .DAMinutes = "0",
+                           .DASeconds = "0",
+                           .DisplayPage = 5,
+                           .GraphVA = true,
+                           .GraphHarmonics = false,
+                           .Skipping = true,
+                           .VoltKept = {0, 1, 2, 3, 4, 5, 6},
+                           .CurrentKept = {1, 5},
+                           .Ext1Kept = {0},
+                           .Ext2Kept = {0, 1, 2, 3, 4, 5},
+                           .VoltPeakOver = "1000V",
+                           .CurrentPeakOver = "Off",
+                           .Ext1PeakOver = "Off",
+                           .Ext2PeakOver = "2V"}));
     SetIntegrator(2, 0, "9999", "59", "59");
     SetLog(false, "10", "three");
     SetList({{"1", "V", "1"},
@@ -392,44 +396,44 @@ TEST_F(SysConfigGoldenMulti, ClassThree)
 
 TEST_F(SysConfigGoldenMulti, TheHighCurrentClassFour)
 {
-    Connect("QEL-4202-HC");
+    ASSERT_TRUE(Connect("QEL-4202-HC"));
     // Element 2 of the two-element family is written from its cache all the same.
-    SetUpPage({.CrestFactor = 2,
-               .MeasMode = 0,
-               .VoltRange = 6,
-               .ExtState = 2,
-               .CurrentRange = 4,
-               .SyncSource = 0,
-               .Thd = 2,
-               .Order = "50",
-               .HarmSync = 1,
-               .UpdateRate = 1,
-               .TimeOut = 0,
-               .TimeOutSync = 3,
-               .AvgState = 1,
-               .AvgType = 0,
-               .AvgCount = 0,
-               .ScalingElement = 3,
-               .ExtElement = 2,
-               .Scaling = {0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000,
-                           1, 2500, 0, 1000, 1, 750,  0, 1000, 0, 1000, 0, 1000},
-               .Sensors = {1000, 10000, 1000, 10000, 1200, 12, 1000, 10000},
-               .DAFormat = 1,
-               .DAHours = "12",
-               .DAMinutes = "5",
-               .DASeconds = "9",
-               .DisplayPage = 18,
-               .GraphVA = false,
-               .GraphHarmonics = true,
-               .Skipping = false,
-               .VoltKept = {6},
-               .CurrentKept = {0, 1, 2, 3, 4, 5},
-               .Ext1Kept = {2},
-               .Ext2Kept = {0, 5},
-               .VoltPeakOver = "Off",
-               .CurrentPeakOver = "0.5A",
-               .Ext1PeakOver = "5V",
-               .Ext2PeakOver = "25mV"});
+    ASSERT_TRUE(SetUpPage({.CrestFactor = 2,
+                           .MeasMode = 0,
+                           .VoltRange = 6,
+                           .ExtState = 2,
+                           .CurrentRange = 4,
+                           .SyncSource = 0,
+                           .Thd = 2,
+                           .Order = "50",
+                           .HarmSync = 1,
+                           .UpdateRate = 1,
+                           .TimeOut = 0,
+                           .TimeOutSync = 3,
+                           .AvgState = 1,
+                           .AvgType = 0,
+                           .AvgCount = 0,
+                           .ScalingElement = 3,
+                           .ExtElement = 2,
+                           .Scaling = {0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000,
+                                       1, 2500, 0, 1000, 1, 750,  0, 1000, 0, 1000, 0, 1000},
+                           .Sensors = {1000, 10000, 1000, 10000, 1200, 12, 1000, 10000},
+                           .DAFormat = 1,
+                           .DAHours = "12",
+                           .DAMinutes = "5",
+                           .DASeconds = "9",
+                           .DisplayPage = 18,
+                           .GraphVA = false,
+                           .GraphHarmonics = true,
+                           .Skipping = false,
+                           .VoltKept = {6},
+                           .CurrentKept = {0, 1, 2, 3, 4, 5},
+                           .Ext1Kept = {2},
+                           .Ext2Kept = {0, 5},
+                           .VoltPeakOver = "Off",
+                           .CurrentPeakOver = "0.5A",
+                           .Ext1PeakOver = "5V",
+                           .Ext2PeakOver = "25mV"}));
     SetIntegrator(1, 1, "2", "0", "0");
     SetLog(true, "2", "four");
     SetList({{"1", "V", "1"}, {"2", "I", "3"}, {"3", "P", "SIGMA"}});

@@ -95,9 +95,9 @@ std::string WithValues(std::string text, const std::vector<ConfigColumn>& block,
 
 TEST_F(SysConfigLoad, ClassOneSendsTheCrestFactorTheDisplayRowsAndTheItems)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
-    SetBox(f.ListMeasItemScreenSync, true);
+    f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     // Twelve rows: only rows 1 to 8 go to the display, a "Time" row never does.
     SetList({{"1", "Vrms"},
              {"2", "P"},
@@ -143,13 +143,13 @@ TEST_F(SysConfigLoad, ClassOneSendsTheCrestFactorTheDisplayRowsAndTheItems)
 
 TEST_F(SysConfigLoad, ClassTwoShowsTheVoltageAndCurrentItemsOfTheMeasureMode)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     // The instrument measures AC.
     f.MeasMode1->UserSelect(1);
     ASSERT_EQ(f.SentMeasureMode(), 1);
     EndRangeSettle();
-    SetBox(f.ListMeasItemScreenSync, true);
+    f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     SetList({{"1", "Vdc"},
              {"2", "Vac"},
              {"3", "Vrms"},
@@ -212,9 +212,9 @@ TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         TQELForm& f = *form;
-        SetBox(f.ListMeasItemScreenSync, true);
+        f.ListMeasItemScreenSync->SetCheckedNoClick(true);
         const Lines log = LoadFile(SaveFile(QString("same-%1.txt").arg(c.Model)));
         Lines other;
         for (const std::string& line : log)
@@ -227,7 +227,7 @@ TEST_F(SysConfigLoad, AFileEqualToTheInstrumentSendsNoSetting)
 
 TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     // The caches hold what the instrument holds: scaling off at 1, sensor ratios 1.
     for (int element = 0; element < 4; ++element) {
@@ -241,11 +241,11 @@ TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
     f.SentSettings34[Settings34::ScalingElement] = 0;
     f.ExtElementRadioGroup->SetItemIndex(0);
     f.SentSettings34[Settings34::ExtRatioElement] = 0;
-    SetText(f.RatioVTEdit, "1.000");
-    SetText(f.RatioCTEdit, "1.000");
-    SetText(f.RatioSFEdit, "1.000");
-    SetText(f.Ext1Edit, "1.000");
-    SetText(f.Ext2Edit, "1.000");
+    f.RatioVTEdit->SetTextNoChange("1.000");
+    f.RatioCTEdit->SetTextNoChange("1.000");
+    f.RatioSFEdit->SetTextNoChange("1.000");
+    f.Ext1Edit->SetTextNoChange("1.000");
+    f.Ext2Edit->SetTextNoChange("1.000");
     std::string text = ReadFile(SaveFile("three.txt"));
     ASSERT_FALSE(text.empty());
     // The file: CT on for all elements and each of them, element 1's VT ratio 2.005 and element 3's
@@ -287,7 +287,7 @@ TEST_F(SysConfigLoad, ClassesThreeAndFourSendEachElementsValuesThatDiffer)
 
 TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRanges)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     auto& cache = f.SentSettings2;
     const std::string base = ReadFile(SaveFile("base_SysConfig.txt"));
@@ -307,8 +307,8 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     };
     // The instrument on fixed ranges under the crest factor in use.
     f.CFSetup1->SetItemIndex(0);
-    SetBox(f.VoltAutoCheckBox1, false);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(false);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     f.SetAutoRange("Volt", "0");
     f.SetAutoRange("Current", "0");
     f.SetInputRange("Volt", 4);
@@ -352,7 +352,7 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     // range the instrument then has is asked, and the top range is sent.
     EndRangeSettle();
     f.SetInputRange("Current", 3);
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.SetAutoRange("Current", "1");
     ASSERT_FALSE(f.OffLine);
     ASSERT_NE(cache[Settings2::SentCurrentRange], 11);
@@ -368,7 +368,7 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
 // give-up behind for the load's settle ticks to report as a lost link.
 TEST_F(SysConfigLoad, OnlyASetTimeWithinItsBoundsGoesToTheInstrument)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     const std::string base = ReadFile(SaveFile("timer_SysConfig.txt"));
     struct Case {
         const char* Hours;
@@ -396,9 +396,9 @@ TEST_F(SysConfigLoad, OnlyASetTimeWithinItsBoundsGoesToTheInstrument)
 
 TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    SetBox(f.ListMeasItemScreenSync, true);
+    f.ListMeasItemScreenSync->SetCheckedNoClick(true);
     SetList({{"1", "P"}, {"2", "V"}, {"3", "I"}});
     SaveFile("lost_SysConfig.txt");
     SetList({{"1", "V"}, {"2", "I"}, {"3", "P"}});
@@ -432,11 +432,11 @@ TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheIt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         TQELForm& f = *form;
         TRadioGroup* crestFactor = f.ModelClass == 1 ? f.CFSetup : f.CFSetup1;
         TStringGrid* grid = f.ModelClass >= 3 ? f.ListMeasGrid1 : f.ListMeasGrid;
-        SetBox(f.ListMeasItemScreenSync, true);
+        f.ListMeasItemScreenSync->SetCheckedNoClick(true);
         crestFactor->SetItemIndex(1);
         const QString before = grid->Cells(1, 1);
         grid->SetCells(1, 1, "PF");
@@ -463,7 +463,7 @@ TEST_F(SysConfigLoad, EveryLayoutSendsTheCrestFactorFirstThenTheDisplayThenTheIt
 
 TEST_F(SysConfigLoad, AReconnectReadsBackWhatTheLoadSent)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     ASSERT_EQ(f.CFSetup1->ItemIndex(), 0);
     std::string text = ReadFile(SaveFile("again.txt"));
@@ -552,7 +552,7 @@ TEST_F(SysConfigLoad, ThePeakOverRangesOfTheFileGoToTheInstrument)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         const QString loaded = Path(QString("peak-%1_SysConfig.txt").arg(c.Model));
         WriteFile(loaded,
                   ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File)));
@@ -603,7 +603,7 @@ TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         const std::string golden =
             ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File));
         ASSERT_FALSE(golden.empty());
@@ -649,7 +649,7 @@ TEST_F(SysConfigLoad, ASaveWithEveryElementChosenKeepsTheElementsOwnSensorRatios
     const Case cases[] = {{nullptr, false, "Ext1Ratio_2=2.5"}, {"3", true, "Ext1Ratio_2=3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed == nullptr ? "unchanged" : c.Typed);
-        Connect("QEL-4203");
+        ASSERT_TRUE(Connect("QEL-4203"));
         Instrument().Handle(":INPUT:CURRENT:SRATIO:ELEMENT2 2.500,EXT1", sim::Link::Tcp);
         form.reset();
         form = std::make_unique<TQELForm>();

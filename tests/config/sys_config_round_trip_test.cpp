@@ -48,16 +48,29 @@ const std::vector<QString> kTimes{"0", "12", ""};
 class SysConfigRoundTrip : public ConfigSimTest
 {
 protected:
-    // Writes the page, disturbs it, reads the file back.
+    // Writes the page, disturbs it, reads the file back. A trip that fails is recorded, and the checks
+    // after it go on with the page as the trip left it.
     void RoundTrip(const std::function<void()>& disturb)
     {
         const std::string path = Path("trip_SysConfig.txt").toStdString();
-        ASSERT_TRUE(form->WriteSysConfigFile(path));
+        if (!form->WriteSysConfigFile(path)) {
+            ADD_FAILURE() << "the page was not written to " << path;
+            return;
+        }
         disturb();
         std::optional<SysConfigContent> content = form->ReadSysConfigFile(path);
-        ASSERT_TRUE(content) << MessageBoxes::Texts()[0].toStdString();
+        if (!content) {
+            std::string texts;
+            for (const QString& text : MessageBoxes::Texts())
+                texts += " " + text.toStdString();
+            ADD_FAILURE() << "the file was refused:" << texts;
+            return;
+        }
         form->ApplySysConfig(*content);
-        ASSERT_FALSE(form->OffLine);
+        if (form->OffLine) {
+            ADD_FAILURE() << "the link was lost applying the file";
+            return;
+        }
         EndRangeSettle();
     }
 
@@ -67,7 +80,7 @@ protected:
             SCOPED_TRACE(b.Column);
             if (b.Radio != nullptr) {
                 const int count = b.Radio->Items().Count();
-                ASSERT_GT(count, 1);
+                EXPECT_GT(count, 1);
                 for (int item = 0; item < count; ++item) {
                     b.Radio->SetItemIndex(item);
                     RoundTrip([&] { b.Radio->SetItemIndex((item + 1) % count); });
@@ -75,14 +88,14 @@ protected:
                 }
             } else if (b.Box != nullptr) {
                 for (bool checked : {true, false}) {
-                    SetBox(b.Box, checked);
-                    RoundTrip([&] { SetBox(b.Box, !checked); });
+                    b.Box->SetCheckedNoClick(checked);
+                    RoundTrip([&] { b.Box->SetCheckedNoClick(!checked); });
                     EXPECT_EQ(b.Box->Checked(), checked);
                 }
             } else if (b.Edit != nullptr) {
                 for (const QString& text : b.Texts) {
-                    SetText(b.Edit, text);
-                    RoundTrip([&] { SetText(b.Edit, "5"); });
+                    b.Edit->SetTextNoChange(text);
+                    RoundTrip([&] { b.Edit->SetTextNoChange("5"); });
                     EXPECT_EQ(b.Edit->Text(), text);
                 }
             } else if (b.Checks != nullptr) {
@@ -112,7 +125,7 @@ protected:
                 }
             } else {
                 const int count = b.Combo->Items().Count();
-                ASSERT_GT(count, 1);
+                EXPECT_GT(count, 1);
                 for (int item = 0; item < count; ++item) {
                     b.Combo->SetItemIndex(item);
                     RoundTrip([&] { b.Combo->SetItemIndex((item + 1) % count); });
@@ -131,10 +144,10 @@ protected:
         if (extState != nullptr)
             extState->SetItemIndex(extItem);
         for (int item = 0; item < group->Items().Count(); ++item) {
-            SetBox(autoBox, false);
+            autoBox->SetCheckedNoClick(false);
             group->SetItemIndex(item);
             RoundTrip([&] {
-                SetBox(autoBox, true);
+                autoBox->SetCheckedNoClick(true);
                 *cache = 99;
                 config = 0;
             });
@@ -142,10 +155,10 @@ protected:
             EXPECT_EQ(config, item);
             EXPECT_EQ(*cache, item);
         }
-        SetBox(autoBox, true);
+        autoBox->SetCheckedNoClick(true);
         *cache = 3;
         RoundTrip([&] {
-            SetBox(autoBox, false);
+            autoBox->SetCheckedNoClick(false);
             config = 0;
         });
         EXPECT_TRUE(autoBox->Checked());
@@ -155,19 +168,19 @@ protected:
 
     void CheckFrame()
     {
-        SetBox(form->LogCheck, true);
-        SetText(form->LogTimeEdit, "3600");
-        SetText(form->LogFileNameEdit, QString::fromUtf8("my log \xC3\xA9t\xC3\xA9"));
+        form->LogCheck->SetCheckedNoClick(true);
+        form->LogTimeEdit->SetTextNoChange("3600");
+        form->LogFileNameEdit->SetTextNoChange(QString::fromUtf8("my log \xC3\xA9t\xC3\xA9"));
         RoundTrip([&] {
-            SetBox(form->LogCheck, false);
-            SetText(form->LogTimeEdit, "1");
-            SetText(form->LogFileNameEdit, "x");
+            form->LogCheck->SetCheckedNoClick(false);
+            form->LogTimeEdit->SetTextNoChange("1");
+            form->LogFileNameEdit->SetTextNoChange("x");
         });
         EXPECT_TRUE(form->LogCheck->Checked());
         EXPECT_EQ(form->LogTimeEdit->Text(), "3600");
         EXPECT_EQ(form->LogFileNameEdit->Text(), QString::fromUtf8("my log \xC3\xA9t\xC3\xA9"));
-        SetText(form->LogFileNameEdit, "");
-        RoundTrip([&] { SetText(form->LogFileNameEdit, "x"); });
+        form->LogFileNameEdit->SetTextNoChange("");
+        RoundTrip([&] { form->LogFileNameEdit->SetTextNoChange("x"); });
         EXPECT_EQ(form->LogFileNameEdit->Text(), "");
 
         // The list: twelve rows with an empty cell come back as they were.
@@ -179,7 +192,7 @@ protected:
         SetList(rows);
         RoundTrip([&] { SetList({{"1", "V"}}); });
         TStringGrid* grid = multi ? form->ListMeasGrid1 : form->ListMeasGrid;
-        ASSERT_EQ(grid->RowCount(), 13);
+        EXPECT_EQ(grid->RowCount(), 13);
         EXPECT_EQ(form->ListItemCount, 12);
         EXPECT_EQ(form->ListItemCodes[0], 12);
         for (int row = 1; row <= 12; ++row)
@@ -199,7 +212,7 @@ protected:
                                        : std::vector<QString>{QString::number(row), "PF"});
             SetList(before);
         });
-        ASSERT_EQ(grid->RowCount(), resetRows + 1);
+        EXPECT_EQ(grid->RowCount(), resetRows + 1);
         EXPECT_EQ(form->ListItemCount, resetRows);
         EXPECT_EQ(grid->Cells(1, 1), "PF");
         for (int row = 2; row <= resetRows; ++row) {
@@ -233,7 +246,7 @@ protected:
 
 TEST_F(SysConfigRoundTrip, ClassOne)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     CheckControls({R("MeasureMode", f.MeasMode),
                    R("CrestFactor", f.CFSetup),
@@ -272,7 +285,7 @@ TEST_F(SysConfigRoundTrip, ClassOne)
 
 TEST_F(SysConfigRoundTrip, ClassTwo)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     for (int channel = 1; channel <= 4; ++channel)
         f.FillAnalogOutputItemLists(channel);
@@ -341,7 +354,7 @@ TEST_F(SysConfigRoundTrip, ClassTwo)
 
 TEST_F(SysConfigRoundTrip, TheEEdition)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     TQELForm& f = *form;
     CheckControls({R("MeasureMode", f.MeasMode1),
                    R("CrestFactor", f.CFSetup1),
@@ -386,7 +399,7 @@ class SysConfigRoundTripMulti : public SysConfigRoundTrip, public ::testing::Wit
 
 TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
 {
-    Connect(GetParam());
+    ASSERT_TRUE(Connect(GetParam()));
     TQELForm& f = *form;
     for (int channel = 1; channel <= 12; ++channel)
         f.FillAnalogOutputItemLists(channel);

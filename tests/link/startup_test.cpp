@@ -72,6 +72,8 @@ struct StartupCase {
     Lines Transcript;
 };
 
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << LinkName(c.Link) << " " << c.Model; }
+
 Lines Class1Transcript()
 {
     return Join(
@@ -272,6 +274,8 @@ struct RejectionCase {
     const char* Status;
     int ClassAfter;
 };
+
+void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.Name; }
 
 class RejectionTest : public SimFormTest, public ::testing::WithParamInterface<RejectionCase>
 {

@@ -24,13 +24,17 @@ namespace {
 class LogRun : public RunTest
 {
 protected:
-    void ConnectLogged(TestLink link, const std::string& model,
-                       const std::function<void(sim::Instrument&)>& prepare = {})
+    [[nodiscard]] ::testing::AssertionResult
+    ConnectLogged(TestLink link, const std::string& model,
+                  const std::function<void(sim::Instrument&)>& prepare = {})
     {
-        Connect(link, model, prepare);
-        ASSERT_TRUE(measResult.isValid());
+        if (auto connected = Connect(link, model, prepare); !connected)
+            return connected;
+        if (!measResult.isValid())
+            return ::testing::AssertionFailure() << "no folder for the results";
         form->MeasResultFolder = measResult.path().toStdString();
         form->LogCheck->SetChecked(true);
+        return ::testing::AssertionSuccess();
     }
 
     void TearDown() override
@@ -44,10 +48,12 @@ protected:
     }
 
     // The integrator's Start without a measuring run, with logging on.
-    void StartIntegrationOnly()
+    [[nodiscard]] ::testing::AssertionResult StartIntegrationOnly()
     {
         form->IntegStartBtn->Click();
-        ASSERT_EQ(form->Integrating, 1) << Texts();
+        if (form->Integrating != 1)
+            return ::testing::AssertionFailure() << "the integration did not start: " << Texts();
+        return ::testing::AssertionSuccess();
     }
 
     static std::vector<std::string> Lines(const std::string& path)
@@ -84,8 +90,9 @@ protected:
 
 TEST_F(LogRun, ALoggedListRunWritesItsRecordsThenItsSnapshotOnce)
 {
-    ConnectLogged(TestLink::LAN, "QEL-4201",
-                  [](sim::Instrument& instrument) { instrument.SetItemField("U", 0, "230.00E+00"); });
+    ASSERT_TRUE(ConnectLogged(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
+        instrument.SetItemField("U", 0, "230.00E+00");
+    }));
     TQELForm& f = *form;
     f.LogFormat->SetItemIndex(1);
     f.VoltCurrentGraph->SetChecked(true);
@@ -134,7 +141,7 @@ TEST_F(LogRun, ALoggedListRunWritesItsRecordsThenItsSnapshotOnce)
 // strips of one kind of chart are alike.
 TEST_F(LogRun, EachElementsBitmapsOfAThreeElementRunCarryTheirOwnTitles)
 {
-    ConnectLogged(TestLink::LAN, "QEL-4203");
+    ASSERT_TRUE(ConnectLogged(TestLink::LAN, "QEL-4203"));
     TQELForm& f = *form;
     f.VoltCurrentGraph->SetChecked(true);
     PressStart();
@@ -162,12 +169,12 @@ TEST_F(LogRun, EachElementsBitmapsOfAThreeElementRunCarryTheirOwnTitles)
 
 TEST_F(LogRun, ALinkClosedAtAGivenPollEndsTheLogWithOffLineThenEnd)
 {
-    ConnectLogged(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
+    ASSERT_TRUE(ConnectLogged(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
         sim::Fault close = sim::Fault::Make(sim::FaultKind::CloseConnection, ":NUMERIC:VALUE?");
         close.exact = true;
         close.skip = 8;
         instrument.AddFault(close);
-    });
+    }));
     TQELForm& f = *form;
     PressStart();
     // The client sees the connection go and takes the window off-line.
@@ -186,16 +193,16 @@ TEST_F(LogRun, ALinkClosedAtAGivenPollEndsTheLogWithOffLineThenEnd)
 
 TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
 {
-    ConnectLogged(TestLink::LAN, "QEL-4203", [](sim::Instrument& instrument) {
+    ASSERT_TRUE(ConnectLogged(TestLink::LAN, "QEL-4203", [](sim::Instrument& instrument) {
         const char* keywords[] = {"WH", "WHP", "WHM", "AH", "AHP", "AHM"};
         for (int part = 0; part < 4; ++part)
             for (int q = 0; q < 6; ++q)
                 instrument.SetItemField(keywords[q], part,
                                         std::to_string(part + 1) + "." + std::to_string(q) + "000E+03");
-    });
+    }));
     TQELForm& f = *form;
     f.IntegMode->SetItemIndex(0);
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 2; })) << State();
     ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; }));
     f.IntegStopBtn->Click();
@@ -231,10 +238,10 @@ TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
 // it leaves the list log running.
 TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
 {
-    ConnectLogged(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(ConnectLogged(TestLink::LAN, "QEL-4201"));
     TQELForm& f = *form;
     f.IntegMode->SetItemIndex(0);
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 1 && f.ReplyHandled == 1; })) << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << State();
@@ -285,7 +292,7 @@ TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
 // waveform is scaled by the ranges the replies report, and the snapshot holds it.
 TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
 {
-    ConnectLogged(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(ConnectLogged(TestLink::LAN, "QEL-4201"));
     TQELForm& f = *form;
     ASSERT_TRUE(f.VoltAutoCheckBox1->Checked());
     ASSERT_TRUE(f.CurrentAutoCheckBox1->Checked());
@@ -294,7 +301,7 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
     f.LogFormat->SetItemIndex(1);
     f.VoltCurrentGraph->SetChecked(true);
     f.IntegMode->SetItemIndex(0);
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     f.MeasItemStartBtn->Click();
     ASSERT_EQ(f.Measuring, 1) << Texts();
     // The first waveform may come before any range was reported, so it is drawn flat; wait for one
@@ -331,7 +338,7 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
 
 TEST_F(LogRun, ARunFolderThatCannotBeMadeLogsNothingAndTheRunGoesOn)
 {
-    ConnectLogged(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(ConnectLogged(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
     const std::string blocker = measResult.path().toStdString() + "/file";
     std::ofstream{blocker};

@@ -14,7 +14,7 @@ class LogSplit : public LogTest
 {
 protected:
     // A list and an integration log with their first records written at 14:00:03.
-    void StartBothLogs()
+    [[nodiscard]] ::testing::AssertionResult StartBothLogs()
     {
         UseClass(2, 0);
         SetListRows({{"V", ""}});
@@ -27,13 +27,15 @@ protected:
         Tick(At(14, 0, 1));
         Tick(At(14, 0, 2));
         Tick(At(14, 0, 3));
-        ASSERT_EQ(Files(), "IntegMeas-03-001: H R1 | ListMeas-03-001: H R1");
+        if (Files() != "IntegMeas-03-001: H R1 | ListMeas-03-001: H R1")
+            return ::testing::AssertionFailure() << "the logs began as " << Files();
+        return ::testing::AssertionSuccess();
     }
 };
 
 TEST_F(LogSplit, Record36001OpensPartTwoWithAFreshHeader)
 {
-    StartBothLogs();
+    ASSERT_TRUE(StartBothLogs());
     TLogState& s = form->LogState;
     s.ListLogRecordNo = s.ListLogFileRecords = 35999;
     s.IntegLogRecordNo = s.IntegLogFileRecords = 35999;
@@ -63,7 +65,7 @@ TEST_F(LogSplit, Record36001OpensPartTwoWithAFreshHeader)
 
 TEST_F(LogSplit, LaterPartsCountTheirFieldsUp)
 {
-    StartBothLogs();
+    ASSERT_TRUE(StartBothLogs());
     TLogState& s = form->LogState;
     const std::string folderPath = form->MeasResultFolder + "/Temp-20251126140003";
     struct Case {

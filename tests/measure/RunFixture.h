@@ -26,20 +26,23 @@ class RunTest : public SimFormTest
 protected:
     // Connects, counts the poll ticks, and leaves logging off (the question is answered Cancel).
     // `prepare` sets the instrument up before the window connects.
-    void Connect(TestLink link, const std::string& model,
-                 const std::function<void(sim::Instrument&)>& prepare = {})
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(TestLink link, const std::string& model,
+            const std::function<void(sim::Instrument&)>& prepare = {})
     {
         // A serial exchange reads what has come after fixed pauses, without waiting for more:
         // under a loaded machine it needs more of its real pauses than the other links do.
         if (link == TestLink::RS232 || link == TestLink::USB)
             SetTimeScale(0.2);
         // The test driver library scales its GPIB time-outs by the setting, as the program does.
-        setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
+        ExportTimeScale();
         Start(link, model);
         if (prepare)
             prepare(session->Instrument);
         session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
+        if (form->Connected != 1)
+            return ::testing::AssertionFailure()
+                   << LinkName(link) << " " << model << " did not connect: " << Texts();
         form->MeasTimer->OnTimer = [this] {
             ++ticks;
             form->MeasTimerTimer();
@@ -48,12 +51,7 @@ protected:
         };
         MessageBoxes::Clear();
         session->Instrument.ClearLog();
-    }
-
-    void TearDown() override
-    {
-        SimFormTest::TearDown();
-        unsetenv("TESSIVAR_TIME_SCALE");
+        return ::testing::AssertionSuccess();
     }
 
     void PressStart()

@@ -19,6 +19,8 @@ struct StateCase {
     Expect IntegMode, ScreenSync, ListControls, Graph, Log;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.Name; }
+
 class ControlStates : public ListFormTest, public ::testing::WithParamInterface<StateCase>
 {
 };

@@ -38,13 +38,14 @@ protected:
         SetTimeScale(m_scale);
     }
     // Connects to a simulated instrument of the model; the transcript then starts empty.
-    void ConnectTo(const std::string& model)
+    [[nodiscard]] ::testing::AssertionResult ConnectTo(const std::string& model)
     {
         sim = std::make_unique<SimSession>(TestLink::LAN, SimModel(model));
         sim->Connect(*form);
-        ASSERT_EQ(form->Connected, 1);
-        ASSERT_EQ(form->OffLine, 0);
+        if (form->Connected != 1 || form->OffLine != 0)
+            return ::testing::AssertionFailure() << model << " did not connect";
         sim->Instrument.ClearLog();
+        return ::testing::AssertionSuccess();
     }
     std::vector<std::string> Sent() { return DisplayCommands(sim->Instrument.Log()); }
 
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(DisplaySyncTest, ClassThreeCopiesRowsOneToTenWithReadBackAndSkipsWhatTheDisplayCannotShow)
 {
-    ConnectTo("QEL-4203");
+    ASSERT_TRUE(ConnectTo("QEL-4203"));
     ASSERT_EQ(form->ModelClass, 3);
     TStringGrid* grid = form->ListMeasGrid1;
     ASSERT_EQ(form->ListItemCount, 10);
@@ -105,7 +106,7 @@ TEST_F(DisplaySyncTest, ClassThreeCopiesRowsOneToTenWithReadBackAndSkipsWhatTheD
 
 TEST_F(DisplaySyncTest, AfterTheResetEveryRowIsUnknownSoEvenCodeZeroIsCopied)
 {
-    ConnectTo("QEL-4201");
+    ASSERT_TRUE(ConnectTo("QEL-4201"));
     // The reset before a connection forgets what the display shows (the recall then
     // reads it back); a row whose code is 0 is no longer taken as shown.
     form->ResetMeasurementState();
@@ -122,7 +123,7 @@ TEST_F(DisplaySyncTest, AfterTheResetEveryRowIsUnknownSoEvenCodeZeroIsCopied)
 
 TEST_F(DisplaySyncTest, ARefusedItemIsTriedFourTimesAndSentAgainAtTheNextCopy)
 {
-    ConnectTo("QEL-4201");
+    ASSERT_TRUE(ConnectTo("QEL-4201"));
     form->ListMeasItemScreenSync->Click();
     sim->Instrument.ClearLog();
     sim::Fault refuse = sim::Fault::Make(sim::FaultKind::Refuse, ":DISPLAY:ITEM4 ", -1);
@@ -155,7 +156,7 @@ TEST_F(DisplaySyncTest, ARefusedItemIsTriedFourTimesAndSentAgainAtTheNextCopy)
 
 TEST_F(DisplaySyncTest, AGarbledReadBackIsRepeatedUntilItMatches)
 {
-    ConnectTo("QEL-4102");
+    ASSERT_TRUE(ConnectTo("QEL-4102"));
     ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 2, 4));  // "I+pk"
     ASSERT_TRUE(form->ListMeasGrid->UserChooseComboEntry(1, 7, 19)); // "Time"
     sim::Fault garble = sim::Fault::Make(sim::FaultKind::ReplaceReply, ":DISPLAY:ITEM2?", 2);
@@ -173,7 +174,7 @@ TEST_F(DisplaySyncTest, AGarbledReadBackIsRepeatedUntilItMatches)
 
 TEST_F(DisplaySyncTest, TheChooserCopiesItsRowWhenScreenSyncIsTicked)
 {
-    ConnectTo("QEL-4203");
+    ASSERT_TRUE(ConnectTo("QEL-4203"));
     form->ListMeasItemScreenSync->Click();
     sim->Instrument.ClearLog();
     form->MeasResultPage->UserSelectPage(form->EnlargeTab);
@@ -204,7 +205,7 @@ TEST_F(DisplaySyncTest, TheChooserCopiesItsRowWhenScreenSyncIsTicked)
 
 TEST_F(DisplaySyncTest, LeavingTheGridDuringARunSendsNothing)
 {
-    ConnectTo("QEL-4201");
+    ASSERT_TRUE(ConnectTo("QEL-4201"));
     form->ListMeasItemScreenSync->Click();
     sim->Instrument.ClearLog();
     form->ListItemCodes[2] = 16;
@@ -220,7 +221,7 @@ TEST_F(DisplaySyncTest, LeavingTheGridDuringARunSendsNothing)
 
 TEST_F(DisplaySyncTest, TheRangePollPauseIsTakenOnlyByTheCopyThatSetIt)
 {
-    ConnectTo("QEL-4201");
+    ASSERT_TRUE(ConnectTo("QEL-4201"));
     form->WarnRangeTimer->SetEnabled(true);
     bool pausedHere = form->PauseRangePoll();
     EXPECT_TRUE(pausedHere);

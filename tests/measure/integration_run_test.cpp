@@ -19,24 +19,31 @@ class IntegrationRun : public RunTest
 {
 protected:
     // The integrator's Start without a measuring run (Manual mode, no logging).
-    void StartIntegrationOnly()
+    [[nodiscard]] ::testing::AssertionResult StartIntegrationOnly()
     {
         MessageBoxes::QueueAnswer(IDCANCEL);
         form->IntegStartBtn->Click();
-        ASSERT_EQ(form->Integrating, 1) << Texts();
-        ASSERT_TRUE(form->MeasTimer->Enabled());
+        if (form->Integrating != 1)
+            return ::testing::AssertionFailure() << "the integration did not start: " << Texts();
+        if (!form->MeasTimer->Enabled())
+            return ::testing::AssertionFailure() << "the poll did not start";
         // Only the logging question was asked.
-        ASSERT_EQ(Texts(), "Will the parameters be recorded ?\n");
+        if (Texts() != "Will the parameters be recorded ?\n")
+            return ::testing::AssertionFailure() << "asked: " << Texts();
         MessageBoxes::Clear();
         session->Instrument.ClearLog();
+        return ::testing::AssertionSuccess();
     }
 
     // The integrator's Stop without a measuring run, taken while the turn is the sender's.
-    void StopIntegration()
+    [[nodiscard]] ::testing::AssertionResult StopIntegration()
     {
-        ASSERT_TRUE(WaitUntil([&] { return form->ReplyHandled == 1; }));
+        if (!WaitUntil([&] { return form->ReplyHandled == 1; }))
+            return ::testing::AssertionFailure() << "the turn never came back to the sender";
         form->IntegStopBtn->Click();
-        ASSERT_EQ(form->IntegStopping, 1);
+        if (form->IntegStopping != 1)
+            return ::testing::AssertionFailure() << "the integration is not stopping";
+        return ::testing::AssertionSuccess();
     }
 
     std::vector<std::string> Log() const { return session->Instrument.Log(); }
@@ -54,9 +61,9 @@ class IntegrationRunOnLink : public IntegrationRun, public testing::WithParamInt
 
 TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheStopsLastPoll)
 {
-    Connect(GetParam().Link, "QEL-4201");
+    ASSERT_TRUE(Connect(GetParam().Link, "QEL-4201"));
     TQELForm& f = *form;
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 3; }));
     // Each reply is followed by the error-queue query before the next poll.
     std::vector<std::string> log = Log();
@@ -68,7 +75,7 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     EXPECT_EQ(f.RetryCount, 0);
     EXPECT_GE(f.IntegPollCount, 2);
 
-    StopIntegration();
+    ASSERT_TRUE(StopIntegration());
     session->Instrument.ClearLog();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); }));
     EXPECT_EQ(CountOf(":NUMERIC:VALUE?"), 2u);
@@ -93,9 +100,9 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
 
 TEST_P(IntegrationRunOnLink, AMeasuringStartWaitsForThePollToPauseAndIsThenCarriedOut)
 {
-    Connect(GetParam().Link, "QEL-4201");
+    ASSERT_TRUE(Connect(GetParam().Link, "QEL-4201"));
     TQELForm& f = *form;
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 2; }));
     session->Instrument.ClearLog();
     PressStart();
@@ -118,11 +125,11 @@ TEST_P(IntegrationRunOnLink, AMeasuringStartWaitsForThePollToPauseAndIsThenCarri
 
 TEST_F(IntegrationRun, AMeasuringStartDuringTheStopsLastPollsWaitsToo)
 {
-    Connect(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201"));
     TQELForm& f = *form;
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 2; }));
-    StopIntegration();
+    ASSERT_TRUE(StopIntegration());
     session->Instrument.ClearLog();
     PressStart();
     // The stop's last polls still run: the item set-up waits for them to pause.
@@ -146,10 +153,11 @@ INSTANTIATE_TEST_SUITE_P(Links, IntegrationRunOnLink,
 
 TEST_F(IntegrationRun, ClassOneErrorQueueMatchesWithACarriageReturnOnlyTerminator)
 {
-    Connect(TestLink::RS232, "QEL-4102",
-            [](sim::Instrument& instrument) { instrument.SetSerialTerminator(sim::Terminator::CR); });
+    ASSERT_TRUE(Connect(TestLink::RS232, "QEL-4102", [](sim::Instrument& instrument) {
+        instrument.SetSerialTerminator(sim::Terminator::CR);
+    }));
     ASSERT_EQ(form->ReplyTerminator, 1);
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 4; }));
     EXPECT_EQ(CountOf("*CLS"), 0u);
     EXPECT_EQ(form->RetryCount, 0);
@@ -158,11 +166,11 @@ TEST_F(IntegrationRun, ClassOneErrorQueueMatchesWithACarriageReturnOnlyTerminato
 
 TEST_F(IntegrationRun, AnErrorQueueThatDoesNotClearIsALostLinkAtTheNextTick)
 {
-    Connect(TestLink::RS232, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::RS232, "QEL-4201"));
     sim::Fault stuck = sim::Fault::Make(sim::FaultKind::ReplaceReply, ":STATUS:ERROR?", -1);
     stuck.text = "-113,\"Undefined header\"";
     session->Instrument.AddFault(stuck);
-    StartIntegrationOnly();
+    ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return form->OffLine != 0; }));
     // The first query and three resends, each after a clear.
     EXPECT_EQ(CountOf(":STATUS:ERROR?"), 4u);

@@ -34,6 +34,8 @@ struct RowCountCase {
     int Asked; // input boxes shown
 };
 
+void PrintTo(const RowCountCase& c, std::ostream* os) { *os << c.Name; }
+
 class ListRowCount : public ListFormTest, public ::testing::WithParamInterface<RowCountCase>
 {
 };

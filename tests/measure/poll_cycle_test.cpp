@@ -55,7 +55,7 @@ class PollCycle : public RunTest, public testing::WithParamInterface<CycleCase>
 TEST_P(PollCycle, AsksNumericHarmonicsAndWaveformInTurnAndFillsTheReadouts)
 {
     const CycleCase c = GetParam();
-    Connect(c.Link, c.Model);
+    ASSERT_TRUE(Connect(c.Link, c.Model));
     TQELForm& f = *form;
     ASSERT_EQ(f.ModelClass, c.ModelClass);
     const bool multi = c.ModelClass >= 3;
@@ -151,7 +151,7 @@ using PollRun = RunTest;
 
 TEST_F(PollRun, NumericOnlyWhenHarmonicsAreOffOrNoGraphIsTicked)
 {
-    Connect(TestLink::RS232, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::RS232, "QEL-4102"));
     form->THDSetup->SetItemIndex(2); // "OFF"
     form->THDGraph->SetChecked(true);
     PressStart();
@@ -163,7 +163,7 @@ TEST_F(PollRun, NumericOnlyWhenHarmonicsAreOffOrNoGraphIsTicked)
 
 TEST_F(PollRun, WrongFieldCountsAreDroppedAndAskedAgain)
 {
-    Connect(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201"));
     form->THDSetup1->SetItemIndex(0);
     form->THDGraph->SetChecked(true);
     sim::Fault numeric = sim::Fault::Make(sim::FaultKind::FieldCount, ":NUMERIC:VALUE?");
@@ -185,7 +185,7 @@ TEST_F(PollRun, WrongFieldCountsAreDroppedAndAskedAgain)
 
 TEST_F(PollRun, ARejectedHarmonicsReplyIsAskedAgain)
 {
-    Connect(TestLink::USB, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::USB, "QEL-4102"));
     form->THDSetup->SetItemIndex(0);
     form->THDGraph->SetChecked(true);
     // The right count of fields, but a marker in the wrong case.
@@ -209,7 +209,7 @@ TEST_F(PollRun, OverlongWaveformIsNeverDecodedAndIsAskedAgain)
 {
     // RS-232, class 3: a whole block must be exactly 2418 bytes to decode; one far longer than the
     // data area must neither overrun it nor complete.
-    Connect(TestLink::RS232, "QEL-4203");
+    ASSERT_TRUE(Connect(TestLink::RS232, "QEL-4203"));
     form->VoltCurrentGraph->SetChecked(true);
     form->VoltAutoCheckBox1->SetChecked(true);
     sim::Fault overlong = sim::Fault::Make(sim::FaultKind::WaveLength, ":RECALL:PROCESSOR:AD:ALL?");
@@ -231,7 +231,7 @@ TEST_F(PollRun, OverlongWaveformIsNeverDecodedAndIsAskedAgain)
 
 TEST_F(PollRun, OverlongVoltageHalfOverLanIsGivenUpAndTheCycleGoesOn)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     form->VoltCurrentGraph->SetChecked(true);
     sim::Fault overlong = sim::Fault::Make(sim::FaultKind::WaveLength, ":RECALL:PROCESSOR:AD:VOLTAGE?");
     overlong.amount = 5000;
@@ -262,7 +262,7 @@ class SilentInstrument : public RunTest, public testing::WithParamInterface<Sile
 TEST_P(SilentInstrument, TakesTheProgramOffLine)
 {
     const SilentCase c = GetParam();
-    Connect(c.Link, "QEL-4102");
+    ASSERT_TRUE(Connect(c.Link, "QEL-4102"));
     PressStart();
     ASSERT_TRUE(form->Measuring);
     MessageBoxes::Clear();
@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SilentInstrument,
 
 TEST_F(PollRun, StopEndsTheRunAndTheReaderThread)
 {
-    Connect(TestLink::GPIB, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::GPIB, "QEL-4201"));
     PressStart();
     ASSERT_TRUE(WaitUntil([&] { return PollQueries().size() >= 2; }));
     form->MeasItemStopBtn->Click();
@@ -311,7 +311,7 @@ TEST_F(PollRun, StopEndsTheRunAndTheReaderThread)
 
 TEST_F(PollRun, StartAndStopPutTheFocusOnTheMeasuringGroup)
 {
-    Connect(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201"));
     form->ListMeasGrid->setFocus();
     PressStart();
     ASSERT_TRUE(form->Measuring);
@@ -397,7 +397,7 @@ protected:
     void SetUp() override
     {
         RunTest::SetUp();
-        Connect(TestLink::GPIB, "QEL-4201");
+        ASSERT_TRUE(Connect(TestLink::GPIB, "QEL-4201"));
         // The driver's time-out in real time: the unanswered poll keeps the reader in its read
         // for 3 s, far longer than anything the window does meanwhile.
         setenv("TESSIVAR_TIME_SCALE", "1", 1);

@@ -255,8 +255,9 @@ TEST(ProgramFont, IsTahomaAtTheDesignedPixelSize)
 {
     QFont font = ProgramFont();
     EXPECT_EQ(font.pixelSize(), 11);
-    if (QFile::exists(ProgramFontFiles().front()))
+    if (QFile::exists(ProgramFontFiles().front())) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+    }
 }
 
 TEST(FloatingPanels, AreOpaqueOverThePage)

@@ -45,9 +45,10 @@ public:
     ~PtyPeer() { Close(); }
 
     const std::string& SlavePath() const { return m_slave; }
+    // A short write fails the test, which then finds the bytes missing where it reads them.
     void Write(const std::string& bytes)
     {
-        ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        EXPECT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
     // What the port wrote, read for a short while.
     std::string Read(size_t count, int limitMs = 2000)

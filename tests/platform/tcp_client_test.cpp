@@ -136,10 +136,12 @@ protected:
         SetTimeScale(m_savedScale);
     }
 
-    void ConnectAndAccept()
+    [[nodiscard]] ::testing::AssertionResult ConnectAndAccept()
     {
         client.Connect();
-        ASSERT_TRUE(server.Accept());
+        if (!server.Accept())
+            return ::testing::AssertionFailure() << "the server accepted no connection";
+        return ::testing::AssertionSuccess();
     }
 
     LoopbackServer server;
@@ -156,7 +158,7 @@ TEST_F(TcpClientTest, LineWriteAddsItsOwnLineEndAndWriteSendsAsIs)
 {
     EXPECT_EQ(client.ConnectTimeout(), 5000);
     EXPECT_EQ(client.ReadTimeout(), 5000);
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     EXPECT_EQ(connects, 1);
     EXPECT_TRUE(client.Connected());
 
@@ -171,7 +173,7 @@ TEST_F(TcpClientTest, LineWriteAddsItsOwnLineEndAndWriteSendsAsIs)
 
 TEST_F(TcpClientTest, DataCheckFillsTheInputBufferAndCountedReadsTakeFromIt)
 {
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     auto& io = client.IOHandler();
     EXPECT_TRUE(io.InputBufferIsEmpty());
 
@@ -215,7 +217,7 @@ TEST_F(TcpClientTest, DataCheckFillsTheInputBufferAndCountedReadsTakeFromIt)
 // the socket finds it, and the event comes once, on the main thread.
 TEST_F(TcpClientTest, PeerCloseWithoutAnyReadReachesTheMainThreadOnce)
 {
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     server.ClosePeer();
     ASSERT_TRUE(WaitUntil([&] { return disconnects > 0; }));
     EXPECT_FALSE(offMain);
@@ -254,7 +256,7 @@ TEST_F(TcpClientTest, APeerCloseIsSeenAsItHappensAlsoBehindUnreadBytes)
 // held, and the event is queued to the main thread, not run on the reader.
 TEST_F(TcpClientTest, PeerCloseSeenByTheReaderThreadIsQueuedToTheMainThread)
 {
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     server.Send("last\r\n");
     bool connectedAfter = true;
     int disconnectsSeenByReader = -1;
@@ -281,7 +283,7 @@ TEST_F(TcpClientTest, PeerCloseSeenByTheReaderThreadIsQueuedToTheMainThread)
 
 TEST_F(TcpClientTest, DisconnectRaisesItsEventOnceAndTheClientConnectsAgain)
 {
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     client.Disconnect();
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(client.Connected());
@@ -290,7 +292,7 @@ TEST_F(TcpClientTest, DisconnectRaisesItsEventOnceAndTheClientConnectsAgain)
     PumpEvents(50);
     EXPECT_EQ(disconnects, 1);
 
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     EXPECT_EQ(connects, 2);
     client.IOHandler().WriteLn("*IDN?\r\n");
     EXPECT_EQ(server.Receive(9), "*IDN?\r\n\r\n");

@@ -80,7 +80,7 @@ TEST_F(CrestFactorPage, AutoRangeAfterAChangeByClassAndFirmware)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Model) + " " + c.Firmware + (c.TestReport ? " test report" : ""));
-        Connect(c.Model, c.Firmware);
+        ASSERT_TRUE(Connect(c.Model, c.Firmware));
         TQELForm& f = *form;
         const bool class1 = f.ModelClass == 1;
         f.TestReportMode = c.TestReport ? 1 : 0;
@@ -92,8 +92,8 @@ TEST_F(CrestFactorPage, AutoRangeAfterAChangeByClassAndFirmware)
         Instrument().ClearLog();
         *f.SettingEntry(Setting::SentVoltAuto) = c.VoltAuto ? 1 : 0;
         *f.SettingEntry(Setting::SentCurrentAuto) = c.CurrentAuto ? 1 : 0;
-        SetBox(voltBox, c.VoltAuto);
-        SetBox(currentBox, c.CurrentAuto);
+        voltBox->SetCheckedNoClick(c.VoltAuto);
+        currentBox->SetCheckedNoClick(c.CurrentAuto);
         // The page as the boxes' handlers left it.
         f.RangeGroupOf(RangeInput::Voltage)->SetEnabled(!c.VoltAuto);
         f.RangeGroupOf(RangeInput::Current)->SetEnabled(!c.CurrentAuto);
@@ -121,7 +121,7 @@ TEST_F(CrestFactorPage, AutoRangeAfterAChangeByClassAndFirmware)
 
 TEST_F(CrestFactorPage, AutoRangeTheInstrumentRefusedIsNotShownAsOn)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     Instrument().Handle(":VOLTAGE:AUTO 0", sim::Link::Tcp);
     Instrument().ClearLog();
@@ -152,7 +152,7 @@ TEST_F(CrestFactorPage, AutoRangeTheInstrumentRefusedIsNotShownAsOn)
 TEST_F(CrestFactorPage, AChangeRelabelsTheSkippingGroupsAndMovesTheManualRangesToTheTop)
 {
     // The early firmware with auto range off: no auto range command follows.
-    Connect("QEL-4201", "V1.07");
+    ASSERT_TRUE(Connect("QEL-4201", "V1.07"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::VoltKeep + 2] = 1;
     f.RangeSkipFlags[RangeSkip2::Ext2Keep + 4] = 1;
@@ -210,7 +210,7 @@ TEST_F(CrestFactorPage, AChangeRelabelsTheSkippingGroupsAndMovesTheManualRangesT
 
 TEST_F(CrestFactorPage, AnExternalInputMovesToItsTopRange)
 {
-    Connect("QEL-4201", "V1.07");
+    ASSERT_TRUE(Connect("QEL-4201", "V1.07"));
     TQELForm& f = *form;
     f.CurrentInput() = 2;
     f.SentSettings2[Settings2::SentExt1Range] = 1;
@@ -227,7 +227,7 @@ TEST_F(CrestFactorPage, AnExternalInputMovesToItsTopRange)
     // Ext2 range 3 under CF6 is "250mV": the unit is "mV".
     f.CurrentInput() = 2;
     f.SentSettings2[Settings2::SentExt2Range] = 3;
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.CFSetup1->UserSelect(2);
     EXPECT_EQ(Log().back(), ":CFACTOR?");
     EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "250");
@@ -237,7 +237,7 @@ TEST_F(CrestFactorPage, AnExternalInputMovesToItsTopRange)
 // Only a settings dump leaves a kind with no range kept; the input in use then takes its top range.
 TEST_F(CrestFactorPage, AnExternalInputWithNoRangeKeptTakesItsTopRange)
 {
-    Connect("QEL-4201", "V1.07");
+    ASSERT_TRUE(Connect("QEL-4201", "V1.07"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
     for (size_t range = 0; range < 3; ++range)
@@ -255,7 +255,7 @@ TEST_F(CrestFactorPage, AnExternalInputWithNoRangeKeptTakesItsTopRange)
 
 TEST_F(CrestFactorPage, TheEEditionKeepsItsExternalGroupsAndShowsTheInternalCurrent)
 {
-    Connect("QEL-4201E", "V1.07");
+    ASSERT_TRUE(Connect("QEL-4201E", "V1.07"));
     TQELForm& f = *form;
     f.CurrentInput() = 2;
     f.CFSetup1->UserSelect(1);
@@ -268,7 +268,7 @@ TEST_F(CrestFactorPage, TheEEditionKeepsItsExternalGroupsAndShowsTheInternalCurr
 
 TEST_F(CrestFactorPage, TheHighCurrentEditionListsItsShiftedRanges)
 {
-    Connect("QEL-4203-HC");
+    ASSERT_TRUE(Connect("QEL-4203-HC"));
     TQELForm& f = *form;
     // Auto range already on in the caches, the boxes clear: no auto range command, the ranges move.
     f.SentSettings34[Settings34::SentVoltAuto] = 1;
@@ -289,7 +289,7 @@ TEST_F(CrestFactorPage, TheHighCurrentEditionListsItsShiftedRanges)
 
 TEST_F(CrestFactorPage, ClassOneRelabelsAndShowsItsPresentRangesInTheNewSet)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     f.RangeIndex[0] = 3;
     f.RangeIndex[1] = 7;
@@ -307,7 +307,7 @@ TEST_F(CrestFactorPage, ClassOneRelabelsAndShowsItsPresentRangesInTheNewSet)
 
 TEST_F(CrestFactorPage, TheCrestFactorInEffectSendsNothingAndAWrongEchoIsGivenUp)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.MeasCFStatusLab1->SetCaption(QStringLiteral("-"));
     f.CFSetup1->UserSelect(0);
@@ -326,9 +326,9 @@ TEST_F(CrestFactorPage, TheCrestFactorInEffectSendsNothingAndAWrongEchoIsGivenUp
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 
     // The instrument's "A6" confirms CF6A.
-    Connect("QEL-4203");
-    SetBox(form->VoltAutoCheckBox1, true);
-    SetBox(form->CurrentAutoCheckBox1, true);
+    ASSERT_TRUE(Connect("QEL-4203"));
+    form->VoltAutoCheckBox1->SetCheckedNoClick(true);
+    form->CurrentAutoCheckBox1->SetCheckedNoClick(true);
     form->SentSettings34[Settings34::SentVoltAuto] = 1;
     form->SentSettings34[Settings34::SentCurrentAuto] = 1;
     form->CFSetup1->UserSelect(2);
@@ -351,7 +351,7 @@ TEST_F(CrestFactorPage, TheVoltageWaveformIsScaledForTheRangeTheChangeLeaves)
     const Case cases[] = {{"QEL-4102", "", 3, "75"}, {"QEL-4201", "V1.07", 5, "300"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model, c.Firmware);
+        ASSERT_TRUE(Connect(c.Model, c.Firmware));
         TQELForm& f = *form;
         const bool class1 = f.ModelClass == 1;
         (class1 ? f.VoltRange : f.VoltRange1)->UserSelect(3);

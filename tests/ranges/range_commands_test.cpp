@@ -53,7 +53,7 @@ TEST_F(RangeCommands, EveryRangeSetSendsItsCommandAndQueryAndShowsTheConfirmedRa
     };
     for (const SetCase& c : cases) {
         SCOPED_TRACE(std::string(c.Model) + " " + c.Command);
-        Connect(c.Model, c.Firmware);
+        ASSERT_TRUE(Connect(c.Model, c.Firmware));
         TQELForm& f = *form;
         UseCrestFactor(c.CrestFactorItem);
         if (f.ModelClass >= 2)
@@ -89,7 +89,7 @@ TEST_F(RangeCommands, EveryRangeSetSendsItsCommandAndQueryAndShowsTheConfirmedRa
 
 TEST_F(RangeCommands, AnUnchangedRangeSendsNothingAndAReadBackFillsTheCache)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SetInputRange("Volt", 2);
     Instrument().ClearLog();
@@ -117,7 +117,7 @@ TEST_F(RangeCommands, AnUnchangedRangeSendsNothingAndAReadBackFillsTheCache)
 
 TEST_F(RangeCommands, ARefusedRangeIsSentFourTimesThenDroppedSilently)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.SetInputRange("Volt", 3);
     Instrument().ClearLog();
@@ -137,7 +137,7 @@ TEST_F(RangeCommands, ARefusedRangeIsSentFourTimesThenDroppedSilently)
 
 TEST_F(RangeCommands, MissingAndLateRepliesAreAskedForAgain)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     Instrument().AddFault(Fault::Make(FaultKind::NoReply, ":CURRENT:RANGE?", -1));
     f.SetInputRange("Current", 3);
@@ -165,7 +165,7 @@ TEST_F(RangeCommands, MissingAndLateRepliesAreAskedForAgain)
 
 TEST_F(RangeCommands, ALostLinkStopsTheExchangeAtOnce)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     Instrument().AddFault(Fault::Make(FaultKind::CloseConnection, ":VOLTAGE:RANGE?"));
     f.SetInputRange("Volt", 1);
@@ -176,7 +176,7 @@ TEST_F(RangeCommands, ALostLinkStopsTheExchangeAtOnce)
 
 TEST_F(RangeCommands, WhileAConfigurationLoadsTheRangeIsComparedWithThePreLoadRange)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.LoadingConfig = 1;
     // The reader has put the file's range into the cache already; the instrument is in the
@@ -204,7 +204,7 @@ TEST_F(RangeCommands, WhileAConfigurationLoadsTheRangeIsComparedWithThePreLoadRa
 
 TEST_F(RangeCommands, NoCommandGoesOutWithoutItsParameter)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RetryCount = 2;
     f.SetInputRange("Volt", 6); // class 2 has six voltage ranges
@@ -224,7 +224,7 @@ TEST_F(RangeCommands, NoCommandGoesOutWithoutItsParameter)
 
 TEST_F(RangeCommands, AnInputSwitchSendsTheRangeEvenWhenItIsCached)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.CurrentInput() = 1;
     f.SentSettings2[Settings2::SentExt1Range] = 2;
@@ -256,7 +256,7 @@ TEST_F(RangeCommands, AnInputSwitchSendsTheRangeEvenWhenItIsCached)
 
 TEST_F(RangeCommands, TheTestReportPageSendsByItsOwnCrestFactorAndShowsInItsOwnGroup)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     Instrument().SetCrestFactor(1);
     *f.SettingEntry(Setting::CrestFactorSetting) = 1;

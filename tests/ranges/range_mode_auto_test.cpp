@@ -35,7 +35,7 @@ TEST_F(RangeModeAuto, TheModeGoesOutInTheTokensOfTheClassAndShowsInTheStatusStri
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Model) + (c.TestReport ? " test report" : ""));
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         TQELForm& f = *form;
         f.TestReportMode = c.TestReport ? 1 : 0;
         const bool class1 = f.ModelClass == 1;
@@ -55,14 +55,14 @@ TEST_F(RangeModeAuto, TheModeGoesOutInTheTokensOfTheClassAndShowsInTheStatusStri
         EXPECT_EQ(f.SentMeasureMode(), c.Item);
     }
     // Class 1 DC: the enlarge chooser names voltage and current "Vdc" and "Idc".
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->MeasMode->UserSelect(0);
     EXPECT_EQ(form->EnlargeFunRadioGroup->Items()[0], "Vdc");
 }
 
 TEST_F(RangeModeAuto, TheModeAlreadySentSendsNothingAndARefusedOneIsDroppedSilently)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     // The recall gave the instrument's AC+DC.
     ASSERT_EQ(f.SentMeasureMode(), 2);
@@ -85,7 +85,7 @@ TEST_F(RangeModeAuto, TheModeAlreadySentSendsNothingAndARefusedOneIsDroppedSilen
 
 TEST_F(RangeModeAuto, VoltageAutoRangeSwitchesTheGroupAndTheLabelsAndSettlesOneTick)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.VoltAutoCheckBox1->Click();
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?"}));
@@ -113,7 +113,7 @@ TEST_F(RangeModeAuto, VoltageAutoRangeSwitchesTheGroupAndTheLabelsAndSettlesOneT
 
 TEST_F(RangeModeAuto, AnAutoStateTheCacheHoldsSendsNothingButStillSettles)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.SentSettings34[Settings34::SentVoltAuto] = 1;
     f.MeasVoltRangeAutoLab->SetCaption(QString());
@@ -143,7 +143,7 @@ TEST_F(RangeModeAuto, CurrentAutoRangeEnablesTheGroupsOfTheCurrentInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Model) + " input " + std::to_string(c.CurrentInput));
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         TQELForm& f = *form;
         // The instrument measures on the same input (the shunt at first).
         static const char* const selects[] = {nullptr, ":CURRENT:RANGE EXTERNAL1,10.0V",
@@ -176,7 +176,7 @@ TEST_F(RangeModeAuto, CurrentAutoRangeEnablesTheGroupsOfTheCurrentInput)
 TEST_F(RangeModeAuto, AShortCurrentGroupSettlesTwoTicks)
 {
     // With range skipping on, the class 2 current group lists only its kept ranges.
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
     f.FillRangeRadioGroups();
@@ -187,7 +187,7 @@ TEST_F(RangeModeAuto, AShortCurrentGroupSettlesTwoTicks)
 
 TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.VAExtConfigCheckBox->Click();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 1", ":RCONFIG?", ":VOLTAGE:RANGE?",
@@ -201,7 +201,7 @@ TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
 
     // With the current on auto range: a settle of five ticks instead of the read-back.
     Instrument().ClearLog();
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.VAExtConfigCheckBox->Click();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 0", ":RCONFIG?"}));
     EXPECT_EQ(f.RangeSettling, 1);
@@ -210,15 +210,15 @@ TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
 
     // Voltage only: one tick.
     f.SysConfigPanel1->SetEnabled(true);
-    SetBox(f.CurrentAutoCheckBox1, false);
-    SetBox(f.VoltAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
     f.VAExtConfigCheckBox->Click();
     EXPECT_EQ(f.RangeSettleTarget, 1);
 }
 
 TEST_F(RangeModeAuto, TheTestReportSkippingBoxWritesTheMeasurePagesCaptionsToo)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     f.TestReportMode = 1;
     f.TestReportVAConfigCheckBox->Click();

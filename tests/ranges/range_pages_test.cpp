@@ -21,7 +21,7 @@ using RangePages = RangeSimTest;
 
 TEST_F(RangePages, ClassTwoRangeGroupsSetTheirInputs)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.FillRangeRadioGroups();
     ASSERT_EQ(f.VoltRange1->Items().Count(), 6);
@@ -59,7 +59,7 @@ TEST_F(RangePages, ClassTwoRangeGroupsSetTheirInputs)
 
 TEST_F(RangePages, WithSkippingOnTheItemIsMappedToItsRange)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
     for (int range : {2, 3})
@@ -77,7 +77,7 @@ TEST_F(RangePages, WithSkippingOnTheItemIsMappedToItsRange)
 
 TEST_F(RangePages, ClassThreeRangeGroupsSetTheirInputs)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.FillRangeRadioGroups();
     ASSERT_EQ(f.VoltRange2->Items().Count(), 7);
@@ -119,7 +119,7 @@ TEST_F(RangePages, ClassThreeRangeGroupsSetTheirInputs)
 
 TEST_F(RangePages, AGivenUpRangeIsSilentAndTheWarningsArePolledAfterIt)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.FillRangeRadioGroups();
     Instrument().AddFault(sim::Fault::Make(sim::FaultKind::Refuse, ":VOLTAGE:RANGE", -1));

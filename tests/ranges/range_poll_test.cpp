@@ -20,7 +20,7 @@ using RangePoll = RangeSimTest;
 
 TEST_F(RangePoll, FourFlagsLightTheLampsOfClassesOneAndTwo)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     Instrument().QueueWarnFlags({"1001", "0110"});
     f.WarnRangeTimerTimer();
@@ -41,7 +41,7 @@ TEST_F(RangePoll, FourFlagsLightTheLampsOfClassesOneAndTwo)
 
 TEST_F(RangePoll, EightFlagsLightTheElementLampsAndALongerReplyIsCut)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     Instrument().SetWarnFlags("0100001101");
     f.WarnRangeTimerTimer();
@@ -56,7 +56,7 @@ TEST_F(RangePoll, EightFlagsLightTheElementLampsAndALongerReplyIsCut)
     EXPECT_EQ(f.MeasPIStatusLab2->FontColor(), clRed);
 
     // Class 1 takes the first four of eight.
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     Instrument().SetWarnFlags("00011111");
     form->WarnRangeTimerTimer();
     EXPECT_EQ(form->MeasVoltRangeLab->FontColor(), clLime);
@@ -66,7 +66,7 @@ TEST_F(RangePoll, EightFlagsLightTheElementLampsAndALongerReplyIsCut)
 
 TEST_F(RangePoll, UnusableRepliesAreAskedAgainThenTheNextTickTakesTheLinkAsLost)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     // Commas between the flags, too short, not digits: one good reply among them is taken.
     Instrument().QueueWarnFlags({"1,0,0,1", "0110"});
@@ -92,7 +92,7 @@ TEST_F(RangePoll, UnusableRepliesAreAskedAgainThenTheNextTickTakesTheLinkAsLost)
 
 TEST_F(RangePoll, APausedPollDoesNothingAtAll)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.RangePollPaused = 1;
     f.RetryCount = 3;
@@ -112,16 +112,16 @@ TEST_F(RangePoll, APausedPollDoesNothingAtAll)
 
 TEST_F(RangePoll, TheRangesOfAutoRangedInputsAreReadBeforeTheWarnings)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{":CURRENT:RANGE?", kWarn}));
 
     // The instrument's panel chose 150 V.
     Instrument().Handle(":VOLTAGE:RANGE 150.0V", sim::Link::Tcp);
     Instrument().ClearLog();
-    SetBox(f.VoltAutoCheckBox1, true);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE?", ":CURRENT:RANGE?", kWarn}));
     EXPECT_EQ(f.RangeIndex[0], 3);
@@ -130,14 +130,14 @@ TEST_F(RangePoll, TheRangesOfAutoRangedInputsAreReadBeforeTheWarnings)
     // The test report page reads its own boxes.
     Instrument().ClearLog();
     f.TestReportMode = 1;
-    SetBox(f.TestReportVoltAutoCheckBox1, true);
+    f.TestReportVoltAutoCheckBox1->SetCheckedNoClick(true);
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE?", kWarn}));
 }
 
 TEST_F(RangePoll, ASettleCountsItsTicksOnTheSettingsPagesOnly)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     // Started while the Measure page shows: its ticks poll but do not count.
     f.QELPage->SetActivePage(f.MeasureTab);
@@ -165,7 +165,7 @@ TEST_F(RangePoll, ASettleCountsItsTicksOnTheSettingsPagesOnly)
 
 TEST_F(RangePoll, TheEndOfALoadsSettleHidesItsNotice)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     f.QELPage->SetActivePage(f.SysConfigTab);
     f.LoadParaPanel->SetVisible(true);
@@ -179,7 +179,7 @@ TEST_F(RangePoll, TheEndOfALoadsSettleHidesItsNotice)
 
 TEST_F(RangePoll, APageChangeCancelsASettleAndSwitchesThePoll)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.SysConfigTab1));
     EXPECT_FALSE(f.WarnRangeTimer->Enabled()) << "no poll on the settings page";
@@ -211,7 +211,7 @@ TEST_F(RangePoll, APageChangeCancelsASettleAndSwitchesThePoll)
 
 TEST_F(RangePoll, APageChangeLeavesAnIntegrationsStopCountdownItsPoll)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.SysConfigTab1));
     // The countdown fetches the last values with the measuring poll; its end starts the range poll.
@@ -228,7 +228,7 @@ TEST_F(RangePoll, APageChangeLeavesAnIntegrationsStopCountdownItsPoll)
 
 TEST_F(RangePoll, ASettleOfTheTestReportPageGivesItsPanelBackOnAPageChange)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.TestReportTab->SetTabVisible(true);
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.TestReportTab));

@@ -16,10 +16,10 @@ using RangeSkipping = RangeSimTest;
 
 TEST_F(RangeSkipping, TheSwitchSetsTheInstrumentAndTheReadoutCaptions)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.ExtState->SetItemIndex(1);
-    SetBox(f.VAExtConfigCheckBox, true);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(true);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 1", ":RCONFIG?"}));
     EXPECT_TRUE(Instrument().RangeSkippingOn());
@@ -37,7 +37,7 @@ TEST_F(RangeSkipping, TheSwitchSetsTheInstrumentAndTheReadoutCaptions)
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(f.MeasCurrentRangeGroupBox->Caption(), "I-Range-Config");
 
-    SetBox(f.VAExtConfigCheckBox, false);
+    f.VAExtConfigCheckBox->SetCheckedNoClick(false);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 0", ":RCONFIG?"}));
     EXPECT_EQ(f.ReportMeasVoltRangeGroupBox->Caption(), "V-Range");
@@ -46,12 +46,12 @@ TEST_F(RangeSkipping, TheSwitchSetsTheInstrumentAndTheReadoutCaptions)
 
 TEST_F(RangeSkipping, AnAnswerThatIsNotExactlyTheStateIsRepeatedThenDropped)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     Fault padded = Fault::Make(FaultKind::ReplaceReply, ":RCONFIG?", -1);
     padded.text = "1 ";
     Instrument().AddFault(padded);
-    SetBox(f.VAConfigCheckBox, true);
+    f.VAConfigCheckBox->SetCheckedNoClick(true);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), Pairs(":RCONFIG 1", ":RCONFIG?", 4));
     EXPECT_EQ(f.RetryCount, 3);
@@ -79,7 +79,7 @@ TEST_F(RangeSkipping, KeptListsGoOutInTheEchoFormsOfTheCrestFactorShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Command);
-        Connect(c.Model, c.Firmware);
+        ASSERT_TRUE(Connect(c.Model, c.Firmware));
         TQELForm& f = *form;
         UseCrestFactor(c.CrestFactorItem);
         Instrument().ClearLog();
@@ -138,7 +138,7 @@ TEST_F(RangeSkipping, KeptListsGoOutInTheEchoFormsOfTheCrestFactorShown)
 
 TEST_F(RangeSkipping, TheListIsComparedWithTheLastSentCopyNotTheWorkingBlock)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     // The panel changed the working flags; the check group shows what was last sent.
     f.RangeSkipFlags[RangeSkip2::VoltKeep] = 1;
@@ -146,7 +146,7 @@ TEST_F(RangeSkipping, TheListIsComparedWithTheLastSentCopyNotTheWorkingBlock)
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltKeep], 1);
     // Model class 1 has no external lists.
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->SetRangeSkipList("Ext1");
     form->SetPeakOverJumpRange("Volt");
     EXPECT_TRUE(Log().empty());
@@ -154,7 +154,7 @@ TEST_F(RangeSkipping, TheListIsComparedWithTheLastSentCopyNotTheWorkingBlock)
 
 TEST_F(RangeSkipping, AListIsConfirmedOnlyByTheRangesSent)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     for (int range : {2, 3})
         f.VoltRangeConfig1->SetChecked(range, true);
@@ -169,7 +169,7 @@ TEST_F(RangeSkipping, AListIsConfirmedOnlyByTheRangesSent)
 
 TEST_F(RangeSkipping, ListsAndJumpsCountMissingRepliesApartForSevenPairsAtMost)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.VoltRangeConfig1->SetChecked(0, true);
     Instrument().AddFault(Fault::Make(FaultKind::NoReply, ":VOLT:CONF?", 3));
@@ -191,7 +191,7 @@ TEST_F(RangeSkipping, ListsAndJumpsCountMissingRepliesApartForSevenPairsAtMost)
 
 TEST_F(RangeSkipping, JumpRangesAreSentOnEveryCallAndWriteNothing)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     Fault lower = Fault::Make(FaultKind::ReplaceReply, ":VOLT:POJ?", 1);
     lower.text = "off";
@@ -207,7 +207,7 @@ TEST_F(RangeSkipping, JumpRangesAreSentOnEveryCallAndWriteNothing)
     };
     for (Case c : {Case{"QEL-4203-HC", ":CURR:POJ 500.0mA"}, Case{"QEL-4203", ":CURR:POJ 250.0mA"}}) {
         SCOPED_TRACE(c.Model);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         UseCrestFactor(1);
         Instrument().ClearLog();
         form->RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;

@@ -31,7 +31,7 @@ using SkippingPanels = RangeSimTest;
 
 TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::VoltKeep + 1] = 1;
     f.RangeSkipFlags[RangeSkip2::Ext1Keep + 2] = 1;
@@ -51,7 +51,7 @@ TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
     EXPECT_TRUE(Log().empty());
 
     // Classes 3-4 on the high-current edition: choice 1 is "1A".
-    Connect("QEL-4203-HC");
+    ASSERT_TRUE(Connect("QEL-4203-HC"));
     form->RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
     form->TestReportSkipEditBtn1->Click();
     EXPECT_TRUE(form->VASkippingEditPanel1->Visible());
@@ -61,7 +61,7 @@ TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
 
 TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     f.SkipEditBtn->Click();
     ASSERT_TRUE(f.VASkippingEditPanel->Visible());
@@ -84,7 +84,7 @@ TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
     f.VoltRangeConfig->UserToggle(0);
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
 
-    Connect("QEL-4202");
+    ASSERT_TRUE(Connect("QEL-4202"));
     EXPECT_FALSE(form->VoltRangeConfig2->ItemEnabled(6));
     EXPECT_FALSE(form->CurrentRangeConfig2->ItemEnabled(5));
     EXPECT_TRUE(form->CurrentRangeConfig2->ItemEnabled(4));
@@ -132,7 +132,7 @@ TEST_F(SkippingPanels, TheHandlerOfAnAlwaysKeptItemChangesNoFlag)
 
 TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.VoltRangeConfig1->UserToggle(2);
@@ -156,7 +156,7 @@ TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 0) << "the box and the choice agree";
 
     // Under CF6A the CF6 captions.
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     UseCrestFactor(2);
     form->SkipEditBtn1->Click();
     form->Ext2RangeConfig->UserToggle(3);
@@ -167,7 +167,7 @@ TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
 
 TEST_F(SkippingPanels, TheLastKeptExternalRangeStaysKept)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.Ext1RangeConfig->UserToggle(1);
@@ -194,7 +194,7 @@ TEST_F(SkippingPanels, TheLastKeptExternalRangeStaysKept)
 
 TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 2;
@@ -221,7 +221,7 @@ TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
     EXPECT_FALSE(f.Ext2RangeConfig->Checked(4));
 
     // Class 1: voltage and current together, the always-kept ones untouched.
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->SkipEditBtn->Click();
     form->SkipAllRangeCheckBox->Click();
     EXPECT_TRUE(form->VoltRangeConfig->Checked(0));
@@ -237,7 +237,7 @@ TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
 
 TEST_F(SkippingPanels, OkSendsEveryKindAndWithSkippingOffNothingMore)
 {
-    Connect("QEL-4201", "V1.12");
+    ASSERT_TRUE(Connect("QEL-4201", "V1.12"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.VoltRangeConfig1->UserToggle(2);
@@ -262,7 +262,7 @@ TEST_F(SkippingPanels, OkSendsEveryKindAndWithSkippingOffNothingMore)
 
 TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip34::On] = 1;
     f.RangeSkipFlags[RangeSkip34::LastSentOn] = 1;
@@ -280,8 +280,8 @@ TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
     for (const auto& [volt, current, target] : {std::tuple{true, false, 1}, std::tuple{true, true, 5}}) {
         Instrument().ClearLog();
         f.SysConfigPanel1->SetEnabled(true);
-        SetBox(f.VoltAutoCheckBox1, volt);
-        SetBox(f.CurrentAutoCheckBox1, current);
+        f.VoltAutoCheckBox1->SetCheckedNoClick(volt);
+        f.CurrentAutoCheckBox1->SetCheckedNoClick(current);
         f.SkipEditBtn1->Click();
         f.SkippConfigOkBtn1->Click();
         EXPECT_EQ(Log(), (std::vector<std::string>{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:POJ OFF",
@@ -296,12 +296,12 @@ TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
 
 TEST_F(SkippingPanels, TheTestReportBoxesDecideBetweenSettleAndReadBack)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.TestReportMode = 1;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
-    SetBox(f.CurrentAutoCheckBox1, true); // the settings page's box does not count here
-    SetBox(f.TestReportVoltAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true); // the settings page's box does not count here
+    f.TestReportVoltAutoCheckBox1->SetCheckedNoClick(true);
     f.TestReportSkipEditBtn1->Click();
     f.SkippConfigOkBtn1->Click();
     EXPECT_EQ(f.RangeSettleTarget, 1);
@@ -311,7 +311,7 @@ TEST_F(SkippingPanels, TheTestReportBoxesDecideBetweenSettleAndReadBack)
 
 TEST_F(SkippingPanels, TheEEditionAndClassOneSendOnlyVoltageAndCurrent)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     form->SkipEditBtn1->Click();
     form->CurrentRangeConfig1->UserToggle(0);
     form->SkippConfigOkBtn1->Click();
@@ -319,7 +319,7 @@ TEST_F(SkippingPanels, TheEEditionAndClassOneSendOnlyVoltageAndCurrent)
               (std::vector<std::string>{":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:CONF 5.0mA,200.0mA,20.000A",
                                         ":CURR:CONF?", ":CURR:POJ OFF", ":CURR:POJ?"}));
 
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->SkipEditBtn->Click();
     form->VoltRangeConfig->UserToggle(1);
     form->SkippConfigOkBtn->Click();
@@ -330,7 +330,7 @@ TEST_F(SkippingPanels, TheEEditionAndClassOneSendOnlyVoltageAndCurrent)
 
 TEST_F(SkippingPanels, ALostLinkDuringOkStopsTheSequenceAndFreesThePages)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
     f.SkipEditBtn1->Click();
@@ -347,7 +347,7 @@ TEST_F(SkippingPanels, ALostLinkDuringOkStopsTheSequenceAndFreesThePages)
 
 TEST_F(SkippingPanels, CancelRestoresTheLastSentStateAndTheNextOpeningShowsIt)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.RangeSkipFlags[RangeSkip2::On] = 1;
     f.RangeSkipFlags[RangeSkip2::LastSentCurrentPeakOver] = 12;
@@ -374,7 +374,7 @@ TEST_F(SkippingPanels, CancelRestoresTheLastSentStateAndTheNextOpeningShowsIt)
     EXPECT_EQ(f.CurrentPeakOver->Text(), "20A");
 
     // Class 1.
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->SkipEditBtn->Click();
     form->CurrentRangeConfig->UserToggle(2);
     form->SkippConfigCancelBtn->Click();

@@ -1,6 +1,6 @@
 // A window connected over the LAN to a simulated instrument that keeps fixed top ranges, and the
-// configuration load played as the load handlers do it: the controls and loaded ranges filled,
-// the loading panel up, the bulk apply, and the end of the load.
+// configuration load played as the load handlers do it: the load begun (the loading panel up), the
+// controls and loaded ranges filled, the bulk apply, and the end of the load.
 #pragma once
 
 #include <functional>
@@ -11,39 +11,22 @@
 
 #include "app/Qel.h"
 #include "platform/Clock.h"
+#include "support/LanFixture.h"
 #include "support/MessageBoxes.h"
-#include "support/SimFixture.h"
+#include "support/Transcript.h"
 
-class BulkApplyTest : public SimFormTest
+class BulkApplyTest : public LanFormTest
 {
 protected:
-    // `preset` changes the instrument's settings before the connection recalls them.
-    void Connect(const std::string& model, bool daOption = true,
-                 const std::function<void(sim::SettingsState&)>& preset = {})
+    // The instrument keeps its own ranges with a fresh window's range lists; `preset` changes its
+    // settings before the connection recalls them.
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(const std::string& model, bool daOption = true,
+            const std::function<void(sim::SettingsState&)>& preset = {})
     {
-        // The LAN read waits for the reply; a loaded machine gets some of its real time back.
-        SetTimeScale(0.1);
-        form.reset();
-        session.reset();
-        sim::ModelInfo info = SimModel(model);
-        info.DAOption = daOption;
-        session = std::make_unique<SimSession>(TestLink::LAN, info);
-        sim::SettingsState state = RangeStartState(session->Instrument.Memory(), info.ModelClass, false);
-        if (preset)
-            preset(state);
-        session->Instrument.SetMemory(state);
-        form = std::make_unique<TQELForm>();
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << model;
-        // Only the exchanges a test starts reach the instrument.
-        form->WarnRangeTimer->SetEnabled(false);
-        MessageBoxes::Clear();
-        Instrument().ClearLog();
+        return ConnectLan(
+            {.Model = model, .DAOption = daOption, .Ranges = StartRanges::FreshLists, .Preset = preset});
     }
-
-    sim::Instrument& Instrument() { return session->Instrument; }
-    std::vector<std::string> Log() const { return session->Instrument.Log(); }
-    void ClearLog() { session->Instrument.ClearLog(); }
 
     // The range slot of the current input in use.
     int CurrentRangeSlot()
@@ -53,22 +36,20 @@ protected:
         return *f.RangeCacheOf(input);
     }
 
-    // A configuration load (of the test report configuration while `TestReportMode` is set): the loaded
-    // ranges are those the instrument holds unless `fill` (the reader's part, which also fills the controls)
-    // chooses others; the pre-load ranges are the range slots. Then the load handler's part around the bulk
-    // apply.
+    // A configuration load (of the test report configuration while `TestReportMode` is set), begun as
+    // the load handlers begin it: the loaded ranges are those the instrument holds unless `fill` (the
+    // reader's part, which also fills the controls) chooses others; the pre-load ranges are the range
+    // slots. Then the load handler's part around the bulk apply.
     void Load(const std::function<void(TQELForm&)>& fill = {})
     {
         TQELForm& f = *form;
+        f.BeginConfigLoad();
         f.ConfigVoltRange = *f.SettingEntry(Setting::SentVoltRange);
         f.ConfigCurrentRange = CurrentRangeSlot();
         if (fill)
             fill(f);
         f.PreLoadVoltRange = *f.SettingEntry(Setting::SentVoltRange);
         f.PreLoadCurrentRange = CurrentRangeSlot();
-        f.LoadParaPanel->SetCaption(QStringLiteral("Loading parameter .........."));
-        f.LoadParaPanel->Show();
-        f.QELPage->SetEnabled(false);
         f.LoadingConfig = 1;
         f.SendAllSettings();
         if (f.OffLine)
@@ -79,14 +60,5 @@ protected:
         else
             f.CopySettingsToReport();
         f.LoadingConfig = 0;
-    }
-
-    // Sets a check box as a reader does, without its click handler.
-    static void SetBox(TCheckBox* box, bool checked)
-    {
-        TNotifyEvent handler = box->OnClick;
-        box->OnClick = nullptr;
-        box->SetChecked(checked);
-        box->OnClick = handler;
     }
 };

@@ -10,32 +10,18 @@
 #include <gtest/gtest.h>
 
 #include "dump/FramDump.h"
-#include "platform/Clock.h"
-#include "support/SimFixture.h"
+#include "support/LanFixture.h"
 
-class RecallSimTest : public SimFormTest
+class RecallSimTest : public LanFormTest
 {
 protected:
-    // Connects to an instrument of the model with the analog output option; `preset` changes its
-    // settings memory first, `firmware` ("V1.11") replaces the model's firmware.
+    // Connects to an instrument of the model with the analog output option (or, without `connect`,
+    // only makes it and the window); `preset` changes its settings memory first, `firmware` ("V1.11")
+    // replaces the model's firmware. The recall may fail: the connection is the test's to judge.
     void Connect(const std::string& model, const std::function<void(sim::SettingsState&)>& preset = {},
                  const std::string& firmware = {}, bool connect = true)
     {
-        // The LAN read waits for the reply; a loaded machine gets some of its real time back.
-        SetTimeScale(0.1);
-        form.reset();
-        session.reset();
-        sim::ModelInfo info = SimModel(model);
-        info.DAOption = true;
-        if (!firmware.empty())
-            info.Firmware = firmware;
-        session = std::make_unique<SimSession>(TestLink::LAN, info);
-        if (preset) {
-            sim::SettingsState state = Instrument().Memory();
-            preset(state);
-            Instrument().SetMemory(state);
-        }
-        form = std::make_unique<TQELForm>();
+        StartLan({.Model = model, .Firmware = firmware, .DAOption = true, .Preset = preset});
         if (connect)
             session->Connect(*form);
     }
@@ -46,8 +32,6 @@ protected:
         return !form->ConnectionSettingItem1->Enabled() && form->MeasItemStartBtn->isEnabled();
     }
 
-    sim::Instrument& Instrument() { return session->Instrument; }
-    std::vector<std::string> Log() const { return session->Instrument.Log(); }
     // The dump of a part as the instrument writes it now.
     std::string Dump(int part = 1)
     {

@@ -46,7 +46,7 @@ protected:
     }
 
     // The first part with the bytes patched, applied by the applier of the class.
-    void Recall(const std::vector<std::pair<int, int>>& bytes)
+    [[nodiscard]] ::testing::AssertionResult Recall(const std::vector<std::pair<int, int>>& bytes)
     {
         std::string dump = sim::DumpText(state, model, 1);
         for (const auto& [n, value] : bytes)
@@ -54,24 +54,28 @@ protected:
         switch (model.ModelClass) {
         case 1: {
             std::optional<SettingsDump1> d = DecodeSettingsDump1(dump);
-            ASSERT_TRUE(d);
+            if (!d)
+                return ::testing::AssertionFailure() << "the patched dump was refused";
             form->ApplyRecalledSettings1(*d);
             break;
         }
         case 2: {
             std::optional<SettingsDump2> d = DecodeSettingsDump2(dump, model.Model);
-            ASSERT_TRUE(d);
+            if (!d)
+                return ::testing::AssertionFailure() << "the patched dump was refused";
             form->ApplyRecalledSettings2(*d);
             break;
         }
         default: {
             std::optional<SettingsDump34> d =
                 DecodeSettingsDump34(dump, form->FirmwareVersion, form->HighCurrentModel != 0);
-            ASSERT_TRUE(d);
+            if (!d)
+                return ::testing::AssertionFailure() << "the patched dump was refused";
             form->ApplyRecalledSettings34(*d);
             break;
         }
         }
+        return ::testing::AssertionSuccess();
     }
 
     void Run(const std::vector<ByteCase>& cases)
@@ -83,8 +87,11 @@ protected:
                 c.State(state);
             if (c.Before)
                 c.Before(*form);
-            Recall(c.Bytes);
-            ExpectAll(*form, c.Rows);
+            // A refused dump fails its case; the other cases still run.
+            const ::testing::AssertionResult recalled = Recall(c.Bytes);
+            EXPECT_TRUE(recalled);
+            if (recalled)
+                ExpectAll(*form, c.Rows);
         }
     }
 
@@ -648,7 +655,7 @@ TEST_F(RecallBytes, IntegrationPicturesByElement)
         SCOPED_TRACE(c.Byte);
         UseModel("QEL-4203", nullptr);
         form->PatternViewFolder = folder;
-        Recall({{235, c.Byte}});
+        ASSERT_TRUE(Recall({{235, c.Byte}}));
         EXPECT_EQ(form->IntegElementRadioGroup->ItemIndex(), c.Byte - 1);
         EXPECT_EQ(form->IntegDisplayElem->FileName().toStdString(), folder + c.First);
         EXPECT_EQ(form->IntegDisplay1Elem->FileName().toStdString(), folder + c.Second);
@@ -660,8 +667,8 @@ TEST_F(RecallBytes, IntegrationPicturesByElement)
         SCOPED_TRACE(byte);
         UseModel("QEL-4203", nullptr);
         form->PatternViewFolder = folder;
-        Recall({{235, 2}});
-        Recall({{235, byte}});
+        ASSERT_TRUE(Recall({{235, 2}}));
+        ASSERT_TRUE(Recall({{235, byte}}));
         EXPECT_EQ(form->IntegDisplayElem->FileName().toStdString(), folder + "IntegDisplayElem2.bmp");
     }
     EXPECT_EQ(form->IntegElementRadioGroup->ItemIndex(), 4) << "byte 9 shows the last item";
@@ -669,7 +676,7 @@ TEST_F(RecallBytes, IntegrationPicturesByElement)
     QTemporaryDir empty;
     UseModel("QEL-4203", nullptr);
     form->PatternViewFolder = empty.path().toStdString() + "/";
-    Recall({{235, 4}});
+    ASSERT_TRUE(Recall({{235, 4}}));
     for (TImage* picture : {form->IntegDisplayElem, form->IntegDisplay1Elem, form->IntegDisplay2Elem})
         EXPECT_TRUE(picture->Empty());
     EXPECT_TRUE(MessageBoxes::Texts().empty());

@@ -80,8 +80,11 @@ void ExpectSame(const std::map<std::string, std::string>& before,
 {
     for (const auto& [name, value] : before) {
         auto found = after.find(name);
-        ASSERT_NE(found, after.end()) << name;
-        EXPECT_EQ(found->second, value) << name;
+        if (found == after.end()) {
+            ADD_FAILURE() << name << " is gone";
+        } else {
+            EXPECT_EQ(found->second, value) << name;
+        }
     }
 }
 
@@ -191,8 +194,9 @@ TEST_F(RecallFailures, AFailedSecondPartKeepsTheFirstPartAppliedAndTheOldRows)
     const auto after = Snapshot(f);
     for (const auto& [name, value] : before)
         if (name.rfind("ListMeasGrid1", 0) == 0 || name.rfind("ListItem", 0) == 0 ||
-            name.rfind("SentDisplayItems", 0) == 0 || name == "DisplayListGroup")
+            name.rfind("SentDisplayItems", 0) == 0 || name == "DisplayListGroup") {
             EXPECT_EQ(after.at(name), value) << name;
+        }
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
 
     // Through the connection the attempt fails as a whole, without a message.

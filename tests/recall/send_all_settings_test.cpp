@@ -19,14 +19,6 @@ namespace {
 using Strings = std::vector<std::string>;
 using Fill = std::function<void(TQELForm&)>;
 
-Strings Join(std::initializer_list<Strings> parts)
-{
-    Strings lines;
-    for (const Strings& part : parts)
-        lines.insert(lines.end(), part.begin(), part.end());
-    return lines;
-}
-
 // What every load sends whatever the caches hold: the peak-over jumps (classes 2 to 4), and on
 // classes 3 and 4 the all-element scaling queries and sensor ratios.
 const Strings kPeakOverOff = {":VOLT:POJ OFF", ":VOLT:POJ?", ":CURR:POJ OFF", ":CURR:POJ?"};
@@ -62,22 +54,6 @@ std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info)
     return name;
 }
 
-void SetBox(TCheckBox* box, bool checked)
-{
-    TNotifyEvent handler = box->OnClick;
-    box->OnClick = nullptr;
-    box->SetChecked(checked);
-    box->OnClick = handler;
-}
-
-void SetEdit(TEdit* edit, const char* text)
-{
-    TNotifyEvent handler = edit->OnChange;
-    edit->OnChange = nullptr;
-    edit->SetText(QString::fromLatin1(text));
-    edit->OnChange = handler;
-}
-
 const GoldenCase kGolden[] = {
     {"QEL-4102",
      [](TQELForm& f) {
@@ -86,8 +62,8 @@ const GoldenCase kGolden[] = {
          f.SyncSourceSetup->SetItemIndex(1);
          f.AVGSetup->SetItemIndex(3);
          f.IntegMode->SetItemIndex(1);
-         SetEdit(f.IntegSetTimeMMEdit, "1");
-         SetEdit(f.IntegSetTimeSSEdit, "30");
+         f.IntegSetTimeMMEdit->SetTextNoChange("1");
+         f.IntegSetTimeSSEdit->SetTextNoChange("30");
      },
      {":MODE DC", ":MODE?",
       // Fixed before: the range is read first; the range from the file follows, the current one is unchanged.
@@ -102,66 +78,66 @@ const GoldenCase kGolden[] = {
          f.MeasMode1->SetItemIndex(0);
          f.FilterLineSetup->SetItemIndex(0);
          f.UpdateSetup->SetItemIndex(8);
-         SetBox(f.RatioVTCheck, true);
+         f.RatioVTCheck->SetCheckedNoClick(true);
      },
-     Join({{// The input switch tells the instrument the input with the range last sent for it.
-            ":CURRENT:RANGE EXTERNAL1,10.0V", ":CURRENT:RANGE?", ":MODE DC", ":MODE?"},
-           kPeakOverOff,
-           kExtPeakOverOff,
-           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL1,5.00V",
-            ":CURRENT:RANGE?", ":RECALL:WARN?", ":FILTER:LINE 1", ":FILTER:LINE?", ":RATE AUTO", ":RATE?",
-            ":SCALING:STATE1 1", ":SCALING:STATE1?"}}),
-     Join({kPeakOverOff,
-           kExtPeakOverOff,
-           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"}})},
+     Lines({{// The input switch tells the instrument the input with the range last sent for it.
+             ":CURRENT:RANGE EXTERNAL1,10.0V", ":CURRENT:RANGE?", ":MODE DC", ":MODE?"},
+            kPeakOverOff,
+            kExtPeakOverOff,
+            {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL1,5.00V",
+             ":CURRENT:RANGE?", ":RECALL:WARN?", ":FILTER:LINE 1", ":FILTER:LINE?", ":RATE AUTO", ":RATE?",
+             ":SCALING:STATE1 1", ":SCALING:STATE1?"}}),
+     Lines({kPeakOverOff,
+            kExtPeakOverOff,
+            {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"}})},
     {"QEL-4201E",
      [](TQELForm& f) {
          f.MeasMode1->SetItemIndex(0);
          f.THDSetup1->SetItemIndex(2);
-         SetEdit(f.HarmOrderSetupEdit, "20");
+         f.HarmOrderSetupEdit->SetTextNoChange("20");
          f.AvgState->SetItemIndex(0);
      },
-     Join({{":MODE DC", ":MODE?"},
-           kPeakOverOff,
-           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?", ":HARMONICS:THD OFF",
-            ":HARMONICS:THD?", ":HARMONICS:ORDER 1,20", ":HARMONICS:ORDER?", ":MEASURE:AVERAGING:STATE 1",
-            ":MEASURE:AVERAGING:STATE?"}}),
-     Join({kPeakOverOff, {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"}})},
+     Lines({{":MODE DC", ":MODE?"},
+            kPeakOverOff,
+            {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?", ":HARMONICS:THD OFF",
+             ":HARMONICS:THD?", ":HARMONICS:ORDER 1,20", ":HARMONICS:ORDER?", ":MEASURE:AVERAGING:STATE 1",
+             ":MEASURE:AVERAGING:STATE?"}}),
+     Lines({kPeakOverOff, {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"}})},
     {"QEL-4203",
      [](TQELForm& f) {
-         SetBox(f.VoltAutoCheckBox1, true);
+         f.VoltAutoCheckBox1->SetCheckedNoClick(true);
          f.THDSetup1->SetItemIndex(1);
          f.HarmSyncStepComboBox->SetItemIndex(2);
          f.UpdateSetup->SetItemIndex(8);
          f.UpdateTimeOutSetup->SetItemIndex(2);
      },
-     Join({kPeakOverOff,
-           kExtPeakOverOff,
-           // Auto range: the auto command and the range it chose; no warning query after it.
-           {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?",
-            ":HARMONICS:THD TOT", ":HARMONICS:THD?", ":HARMONICS:PLLSOURCE U3", ":HARMONICS:PLLSOURCE?",
-            ":RATE AUTO", ":RATE?", ":RATE:AUTO:TIMEOUT 10s", ":RATE:AUTO:TIMEOUT?"},
-           kMultiAlwaysSent}),
-     Join({kPeakOverOff, kExtPeakOverOff, {":CURRENT:RANGE?", ":RECALL:WARN?"}, kMultiAlwaysSent})},
+     Lines({kPeakOverOff,
+            kExtPeakOverOff,
+            // Auto range: the auto command and the range it chose; no warning query after it.
+            {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?",
+             ":HARMONICS:THD TOT", ":HARMONICS:THD?", ":HARMONICS:PLLSOURCE U3", ":HARMONICS:PLLSOURCE?",
+             ":RATE AUTO", ":RATE?", ":RATE:AUTO:TIMEOUT 10s", ":RATE:AUTO:TIMEOUT?"},
+            kMultiAlwaysSent}),
+     Lines({kPeakOverOff, kExtPeakOverOff, {":CURRENT:RANGE?", ":RECALL:WARN?"}, kMultiAlwaysSent})},
     {"QEL-4202",
      [](TQELForm& f) {
          f.ExtState->SetItemIndex(2);
          f.ConfigCurrentRange = 3;
          f.MaxHold1->SetItemIndex(0);
          f.IntegMode->SetItemIndex(1);
-         SetEdit(f.IntegSetTimeHHEdit, "2");
+         f.IntegSetTimeHHEdit->SetTextNoChange("2");
      },
-     Join({{":CURRENT:RANGE EXTERNAL2,2.00V", ":CURRENT:RANGE?"},
-           kPeakOverOff,
-           kExtPeakOverOff,
-           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL2,500.0mV",
-            ":CURRENT:RANGE?", ":RECALL:WARN?", ":MEASURE:MHOLD 1", ":MEASURE:MHOLD?"},
-           kMultiAlwaysSent,
-           {":INTEGRATE:MODE STAN", ":INTEGRATE:MODE?", ":INTEGRATE:TIMER 2,0,0", ":INTEGRATE:TIMER?"}}),
-     Join({kPeakOverOff,
-           kExtPeakOverOff,
-           {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
-           kMultiAlwaysSent})},
+     Lines({{":CURRENT:RANGE EXTERNAL2,2.00V", ":CURRENT:RANGE?"},
+            kPeakOverOff,
+            kExtPeakOverOff,
+            {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL2,500.0mV",
+             ":CURRENT:RANGE?", ":RECALL:WARN?", ":MEASURE:MHOLD 1", ":MEASURE:MHOLD?"},
+            kMultiAlwaysSent,
+            {":INTEGRATE:MODE STAN", ":INTEGRATE:MODE?", ":INTEGRATE:TIMER 2,0,0", ":INTEGRATE:TIMER?"}}),
+     Lines({kPeakOverOff,
+            kExtPeakOverOff,
+            {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
+            kMultiAlwaysSent})},
 };
 
 class SendAllGolden : public BulkApplyTest, public ::testing::WithParamInterface<GoldenCase>
@@ -170,7 +146,7 @@ class SendAllGolden : public BulkApplyTest, public ::testing::WithParamInterface
 
 TEST_P(SendAllGolden, SendsWhatDiffersInTheOrderOfItsClassThenOnlyTheQueries)
 {
-    Connect(GetParam().Model);
+    ASSERT_TRUE(Connect(GetParam().Model));
     Load(GetParam().Change);
     ASSERT_EQ(form->OffLine, 0);
     EXPECT_EQ(Log(), GetParam().Changed);
@@ -218,7 +194,7 @@ const RangeStepCase kRangeSteps[] = {
      false,
      {},
      [](TQELForm& f) {
-         SetBox(f.VoltAutoCheckBox1, true);
+         f.VoltAutoCheckBox1->SetCheckedNoClick(true);
          f.ConfigVoltRange = 1;
      },
      {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
@@ -230,7 +206,7 @@ const RangeStepCase kRangeSteps[] = {
      false,
      VoltOnAuto,
      [](TQELForm& f) {
-         SetBox(f.VoltAutoCheckBox1, false);
+         f.VoltAutoCheckBox1->SetCheckedNoClick(false);
          f.ConfigVoltRange = 1;
      },
      // No query before: the range read back is the auto command's own.
@@ -252,7 +228,7 @@ const RangeStepCase kRangeSteps[] = {
      "QEL-4203",
      false,
      {},
-     [](TQELForm& f) { SetBox(f.CurrentAutoCheckBox1, true); },
+     [](TQELForm& f) { f.CurrentAutoCheckBox1->SetCheckedNoClick(true); },
      {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:AUTO 1", ":CURRENT:AUTO?", ":CURRENT:RANGE?"},
      {{&TQELForm::CurrentRange2, false}, {&TQELForm::Ext1Range, false}, {&TQELForm::Ext2Range, false}},
      false,
@@ -285,7 +261,7 @@ const RangeStepCase kRangeSteps[] = {
      true,
      {},
      [](TQELForm& f) {
-         SetBox(f.TestReportVoltAutoCheckBox1, true);
+         f.TestReportVoltAutoCheckBox1->SetCheckedNoClick(true);
          f.ConfigCurrentRange = 10;
      },
      {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":CURRENT:RANGE 10.000A",
@@ -301,7 +277,7 @@ const RangeStepCase kRangeSteps[] = {
      true,
      VoltOnAuto,
      [](TQELForm& f) {
-         SetBox(f.TestReportVoltAutoCheckBox, false);
+         f.TestReportVoltAutoCheckBox->SetCheckedNoClick(false);
          f.ConfigVoltRange = 3;
      },
      {":VOLTAGE:AUTO 0", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 150.0V", ":VOLTAGE:RANGE?",
@@ -324,7 +300,7 @@ const RangeStepCase kRangeSteps[] = {
      false,
      VoltOnAuto,
      [](TQELForm& f) {
-         SetBox(f.VoltAutoCheckBox, false);
+         f.VoltAutoCheckBox->SetCheckedNoClick(false);
          f.ConfigVoltRange = -1;
      },
      {":CURRENT:RANGE?"},
@@ -340,7 +316,7 @@ class RangeStepTest : public BulkApplyTest, public ::testing::WithParamInterface
 TEST_P(RangeStepTest, SendsAndEnablesAsTheAutoBoxAndInputSay)
 {
     const RangeStepCase& c = GetParam();
-    Connect(c.Model, true, c.Instrument);
+    ASSERT_TRUE(Connect(c.Model, true, c.Instrument));
     form->TestReportMode = c.TestReport ? 1 : 0;
     Load(c.Change);
     ASSERT_EQ(form->OffLine, 0);
@@ -379,8 +355,8 @@ void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.Name; }
 void ChangeWhatTheEEditionLacks(TQELForm& f)
 {
     f.ExtState->SetItemIndex(1);
-    SetBox(f.RatioVTCheck, true);
-    SetEdit(f.Ext1Edit, "2.000");
+    f.RatioVTCheck->SetCheckedNoClick(true);
+    f.Ext1Edit->SetTextNoChange("2.000");
     f.DACH[1]->SetItemIndex(2);
     f.MeasMode1->SetItemIndex(0);
 }
@@ -414,7 +390,7 @@ const ConditionCase kConditions[] = {
      true,
      [](TQELForm& f) {
          f.DACH[1]->SetItemIndex(2);
-         SetBox(f.TestReportRatioVTCheck, true);
+         f.TestReportRatioVTCheck->SetCheckedNoClick(true);
      },
      // The twins are read: the report's scaling box goes out.
      {":SCALING:STATE1 1"},
@@ -447,7 +423,7 @@ const ConditionCase kConditions[] = {
      false,
      [](TQELForm& f) {
          f.IntegMode->SetItemIndex(0);
-         SetEdit(f.IntegSetTimeHHEdit, "3");
+         f.IntegSetTimeHHEdit->SetTextNoChange("3");
      },
      {},
      {":INTEGRATE:"}},
@@ -457,7 +433,7 @@ const ConditionCase kConditions[] = {
      false,
      [](TQELForm& f) {
          f.THDSetup1->SetItemIndex(2);
-         SetEdit(f.HarmOrderSetupEdit, "20");
+         f.HarmOrderSetupEdit->SetTextNoChange("20");
          f.HarmSyncStepComboBox->SetItemIndex(1);
      },
      {":HARMONICS:THD OFF"},
@@ -468,7 +444,7 @@ const ConditionCase kConditions[] = {
      true,
      false,
      [](TQELForm& f) {
-         SetEdit(f.HarmOrderSetupEdit, "20");
+         f.HarmOrderSetupEdit->SetTextNoChange("20");
          *f.SettingEntry(Setting::SentPllSource) = 2;
          f.HarmSyncStepComboBox->SetItemIndex(2);
      },
@@ -490,7 +466,7 @@ class ConditionTest : public BulkApplyTest, public ::testing::WithParamInterface
 TEST_P(ConditionTest, SendsTheStepsWhoseConditionHolds)
 {
     const ConditionCase& c = GetParam();
-    Connect(c.Model, c.DAOption);
+    ASSERT_TRUE(Connect(c.Model, c.DAOption));
     form->TestReportMode = c.TestReport ? 1 : 0;
     Load(c.Change);
     ASSERT_EQ(form->OffLine, 0);
@@ -512,7 +488,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConditionTest, ::testing::ValuesIn(kConditions),
 
 long CountOf(const Strings& log, const std::string& line) { return std::count(log.begin(), log.end(), line); }
 
-class SettleTest : public BulkApplyTest, public ::testing::WithParamInterface<std::pair<const char*, int>>
+struct SettleCase {
+    const char* Model;
+    int Ticks; // of the settle
+};
+
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.Model << ", " << c.Ticks << " ticks"; }
+
+class SettleTest : public BulkApplyTest, public ::testing::WithParamInterface<SettleCase>
 {
 protected:
     void ShowSettingsPage() { form->QELPage->SetActivePageIndex(1); }
@@ -522,7 +505,7 @@ protected:
 TEST_P(SettleTest, ClosesTheLoadingPanelAfterItsTicks)
 {
     const auto [model, ticks] = GetParam();
-    Connect(model);
+    ASSERT_TRUE(Connect(model));
     ShowSettingsPage();
     Load();
     ASSERT_EQ(form->OffLine, 0);
@@ -547,17 +530,17 @@ TEST_P(SettleTest, ClosesTheLoadingPanelAfterItsTicks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SettleTest,
-                         ::testing::Values(std::make_pair("QEL-4102", 5), std::make_pair("QEL-4201E", 2),
-                                           std::make_pair("QEL-4203", 5)),
+                         ::testing::Values(SettleCase{"QEL-4102", 5}, SettleCase{"QEL-4201E", 2},
+                                           SettleCase{"QEL-4203", 5}),
                          [](const auto& info) {
-                             std::string name = info.param.first;
+                             std::string name = info.param.Model;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
 
 TEST_F(BulkApplyTest, TheSettleCountsOnlyWhileACountingPageIsInFront)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     form->QELPage->SetActivePageIndex(0);
     Load();
     ASSERT_EQ(form->OffLine, 0);
@@ -573,12 +556,12 @@ TEST_F(BulkApplyTest, TheSettleCountsOnlyWhileACountingPageIsInFront)
 // not left locked.
 TEST_F(BulkApplyTest, ARefusedLastSettingEndsInALostLinkThatUnlocksTheWindow)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->QELPage->SetActivePageIndex(1);
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":INTEGRATE:TIMER", -1));
     Load([](TQELForm& f) {
         f.IntegMode->SetItemIndex(1);
-        SetEdit(f.IntegSetTimeSSEdit, "30");
+        f.IntegSetTimeSSEdit->SetTextNoChange("30");
     });
     ASSERT_EQ(form->OffLine, 0);
     EXPECT_EQ(CountOf(Log(), ":INTEGRATE:TIMER 0,0,30"), 4);
@@ -603,7 +586,7 @@ TEST_P(LostLinkTest, StopsAtOnceAndLeavesTheWindowUsable)
     for (size_t at : {size_t{0}, c.Changed.size() / 2, c.Changed.size() - 1}) {
         const std::string command = c.Changed[at];
         SCOPED_TRACE(command);
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         Fault fault = Fault::Make(FaultKind::CloseConnection, command);
         fault.exact = true;
         Instrument().AddFault(fault);
@@ -627,7 +610,7 @@ INSTANTIATE_TEST_SUITE_P(Models, LostLinkTest, ::testing::ValuesIn(kGolden), Cas
 // recall read, which the cache still holds, so nothing is sent.
 TEST_F(BulkApplyTest, AFrontPanelChangeTheFileAlsoHoldsIsNotSent)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     sim::SettingsState state = Instrument().Memory();
     ASSERT_NE(state.MeasureMode, 0);
     state.MeasureMode = 0;
@@ -647,7 +630,7 @@ TEST_F(BulkApplyTest, AFrontPanelChangeTheFileAlsoHoldsIsNotSent)
 // settle starts as after any complete load.
 TEST_F(BulkApplyTest, AGarbledReadBackDropsItsSettingAndTheRestGoesOut)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     Fault garbled = Fault::Make(FaultKind::ReplaceReply, ":SYNCHRONIZE?", -1);
     garbled.text = "VOL";
     Instrument().AddFault(garbled);
@@ -667,7 +650,7 @@ TEST_F(BulkApplyTest, AGarbledReadBackDropsItsSettingAndTheRestGoesOut)
 // A reset before a connection takes no loaded range over to the next one.
 TEST_F(BulkApplyTest, TheResetBeforeAConnectionEndsALoad)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->LoadingConfig = 1;
     form->ResetMeasurementState();
     EXPECT_EQ(form->LoadingConfig, 0);

@@ -15,36 +15,36 @@ class ReportTest : public SimFormTest
 {
 protected:
     // Connects (the instrument prepared by `prepare` first) and enters the report page.
-    void Connect(TestLink link, const std::string& model,
-                 const std::function<void(sim::Instrument&)>& prepare = {})
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(TestLink link, const std::string& model,
+            const std::function<void(sim::Instrument&)>& prepare = {})
     {
         // A serial exchange reads what has come after fixed pauses: it needs more of them.
         if (link == TestLink::RS232 || link == TestLink::USB)
             SetTimeScale(0.2);
         // The test driver library scales its GPIB time-outs by the setting, as the program does.
-        setenv("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()).c_str(), 1);
+        ExportTimeScale();
         Start(link, model);
         session->Instrument.SetStandbyLoad(true);
         if (prepare)
             prepare(session->Instrument);
         session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << LinkName(link) << " " << model << ": " << Texts();
+        if (form->Connected != 1)
+            return ::testing::AssertionFailure()
+                   << LinkName(link) << " " << model << " did not connect: " << Texts();
         // The ticks are the test's; the range-warning poll would put its queries between them.
         form->ReportTestTimer->OnTimer = [] {};
         form->WarnRangeTimer->OnTimer = [] {};
         MessageBoxes::Clear();
+        return ::testing::AssertionSuccess();
     }
 
-    void TearDown() override
-    {
-        SimFormTest::TearDown();
-        unsetenv("TESSIVAR_TIME_SCALE");
-    }
-
-    void Enter()
+    [[nodiscard]] ::testing::AssertionResult Enter()
     {
         form->TestReportItem2->Click();
-        ASSERT_EQ(form->TestReportMode, 1);
+        if (form->TestReportMode != 1)
+            return ::testing::AssertionFailure() << "the report page was not entered: " << Texts();
+        return ::testing::AssertionSuccess();
     }
 
     void SetStopTime(const char* hh, const char* mm, const char* ss)
@@ -66,30 +66,34 @@ protected:
 
     // One tick; when it asked the instrument, waits until the reply has been handled (or the run has
     // ended, or the link is lost).
-    void Tick()
+    [[nodiscard]] ::testing::AssertionResult Tick()
     {
         const bool asks = form->ReplyHandled == 1;
         form->ReportTestTimerTimer();
-        if (asks && form->Measuring && !form->OffLine)
-            ASSERT_TRUE(WaitUntil([&] {
-                return form->ReplyHandled == 1 || !form->Measuring || form->OffLine;
-            })) << State();
+        if (asks && form->Measuring && !form->OffLine &&
+            !WaitUntil([&] { return form->ReplyHandled == 1 || !form->Measuring || form->OffLine; }))
+            return ::testing::AssertionFailure() << "the reply was never handled: " << State();
+        return ::testing::AssertionSuccess();
     }
 
-    void Ticks(int count)
+    // Ticks until `count` are done or one fails.
+    [[nodiscard]] ::testing::AssertionResult Ticks(int count)
     {
         for (int i = 0; i < count; ++i)
-            Tick();
+            if (::testing::AssertionResult ticked = Tick(); !ticked)
+                return ticked << " (tick " << i + 1 << " of " << count << ")";
+        return ::testing::AssertionSuccess();
     }
 
     // A tick whose query is to find no reply: waits only until the instrument has received it.
-    void TickWithoutReply()
+    [[nodiscard]] ::testing::AssertionResult TickWithoutReply()
     {
         const size_t received = session->Instrument.LogSize();
         const bool asks = form->ReplyHandled == 1;
         form->ReportTestTimerTimer();
-        if (asks)
-            ASSERT_TRUE(WaitUntil([&] { return session->Instrument.LogSize() > received; })) << State();
+        if (asks && !WaitUntil([&] { return session->Instrument.LogSize() > received; }))
+            return ::testing::AssertionFailure() << "the query never reached the instrument: " << State();
+        return ::testing::AssertionSuccess();
     }
 
     QString Cell(int column, int row) const { return form->ReportResultMeasGrid->Cells(column, row); }

@@ -48,10 +48,12 @@ TEST(ReportChartRules, AxisRangeFromThePowerLimits)
         EXPECT_EQ(r.Keep, c.Expected.Keep) << c.Name;
         EXPECT_EQ(r.AutoMinimum, c.Expected.AutoMinimum) << c.Name;
         EXPECT_EQ(r.AutoMaximum, c.Expected.AutoMaximum) << c.Name;
-        if (!r.AutoMinimum && !r.Keep)
+        if (!r.AutoMinimum && !r.Keep) {
             EXPECT_DOUBLE_EQ(r.Minimum, c.Expected.Minimum) << c.Name;
-        if (!r.AutoMaximum && !r.Keep)
+        }
+        if (!r.AutoMaximum && !r.Keep) {
             EXPECT_DOUBLE_EQ(r.Maximum, c.Expected.Maximum) << c.Name;
+        }
     }
 }
 
@@ -87,10 +89,11 @@ using ReportChartRun = ReportTest;
 
 TEST_F(ReportChartRun, AnEightSecondRunPlotsWattsWithItsLabels)
 {
-    Connect(TestLink::LAN, "QEL-4102",
-            [](sim::Instrument& instrument) { instrument.ScriptItemValueTexts("P", 0, {"123.46 mW"}); });
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102", [](sim::Instrument& instrument) {
+        instrument.ScriptItemValueTexts("P", 0, {"123.46 mW"});
+    }));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     SetStopTime("0", "0", "8");
     f.ReportLimitGrid->SetCells(2, 1, QStringLiteral("500.0"));
     f.ReportLimitGrid->SetCells(3, 1, QStringLiteral("mW"));
@@ -101,7 +104,7 @@ TEST_F(ReportChartRun, AnEightSecondRunPlotsWattsWithItsLabels)
     EXPECT_DOUBLE_EQ(f.ReportChart->LeftAxis()->ShownMinimum(), 0.1);
     EXPECT_DOUBLE_EQ(f.ReportChart->LeftAxis()->ShownMaximum(), 0.5);
     for (int tick = 0; tick < 40 && f.Measuring; ++tick)
-        Tick();
+        ASSERT_TRUE(Tick());
     ASSERT_FALSE(f.Measuring) << State();
 
     TChartSeries* series = f.ReportChart->Series(0);

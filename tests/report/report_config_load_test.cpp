@@ -350,9 +350,9 @@ protected:
 
 TEST_P(ReportConfigLoad, ASavedSetUpComesBackWholeAndGoesOut)
 {
-    Connect(TestLink::LAN, GetParam());
+    ASSERT_TRUE(Connect(TestLink::LAN, GetParam()));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     ChangeTwins();
     const std::string saved = Save(QStringLiteral("a.txt"));
     ASSERT_EQ(Texts(), "");
@@ -427,9 +427,9 @@ TEST_P(ReportConfigLoad, ASavedSetUpComesBackWholeAndGoesOut)
 // as a project tree; and an earlier file written in an 8-bit code page keeps its characters.
 TEST_P(ReportConfigLoad, CellsOfBlanksDeepFoldersAndEightBitTextLoadBack)
 {
-    Connect(TestLink::LAN, GetParam());
+    ASSERT_TRUE(Connect(TestLink::LAN, GetParam()));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     ChangeTwins();
     struct Cell {
         TStringGrid* Grid;
@@ -493,9 +493,9 @@ TEST_P(ReportConfigLoad, CellsOfBlanksDeepFoldersAndEightBitTextLoadBack)
 
 TEST_P(ReportConfigLoad, ARefusedFileChangesAndSendsNothing)
 {
-    Connect(TestLink::LAN, GetParam());
+    ASSERT_TRUE(Connect(TestLink::LAN, GetParam()));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     ChangeTwins();
     const std::string saved = Save(QStringLiteral("a.txt"));
     const std::vector<std::string> page = Page();

@@ -72,9 +72,9 @@ protected:
 
 TEST_P(ReportConfigTest, SaveWritesTheHeaderLimitsAndTwins)
 {
-    Connect(TestLink::LAN, GetParam());
+    ASSERT_TRUE(Connect(TestLink::LAN, GetParam()));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.VersionText = "Tessivar V1.0";
     f.ExeDateTime = "2025/11/01-08:00:00";
     f.TestReportNoEdit->SetText(QString());
@@ -120,9 +120,9 @@ TEST_P(ReportConfigTest, SaveWritesTheHeaderLimitsAndTwins)
 // Whenever the dialog was shown, saved or not, the focus ends on the report group.
 TEST_P(ReportConfigTest, SaveEndsOnTheReportGroupWhateverTheAnswers)
 {
-    Connect(TestLink::LAN, GetParam());
+    ASSERT_TRUE(Connect(TestLink::LAN, GetParam()));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.show();
     f.activateWindow();
     QApplication::processEvents();
@@ -198,9 +198,9 @@ using ReportConfigNew = ReportTest;
 
 TEST_F(ReportConfigNew, NewEmptiesTheHeaderAndSetsTheLimitsToZero)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.TestReportMethodGroup->SetItemIndex(1);
     session->Instrument.ClearLog();
     f.TestReportConfigNewBtn->Click();

@@ -1,9 +1,7 @@
 // The report page's Default button end to end against the simulated instrument: the whole sequence
 // per edition as a golden transcript, the header and limits it leaves, and the stop at a lost link.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 
 #include "report/ReportFixture.h"
 #include "settings/SettingsCache.h"
+#include "support/Transcript.h"
 
 using sim::Fault;
 using sim::FaultKind;
@@ -23,15 +22,6 @@ using Strings = std::vector<std::string>;
 constexpr int kOther = 77;
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-Strings ReadLines(const std::filesystem::path& path)
-{
-    Strings lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct DefaultCase {
     const char* Model;
@@ -57,10 +47,12 @@ protected:
     }
 
     // Connected, on the report page, every cache off its default so that every setter sends.
-    void Prepare()
+    [[nodiscard]] ::testing::AssertionResult Prepare()
     {
-        Connect(TestLink::LAN, GetParam().Model);
-        Enter();
+        if (auto connected = Connect(TestLink::LAN, GetParam().Model); !connected)
+            return connected;
+        if (auto entered = Enter(); !entered)
+            return entered;
         TQELForm& f = *form;
         f.SentSettings1.fill(kOther);
         f.SentSettings2.fill(kOther);
@@ -73,6 +65,7 @@ protected:
             if (part.Ranges[kind] > 0)
                 f.RangeSkipFlags[part.Keep[kind]] = f.RangeSkipFlags[part.Keep[kind] + part.LastSent] = 0;
         session->Instrument.ClearLog();
+        return ::testing::AssertionSuccess();
     }
 
     // Disconnected and gone, for the next connection of the same test.
@@ -89,16 +82,8 @@ protected:
         return session->Instrument.Log();
     }
 
-    // TESSIVAR_WRITE_GOLDEN writes the transcript as the golden file (for a person to read through).
-    Strings Golden(const Strings& log) const
-    {
-        if (std::getenv("TESSIVAR_WRITE_GOLDEN") != nullptr) {
-            std::ofstream file(GoldenPath());
-            for (const std::string& line : log)
-                file << line << "\n";
-        }
-        return ReadLines(GoldenPath());
-    }
+    // TESSIVAR_WRITE_GOLDEN writes the transcript as the golden file.
+    Strings Golden(const Strings& log) const { return GoldenTranscript(GoldenPath(), log); }
 };
 
 const DefaultCase kCases[] = {
@@ -111,7 +96,7 @@ const DefaultCase kCases[] = {
 
 TEST_P(ReportDefaultTest, SendsTheStandardTestSettingsThroughTheTwins)
 {
-    Prepare();
+    ASSERT_TRUE(Prepare());
     TQELForm& f = *form;
     f.TestReportConfigGrid->SetCells(1, 3, QStringLiteral("second line"));
     f.ReportLimitGrid->SetCells(2, 4, QStringLiteral("55.000"));
@@ -146,13 +131,13 @@ TEST_P(ReportDefaultTest, SendsTheStandardTestSettingsThroughTheTwins)
 
 TEST_P(ReportDefaultTest, ALostLinkStopsItWithThePanelUp)
 {
-    Prepare();
-    const Strings golden = ReadLines(GoldenPath());
+    ASSERT_TRUE(Prepare());
+    const Strings golden = ReadTranscript(GoldenPath());
     ASSERT_FALSE(golden.empty());
     Drop();
     for (const char* command : GetParam().LostAt) {
         SCOPED_TRACE(command);
-        Prepare();
+        ASSERT_TRUE(Prepare());
         auto at = std::find(golden.begin(), golden.end(), std::string(command));
         ASSERT_NE(at, golden.end());
         Fault fault = Fault::Make(FaultKind::CloseConnection, command);

@@ -63,8 +63,9 @@ TEST(ReportLimits, NumbersAreReadWholeOrRefusedWithTheReadersMessage)
         SCOPED_TRACE(c.Text);
         LimitNumber number = ReadLimitNumber(c.Text);
         EXPECT_EQ(number.Value, c.Value);
-        if (!c.Value)
+        if (!c.Value) {
             EXPECT_EQ(number.Error, "'" + std::string(c.Text) + "' is not a valid floating point value");
+        }
     }
 }
 

@@ -154,7 +154,7 @@ class TwinCopies : public ReportTest, public testing::WithParamInterface<ModeCas
 TEST_P(TwinCopies, EveryRowOfTheClassGoesToItsTwinAndBack)
 {
     const ModeCase c = GetParam();
-    Connect(c.Link, c.Model);
+    ASSERT_TRUE(Connect(c.Link, c.Model));
     TQELForm& f = *form;
     const bool eEdition = std::string(c.Model) == "QEL-4201E";
     const std::vector<Twin> table = f.ModelClass == 1
@@ -171,7 +171,7 @@ TEST_P(TwinCopies, EveryRowOfTheClassGoesToItsTwinAndBack)
     }
     // Harmonics on, so the order edit is in use; not the first count or rate.
     (f.ModelClass == 1 ? f.THDSetup : f.THDSetup1)->SetItemIndex(0);
-    Enter();
+    ASSERT_TRUE(Enter());
     EXPECT_EQ(Texts(), "");
     size_t at = 0;
     for (const Twin& row : table) {
@@ -220,7 +220,7 @@ using ReportMode = ReportTest;
 
 TEST_F(ReportMode, RulesAToCOfTheRangeGroupsAndTheHarmonicOrder)
 {
-    Connect(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201"));
     TQELForm& f = *form;
     struct Case {
         bool VoltAuto;
@@ -264,7 +264,7 @@ TEST_F(ReportMode, RulesAToCOfTheRangeGroupsAndTheHarmonicOrder)
 
 TEST_F(ReportMode, RulesEToGTimeOutRatioEditsAndTheAnalogChannels)
 {
-    Connect(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201"));
     TQELForm& f = *form;
     for (int rate : {8, 3}) {
         f.UpdateSetup->SetItemIndex(rate);
@@ -293,7 +293,7 @@ TEST_F(ReportMode, EnteringGivesTheInstrumentTheCountAndRateTheTwinShows)
     } cases[] = {{"QEL-4102", ":MEASURE:AVERAGING:COUNT 2"}, {"QEL-4201", ":RATE 0.25s"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Model);
-        Connect(TestLink::LAN, c.Model);
+        ASSERT_TRUE(Connect(TestLink::LAN, c.Model));
         TQELForm& f = *form;
         TRadioGroup* main = f.ModelClass == 1 ? f.AVGSetup : f.UpdateSetup;
         TRadioGroup* twin = f.ModelClass == 1 ? f.TestReportAVGSetup : f.TestReportUpdateSetup;
@@ -302,7 +302,7 @@ TEST_F(ReportMode, EnteringGivesTheInstrumentTheCountAndRateTheTwinShows)
         main->UserSelect(0);
         ASSERT_EQ(main->ItemIndex(), 0);
         session->Instrument.ClearLog();
-        Enter();
+        ASSERT_TRUE(Enter());
         // The page shows the next item, the instrument is told, the main page keeps its own.
         EXPECT_EQ(twin->ItemIndex(), 1);
         EXPECT_EQ(main->ItemIndex(), 0);
@@ -319,7 +319,7 @@ TEST_F(ReportMode, EnteringGivesTheInstrumentTheCountAndRateTheTwinShows)
 
 TEST_F(ReportMode, EnteringIsRefusedWhileBusyHoldingARejectedValueOrSettling)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
     struct Case {
         const char* Name;
@@ -345,7 +345,7 @@ TEST_F(ReportMode, EnteringIsRefusedWhileBusyHoldingARejectedValueOrSettling)
         (c.Atomic ? static_cast<void>(*c.Atomic = 0) : static_cast<void>(*c.Plain = 0));
     }
     EXPECT_EQ(Texts(), "");
-    Enter();
+    ASSERT_TRUE(Enter());
     EXPECT_EQ(f.QELPage->ActivePage(), f.TestReportTab);
     EXPECT_FALSE(f.MeasureTab->TabVisible());
     EXPECT_FALSE(f.SysConfigTab->TabVisible());
@@ -358,9 +358,9 @@ TEST_F(ReportMode, EnteringIsRefusedWhileBusyHoldingARejectedValueOrSettling)
 
 TEST_F(ReportMode, LeavingIsRefusedWhileRunningOrSettlingAndARejectedValueHoldsItOnce)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.RangeSettling = 1;
     f.TestReportToMainTestBtn->Click();
     EXPECT_EQ(f.TestReportMode, 1);
@@ -408,9 +408,9 @@ TEST_F(ReportMode, LeavingPutsTheMainPagesItemsBackOnTheInstrument)
         ":NUMERIC:HEADER?"};
     for (const char* model : {"QEL-4102", "QEL-4201"}) {
         SCOPED_TRACE(model);
-        Connect(TestLink::LAN, model);
+        ASSERT_TRUE(Connect(TestLink::LAN, model));
         TQELForm& f = *form;
-        Enter();
+        ASSERT_TRUE(Enter());
         f.TestReportStartBtn->Click();
         f.TestReportStopBtn->Click();
         ASSERT_EQ(session->Instrument.NumericCount(), 11);

@@ -58,8 +58,9 @@ TEST_F(ReportPages, PageChangesSwitchTheRangeWarningPoll)
         f.RangePollPaused = 1;
         ASSERT_TRUE(f.TestReportPage->UserSelectPage(pages[c.Page]));
         EXPECT_EQ(f.WarnRangeTimer->Enabled(), c.PollAfter);
-        if (c.PollAfter && !c.PollBefore)
+        if (c.PollAfter && !c.PollBefore) {
             EXPECT_EQ(f.RangePollPaused, 0);
+        }
         f.Measuring = 0;
     }
 
@@ -243,8 +244,9 @@ TEST_F(ReportPages, ATypedLimitIsNormalisedOnEnterOnAClickAndOnLeaving)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         // "W" is entry 2 of row 1's list.
-        if (std::string(c.Unit) == "W")
+        if (std::string(c.Unit) == "W") {
             ASSERT_TRUE(grid->UserChooseComboEntry(c.Column + 1, c.Row, 2));
+        }
         grid->UserSelectCell(c.Column, c.Row);
         ASSERT_TRUE(grid->UserEditCell(c.Column, c.Row, QString::fromLatin1(c.Typed)));
         const std::string how = c.How;

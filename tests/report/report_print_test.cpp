@@ -83,14 +83,15 @@ protected:
 
 TEST_F(ReportPrintTest, TheTestReportPrintsTitleGridsAndChart)
 {
-    Connect(TestLink::LAN, "QEL-4102",
-            [](sim::Instrument& instrument) { instrument.ScriptItemValueTexts("P", 0, {"123.46 mW"}); });
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102", [](sim::Instrument& instrument) {
+        instrument.ScriptItemValueTexts("P", 0, {"123.46 mW"});
+    }));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     SetStopTime("0", "0", "2");
     PressStart();
     for (int tick = 0; tick < 20 && f.Measuring; ++tick)
-        Tick();
+        ASSERT_TRUE(Tick());
     ASSERT_FALSE(f.Measuring) << State();
 
     confirm = false;

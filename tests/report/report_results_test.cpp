@@ -139,22 +139,27 @@ protected:
     }
 
     // A scripted one-second run, its result saved under `name` at a fixed clock.
-    void RunAndSave(const QString& name)
+    [[nodiscard]] ::testing::AssertionResult RunAndSave(const QString& name)
     {
-        Connect(TestLink::LAN, "QEL-4102", [](sim::Instrument& instrument) {
+        auto connected = Connect(TestLink::LAN, "QEL-4102", [](sim::Instrument& instrument) {
             instrument.ScriptItemValueTexts("P", 0, {"123.46 mW"});
             instrument.ScriptItemValueTexts("U", 0, {"230.00 V"});
         });
+        if (!connected)
+            return connected;
         TQELForm& f = *form;
         f.ReportDataFolder = folder.path().toStdString();
         f.VersionText = "Tessivar V1.0";
         f.ExeDateTime = "2025/11/01-08:00:00";
-        Enter();
+        if (auto entered = Enter(); !entered)
+            return entered;
         SetStopTime("0", "0", "1");
         PressStart();
         for (int tick = 0; tick < 12 && f.Measuring; ++tick)
-            Tick();
-        ASSERT_FALSE(f.Measuring) << State();
+            if (auto ticked = Tick(); !ticked)
+                return ticked;
+        if (f.Measuring)
+            return ::testing::AssertionFailure() << "the run did not end: " << State();
         // The Result Interval row holds real tick timing: fixed texts in its place.
         for (int column = 4; column <= 6; ++column)
             f.TestReportTempGrid->SetCells(column, 38, QStringLiteral("0.2500 S"));
@@ -164,6 +169,7 @@ protected:
         f.ReportTestSaveFileNameEdit->SetText(name);
         HoldWallClock(QDateTime(QDate(2025, 11, 26), QTime(10, 20, 30)));
         f.ReportTestSaveOkBtn->Click();
+        return ::testing::AssertionSuccess();
     }
 
     QTemporaryDir folder;
@@ -172,7 +178,7 @@ protected:
 
 TEST_F(ReportResultsTest, AResultFileLoadsBackIntoTheHistoryGrids)
 {
-    RunAndSave(QString());
+    ASSERT_TRUE(RunAndSave(QString()));
     TQELForm& f = *form;
     EXPECT_EQ(Texts(), "");
     EXPECT_FALSE(f.ReportTestSavePanel->Visible());
@@ -246,7 +252,7 @@ TEST_F(ReportResultsTest, AResultFileLoadsBackIntoTheHistoryGrids)
 
 TEST_F(ReportResultsTest, BadNamesAreRefusedAndASecondSaveGetsItsOwnFolder)
 {
-    RunAndSave(QStringLiteral("Unit"));
+    ASSERT_TRUE(RunAndSave(QStringLiteral("Unit")));
     TQELForm& f = *form;
     ASSERT_FALSE(f.ReportTestSavePanel->Visible());
 

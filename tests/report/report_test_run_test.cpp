@@ -66,9 +66,9 @@ class ReportRunTest : public ReportTest, public testing::WithParamInterface<RunC
 TEST_P(ReportRunTest, ScriptedReadingsToTheirMeansAndVerdicts)
 {
     const RunCase c = GetParam();
-    Connect(c.Link, c.Model, ScriptReadings);
+    ASSERT_TRUE(Connect(c.Link, c.Model, ScriptReadings));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     SetStopTime("0", "0", "1");
     // Power Max 1 W: the mean of 1100 mW is above it by value, though its prefix is smaller.
     SetLimit(f, 1, "1.0000", "W", "n/a", "n/a");
@@ -93,16 +93,16 @@ TEST_P(ReportRunTest, ScriptedReadingsToTheirMeansAndVerdicts)
     EXPECT_EQ(Text(2, 1), "1.0000 W");
     EXPECT_EQ(Text(3, 5), "0.4000");
 
-    Tick();
+    ASSERT_TRUE(Tick());
     EXPECT_EQ(Row(3), (std::vector<std::string>{"1.0000 A", "1.0000 A", "1.0000 A"}));
     EXPECT_EQ(Row(1), (std::vector<std::string>{"900.00 mW", "900.00 mW", "900.00 mW"}));
     EXPECT_EQ(Row(8), (std::vector<std::string>{"2.5000 %", "2.5000 %", "2.5000 %"}));
-    Tick();
+    ASSERT_TRUE(Tick());
     EXPECT_EQ(Row(3), (std::vector<std::string>{"2.0000 A", "2.0000 A", "1.0000 A"}));
     // 1.2 W joins the sum held in mW as 1200 mW.
     EXPECT_EQ(Row(1), (std::vector<std::string>{"1050.0 mW", "1050.0 mW", "900.00 mW"}));
     EXPECT_EQ(f.ReportMeasCurrentRangeLab->FontColor(), clRed);
-    Tick();
+    ASSERT_TRUE(Tick());
     // Maximum and minimum follow the mean, not the readings.
     EXPECT_EQ(Row(3), (std::vector<std::string>{"2.0000 A", "2.0000 A", "1.0000 A"}));
     EXPECT_EQ(Row(1), (std::vector<std::string>{"1100.0 mW", "1100.0 mW", "900.00 mW"}));
@@ -119,7 +119,7 @@ TEST_P(ReportRunTest, ScriptedReadingsToTheirMeansAndVerdicts)
         EXPECT_EQ(f.TestReportTempGrid->Cells(column, 31), Cell(column, 2)) << column;
 
     // The fourth tick makes the stop time's second: the run ends and is judged.
-    Tick();
+    ASSERT_TRUE(Tick());
     EXPECT_FALSE(f.Measuring);
     EXPECT_FALSE(f.ReportTestTimer->Enabled());
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
@@ -153,13 +153,13 @@ TEST_P(ReportRunTest, ScriptedReadingsToTheirMeansAndVerdicts)
 TEST_P(ReportRunTest, ARunOfStopTimeZeroEndsAtItsFirstReplyAndIsJudgedOnIt)
 {
     const RunCase c = GetParam();
-    Connect(c.Link, c.Model, ScriptReadings);
+    ASSERT_TRUE(Connect(c.Link, c.Model, ScriptReadings));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     SetStopTime("0", "0", "0");
     SetLimit(f, 3, "0.5000", "A", "n/a", "n/a");
     PressStart();
-    Tick();
+    ASSERT_TRUE(Tick());
     EXPECT_FALSE(f.Measuring);
     // The reply that ended the run is in the grids and in the judgement.
     EXPECT_EQ(Row(3), (std::vector<std::string>{"1.0000 A", "1.0000 A", "1.0000 A"}));
@@ -173,9 +173,9 @@ TEST_P(ReportRunTest, ARunOfStopTimeZeroEndsAtItsFirstReplyAndIsJudgedOnIt)
 TEST_P(ReportRunTest, ARunOnItsOwnTimerEndsAtItsStopTime)
 {
     const RunCase c = GetParam();
-    Connect(c.Link, c.Model);
+    ASSERT_TRUE(Connect(c.Link, c.Model));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.ReportTestTimer->OnTimer = [&f] { f.ReportTestTimerTimer(); };
     SetStopTime("0", "0", "2");
     SetLimit(f, 1, "1500.0", "mW", "10.000", "mW");
@@ -205,42 +205,42 @@ using ReportRunOnce = ReportTest;
 
 TEST_F(ReportRunOnce, SamplingShowsExtremesFromTheWindowOn)
 {
-    Connect(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201", [](sim::Instrument& instrument) {
         instrument.ScriptItemValueTexts(
             "I", 0, {"1.0000 A", "3.0000 A", "5.0000 A", "2.0000 A", "4.0000 A", "6.0000 A"});
-    });
+    }));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.TestReportMethodGroup->UserSelect(1);
     SetStopTime("0", "0", "3"); // the window opens at second 1
     PressStart();
     EXPECT_EQ(f.ReportRun.SamplingMethod, 1);
     EXPECT_EQ(f.ReportRun.ReportWindowStart, 1u);
-    Ticks(3);
+    ASSERT_TRUE(Ticks(3));
     // Before the window only the average column is written.
     EXPECT_EQ(Row(3), (std::vector<std::string>{"3.0000 A", "", ""}));
     EXPECT_EQ(Text(5, 9), "");
-    Tick();
+    ASSERT_TRUE(Tick());
     EXPECT_TRUE(f.ReportRun.ReportAveraging);
     // The window's first reply starts the statistics again from its own text.
     EXPECT_EQ(Row(3), (std::vector<std::string>{"2.0000 A", "2.0000 A", "2.0000 A"}));
-    Tick();
+    ASSERT_TRUE(Tick());
     EXPECT_EQ(Row(3), (std::vector<std::string>{"3.0000 A", "3.0000 A", "2.0000 A"}));
     EXPECT_FALSE(Text(5, 9).empty());
-    Ticks(7);
+    ASSERT_TRUE(Ticks(7));
     EXPECT_FALSE(f.Measuring);
     EXPECT_EQ(f.ReportResultConfigGrid->Cells(3, 20), "0000:00:03");
 }
 
 TEST_F(ReportRunOnce, SamplingForOneSecondOpensTheWindowAsTheRunEnds)
 {
-    Connect(TestLink::LAN, "QEL-4102", ScriptReadings);
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102", ScriptReadings));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.TestReportMethodGroup->UserSelect(1);
     SetStopTime("0", "0", "1");
     PressStart();
-    Ticks(4);
+    ASSERT_TRUE(Ticks(4));
     EXPECT_FALSE(f.Measuring);
     EXPECT_TRUE(f.ReportRun.ReportAveraging);
     EXPECT_EQ(Row(3), (std::vector<std::string>{"2.0000 A", "", ""}));
@@ -250,12 +250,12 @@ TEST_F(ReportRunOnce, SamplingForOneSecondOpensTheWindowAsTheRunEnds)
 
 TEST_F(ReportRunOnce, AnEarlyStopMarksEveryStatusStop)
 {
-    Connect(TestLink::RS232, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::RS232, "QEL-4102"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     PressStart();
     ASSERT_EQ(f.ReportRun.ReportStopSeconds, 1200u);
-    Ticks(5);
+    ASSERT_TRUE(Ticks(5));
     f.TestReportStopBtn->Click();
     EXPECT_FALSE(f.Measuring);
     for (int row = 1; row <= 9; ++row) {
@@ -279,22 +279,22 @@ TEST_F(ReportRunOnce, AnEarlyStopMarksEveryStatusStop)
 
 TEST_F(ReportRunOnce, ALostSerialReplyIsGivenUpAtTheSecondTickAndFourInARowGoOffLine)
 {
-    Connect(TestLink::RS232, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::RS232, "QEL-4201"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     PressStart();
-    Tick();
+    ASSERT_TRUE(Tick());
     sim::Fault lost = sim::Fault::Make(sim::FaultKind::NoReply, ":NUMERIC:VALUE?", 4);
     session->Instrument.AddFault(lost);
     for (int round = 1; round <= 4; ++round) {
         SCOPED_TRACE(round);
-        TickWithoutReply();
+        ASSERT_TRUE(TickWithoutReply());
         EXPECT_EQ(f.ReplyHandled, 0);
         session->Instrument.ClearLog();
-        Tick();
+        ASSERT_TRUE(Tick());
         EXPECT_EQ(f.TimeoutCount, 1);
         EXPECT_EQ(f.ReplyHandled, 0);
-        Tick();
+        ASSERT_TRUE(Tick());
         // Given up: the next tick asks again.
         if (round < 4) {
             EXPECT_EQ(f.ReplyHandled, 1);
@@ -317,22 +317,22 @@ TEST_F(ReportRunOnce, AReplyAReaderGivesUpIsAskedForAgainAsNumericValues)
 {
     for (TestLink link : {TestLink::LAN, TestLink::GPIB}) {
         SCOPED_TRACE(LinkName(link));
-        Connect(link, "QEL-4201");
+        ASSERT_TRUE(Connect(link, "QEL-4201"));
         TQELForm& f = *form;
         // With harmonics and their graph on, a measuring run would move on to the harmonics query.
         f.THDSetup1->SetItemIndex(0);
         f.THDGraph->SetCheckedNoClick(true);
         f.VoltCurrentGraph->SetCheckedNoClick(true);
-        Enter();
+        ASSERT_TRUE(Enter());
         PressStart();
-        Tick();
+        ASSERT_TRUE(Tick());
         session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":NUMERIC:VALUE?"));
-        TickWithoutReply();
+        ASSERT_TRUE(TickWithoutReply());
         ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
         EXPECT_EQ(f.TimeoutRounds, 1);
         EXPECT_EQ(f.ReplyMode, 0);
         session->Instrument.ClearLog();
-        Tick();
+        ASSERT_TRUE(Tick());
         EXPECT_EQ(session->Instrument.Log(), (std::vector<std::string>{":NUMERIC:VALUE?"}));
         EXPECT_EQ(f.TimeoutRounds, 0);
         f.TestReportStopBtn->Click();
@@ -373,9 +373,9 @@ TEST_F(ReportRunOnce, OneReplyPerTwoTicksKeepsTheTrueMean)
 {
     for (TestLink link : {TestLink::RS232, TestLink::LAN, TestLink::GPIB}) {
         SCOPED_TRACE(LinkName(link));
-        Connect(link, "QEL-4102", ScriptReadings);
+        ASSERT_TRUE(Connect(link, "QEL-4102", ScriptReadings));
         TQELForm& f = *form;
-        Enter();
+        ASSERT_TRUE(Enter());
         PressStart();
         sim::Fault late = sim::Fault::Make(sim::FaultKind::Delay, ":NUMERIC:VALUE?", -1);
         late.delayMs = 100;
@@ -400,12 +400,12 @@ TEST_F(ReportRunOnce, AReplyAfterTheEndOfTheRunIsDropped)
 {
     for (TestLink link : {TestLink::RS232, TestLink::LAN}) {
         SCOPED_TRACE(LinkName(link));
-        Connect(link, "QEL-4102", ScriptReadings);
+        ASSERT_TRUE(Connect(link, "QEL-4102", ScriptReadings));
         TQELForm& f = *form;
-        Enter();
+        ASSERT_TRUE(Enter());
         SetStopTime("0", "0", "1");
         PressStart();
-        Ticks(2);
+        ASSERT_TRUE(Ticks(2));
         sim::Fault late = sim::Fault::Make(sim::FaultKind::Delay, ":NUMERIC:VALUE?");
         late.delayMs = 200;
         session->Instrument.AddFault(late);
@@ -424,9 +424,9 @@ TEST_F(ReportRunOnce, AReplyAfterTheEndOfTheRunIsDropped)
 
 TEST_F(ReportRunOnce, ABadLimitLeavesEverythingAsItWas)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     ASSERT_TRUE(f.WarnRangeTimer->Enabled());
     // A configuration file can put any text into a value cell.
     f.ReportLimitGrid->SetCells(4, 2, QStringLiteral("abc"));
@@ -446,9 +446,9 @@ TEST_F(ReportRunOnce, ABadLimitLeavesEverythingAsItWas)
 // A validator whose command meets a lost link ends Start there: the last run's results and chart stay.
 TEST_F(ReportRunOnce, AValidatorThatLosesTheLinkEndsStartAtOnce)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.ReportResultMeasGrid->SetCells(4, 1, QStringLiteral("last run"));
     f.ReportChart->Series(0)->AddY(1.0);
     f.TestReportPTEdit->SetText(QStringLiteral("2.000"));
@@ -464,9 +464,9 @@ TEST_F(ReportRunOnce, AValidatorThatLosesTheLinkEndsStartAtOnce)
 
 TEST_F(ReportRunOnce, StartRefusesARejectedValueAndALinkThatGaveUp)
 {
-    Connect(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     f.InputInvalid = 1;
     EXPECT_TRUE(PressStart().empty());
     EXPECT_EQ(f.InputInvalid, 0);
@@ -487,9 +487,9 @@ TEST_F(ReportRunOnce, StartRefusesARejectedValueAndALinkThatGaveUp)
 
 TEST_F(ReportRunOnce, TheResultIntervalAcrossAWrapOfTheTickCount)
 {
-    Connect(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     PressStart();
     // The count wraps a fraction of a second after Start; Start's stamp moves with it.
     const uint32_t before = GetTickCount();
@@ -499,7 +499,7 @@ TEST_F(ReportRunOnce, TheResultIntervalAcrossAWrapOfTheTickCount)
     bool wrapped = false;
     for (int tick = 0; tick < 8; ++tick) {
         PumpEvents(ScaledMs(250));
-        Tick();
+        ASSERT_TRUE(Tick());
         wrapped = wrapped || f.ReportRun.ReportTickStamps[kPresentTick] < start;
         const QString text = Cell(4, 9);
         ASSERT_TRUE(QRegularExpression(QStringLiteral("^\\d\\.\\d{4} S$")).match(text).hasMatch())

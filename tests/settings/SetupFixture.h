@@ -8,45 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "support/SimFixture.h"
+#include "support/LanFixture.h"
+#include "support/Transcript.h"
 
-class SetupSimTest : public SimFormTest
+class SetupSimTest : public LanFormTest
 {
 protected:
     // `preset` changes the instrument's settings before the connection recalls them.
-    void Connect(const std::string& model, const std::function<void(sim::SettingsState&)>& preset = {})
+    [[nodiscard]] ::testing::AssertionResult
+    Connect(const std::string& model, const std::function<void(sim::SettingsState&)>& preset = {})
     {
-        // The LAN read waits for the reply; a loaded machine gets some of its real time back.
-        SetTimeScale(0.1);
-        form.reset();
-        session.reset();
-        Start(TestLink::LAN, model);
-        if (preset) {
-            sim::SettingsState state = Instrument().Memory();
-            preset(state);
-            Instrument().SetMemory(state);
-        }
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << model;
-        // Only the exchanges a test starts reach the instrument.
-        form->WarnRangeTimer->SetEnabled(false);
-        MessageBoxes::Clear();
-        Instrument().ClearLog();
-    }
-
-    sim::Instrument& Instrument() { return session->Instrument; }
-    std::vector<std::string> Log() const { return session->Instrument.Log(); }
-
-    // `count` pairs of a command and its query.
-    static std::vector<std::string> Pairs(const std::string& command, const std::string& query, size_t count)
-    {
-        std::vector<std::string> lines;
-        for (size_t i = 0; i < count; ++i) {
-            lines.push_back(command);
-            lines.push_back(query);
-        }
-        return lines;
+        return ConnectLan({.Model = model, .Preset = preset});
     }
 };
 

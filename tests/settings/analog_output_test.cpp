@@ -42,7 +42,7 @@ constexpr byte kUntouched = 7;
 
 TEST_F(AnalogOutputTest, IntegratorAfterNormalOnClassTwoSendsThePresetAndTheChannelsThatChange)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     ASSERT_EQ(form->DAOptionFitted, 1);
     StartFromNormal();
     form->DAFormat->UserSelect(1);
@@ -60,7 +60,7 @@ TEST_F(AnalogOutputTest, IntegratorAfterNormalOnClassTwoSendsThePresetAndTheChan
 
 TEST_F(AnalogOutputTest, TheFormatHeldAlreadySetsBackOnlyTheChannelsMovedOffIt)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     StartFromNormal();
     form->DACH[3]->UserSelect(17);
     EXPECT_EQ(Log(), Channel(3, "NONE"));
@@ -72,7 +72,7 @@ TEST_F(AnalogOutputTest, TheFormatHeldAlreadySetsBackOnlyTheChannelsMovedOffIt)
 
 TEST_F(AnalogOutputTest, TheRepeatedFormatStopsAtALostLink)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     StartFromNormal();
     for (int channel : {2, 3, 4}) {
         form->SentSettings2[Settings2::DAChannel(channel)] = 5;
@@ -101,7 +101,7 @@ void FirstChannelItems(sim::SettingsState& s)
 
 TEST_F(AnalogOutputTest, NormalOnClassThreeSetsTwelveChannelsWithTheirElements)
 {
-    Connect("QEL-4203", true, FirstChannelItems);
+    ASSERT_TRUE(Connect("QEL-4203", true, FirstChannelItems));
     ASSERT_EQ(form->DAOptionFitted, 1);
     // Channel 1 already shows V on element 1, the caches' start.
     form->SentSettings34[Settings34::SentDAPreset] = 1;
@@ -130,7 +130,7 @@ TEST_F(AnalogOutputTest, NormalOnClassThreeSetsTwelveChannelsWithTheirElements)
 
 TEST_F(AnalogOutputTest, EachChannelOfClassesThreeAndFourSendsItemAndElement)
 {
-    Connect("QEL-4202", true, FirstChannelItems);
+    ASSERT_TRUE(Connect("QEL-4202", true, FirstChannelItems));
     // Only the element of channel 12 changed: its item goes out with it.
     form->DACH_Elem[12]->UserSelect(1);
     EXPECT_EQ(Log(), Channel(12, "U,2"));
@@ -155,7 +155,7 @@ TEST_F(AnalogOutputTest, EachChannelOfClassesThreeAndFourSendsItemAndElement)
 
 TEST_F(AnalogOutputTest, TheRatedIntegrationTimeAndItsEdits)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     form->DAInteg_H_Edit->UserType("1");
     form->DAInteg_M_Edit->UserType("0");
     form->DAInteg_S_Edit->UserType("0");
@@ -217,7 +217,7 @@ TEST_F(AnalogOutputTest, TheRatedIntegrationTimeAndItsEdits)
 
 TEST_F(AnalogOutputTest, TheListsAreRefilledFromTheCachesWithoutAHandler)
 {
-    Connect("QEL-4202");
+    ASSERT_TRUE(Connect("QEL-4202"));
     form->SentSettings34[Settings34::DAChannelItem(12)] = 11;
     form->SentSettings34[Settings34::DAChannelElement(12)] = 3;
     form->SentSettings34[Settings34::SentPllSource] = 2;
@@ -248,7 +248,7 @@ TEST_F(AnalogOutputTest, TheListsAreRefilledFromTheCachesWithoutAHandler)
 
 TEST_F(AnalogOutputTest, WithoutTheOptionNothingGoesOut)
 {
-    Connect("QEL-4203", false);
+    ASSERT_TRUE(Connect("QEL-4203", false));
     EXPECT_EQ(form->DAOptionFitted, 0);
     EXPECT_FALSE(form->DAGroupBox->Enabled());
     form->DAFormat->SetItemIndex(1);

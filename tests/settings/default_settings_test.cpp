@@ -2,9 +2,7 @@
 // the whole sequence per class as a golden transcript, what a second press still sends, the
 // stop at the first lost link, and the controls, list and stores it leaves behind.
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,15 +22,6 @@ using Strings = std::vector<std::string>;
 constexpr int kOther = 77;
 
 const std::filesystem::path kGoldenDir = std::filesystem::path(__FILE__).parent_path() / "golden";
-
-Strings ReadLines(const std::filesystem::path& path)
-{
-    Strings lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct ModelCase {
     const char* Model;
@@ -108,16 +97,16 @@ protected:
         for (TCheckBox* box :
              {f.VAConfigCheckBox, f.VAExtConfigCheckBox, f.VoltAutoCheckBox, f.CurrentAutoCheckBox,
               f.VoltAutoCheckBox1, f.CurrentAutoCheckBox1, f.LogCheck})
-            SetBox(box, true);
+            box->SetCheckedNoClick(true);
         if (ClassOne()) {
-            SetBox(f.PTCheck, true);
-            SetBox(f.CTCheck, true);
+            f.PTCheck->SetCheckedNoClick(true);
+            f.CTCheck->SetCheckedNoClick(true);
         } else if (!EEdition()) {
             for (TCheckBox* box : {f.RatioVTCheck, f.RatioCTCheck, f.RatioSFCheck})
-                SetBox(box, true);
+                box->SetCheckedNoClick(true);
         }
-        SetBox(f.VoltCurrentGraph, false);
-        SetBox(f.THDGraph, false);
+        f.VoltCurrentGraph->SetCheckedNoClick(false);
+        f.THDGraph->SetCheckedNoClick(false);
     }
 
     // The list grid of the class, and a cell of it.
@@ -133,24 +122,13 @@ protected:
         return kGoldenDir / ("default_" + std::string(GetParam().Model) + ".txt");
     }
 
-    // The transcript of a press from the preset state; TESSIVAR_WRITE_GOLDEN writes it as the golden
-    // file instead (for a person to read through before it is kept).
-    Strings Golden()
-    {
-        Strings golden = ReadLines(GoldenPath());
-        if (std::getenv("TESSIVAR_WRITE_GOLDEN") != nullptr) {
-            std::ofstream file(GoldenPath());
-            for (const std::string& line : Log())
-                file << line << "\n";
-            golden = Log();
-        }
-        return golden;
-    }
+    // The transcript of a press from the preset state (TESSIVAR_WRITE_GOLDEN writes it).
+    Strings Golden() { return GoldenTranscript(GoldenPath(), Log()); }
 };
 
 TEST_P(DefaultSettingsTest, SendsEverySettingInTheSequenceOfItsClass)
 {
-    Connect(GetParam().Model);
+    ASSERT_TRUE(Connect(GetParam().Model));
     PresetOtherSettings();
     ClearLog();
     Press();
@@ -167,7 +145,7 @@ TEST_P(DefaultSettingsTest, SendsEverySettingInTheSequenceOfItsClass)
 // integrator's reset.
 TEST_P(DefaultSettingsTest, ASecondPressSendsOnlyWhatIsAlwaysSent)
 {
-    Connect(GetParam().Model);
+    ASSERT_TRUE(Connect(GetParam().Model));
     Press();
     ASSERT_EQ(form->OffLine, 0);
     ClearLog();
@@ -207,11 +185,11 @@ TEST_P(DefaultSettingsTest, ASecondPressSendsOnlyWhatIsAlwaysSent)
 
 TEST_P(DefaultSettingsTest, StopsAtTheFirstLostLink)
 {
-    const Strings golden = ReadLines(GoldenPath());
+    const Strings golden = ReadTranscript(GoldenPath());
     ASSERT_FALSE(golden.empty());
     for (const char* command : GetParam().LostAt) {
         SCOPED_TRACE(command);
-        Connect(GetParam().Model);
+        ASSERT_TRUE(Connect(GetParam().Model));
         PresetOtherSettings();
         ClearLog();
         auto at = std::find(golden.begin(), golden.end(), std::string(command));
@@ -235,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Models, DefaultSettingsTest, ::testing::ValuesIn(kModel
 
 TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     PresetOtherSettings();
     TQELForm& f = *form;
     // The instrument and the page hold another PT ratio.
@@ -335,7 +313,7 @@ class DefaultOfClasses2To4 : public DefaultFixture, public ::testing::WithParamI
 
 TEST_P(DefaultOfClasses2To4, LeavesThePageTheListAndTheInputsAtTheirDefaults)
 {
-    Connect(GetParam());
+    ASSERT_TRUE(Connect(GetParam()));
     PresetOtherSettings();
     TQELForm& f = *form;
     f.PatternViewFolder = TESSIVAR_PATTERN_VIEW_DIR;
@@ -360,8 +338,9 @@ TEST_P(DefaultOfClasses2To4, LeavesThePageTheListAndTheInputsAtTheirDefaults)
     const Strings names = {"V", "I", "P", "VA", "VHz", "THDV", "PF", "VAR", "IHz", "THDI"};
     for (int row = 1; row <= 10; ++row) {
         EXPECT_EQ(Cell(1, row), names[static_cast<size_t>(row - 1)]);
-        if (Multi())
+        if (Multi()) {
             EXPECT_EQ(Cell(2, row), "1");
+        }
     }
     // Every row after the last default one loses its code, up to the last row there is.
     for (size_t row = 11; row < f.ListItemCodes.size(); ++row)
@@ -432,14 +411,15 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
 {
     for (const char* model : {"QEL-4201", "QEL-4203"}) {
         SCOPED_TRACE(model);
-        Connect(model, false);
+        ASSERT_TRUE(Connect(model, false));
         ASSERT_EQ(form->DAOptionFitted, 0);
         PresetOtherSettings();
         ClearLog();
         Press();
         ASSERT_EQ(form->OffLine, 0);
         Strings expected;
-        for (const std::string& line : ReadLines(kGoldenDir / ("default_" + std::string(model) + ".txt")))
+        for (const std::string& line :
+             ReadTranscript(kGoldenDir / ("default_" + std::string(model) + ".txt")))
             if (line.rfind(":AOUTPUT", 0) != 0)
                 expected.push_back(line);
         EXPECT_EQ(Log(), expected);
@@ -451,7 +431,7 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
 // copy of the list to the display sends that row again.
 TEST_F(DefaultFixture, ADisplayRowTheInstrumentDidNotShowBackStaysUnknown)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     Fault garbled = Fault::Make(FaultKind::ReplaceReply, ":DISPLAY:ITEM3?", -1);
     garbled.text = "X,1";
     Instrument().AddFault(garbled);
@@ -468,11 +448,11 @@ TEST_F(DefaultFixture, ADisplayRowTheInstrumentDidNotShowBackStaysUnknown)
 // starts keeps the settings panel locked for its poll tick after the sequence.
 TEST_F(DefaultFixture, AnAutoRangeTickedBeforeSettlesAfterTheSequence)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.QELPage->SetActivePage(f.SysConfigTab1);
-    SetBox(f.VoltAutoCheckBox1, true);
-    SetBox(f.CurrentAutoCheckBox1, false);
+    f.VoltAutoCheckBox1->SetCheckedNoClick(true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     *f.SettingEntry(Setting::SentVoltAuto) = 1;
     f.MeasVoltRangeAutoLab->Show();
     ClearLog();

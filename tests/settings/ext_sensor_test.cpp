@@ -68,7 +68,7 @@ TEST_F(ExtSensorTest, SwitchingTheInputRearrangesTheControlsAndSendsTheNewInputs
     };
     for (const char* model : {"QEL-4201", "QEL-4203"}) {
         SCOPED_TRACE(model);
-        Connect(model);
+        ASSERT_TRUE(Connect(model));
         const std::vector<Step> steps = {
             {1, 1, {":CURRENT:RANGE EXTERNAL1,5.00V", ":CURRENT:RANGE?"}},
             {2, 4, {":CURRENT:RANGE EXTERNAL2,1.00V", ":CURRENT:RANGE?"}},
@@ -93,8 +93,8 @@ TEST_F(ExtSensorTest, SwitchingTheInputRearrangesTheControlsAndSendsTheNewInputs
 
 TEST_F(ExtSensorTest, AUsersSwitchSendsTheRangeEvenWhenItWasTheLastSent)
 {
-    Connect("QEL-4201");
-    SetBox(form->CurrentAutoCheckBox1, true);
+    ASSERT_TRUE(Connect("QEL-4201"));
+    form->CurrentAutoCheckBox1->SetCheckedNoClick(true);
     form->SentSettings2[Settings2::SentCurrentAuto] = 1;
     form->MeasCurrentRangeAutoLab->SetVisible(true);
     form->ReportMeasCurrentRangeAutoLab->SetVisible(true);
@@ -125,14 +125,14 @@ TEST_F(ExtSensorTest, ASwitchUnticksBothAutoBoxesAndSendsAutoRangeOffFirst)
 {
     for (bool report : {true, false}) {
         SCOPED_TRACE(report ? "test report page" : "settings page");
-        Connect("QEL-4201");
+        ASSERT_TRUE(Connect("QEL-4201"));
         TQELForm& f = *form;
         Instrument().Handle(":CURRENT:AUTO 1", sim::Link::Tcp);
         ClearLog();
         f.TestReportMode = report ? 1 : 0;
         f.SentSettings2[Settings2::SentCurrentAuto] = 1;
         for (TCheckBox* box : {f.CurrentAutoCheckBox1, f.TestReportCurrentAutoCheckBox1})
-            SetBox(box, true);
+            box->SetCheckedNoClick(true);
         f.MeasCurrentRangeAutoLab->SetVisible(true);
         f.ReportMeasCurrentRangeAutoLab->SetVisible(true);
         (report ? f.TestReportExt2Range : f.Ext2Range)->SetItemIndex(1);
@@ -155,10 +155,10 @@ TEST_F(ExtSensorTest, ASwitchUnticksBothAutoBoxesAndSendsAutoRangeOffFirst)
 // input, and the page keeps the old one's controls.
 TEST_F(ExtSensorTest, ALinkLostAtTheAutoRangeUntickEndsTheSwitch)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SentSettings2[Settings2::SentCurrentAuto] = 1;
-    SetBox(f.CurrentAutoCheckBox1, true);
+    f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     Fault lost = Fault::Make(FaultKind::CloseConnection, ":CURRENT:AUTO 0");
     lost.exact = true;
     Instrument().AddFault(lost);
@@ -172,7 +172,7 @@ TEST_F(ExtSensorTest, ALinkLostAtTheAutoRangeUntickEndsTheSwitch)
 
 TEST_F(ExtSensorTest, TheBulkApplySendsTheRangeLastSentForTheInput)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     form->ExtState->SetItemIndex(2);
     form->Ext2Range->SetItemIndex(0);
     form->SentSettings2[Settings2::SentExt2Range] = 3;
@@ -184,7 +184,7 @@ TEST_F(ExtSensorTest, TheBulkApplySendsTheRangeLastSentForTheInput)
 
 TEST_F(ExtSensorTest, WithRangeSkippingTheItemIsTurnedIntoItsRange)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     form->RangeSkipFlags[RangeSkip34::On] = 1;
     form->Ext2Range->Items().Assign({"200mV", "1V", "2V"});
     form->Ext2Range->SetItemIndex(1);
@@ -196,7 +196,7 @@ TEST_F(ExtSensorTest, WithRangeSkippingTheItemIsTurnedIntoItsRange)
 TEST_F(ExtSensorTest, SensorRatiosOfClassTwo)
 {
     // Ext1 in use, so its edit can be used.
-    Connect("QEL-4201", true, [](sim::SettingsState& s) { s.CurrentInput = 1; });
+    ASSERT_TRUE(Connect("QEL-4201", true, [](sim::SettingsState& s) { s.CurrentInput = 1; }));
     form->Ext1Edit->UserType("0.5");
     form->Ext1Edit->UserPressEnter();
     EXPECT_EQ(Log(), (Strings{":INPUT:CURRENT:SRATIO1 0.500", ":INPUT:CURRENT:SRATIO1?"}));
@@ -214,7 +214,7 @@ TEST_F(ExtSensorTest, SensorRatiosOfClassTwo)
 
 TEST_F(ExtSensorTest, ElementRatiosOfClassThreeAndTheExternalPageException)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     form->SentSettings34[Settings34::ExtRatioElement] = 2;
     form->Ext1Edit->SetText("2.5");
     form->SetExtSensorRatio("Ext1");
@@ -238,7 +238,7 @@ TEST_F(ExtSensorTest, ElementRatiosOfClassThreeAndTheExternalPageException)
 
 TEST_F(ExtSensorTest, AllElementRatiosAreVerifiedInPassesAndStoredOnlyWhenAllConfirm)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     ASSERT_EQ(form->SentSettings34[Settings34::ExtRatioElement], 0);
     form->Ext2Edit->SetText("100");
     form->SetExtSensorRatio("Ext2");
@@ -268,11 +268,11 @@ TEST_F(ExtSensorTest, AllElementRatiosAreVerifiedInPassesAndStoredOnlyWhenAllCon
 TEST_F(ExtSensorTest, ChoosingAnElementShowsItsRatioOfTheInputInUse)
 {
     // Ext1 in use; the page shows the all-elements ratios, Ext2 10.000; element 1's Ext1 ratio is 0.
-    Connect("QEL-4203", true, [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4203", true, [](sim::SettingsState& s) {
         s.CurrentInput = 1;
         s.ExtRatio[0][1] = 10000;
         s.ExtRatio[1][0] = 0;
-    });
+    }));
     form->SentSettings34[Settings34::CurrentInput] = 1;
     form->SentSettings34[Settings34::ExtRatio(2, ExtRatioEntry::Ext1)] = 2500;
     form->SentSettings34[Settings34::ExtRatio(2, ExtRatioEntry::Ext2)] = 30000;
@@ -289,7 +289,7 @@ TEST_F(ExtSensorTest, ChoosingAnElementShowsItsRatioOfTheInputInUse)
 
 TEST_F(ExtSensorTest, TypedSensorRatiosOutOfRangeAreRefusedWithTheirMessage)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     // Each edit as the switch to its input leaves it.
     form->Ext1Edit->SetEnabled(true);
     form->Ext2Edit->SetEnabled(true);

@@ -27,9 +27,10 @@ const std::string kNumericPoll = ":NUMERIC:VALUE?";
 class IntegratorRun : public RunTest
 {
 protected:
-    void ConnectTo(TestLink link, const std::string& model = "QEL-4203")
+    [[nodiscard]] ::testing::AssertionResult ConnectTo(TestLink link, const std::string& model = "QEL-4203")
     {
-        Connect(link, model);
+        if (auto connected = Connect(link, model); !connected)
+            return connected;
         TQELForm& f = *form;
         // Count the numeric polls sent while the integration was stopping.
         f.MeasTimer->OnTimer = [this] {
@@ -45,6 +46,7 @@ protected:
             timerFired.push_back({session->Instrument.LogSize(), form->MeasTimer->Enabled()});
             form->IntegBtnTimerTimer();
         };
+        return ::testing::AssertionSuccess();
     }
 
     void TearDown() override
@@ -126,7 +128,7 @@ class IntegratorRunOnLink : public IntegratorRun, public testing::WithParamInter
 
 TEST_P(IntegratorRunOnLink, AStandardIntegrationTimesOutAfterItsSetTimeThenPollsTwiceAndResets)
 {
-    ConnectTo(GetParam().Link);
+    ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     f.IntegMode->UserSelect(1);
     SetTime("0", "0", "3");
@@ -192,7 +194,7 @@ TEST_P(IntegratorRunOnLink, AStandardIntegrationTimesOutAfterItsSetTimeThenPolls
 
 TEST_P(IntegratorRunOnLink, DuringAMeasuringRunStartStopAndResetGoOutOnlyFromTheTimerAfterThePollHalts)
 {
-    ConnectTo(GetParam().Link);
+    ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     PressStart();
     ASSERT_TRUE(WaitUntil([&] { return CountOf(kNumericPoll) >= 2; })) << State();
@@ -246,7 +248,7 @@ TEST_P(IntegratorRunOnLink, DuringAMeasuringRunStartStopAndResetGoOutOnlyFromThe
 
 TEST_P(IntegratorRunOnLink, AResetDuringTheClosingPollsBringsThePollToRestBeforeTheRangePoll)
 {
-    ConnectTo(GetParam().Link);
+    ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
     ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
@@ -300,7 +302,7 @@ class IntegratorReaderLink : public IntegratorRun, public testing::WithParamInte
 // for the poll to halt, as one pressed during a measuring run does.
 TEST_P(IntegratorReaderLink, AStopWhileAReplyIsAwaitedGoesOutFromTheTimerThenTwoPolls)
 {
-    ConnectTo(GetParam().Link);
+    ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
     ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
@@ -327,7 +329,7 @@ TEST_P(IntegratorReaderLink, AStopWhileAReplyIsAwaitedGoesOutFromTheTimerThenTwo
 
 TEST_P(IntegratorReaderLink, AResetReplacesARestartThatWaitsForTheClosingPollsExchange)
 {
-    ConnectTo(GetParam().Link);
+    ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
     ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
@@ -369,7 +371,7 @@ TEST_F(IntegratorRun, TheOneShotTimerStopsAtALostLink)
     for (const char* command : {":INTEGRATE:START", ":INTEGRATE:RESET"}) {
         SCOPED_TRACE(command);
         // A refused bus write is noticed by the send itself.
-        ConnectTo(TestLink::GPIB);
+        ASSERT_TRUE(ConnectTo(TestLink::GPIB));
         TQELForm& f = *form;
         struct Timers {
             bool Poll;
@@ -415,7 +417,7 @@ TEST_F(IntegratorRun, TheOneShotTimerStopsAtALostLink)
 
 TEST_F(IntegratorRun, AStartIsRefusedWithoutASetTimeOrAfterARefusedEdit)
 {
-    ConnectTo(TestLink::LAN);
+    ASSERT_TRUE(ConnectTo(TestLink::LAN));
     TQELForm& f = *form;
     f.IntegMode->SetItemIndex(1);
     SetTime("0", "0", "0");
@@ -448,7 +450,7 @@ TEST_F(IntegratorRun, AStartIsRefusedWithoutASetTimeOrAfterARefusedEdit)
 
 TEST_F(IntegratorRun, CancelStartsWithoutLogsAndResetWhileRunningDoesNothing)
 {
-    ConnectTo(TestLink::LAN, "QEL-4102");
+    ASSERT_TRUE(ConnectTo(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
     ClickStart();
     EXPECT_EQ(Texts(), "Will the parameters be recorded ?\n");
@@ -529,7 +531,7 @@ protected:
 
 TEST_F(IntegratorLog, TheEndMarkIsWrittenOncePerIntegration)
 {
-    ConnectTo(TestLink::LAN);
+    ASSERT_TRUE(ConnectTo(TestLink::LAN));
     TQELForm& f = *form;
     ASSERT_TRUE(measResult.isValid());
     f.MeasResultFolder = measResult.path().toStdString();

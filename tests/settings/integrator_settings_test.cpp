@@ -13,33 +13,20 @@
 #include "platform/Colors.h"
 #include "platform/TcpClient.h"
 #include "support/FormFixture.h"
-#include "support/SimFixture.h"
+#include "support/LanFixture.h"
 
 using sim::Fault;
 using sim::FaultKind;
 
 namespace {
 
-class IntegratorSettings : public SimFormTest
+class IntegratorSettings : public LanFormTest
 {
 protected:
-    void Connect(const std::string& model)
+    [[nodiscard]] ::testing::AssertionResult Connect(const std::string& model)
     {
-        // The LAN read waits for the reply; a loaded machine gets some of its real time back.
-        SetTimeScale(0.1);
-        form.reset();
-        session.reset();
-        session = std::make_unique<SimSession>(TestLink::LAN, SimModel(model));
-        form = std::make_unique<TQELForm>();
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1) << model;
-        // Only the exchanges a test starts reach the instrument.
-        form->WarnRangeTimer->SetEnabled(false);
-        MessageBoxes::Clear();
-        session->Instrument.ClearLog();
+        return ConnectLan({.Model = model});
     }
-
-    std::vector<std::string> Log() const { return session->Instrument.Log(); }
 
     static std::vector<std::string> Texts()
     {
@@ -89,7 +76,7 @@ class IntegratorModes : public IntegratorSettings, public testing::WithParamInte
 TEST_P(IntegratorModes, TheModeIsSetAndConfirmedInTheFamilysWords)
 {
     const ModeCase& c = GetParam();
-    Connect(c.Model);
+    ASSERT_TRUE(Connect(c.Model));
     TQELForm& f = *form;
     f.IntegMode->SetItemIndex(c.Item);
     f.SetIntegMode();
@@ -120,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Families, IntegratorModes,
 
 TEST_F(IntegratorSettings, ChoosingAModeSendsItThenTheSetTimeAndManualDisablesTheTime)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     SetTime("0", "1", "30");
     f.IntegMode->UserSelect(1);
@@ -148,7 +135,7 @@ TEST_F(IntegratorSettings, ChoosingAModeSendsItThenTheSetTimeAndManualDisablesTh
 
 TEST_F(IntegratorSettings, TheSetTimeGoesOutAsHoursMinutesSecondsAndIsTheTimeOutTarget)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     UseStandardMode();
     SetTime("1", "2", "3");
@@ -172,7 +159,7 @@ TEST_F(IntegratorSettings, TheSetTimeGoesOutAsHoursMinutesSecondsAndIsTheTimeOut
 
 TEST_F(IntegratorSettings, ARefusedSetTimeValueIsReportedAndOnlyLeavingTheEditMarksIt)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     UseStandardMode();
     // (The hours edit holds four digits, so it cannot be refused.)
@@ -217,7 +204,7 @@ TEST_F(IntegratorSettings, ARefusedSetTimeValueIsReportedAndOnlyLeavingTheEditMa
 // go out; anything else sends nothing and leaves no give-up behind for the next poll tick to report.
 TEST_F(IntegratorSettings, OnlyPlainDigitsWithinTheirBoundsReachTheSetTimeCommand)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     struct Case {
         const char* Hours;
@@ -256,7 +243,7 @@ TEST_F(IntegratorSettings, OnlyPlainDigitsWithinTheirBoundsReachTheSetTimeComman
 
 TEST_F(IntegratorSettings, TheFunctionChoiceRenamesTheDisplayAndSendsNothing)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.IntegElementRadioGroup->UserSelect(4);
     f.IntegFunc->UserSelect(1);
@@ -284,7 +271,7 @@ TEST_F(IntegratorSettings, TheFunctionChoiceRenamesTheDisplayAndSendsNothing)
 
 TEST_F(IntegratorSettings, TheControlCommandGoesOutOnceAndSetsTheStateWordAndButtons)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SendIntegControl("Start");
     EXPECT_EQ(f.IntegStateLab->Caption(), "Running");
@@ -312,7 +299,7 @@ TEST_F(IntegratorSettings, TheStatusLabelOfTheClassIsRedWhileAnIntegrationRunsOr
 {
     for (const char* model : {"QEL-4102", "QEL-4201", "QEL-4202"}) {
         SCOPED_TRACE(model);
-        Connect(model);
+        ASSERT_TRUE(Connect(model));
         TQELForm& f = *form;
         TLabel* label = f.ModelClass == 1   ? f.MeasIntegStatusLab
                         : f.ModelClass == 2 ? f.MeasIntegStatusLab1
@@ -329,7 +316,7 @@ TEST_F(IntegratorSettings, TheStatusLabelOfTheClassIsRedWhileAnIntegrationRunsOr
 
 TEST_F(IntegratorSettings, TheElementChoiceShowsItsPicturesOrTheGridOfAllElements)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.PatternViewFolder = TESSIVAR_PATTERN_VIEW_DIR;
     f.IntegElementRadioGroup->UserSelect(3);

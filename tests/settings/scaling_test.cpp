@@ -27,7 +27,7 @@ constexpr byte kUntouched = 7;
 
 TEST_F(ScalingTest, PtAndCtStatesOfClassOneOnTheSettingsAndTestReportPages)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     struct Case {
         const char* Kind;
         bool Report;
@@ -57,7 +57,7 @@ TEST_F(ScalingTest, PtAndCtStatesOfClassOneOnTheSettingsAndTestReportPages)
 
 TEST_F(ScalingTest, ARefusedStateOfClassOneCountsAsSent)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":SCALING:PT:STATE", -1));
     form->PTCheck->Click();
     EXPECT_EQ(Log(), Pairs(":SCALING:PT:STATE 1", ":SCALING:PT:STATE?", 4));
@@ -71,7 +71,7 @@ TEST_F(ScalingTest, ARefusedStateOfClassOneCountsAsSent)
 
 TEST_F(ScalingTest, VtCtAndSfStatesOfClassTwoColourEditsAndLabelsOfBothPages)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     struct Case {
         const char* Kind;
         bool Report;
@@ -118,10 +118,10 @@ TEST_F(ScalingTest, VtCtAndSfStatesOfClassTwoColourEditsAndLabelsOfBothPages)
 TEST_F(ScalingTest, RatiosOfClassesOneAndTwoGoOutAsPlainDecimalsAndAreHeldInThousandths)
 {
     // CT and SF scaling on, so their ratio edits can be used.
-    Connect("QEL-4201", true, [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4201", true, [](sim::SettingsState& s) {
         s.Scaling[0].CtOn = true;
         s.Scaling[0].SfOn = true;
-    });
+    }));
     form->InputInvalid = kUntouched;
     form->RatioCTEdit->UserType("2.5");
     form->RatioCTEdit->UserPressEnter();
@@ -161,7 +161,7 @@ TEST_F(ScalingTest, RatiosOfClassesOneAndTwoGoOutAsPlainDecimalsAndAreHeldInThou
 
 TEST_F(ScalingTest, ARatioOfOnePointNoughtNoughtFiveStaysOnePointNoughtNoughtFive)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     form->PTEdit->UserType("1.005");
     form->PTEdit->UserExit();
     EXPECT_EQ(Log(), (Strings{":SCALING:PT:RATIO 1.005", ":SCALING:PT:RATIO?"}));
@@ -217,12 +217,12 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
         SCOPED_TRACE(std::string(c.Model) + " \"" + c.Text + "\"" + (c.Enter ? " Enter" : " left"));
         if (model != c.Model) {
             // Every scaling on, so its edit can be used, with ratios no case types.
-            Connect(c.Model, true, [](sim::SettingsState& s) {
+            ASSERT_TRUE(Connect(c.Model, true, [](sim::SettingsState& s) {
                 s.PtOn = s.CtOn = true;
                 s.PtRatio = s.CtRatio = 2000;
                 s.Scaling[0].VtOn = s.Scaling[0].CtOn = s.Scaling[0].SfOn = true;
                 s.Scaling[0].VtRatio = s.Scaling[0].CtRatio = s.Scaling[0].SfRatio = 2000;
-            });
+            }));
             model = c.Model;
         }
         TEdit* edit = form.get()->*c.Edit;
@@ -239,8 +239,9 @@ TEST_F(ScalingTest, TypedRatiosOutOfRangeAreRefusedWithTheirMessage)
         else
             EXPECT_TRUE(MessageBoxes::Texts().empty());
         EXPECT_EQ(form->InputInvalid, c.InputInvalid);
-        if (*c.Sent != '\0')
+        if (*c.Sent != '\0') {
             ASSERT_FALSE(Log().empty()) << "nothing sent";
+        }
         if (*c.Sent != '\0')
             EXPECT_EQ(Log().front(), c.Sent);
         else
@@ -302,7 +303,7 @@ TEST_F(ScalingTest, RatioAndSensorEditsTakeACommaAsTheirPointAndKeepEveryOtherTy
 
 TEST_F(ScalingTest, NoTextButAPlainDecimalWithinBoundsReachesACommand)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     // (A comma the edit reads as its point: "2,5" is 2.5.)
     for (const char* text : {"2.5\r\n:SCALING:STATE VT,1,1", "2.5;*RST", "1E+3", "-2", "0.0004", ""}) {
         SCOPED_TRACE(text);
@@ -322,7 +323,7 @@ TEST_F(ScalingTest, NoTextButAPlainDecimalWithinBoundsReachesACommand)
 
 TEST_F(ScalingTest, ElementStatesOfClassThreeAreConfirmedPerElement)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     form->SentSettings34[Settings34::ScalingElement] = 2;
     form->RatioCTCheck->Click();
     EXPECT_EQ(Log(), (Strings{":SCALING:STATE CT,2,1", ":SCALING:STATE? CT,2"}));
@@ -351,7 +352,7 @@ TEST_F(ScalingTest, ElementStatesOfClassThreeAreConfirmedPerElement)
 
 TEST_F(ScalingTest, AllElementsAskFirstAndSendOnlyWhereAStateDiffers)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     ASSERT_EQ(form->SentSettings34[Settings34::ScalingElement], 0);
     form->RatioVTCheck->Click();
     EXPECT_EQ(Log(), (Strings{":SCALING:STATE? VT,0", ":SCALING:STATE VT,0,1", ":SCALING:STATE? VT,0"}));
@@ -367,11 +368,11 @@ TEST_F(ScalingTest, AllElementsAskFirstAndSendOnlyWhereAStateDiffers)
 TEST_F(ScalingTest, ElementAndAllElementRatiosOfClassThree)
 {
     // The page shows element 2 with every scaling on, so the ratio edits can be used.
-    Connect("QEL-4203", true, [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4203", true, [](sim::SettingsState& s) {
         s.ScalingElement = 2;
         for (sim::ScalingState& element : s.Scaling)
             element.VtOn = element.CtOn = element.SfOn = true;
-    });
+    }));
     form->SentSettings34[Settings34::ScalingElement] = 2;
     form->RatioCTEdit->UserType("2.5");
     form->RatioCTEdit->UserPressEnter();
@@ -410,7 +411,7 @@ TEST_F(ScalingTest, ElementAndAllElementRatiosOfClassThree)
 
 TEST_F(ScalingTest, ChoosingAnElementShowsItsStatesAndRatiosAndSendsWhatDiffers)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     // As the recall leaves them: every element off with ratio 1; element 2's CT ratio is 2.5.
     for (int slot = 0; slot < 4; ++slot)
         for (ScalingEntry::Field ratio :
@@ -450,7 +451,7 @@ TEST_F(ScalingTest, ChoosingAnElementShowsItsStatesAndRatiosAndSendsWhatDiffers)
 
 TEST_F(ScalingTest, TheTwoElementFamilyOffersNoElementTwo)
 {
-    Connect("QEL-4202");
+    ASSERT_TRUE(Connect("QEL-4202"));
     for (TRadioGroup* group : {form->RatioElementRadioGroup, form->ExtElementRadioGroup}) {
         EXPECT_TRUE(group->ItemEnabled(1));
         EXPECT_FALSE(group->ItemEnabled(2));
@@ -460,13 +461,13 @@ TEST_F(ScalingTest, TheTwoElementFamilyOffersNoElementTwo)
     }
     EXPECT_EQ(form->SentSettings34[Settings34::ScalingElement], 0);
     EXPECT_TRUE(Log().empty());
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     EXPECT_TRUE(form->RatioElementRadioGroup->ItemEnabled(2));
 }
 
 TEST_F(ScalingTest, TheEEditionSendsNoScalingSensorOrAnalogOutputCommand)
 {
-    Connect("QEL-4201E");
+    ASSERT_TRUE(Connect("QEL-4201E"));
     EXPECT_FALSE(form->RatioGroupBox->Visible());
     EXPECT_FALSE(form->ExternalGroupBox->Visible());
     EXPECT_FALSE(form->DAGroupBox->Visible());

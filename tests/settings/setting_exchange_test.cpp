@@ -9,24 +9,19 @@
 
 #include "link/ExchangeRules.h"
 #include "platform/Clock.h"
-#include "support/SimFixture.h"
+#include "support/LanFixture.h"
 
 using sim::Fault;
 using sim::FaultKind;
 
 namespace {
 
-class SettingExchangeTest : public SimFormTest
+class SettingExchangeTest : public LanFormTest
 {
 protected:
-    void Connect(const std::string& model)
+    [[nodiscard]] ::testing::AssertionResult Connect(const std::string& model)
     {
-        SetTimeScale(0.1);
-        StartConnected(TestLink::LAN, model);
-        ASSERT_EQ(form->Connected, 1);
-        form->WarnRangeTimer->SetEnabled(false);
-        MessageBoxes::Clear();
-        session->Instrument.ClearLog();
+        return ConnectLan({.Model = model});
     }
 
     SettingExchange PllSource(const std::string& token, int item, CacheVariant variant)
@@ -45,7 +40,7 @@ protected:
 
 TEST_F(SettingExchangeTest, TheEntryOfTheConnectedClassGroupIsUsed)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     ASSERT_EQ(form->SettingEntry(Setting::SentPllSource), &form->SentSettings34[Settings34::SentPllSource]);
     EXPECT_EQ(form->SettingEntry(Setting::SentFilter), nullptr) << "a class 1 setting";
     ExchangeResult result = form->SetAndVerify(PllSource("U2", 1, CacheVariant::CacheOnMatch));
@@ -57,7 +52,7 @@ TEST_F(SettingExchangeTest, TheEntryOfTheConnectedClassGroupIsUsed)
 
 TEST_F(SettingExchangeTest, ARefusedSettingGoesOutFourTimesWithTheRetryPausesThenSilently)
 {
-    Connect("QEL-4203");
+    ASSERT_TRUE(Connect("QEL-4203"));
     // The retry counter at each command's arrival sets the pause the send path takes after it.
     std::mutex guard;
     std::vector<int> pauses;
@@ -97,7 +92,7 @@ TEST_F(SettingExchangeTest, ARefusedSettingGoesOutFourTimesWithTheRetryPausesThe
 
 TEST_F(SettingExchangeTest, ALostLinkEndsTheExchangeWithTheOffLineMessage)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     session->Instrument.AddFault(Fault::Make(FaultKind::CloseConnection, ":SYNCHRONIZE CURR"));
     SettingExchange sync;
     sync.Header = ":SYNCHRONIZE";

@@ -21,11 +21,13 @@ class SetupChecks : public SetupSimTest
 {
 protected:
     // The order edit can be used once a formula is confirmed.
-    void FormulaOn()
+    [[nodiscard]] ::testing::AssertionResult FormulaOn()
     {
         form->THDSetup1->UserSelect(1);
-        ASSERT_TRUE(form->HarmOrderSetupEdit->isEnabled());
+        if (!form->HarmOrderSetupEdit->isEnabled())
+            return ::testing::AssertionFailure() << "the order edit stayed disabled";
         Instrument().ClearLog();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -34,8 +36,8 @@ protected:
 TEST_F(SetupChecks, AnOrderOutOfRangeIsRefusedWithTheMessageAndMarkedOnlyWhenTheEditIsLeft)
 {
     // An order the instrument does not hold yet.
-    Connect("QEL-4201", [](sim::SettingsState& s) { s.HarmOrder = 13; });
-    FormulaOn();
+    ASSERT_TRUE(Connect("QEL-4201", [](sim::SettingsState& s) { s.HarmOrder = 13; }));
+    ASSERT_TRUE(FormulaOn());
     TEdit* edit = form->HarmOrderSetupEdit;
 
     edit->UserType("0");
@@ -77,8 +79,8 @@ TEST_F(SetupChecks, AnOrderOutOfRangeIsRefusedWithTheMessageAndMarkedOnlyWhenThe
 
 TEST_F(SetupChecks, AnOrderThatIsNoPlainNumberNeverReachesTheInstrument)
 {
-    Connect("QEL-4203");
-    FormulaOn();
+    ASSERT_TRUE(Connect("QEL-4203"));
+    ASSERT_TRUE(FormulaOn());
     TEdit* edit = form->HarmOrderSetupEdit;
     // A text set from elsewhere (a configuration file, a program) passes no keyboard filter.
     for (const char* text : {"5\r\n*RST", "12;*RST", " 12", "12.0", "+12", "99"}) {
@@ -101,8 +103,8 @@ TEST_F(SetupChecks, AnOrderThatIsNoPlainNumberNeverReachesTheInstrument)
 
 TEST_F(SetupChecks, AnOrderTheInstrumentDoesNotConfirmIsSentAgainNextTime)
 {
-    Connect("QEL-4201");
-    FormulaOn();
+    ASSERT_TRUE(Connect("QEL-4201"));
+    ASSERT_TRUE(FormulaOn());
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":HARMONICS:ORDER 1,20", 4));
     form->HarmOrderSetupEdit->UserType("20");
     form->HarmOrderSetupEdit->UserPressEnter();
@@ -119,7 +121,7 @@ TEST_F(SetupChecks, AnOrderTheInstrumentDoesNotConfirmIsSentAgainNextTime)
 
 TEST_F(SetupChecks, AReplyInAnotherNotationIsAMismatchAndTheLabelKeepsItsState)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     Fault plain = Fault::Make(FaultKind::ReplaceReply, ":RATE?", -1);
     plain.text = "0.25";
     Instrument().AddFault(plain);
@@ -138,7 +140,7 @@ TEST_F(SetupChecks, AReplyInAnotherNotationIsAMismatchAndTheLabelKeepsItsState)
 
 TEST_F(SetupChecks, DisplayPagesConfirmOnlyInTheInstrumentsWord)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     Fault echo = Fault::Make(FaultKind::ReplaceReply, ":DISPLAY:PAGE?", 4);
     echo.text = "OPTION_DA";
     Instrument().AddFault(echo);
@@ -150,7 +152,7 @@ TEST_F(SetupChecks, DisplayPagesConfirmOnlyInTheInstrumentsWord)
     form->DisplayPage1->UserSelect(13);
     EXPECT_TRUE(Log().empty());
 
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     Fault setup = Fault::Make(FaultKind::ReplaceReply, ":DISPLAY:PAGE?", 4);
     setup.text = "SETU";
     Instrument().AddFault(setup);
@@ -162,7 +164,7 @@ TEST_F(SetupChecks, DisplayPagesConfirmOnlyInTheInstrumentsWord)
 
 TEST_F(SetupChecks, ALinkLostOnTheLineFilterLeavesTheFrequencyFilterUnsent)
 {
-    Connect("QEL-4201", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4201", FiltersAndAveragingOn));
     form->FilterLineSetup->SetItemIndex(1);
     form->FilterFreqSetup->SetItemIndex(1);
     Instrument().AddFault(Fault::Make(FaultKind::CloseConnection, ":FILTER:LINE 0"));
@@ -176,7 +178,7 @@ TEST_F(SetupChecks, ALinkLostOnTheLineFilterLeavesTheFrequencyFilterUnsent)
 
 TEST_F(SetupChecks, OnClassTwoTheAveragingSetterSendsStateTypeAndCount)
 {
-    Connect("QEL-4201");
+    ASSERT_TRUE(Connect("QEL-4201"));
     form->SentSettings2[Settings2::SentAveragingState] = 1; // off, as recalled
     form->AvgState->SetItemIndex(0);
     form->AvgType->SetItemIndex(1);
@@ -192,7 +194,7 @@ TEST_F(SetupChecks, OnClassTwoTheAveragingSetterSendsStateTypeAndCount)
 // with twins of classes 1 and 2 find none and take their last word, the others read the class 2 twins.
 TEST_F(SetupChecks, TestReportModeOnClassThree)
 {
-    Connect("QEL-4203", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4203", FiltersAndAveragingOn));
     form->SyncSourceSetup1->SetItemIndex(1);
     form->MaxHold1->SetItemIndex(0);
     form->THDSetup1->SetItemIndex(0);

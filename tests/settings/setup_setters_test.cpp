@@ -18,6 +18,126 @@ constexpr const char* kBlack = "#000000";
 
 using F = TQELForm;
 
+// A choice the settings page and its test report twin share: either sends, confirms and shows the
+// same.
+struct TwinRow {
+    const char* Name;
+    TRadioGroup* F::*Main;
+    TRadioGroup* F::*Twin;
+    int Item;
+    std::vector<std::string> Sent;
+    const char* Query;
+    const char* Reply;
+    std::vector<LampState> Lamps{};
+};
+
+// The choice made on the settings page, with the controls it makes usable there.
+SetterRow OnMain(const TwinRow& r, std::vector<UsableState> usable = {})
+{
+    return {r.Name, Pick(r.Main, r.Item), r.Sent, r.Query, r.Reply, r.Lamps, std::move(usable)};
+}
+
+// The choice made on the twin of the test report page.
+SetterRow OnTwin(const TwinRow& r, std::vector<UsableState> usable = {})
+{
+    return {r.Name, Pick(r.Twin, r.Item), r.Sent, r.Query, r.Reply, r.Lamps, std::move(usable)};
+}
+
+// Class 1.
+const TwinRow kFilterOff{
+    .Name = "filter off",
+    .Main = &F::FilterSetup,
+    .Twin = &F::TestReportFilterSetup,
+    .Item = 1,
+    .Sent = {":FILTER 0", ":FILTER?"},
+    .Query = ":FILTER?",
+    .Reply = "0",
+    .Lamps = {{&F::MeasFilterStatusLab, "Filter", kGray}, {&F::ReportMeasFilterStatusLab, "Filter", kGray}},
+};
+const TwinRow kHarmonicsOff{
+    .Name = "harmonics off",
+    .Main = &F::THDSetup,
+    .Twin = &F::TestReportTHDSetup,
+    .Item = 2,
+    .Sent = {":HARMONICS:THD OFF", ":HARMONICS:THD?"},
+    .Query = ":HARMONICS:THD?",
+    .Reply = "OFF",
+};
+const TwinRow kAverage8{
+    .Name = "average 8",
+    .Main = &F::AVGSetup,
+    .Twin = &F::TestReportAVGSetup,
+    .Item = 3,
+    .Sent = {":MEASURE:AVERAGING:COUNT 8", ":MEASURE:AVERAGING:COUNT?"},
+    .Query = ":MEASURE:AVERAGING:COUNT?",
+    .Reply = "8",
+    .Lamps = {{&F::MeasAvgStatusLab, "AVG-8", kLime}, {&F::ReportMeasAvgStatusLab, "AVG-8", kLime}},
+};
+// The start-up switched it off and the recall read that: nothing to send.
+const TwinRow kMaxHoldOff{
+    .Name = "max hold off",
+    .Main = &F::MaxHold,
+    .Twin = &F::TestReportMaxHold,
+    .Item = 1,
+    .Sent = {},
+    .Query = ":MEASURE:MHOLD?",
+    .Reply = "0",
+    .Lamps = {{&F::MeasMaxHoldStatusLab, "MAX Hold", kGray},
+              {&F::ReportMeasMaxHoldStatusLab, "MAX Hold", kGray}},
+};
+const TwinRow kScreenOff{
+    .Name = "screen off",
+    .Main = &F::ShowLCDScreen,
+    .Twin = &F::TestReportShowLCDScreen,
+    .Item = 1,
+    .Sent = {":SYSTem:LCD 0", ":SYSTem:LCD?"},
+    .Query = ":SYSTem:LCD?",
+    .Reply = "0",
+};
+
+// Classes 2 to 4.
+const TwinRow kLineFilterOff{
+    .Name = "line filter off",
+    .Main = &F::FilterLineSetup,
+    .Twin = &F::TestReportFilterLineSetup,
+    .Item = 1,
+    .Sent = {":FILTER:LINE 0", ":FILTER:LINE?"},
+    .Query = ":FILTER:LINE?",
+    .Reply = "0",
+    .Lamps = {{&F::MeasLFStatusLab, "LF", kGray}, {&F::ReportMeasLFStatusLab, "LF", kGray}},
+};
+const TwinRow kHarmonicsCsa{
+    .Name = "harmonics CSA",
+    .Main = &F::THDSetup1,
+    .Twin = &F::TestReportTHDSetup1,
+    .Item = 1,
+    .Sent = {":HARMONICS:THD TOT", ":HARMONICS:THD?"},
+    .Query = ":HARMONICS:THD?",
+    .Reply = "TOT",
+    .Lamps = {{&F::MeasHrmStatusLab, "HRM.C", kLime}, {&F::ReportMeasHrmStatusLab, "HRM.C", kLime}},
+};
+const TwinRow kHarmonicsOff1{
+    .Name = "harmonics off",
+    .Main = &F::THDSetup1,
+    .Twin = &F::TestReportTHDSetup1,
+    .Item = 2,
+    .Sent = {":HARMONICS:THD OFF", ":HARMONICS:THD?"},
+    .Query = ":HARMONICS:THD?",
+    .Reply = "OFF",
+    .Lamps = {{&F::MeasHrmStatusLab, "", kBlack}, {&F::ReportMeasHrmStatusLab, "", kBlack}},
+};
+const TwinRow kRate1s{
+    .Name = "rate 1s",
+    .Main = &F::UpdateSetup,
+    .Twin = &F::TestReportUpdateSetup,
+    .Item = 3,
+    .Sent = {":RATE 1s", ":RATE?"},
+    .Query = ":RATE?",
+    .Reply = "1.00E+00",
+    .Lamps = {{&F::MeasUpdateStatusLab, "Update 1", kLime},
+              {&F::ReportMeasUpdateStatusLab, "Update 1", kLime}},
+};
+
 class SetupSetters : public SetupSimTest
 {
 protected:
@@ -53,7 +173,7 @@ protected:
 
 TEST_F(SetupSetters, ClassOne)
 {
-    Connect("QEL-4102", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4102", FiltersAndAveragingOn));
     const std::vector<SetterRow> rows = {
         {"sync I",
          Pick(&F::SyncSourceSetup, 1),
@@ -65,12 +185,7 @@ TEST_F(SetupSetters, ClassOne)
          {":SYNCHRONIZE OFF", ":SYNCHRONIZE?"},
          ":SYNCHRONIZE?",
          "OFF"},
-        {"filter off",
-         Pick(&F::FilterSetup, 1),
-         {":FILTER 0", ":FILTER?"},
-         ":FILTER?",
-         "0",
-         {{&F::MeasFilterStatusLab, "Filter", kGray}, {&F::ReportMeasFilterStatusLab, "Filter", kGray}}},
+        OnMain(kFilterOff),
         {"filter on",
          Pick(&F::FilterSetup, 0),
          {":FILTER 1", ":FILTER?"},
@@ -79,17 +194,8 @@ TEST_F(SetupSetters, ClassOne)
          {{&F::MeasFilterStatusLab, "Filter", kLime}, {&F::ReportMeasFilterStatusLab, "Filter", kLime}}},
         {"filter on again", Pick(&F::FilterSetup, 0), {}, ":FILTER?", "1"},
         {"auto zero off", Pick(&F::AutoZeroSetup, 1), {":ZERO 0", ":ZERO?"}, ":ZERO?", "0"},
-        {"harmonics off",
-         Pick(&F::THDSetup, 2),
-         {":HARMONICS:THD OFF", ":HARMONICS:THD?"},
-         ":HARMONICS:THD?",
-         "OFF"},
-        {"average 8",
-         Pick(&F::AVGSetup, 3),
-         {":MEASURE:AVERAGING:COUNT 8", ":MEASURE:AVERAGING:COUNT?"},
-         ":MEASURE:AVERAGING:COUNT?",
-         "8",
-         {{&F::MeasAvgStatusLab, "AVG-8", kLime}, {&F::ReportMeasAvgStatusLab, "AVG-8", kLime}}},
+        OnMain(kHarmonicsOff),
+        OnMain(kAverage8),
         {"average 1 without a formula",
          Pick(&F::AVGSetup, 0),
          {":MEASURE:AVERAGING:COUNT 1", ":MEASURE:AVERAGING:COUNT?"},
@@ -110,21 +216,14 @@ TEST_F(SetupSetters, ClassOne)
          ":MEASURE:AVERAGING:COUNT?",
          "2",
          {{&F::MeasAvgStatusLab, "AVG-2", kLime}, {&F::ReportMeasAvgStatusLab, "AVG-2", kLime}}},
-        {"max hold off",
-         Pick(&F::MaxHold, 1),
-         // The start-up switched it off and the recall read that: nothing to send.
-         {},
-         ":MEASURE:MHOLD?",
-         "0",
-         {{&F::MeasMaxHoldStatusLab, "MAX Hold", kGray},
-          {&F::ReportMeasMaxHoldStatusLab, "MAX Hold", kGray}}},
+        OnMain(kMaxHoldOff),
         {"max hold on",
          Pick(&F::MaxHold, 0),
          {":MEASURE:MHOLD 1", ":MEASURE:MHOLD?"},
          ":MEASURE:MHOLD?",
          "1",
          {{&F::MeasMaxHoldStatusLab, "MAX Hold", kRed}, {&F::ReportMeasMaxHoldStatusLab, "MAX Hold", kRed}}},
-        {"screen off", Pick(&F::ShowLCDScreen, 1), {":SYSTem:LCD 0", ":SYSTem:LCD?"}, ":SYSTem:LCD?", "0"},
+        OnMain(kScreenOff),
         {"screen on", Pick(&F::ShowLCDScreen, 0), {":SYSTem:LCD 1", ":SYSTem:LCD?"}, ":SYSTem:LCD?", "1"},
         {"page Setup",
          PickIn(&F::DisplayPage, 5),
@@ -148,7 +247,7 @@ TEST_F(SetupSetters, ClassOne)
 
 TEST_F(SetupSetters, ClassTwo)
 {
-    Connect("QEL-4201", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4201", FiltersAndAveragingOn));
     const std::vector<SetterRow> rows = {
         {"sync I",
          Pick(&F::SyncSourceSetup1, 1),
@@ -168,12 +267,7 @@ TEST_F(SetupSetters, ClassTwo)
          ":SYNCHRONIZE?",
          "VOLT",
          {{&F::MeasSyncStatusLab, "SYNC.V", kLime}, {&F::ReportMeasSyncStatusLab, "SYNC.V", kLime}}},
-        {"line filter off",
-         Pick(&F::FilterLineSetup, 1),
-         {":FILTER:LINE 0", ":FILTER:LINE?"},
-         ":FILTER:LINE?",
-         "0",
-         {{&F::MeasLFStatusLab, "LF", kGray}, {&F::ReportMeasLFStatusLab, "LF", kGray}}},
+        OnMain(kLineFilterOff),
         {"frequency filter off",
          Pick(&F::FilterFreqSetup, 1),
          {":FILTER:FREQUENCY 0", ":FILTER:FREQUENCY?"},
@@ -189,20 +283,8 @@ TEST_F(SetupSetters, ClassTwo)
           {&F::ReportMeasFFStatusLab, "FF", kLime},
           {&F::MeasLFStatusLab, "LF", kGray}}},
         {"auto zero off", Pick(&F::AutoZeroSetup1, 1), {":ZERO 0", ":ZERO?"}, ":ZERO?", "0"},
-        {"harmonics off",
-         Pick(&F::THDSetup1, 2),
-         {":HARMONICS:THD OFF", ":HARMONICS:THD?"},
-         ":HARMONICS:THD?",
-         "OFF",
-         {{&F::MeasHrmStatusLab, "", kBlack}, {&F::ReportMeasHrmStatusLab, "", kBlack}},
-         {Usable("order edit", &F::HarmOrderSetupEdit, false)}},
-        {"harmonics CSA",
-         Pick(&F::THDSetup1, 1),
-         {":HARMONICS:THD TOT", ":HARMONICS:THD?"},
-         ":HARMONICS:THD?",
-         "TOT",
-         {{&F::MeasHrmStatusLab, "HRM.C", kLime}, {&F::ReportMeasHrmStatusLab, "HRM.C", kLime}},
-         {Usable("order edit", &F::HarmOrderSetupEdit, true)}},
+        OnMain(kHarmonicsOff1, {Usable("order edit", &F::HarmOrderSetupEdit, false)}),
+        OnMain(kHarmonicsCsa, {Usable("order edit", &F::HarmOrderSetupEdit, true)}),
         {"harmonics IEC",
          Pick(&F::THDSetup1, 0),
          {":HARMONICS:THD FUND", ":HARMONICS:THD?"},
@@ -231,14 +313,8 @@ TEST_F(SetupSetters, ClassTwo)
          {":RATE:AUTO:TIMEOUT 20s", ":RATE:AUTO:TIMEOUT?"},
          ":RATE:AUTO:TIMEOUT?",
          "20"},
-        {"rate 1s",
-         Pick(&F::UpdateSetup, 3),
-         {":RATE 1s", ":RATE?"},
-         ":RATE?",
-         "1.00E+00",
-         {{&F::MeasUpdateStatusLab, "Update 1", kLime}, {&F::ReportMeasUpdateStatusLab, "Update 1", kLime}},
-         {Usable("time-out", &F::UpdateTimeOutSetup, false),
-          Usable("report time-out", &F::TestReportUpdateTimeOutSetup, false)}},
+        OnMain(kRate1s, {Usable("time-out", &F::UpdateTimeOutSetup, false),
+                         Usable("report time-out", &F::TestReportUpdateTimeOutSetup, false)}),
         {"rate 0.25s",
          Pick(&F::UpdateSetup, 1),
          {":RATE 0.25s", ":RATE?"},
@@ -309,7 +385,7 @@ TEST_F(SetupSetters, ClassTwo)
 
 TEST_F(SetupSetters, ClassTwoEEdition)
 {
-    Connect("QEL-4201E", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4201E", FiltersAndAveragingOn));
     ASSERT_EQ(form->DisplayPage1->Items().Count(), 15);
     EXPECT_EQ(form->DisplayGroupBox1->Top(), 94) << "in the place of the ratio groups the edition lacks";
     const std::vector<SetterRow> rows = {
@@ -340,7 +416,7 @@ TEST_F(SetupSetters, ClassTwoEEdition)
 
 TEST_F(SetupSetters, ClassThree)
 {
-    Connect("QEL-4203", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4203", FiltersAndAveragingOn));
     // The list filling of the analog output puts the sources into these combos.
     for (TComboBox* combo : {form->HarmSyncStepComboBox, form->UpdateTimeOutSyncSetupComboBox})
         combo->Items().Assign({"V1", "V2", "V3", "I1", "I2", "I3"});
@@ -435,7 +511,7 @@ TEST_F(SetupSetters, ClassThree)
 
 TEST_F(SetupSetters, ClassFour)
 {
-    Connect("QEL-4202", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4202", FiltersAndAveragingOn));
     for (TComboBox* combo : {form->HarmSyncStepComboBox, form->UpdateTimeOutSyncSetupComboBox})
         combo->Items().Assign({"V1", "V3", "I1", "I3"});
     const std::vector<SetterRow> rows = {
@@ -466,25 +542,12 @@ TEST_F(SetupSetters, ClassFour)
 
 TEST_F(SetupSetters, TestReportTwinsOfClassOne)
 {
-    Connect("QEL-4102", FiltersAndAveragingOn);
+    ASSERT_TRUE(Connect("QEL-4102", FiltersAndAveragingOn));
     form->TestReportMode = 1;
     const std::vector<SetterRow> rows = {
-        {"filter off",
-         Pick(&F::TestReportFilterSetup, 1),
-         {":FILTER 0", ":FILTER?"},
-         ":FILTER?",
-         "0",
-         {{&F::MeasFilterStatusLab, "Filter", kGray}, {&F::ReportMeasFilterStatusLab, "Filter", kGray}}},
-        {"harmonics off",
-         Pick(&F::TestReportTHDSetup, 2),
-         {":HARMONICS:THD OFF", ":HARMONICS:THD?"},
-         ":HARMONICS:THD?",
-         "OFF"},
-        {"average 8",
-         Pick(&F::TestReportAVGSetup, 3),
-         {":MEASURE:AVERAGING:COUNT 8", ":MEASURE:AVERAGING:COUNT?"},
-         ":MEASURE:AVERAGING:COUNT?",
-         "8"},
+        OnTwin(kFilterOff),
+        OnTwin(kHarmonicsOff),
+        OnTwin(kAverage8),
         // The test report never averages a single reading: its "1" goes out as "2".
         {"average 1",
          Pick(&F::TestReportAVGSetup, 0),
@@ -492,19 +555,8 @@ TEST_F(SetupSetters, TestReportTwinsOfClassOne)
          ":MEASURE:AVERAGING:COUNT?",
          "2",
          {{&F::MeasAvgStatusLab, "AVG-2", kLime}, {&F::ReportMeasAvgStatusLab, "AVG-2", kLime}}},
-        {"max hold off",
-         Pick(&F::TestReportMaxHold, 1),
-         // The start-up switched it off and the recall read that: nothing to send.
-         {},
-         ":MEASURE:MHOLD?",
-         "0",
-         {{&F::MeasMaxHoldStatusLab, "MAX Hold", kGray},
-          {&F::ReportMeasMaxHoldStatusLab, "MAX Hold", kGray}}},
-        {"screen off",
-         Pick(&F::TestReportShowLCDScreen, 1),
-         {":SYSTem:LCD 0", ":SYSTem:LCD?"},
-         ":SYSTem:LCD?",
-         "0"},
+        OnTwin(kMaxHoldOff),
+        OnTwin(kScreenOff),
     };
     Run(rows);
     EXPECT_EQ(form->TestReportAVGSetup->ItemIndex(), 1);
@@ -512,14 +564,14 @@ TEST_F(SetupSetters, TestReportTwinsOfClassOne)
 
 TEST_F(SetupSetters, TestReportTwinsOfClassTwo)
 {
-    Connect("QEL-4201", [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4201", [](sim::SettingsState& s) {
         FiltersAndAveragingOn(s);
         s.AvgCount = 1;
-    });
+    }));
     form->TestReportMode = 1;
     form->FillDisplayPageItems();
     const std::vector<SetterRow> rows = {
-        {"rate 1s", Pick(&F::TestReportUpdateSetup, 3), {":RATE 1s", ":RATE?"}, ":RATE?", "1.00E+00"},
+        OnTwin(kRate1s),
         // The fastest rate is not used by the test report: 0.25 s goes out instead.
         {"rate 0.1s",
          Pick(&F::TestReportUpdateSetup, 0),
@@ -528,13 +580,7 @@ TEST_F(SetupSetters, TestReportTwinsOfClassTwo)
          "250.0E-03",
          {{&F::MeasUpdateStatusLab, "Update 0.25", kLime},
           {&F::ReportMeasUpdateStatusLab, "Update 0.25", kLime}}},
-        {"harmonics CSA",
-         Pick(&F::TestReportTHDSetup1, 1),
-         {":HARMONICS:THD TOT", ":HARMONICS:THD?"},
-         ":HARMONICS:THD?",
-         "TOT",
-         {{&F::MeasHrmStatusLab, "HRM.C", kLime}, {&F::ReportMeasHrmStatusLab, "HRM.C", kLime}},
-         {Usable("report order edit", &F::TestReportHarmOrderSetupEdit, true)}},
+        OnTwin(kHarmonicsCsa, {Usable("report order edit", &F::TestReportHarmOrderSetupEdit, true)}),
         {"order 12",
          [](F& f) {
              f.TestReportHarmOrderSetupEdit->UserType("12");
@@ -543,19 +589,8 @@ TEST_F(SetupSetters, TestReportTwinsOfClassTwo)
          {":HARMONICS:ORDER 1,12", ":HARMONICS:ORDER?"},
          ":HARMONICS:ORDER?",
          "12"},
-        {"harmonics off",
-         Pick(&F::TestReportTHDSetup1, 2),
-         {":HARMONICS:THD OFF", ":HARMONICS:THD?"},
-         ":HARMONICS:THD?",
-         "OFF",
-         {{&F::ReportMeasHrmStatusLab, "", kBlack}},
-         {Usable("report order edit", &F::TestReportHarmOrderSetupEdit, false)}},
-        {"line filter off",
-         Pick(&F::TestReportFilterLineSetup, 1),
-         {":FILTER:LINE 0", ":FILTER:LINE?"},
-         ":FILTER:LINE?",
-         "0",
-         {{&F::MeasLFStatusLab, "LF", kGray}, {&F::ReportMeasLFStatusLab, "LF", kGray}}},
+        OnTwin(kHarmonicsOff1, {Usable("report order edit", &F::TestReportHarmOrderSetupEdit, false)}),
+        OnTwin(kLineFilterOff),
         {"averaging off",
          Pick(&F::TestReportAvgState, 1),
          {":MEASURE:AVERAGING:STATE 0", ":MEASURE:AVERAGING:STATE?"},

@@ -33,6 +33,8 @@ struct IdnCase {
     const char* expected;
 };
 
+void PrintTo(const IdnCase& c, std::ostream* os) { *os << c.name; }
+
 class Identification : public ::testing::TestWithParam<IdnCase>
 {
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "front/GpibSimServer.h"
 #include "platform/Clock.h"
 #include "platform/Gpib488.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -84,14 +86,14 @@ protected:
                     d.threadIbsta && d.threadIberr && d.threadIbcnt && d.ibsta && d.iberr && d.ibcnt);
         m_savedScale = TimeScale();
         SetTimeScale(0.02);
-        ::setenv("TESSIVAR_TIME_SCALE", "0.02", 1);
+        m_driverScale.emplace("TESSIVAR_TIME_SCALE", "0.02");
         ASSERT_TRUE(m_server.Start());
         m_server.ExportEnvironment();
     }
     void TearDown() override
     {
         m_server.Stop();
-        ::unsetenv("TESSIVAR_TIME_SCALE");
+        m_driverScale.reset();
         SetTimeScale(m_savedScale);
     }
 
@@ -117,6 +119,8 @@ protected:
     }
 
     double m_savedScale = 1;
+    // The driver library scales its time-outs by the setting, as the program does.
+    std::optional<ScopedEnv> m_driverScale;
     sim::Instrument m_instrument{sim::ModelInfoFor("QEL-4201")};
     sim::GpibSimServer m_server{m_instrument};
     const Driver& m_d = Load();
@@ -169,7 +173,7 @@ TEST_F(GpibFront, NoInstrumentAtTheAddressFailsLikeARealBus)
 
 TEST_F(GpibFront, NoBusWithoutTheSocket)
 {
-    ::setenv("TESSIVAR_SIM_GPIB_SOCKET", "/nonexistent/tessivar.sock", 1);
+    ScopedEnv noBus("TESSIVAR_SIM_GPIB_SOCKET", "/nonexistent/tessivar.sock");
     EXPECT_EQ(m_d.ibdev(0, 15, 0, GPIB_T3s, 1, 0), -1);
     EXPECT_NE(m_d.threadIbsta() & GPIB_ERR, 0);
     EXPECT_EQ(m_d.threadIberr(), GPIB_ENEB);
@@ -270,7 +274,7 @@ TEST_F(GpibFront, InstrumentLeavesTheBusOnACloseFault)
 TEST_F(GpibFront, TwoThreadsInTurnAndALocalAndClearCallWhileAReadWaits)
 {
     // The reader waits in ibrd for a reply that does not come: 3 s scaled to 1.5 s.
-    ::setenv("TESSIVAR_TIME_SCALE", "0.5", 1);
+    std::optional<ScopedEnv> slowDriver(std::in_place, "TESSIVAR_TIME_SCALE", "0.5");
     int ud = Open();
     std::atomic<bool> readDone{false};
     std::atomic<bool> reading{false};
@@ -290,7 +294,7 @@ TEST_F(GpibFront, TwoThreadsInTurnAndALocalAndClearCallWhileAReadWaits)
     EXPECT_EQ(m_d.threadIbsta(), GPIB_CMPL);
     EXPECT_FALSE(readDone);
     reader.join();
-    ::setenv("TESSIVAR_TIME_SCALE", "0.02", 1);
+    slowDriver.reset();
     EXPECT_TRUE(readDone);
     EXPECT_NE(readerSta & GPIB_TIMO, 0);
     EXPECT_EQ(m_d.threadIbsta(), 0x100);

@@ -41,8 +41,9 @@ TEST(Memory, APresetStateIsWhatTheDumpsAndTheQueriesShow)
         const bool multi = model.ModelClass >= 3;
         EXPECT_EQ(AskText(instrument, multi ? ":RECALL:FRAM? 1" : ":RECALL:FRAM?"),
                   sim::DumpText(state, model, 1));
-        if (multi)
+        if (multi) {
             EXPECT_EQ(AskText(instrument, ":RECALL:FRAM? 2"), sim::DumpText(state, model, 2));
+        }
         EXPECT_EQ(AskText(instrument, ":CFACTOR?"), "6");
         EXPECT_EQ(AskText(instrument, ":VOLTAGE:AUTO?"), "0");
         EXPECT_EQ(AskText(instrument, ":RCONFIG?"), "1");

@@ -118,12 +118,19 @@ void SimFormTest::TearDown()
     session.reset();
     SetTimeScale(savedScale);
     MessageBoxes::Clear();
+    exportedScale.reset();
 }
 
 void SimFormTest::Start(TestLink link, const std::string& model)
 {
     session = std::make_unique<SimSession>(link, SimModel(model));
     form = std::make_unique<TQELForm>();
+}
+
+void SimFormTest::ExportTimeScale()
+{
+    exportedScale.reset();
+    exportedScale.emplace("TESSIVAR_TIME_SCALE", std::to_string(TimeScale()));
 }
 
 void SimFormTest::StartConnected(TestLink link, const std::string& model)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "front/PtySimServer.h"
 #include "front/TcpSimServer.h"
 #include "support/MessageBoxes.h"
+#include "support/ScopedEnv.h"
 
 enum class TestLink { RS232, USB, LAN, GPIB };
 
@@ -61,8 +63,12 @@ protected:
     void Start(TestLink link, const std::string& model = "QEL-4102");
     // Start, then connect through the panel.
     void StartConnected(TestLink link, const std::string& model = "QEL-4102");
+    // Hands the time scale to the test GPIB driver library, which scales its time-outs by it as the
+    // program does, until the end of the test.
+    void ExportTimeScale();
 
     std::unique_ptr<SimSession> session;
     std::unique_ptr<TQELForm> form;
     double savedScale = 1;
+    std::optional<ScopedEnv> exportedScale;
 };
