@@ -181,7 +181,7 @@ TEST_F(SysConfigCommands, TheEEditionChecksOnlyTheHarmonicOrder)
 TEST_F(SysConfigCommands, ACheckThatLosesTheLinkEndsSaveAtOnce)
 {
     Connect("QEL-4102");
-    SetText(form->PTEdit, "2.000");
+    form->PTEdit->SetTextNoChange("2.000");
     Instrument().AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, ":SCALING:PT:RATIO"));
     Save(Path("lost.txt"));
     EXPECT_EQ(Log(), std::vector<std::string>{":SCALING:PT:RATIO 2.000"});
