@@ -469,7 +469,15 @@ TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
     CheckControls(bounds);
 
     // The element values: written from the caches, read back apart from them, the chosen elements shown.
-    for (int ratio : {1005, 12, 9999999}) {
+    // Each ratio, and the texts the chosen elements' edits then show: element 2's SF ratio, near(17), and
+    // element 3's sensor ratios, near(300) and near(301).
+    struct Shown {
+        int Ratio;
+        const char *SF, *Ext1, *Ext2;
+    };
+    for (const Shown& shown : {Shown{1005, "1.022", "1.305", "1.306"}, Shown{12, "0.029", "0.312", "0.313"},
+                               Shown{9999999, "9999.982", "9999.699", "9999.698"}}) {
+        const int ratio = shown.Ratio;
         SCOPED_TRACE(ratio);
         // Each slot its own value near the ratio, within what a ratio edit holds.
         auto near = [ratio](int k) { return ratio > 5000000 ? ratio - k : ratio + k; };
@@ -506,9 +514,9 @@ TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
         EXPECT_FALSE(f.RatioVTCheck->Checked());
         EXPECT_TRUE(f.RatioCTCheck->Checked());
         EXPECT_FALSE(f.RatioSFCheck->Checked());
-        EXPECT_EQ(f.RatioSFEdit->Text().toStdString(), ThousandthsText(near(2 * 6 + 5)));
-        EXPECT_EQ(f.Ext1Edit->Text().toStdString(), ThousandthsText(near(300)));
-        EXPECT_EQ(f.Ext2Edit->Text().toStdString(), ThousandthsText(near(301)));
+        EXPECT_EQ(f.RatioSFEdit->Text().toStdString(), shown.SF);
+        EXPECT_EQ(f.Ext1Edit->Text().toStdString(), shown.Ext1);
+        EXPECT_EQ(f.Ext2Edit->Text().toStdString(), shown.Ext2);
         EXPECT_EQ(f.SentSettings34[Settings34::ScalingElement], 2);
         EXPECT_EQ(f.SentSettings34[Settings34::ExtRatioElement], 3);
     }
