@@ -45,6 +45,22 @@ protected:
         EXPECT_EQ(form->RangeSettling, 0);
         return log;
     }
+    // A fresh window connected to the same instrument, its settings page shown: what the page shows
+    // comes from the connection's recall alone.
+    [[nodiscard]] ::testing::AssertionResult ReconnectAFreshWindow()
+    {
+        form.reset();
+        form = std::make_unique<TQELForm>();
+        session->Connect(*form);
+        if (form->Connected != 1)
+            return ::testing::AssertionFailure() << "the fresh window did not connect";
+        form->show();
+        QApplication::processEvents();
+        form->QELPage->UserSelectPage(form->ModelClass == 1 ? form->SysConfigTab : form->SysConfigTab1);
+        form->WarnRangeTimer->SetEnabled(false);
+        form->SysConfigFolder = folder.path().toStdString();
+        return ::testing::AssertionSuccess();
+    }
     static Lines From(const Lines& log, const std::string& first)
     {
         for (size_t i = 0; i < log.size(); ++i)
@@ -623,15 +639,7 @@ TEST_P(SysConfigReconnect, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 
     // A fresh window's recall fills its pages from the instrument alone.
-    form.reset();
-    form = std::make_unique<TQELForm>();
-    session->Connect(*form);
-    ASSERT_EQ(form->Connected, 1);
-    form->show();
-    QApplication::processEvents();
-    form->QELPage->UserSelectPage(form->ModelClass == 1 ? form->SysConfigTab : form->SysConfigTab1);
-    form->WarnRangeTimer->SetEnabled(false);
-    form->SysConfigFolder = folder.path().toStdString();
+    ASSERT_TRUE(ReconnectAFreshWindow());
     const std::string again = ReadFile(SaveFile(QString("again-%1.txt").arg(c.Model)));
     std::vector<std::string> back = SetUpColumns(again);
     std::vector<std::string> file = SetUpColumns(golden);
@@ -666,15 +674,7 @@ TEST_F(SysConfigLoad, ASaveWithEveryElementChosenKeepsTheElementsOwnSensorRatios
         SCOPED_TRACE(c.Typed == nullptr ? "unchanged" : c.Typed);
         ASSERT_TRUE(Connect("QEL-4203"));
         Instrument().Handle(":INPUT:CURRENT:SRATIO:ELEMENT2 2.500,EXT1", sim::Link::Tcp);
-        form.reset();
-        form = std::make_unique<TQELForm>();
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1);
-        form->show();
-        QApplication::processEvents();
-        form->QELPage->UserSelectPage(form->SysConfigTab1);
-        form->WarnRangeTimer->SetEnabled(false);
-        form->SysConfigFolder = folder.path().toStdString();
+        ASSERT_TRUE(ReconnectAFreshWindow());
         ASSERT_EQ(form->SentSettings34[Settings34::ExtRatioElement], 0);
         if (c.Typed != nullptr)
             form->Ext1Edit->SetText(c.Typed);
