@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ListFormFixture.h"
+#include "support/ControlColors.h"
 
 namespace {
 
@@ -95,21 +96,6 @@ TEST_F(ListFormTest, TheLogGroupStaysFreeWhenNothingIsLogged)
 }
 
 // ---------------------------------------------------------------- colours
-
-TColor FontOf(QWidget* control)
-{
-    if (auto* edit = dynamic_cast<TEdit*>(control))
-        return edit->FontColor();
-    if (auto* combo = dynamic_cast<TComboBox*>(control))
-        return combo->FontColor();
-    if (auto* check = dynamic_cast<TCheckBox*>(control))
-        return check->FontColor();
-    if (auto* radio = dynamic_cast<TRadioGroup*>(control))
-        return radio->FontColor();
-    if (auto* group = dynamic_cast<TGroupBox*>(control))
-        return group->FontColor();
-    return -1;
-}
 
 class PaintTest : public ListFormTest
 {

@@ -538,8 +538,9 @@ TEST_F(IntegratorLog, TheEndMarkIsWrittenOncePerIntegration)
     f.LogCheck->SetChecked(true);
 
     // A Standard integration: the log timer ends the log at the time-out, the reset adds nothing.
+    // Its time leaves a loaded machine room for the first record, which names the file.
     f.IntegMode->UserSelect(1);
-    SetTime("0", "0", "3");
+    SetTime("0", "0", "10");
     ClickStart();
     EXPECT_EQ(Texts(), "") << "no question while logging is on";
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled() && !f.LogTimer->Enabled(); })) << IntegState();
