@@ -193,7 +193,7 @@ void ClearResultCells(TQELForm& f)
 
 void TQELForm::ClearReportResult()
 {
-    for (TVrNum* digits : {ReportTestHH, ReportTestMM, ReportTestSS})
+    for (TDigitReadout* digits : {ReportTestHH, ReportTestMM, ReportTestSS})
         digits->SetValue(0);
     ClearResultCells(*this);
     ReportChart->Series(0)->Clear();

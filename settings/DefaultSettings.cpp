@@ -191,7 +191,7 @@ void AddIntegratorSteps(DefaultSequence& steps)
     });
     steps.push_back([](TQELForm& f) {
         f.IntegElapsedSeconds = 0;
-        for (TVrNum* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
+        for (TDigitReadout* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
             digits->SetValue(0);
         for (TEdit* edit : {f.IntegSetTimeHHEdit, f.IntegSetTimeMMEdit, f.IntegSetTimeSSEdit})
             edit->SetText(QStringLiteral("0"));

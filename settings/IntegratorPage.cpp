@@ -14,9 +14,9 @@ TEdit* TimeEdit(QWidget* parent, const char* name, const QString& label, int lef
     return edit;
 }
 
-TVrNum* TimeDigits(QWidget* parent, const char* name, int left, int digits)
+TDigitReadout* TimeDigits(QWidget* parent, const char* name, int left, int digits)
 {
-    auto* number = new TVrNum(parent, name, digits);
+    auto* number = new TDigitReadout(parent, name, digits);
     number->SetBounds(left, 20, 50, 34);
     number->SetLeadingZero(true);
     return number;

@@ -277,9 +277,9 @@ TEST_F(ListFormTest, TheMeasuringLampOfTheClassLightsLimeOrRed)
     for (const Case& c :
          {Case{1, "QEL-4102"}, Case{2, "QEL-4201"}, Case{3, "QEL-4203"}, Case{4, "QEL-4202"}}) {
         UseClass(c.ModelClass, c.Model, 4);
-        TVrBlinkLed* led = c.ModelClass == 1
-                               ? form->MeasStatusLed
-                               : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
+        TBlinkLamp* led = c.ModelClass == 1
+                              ? form->MeasStatusLed
+                              : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
         form->SetMeasureLed("Lime");
         EXPECT_EQ(led->Color(), clLime);
         form->SetMeasureLed("Red");

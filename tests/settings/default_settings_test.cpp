@@ -300,7 +300,7 @@ TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
     EXPECT_EQ(f.IntegElapsedSeconds, 0);
     EXPECT_EQ(f.IntegSetSeconds, 0);
     EXPECT_EQ(f.IntegSetTimeSSEdit->Text(), "0");
-    for (TVrNum* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
+    for (TDigitReadout* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
         EXPECT_EQ(digits->Value(), 0);
 
     EXPECT_FALSE(f.LoadParaPanel->Visible());
