@@ -128,8 +128,8 @@ void TQELForm::InitializeForm()
                                          GraphTHDPanel, TrendPanel, SysConfigPanel})
         control->setEnabled(false);
 
-    // Window size and pages. The border is single: the window keeps its size, so the
-    // window system never resizes it (and a resize never moves it to the centre).
+    // Window size and pages. The border is single: the window keeps a fixed size and is
+    // never resized (so a resize never moves it back to the centre).
     SetOuterSize(1210, 730);
     setFixedSize(size());
     QELPage->SetActivePage(MeasureTab);

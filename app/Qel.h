@@ -1737,7 +1737,8 @@ private:
     void BuildLogGroup();
     // The members that the reset before each connection puts back to their start values.
     void ResetRunState();
-    // Shows the settings and trend tabs of the model class, in the window system's order.
+    // Shows the settings and trend tabs of the model class; each shown tab takes the place
+    // right after the first page, ahead of its hidden twin.
     void ArrangeClassTabs(bool settingsPages);
     int m_designedDisplayGroupTop = 0;
     int m_designedReportDisplayGroupTop = 0;
