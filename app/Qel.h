@@ -388,9 +388,6 @@ public:
     void BuildEnlargeBoxes();
     void UpdateItemBoxes(int box);
     void ShowItemBoxValues();
-    // Lamps of the range warning flags.
-    void ShowRangeWarning(const std::string& flags);
-    void ShowRangeWarningMulti(const std::string& flags);
 
     // List grid, enlarge choosers, display sync, control states
     // (measure/ListGrid.cpp, EnlargeChooser.cpp, DisplaySync.cpp, ControlStates.cpp).
@@ -506,9 +503,6 @@ public:
     // integration time).
     NumericValueState NumericFormatState();
     NumericValueTargets NumericFormatTargets(unsigned& elapsed);
-    void ShowAutoRange(const std::string& kind);
-    // The waveform scale factor of the range the last reply reports, the readout left as it is.
-    void FollowAutoRangeScale(const std::string& kind);
     void ShowIntegValues();
     // Stops the reader of the link in use and returns at once: the pass in progress ends on
     // its own, within one read time-out.
@@ -553,6 +547,13 @@ public:
     void QueryRangeWarningMulti();
     // The query with its resends, for 4 or 8 flags.
     void QueryRangeWarningFlags(size_t count);
+    // Lamps of the range warning flags (ranges/RangeLamps.cpp).
+    void ShowRangeWarning(const std::string& flags);
+    void ShowRangeWarningMulti(const std::string& flags);
+    // The range readout while measuring (ranges/AutoRangeDisplay.cpp).
+    void ShowAutoRange(const std::string& kind);
+    // The waveform scale factor of the range the last reply reports, the readout left as it is.
+    void FollowAutoRangeScale(const std::string& kind);
 
     // --- range tables, range set and read-back, range radio groups and range skipping
     // commands (ranges/RangeMapping.cpp, RangeCommands.cpp, RangeSkipping.cpp, RangePages.cpp) ---
@@ -1442,8 +1443,7 @@ public:
 
     // ==================================================================== config/
     // --- system configuration files: the Save and Load buttons of each settings page, and
-    // the controls a file carries (config/SysConfigPage.cpp, SysConfigCommands.cpp,
-    // SysConfigControls.cpp) ---
+    // the controls a file carries (config/SysConfigCommands.cpp, SysConfigControls.cpp) ---
     // The file buttons of the settings groups (whose captions name the file last saved or loaded).
     TButton* SysConfigSaveBtn = nullptr;
     TButton* SysConfigLoadBtn = nullptr;
