@@ -15,6 +15,8 @@
 #include "link/ExchangeRules.h"
 #include "link/IoType.h"
 #include "link/Link.h"
+#include "platform/Charts.h"
+#include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"

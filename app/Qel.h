@@ -18,30 +18,41 @@
 
 #include "charts/HarmonicsReply.h"
 #include "charts/WaveformBlock.h"
-#include "config/SysConfigFile.h"
 #include "logging/LogNames.h"
 #include "measure/ItemCodes.h"
 #include "measure/NumericItemList.h"
 #include "measure/NumericValue.h"
 #include "measure/PollReply.h"
-#include "platform/Charts.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Grids.h"
-#include "platform/Indicators.h"
 #include "platform/MessageBox.h"
 #include "platform/Pages.h"
-#include "ranges/RangeReplies.h"
 #include "ranges/RangeTables.h"
 #include "recall/CalRecord.h"
-#include "report/ReportConfigFile.h"
 #include "report/ReportLimits.h"
 #include "report/ReportRun.h"
 #include "settings/AnalogOutputItems.h"
-#include "settings/RatioText.h"
 #include "settings/SetVerify.h"
 #include "settings/SettingsCache.h"
+
+// Held only through pointers and references here: their headers are included by the files that
+// use them, so a change to one rebuilds only those.
+class TBlinkLamp;
+class TChart;
+class TDigitReadout;
+class TOpenDialog;
+class TPrintDialog;
+class TPrinterSetupDialog;
+class TSaveDialog;
+class TVrLabel;
+struct ConfigColumn;
+struct ConfigValues;
+struct RangeReplyText;
+struct RatioBounds;
+struct ReportConfigContent;
+struct SysConfigContent;
+struct SysConfigContext;
 
 using byte = uint8_t;
 

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 
 #include "config/ConfigFiles.h"
+#include "config/SysConfigFile.h"
 #include "config/SysConfigNames.h"
 #include "measure/DisplayItems.h"
+#include "platform/Dialogs.h"
 
 namespace {
 

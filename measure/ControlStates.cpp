@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Indicators.h"
+
 namespace {
 
 // The two pages a paint row serves: the settings page of the class group and its test report

@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "measure/PageParts.h"
+#include "platform/Indicators.h"
 
 namespace {
 

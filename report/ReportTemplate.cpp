@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 
+#include "platform/Charts.h"
 #include "platform/Clock.h"
+#include "platform/Indicators.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "measure/PageParts.h"
+#include "platform/Charts.h"
+#include "platform/Indicators.h"
 
 namespace {
 

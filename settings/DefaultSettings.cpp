@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Indicators.h"
+
 namespace {
 
 // One step of a sequence: controls set as a user would set them, then at most one setter.

@@ -1,6 +1,8 @@
 // The Integrator tab of the Measure page.
 #include "app/Qel.h"
 
+#include "platform/Indicators.h"
+
 namespace {
 
 TEdit* TimeEdit(QWidget* parent, const char* name, const QString& label, int left, int maxLength)

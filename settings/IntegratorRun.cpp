@@ -7,8 +7,10 @@
 #include "link/IoType.h"
 #include "measure/NumericValue.h"
 #include "platform/Clock.h"
+#include "platform/Indicators.h"
 #include "platform/SerialPort.h"
 #include "platform/ThreadComponent.h"
+#include "settings/RatioText.h"
 
 namespace {
 

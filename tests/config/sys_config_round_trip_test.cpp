@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigFixture.h"
+#include "config/SysConfigFile.h"
+#include "settings/RatioText.h"
 
 namespace {
 

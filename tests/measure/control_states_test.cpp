@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ListFormFixture.h"
+#include "platform/Indicators.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "measure/RunFixture.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsFixture.h"
+#include "platform/Indicators.h"
 #include "support/Wait.h"
 
 using sim::Fault;
