@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Indicators.h"
+
 namespace {
 
 // The two pages a paint row serves: the settings page of the class group and its test report
@@ -473,7 +475,7 @@ void TQELForm::ColorSettingControls(const std::string& state)
 
 void TQELForm::SetMeasureLed(const std::string& color)
 {
-    TVrBlinkLed* led = ModelClass == 1 ? MeasStatusLed : (ModelClass == 2 ? MeasStatusLed1 : MeasStatusLed2);
+    TBlinkLamp* led = ModelClass == 1 ? MeasStatusLed : (ModelClass == 2 ? MeasStatusLed1 : MeasStatusLed2);
     led->SetColor(color == "Lime" ? clLime : clRed);
     // While the poll timer runs its next tick repaints the lamp.
     if (!MeasTimer->Enabled())

@@ -2,6 +2,8 @@
 // range skipping commands: skipping on or off, kept-range lists, peak-over jump ranges.
 #include "app/Qel.h"
 
+#include "ranges/RangeReplies.h"
+
 namespace {
 
 const char* const kEEdition = "QEL-4201E";

@@ -11,6 +11,7 @@
 
 #include "config/ConfigFiles.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "report/ReportConfigFile.h"
 
 namespace {

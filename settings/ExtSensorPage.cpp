@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "settings/RatioText.h"
+
 namespace {
 
 constexpr int kEnterKey = 13;

@@ -3,6 +3,8 @@
 // with read-back, and the validators of the ratio edits.
 #include "app/Qel.h"
 
+#include "settings/RatioText.h"
+
 namespace {
 
 constexpr int kEnterKey = 13;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "config/ConfigFixture.h"
+#include "platform/Dialogs.h"
 #include "settings/RatioText.h"
 
 namespace {

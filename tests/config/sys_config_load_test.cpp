@@ -13,6 +13,7 @@
 
 #include "config/ConfigFixture.h"
 #include "config/ConfigText.h"
+#include "config/SysConfigColumns.h"
 #include "config/SysConfigNames.h"
 
 namespace {

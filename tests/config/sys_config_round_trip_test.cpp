@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigFixture.h"
+#include "config/SysConfigFile.h"
+#include "settings/RatioText.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ListFormFixture.h"
+#include "platform/Indicators.h"
 #include "support/ControlColors.h"
 
 namespace {
@@ -263,9 +264,9 @@ TEST_F(ListFormTest, TheMeasuringLampOfTheClassLightsLimeOrRed)
     for (const Case& c :
          {Case{1, "QEL-4102"}, Case{2, "QEL-4201"}, Case{3, "QEL-4203"}, Case{4, "QEL-4202"}}) {
         UseClass(c.ModelClass, c.Model, 4);
-        TVrBlinkLed* led = c.ModelClass == 1
-                               ? form->MeasStatusLed
-                               : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
+        TBlinkLamp* led = c.ModelClass == 1
+                              ? form->MeasStatusLed
+                              : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
         form->SetMeasureLed("Lime");
         EXPECT_EQ(led->Color(), clLime);
         form->SetMeasureLed("Red");

@@ -11,6 +11,7 @@
 #include "measure/ItemCodes.h"
 #include "measure/RunFixture.h"
 #include "platform/Colors.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "measure/RunFixture.h"
 #include "platform/Colors.h"
 #include "platform/Gpib488.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 
 using sim::Fault;
