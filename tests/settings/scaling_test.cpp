@@ -262,10 +262,10 @@ void TypeInto(TEdit* edit, const QString& text)
 
 TEST_F(ScalingTest, RatioAndSensorEditsTakeACommaAsTheirPointAndKeepEveryOtherTypedCharacter)
 {
-    Connect("QEL-4201", true, [](sim::SettingsState& s) {
+    ASSERT_TRUE(Connect("QEL-4201", true, [](sim::SettingsState& s) {
         s.Scaling[0].VtOn = true;
         s.CurrentInput = 1;
-    });
+    }));
     struct Case {
         TEdit* TQELForm::*Edit;
         const char* Typed;
