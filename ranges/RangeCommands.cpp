@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "platform/Clock.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -118,11 +119,7 @@ void TQELForm::ShowConfirmedRange(RangeInput input, int rangeIndex, const RangeR
     UpdateWaveScaleFactors(kind);
 }
 
-TPanel* TQELForm::SettingsPanelOfPage()
-{
-    return TwinControl(ModelClass, TestReportMode != 0, SysConfigPanel, SysConfigPanel1,
-                       TestReportConfigSysPanel, TestReportConfigSysPanel1);
-}
+TPanel* TQELForm::SettingsPanelOfPage() { return LiveOfClass(SysConfigPanel, SysConfigPanel1); }
 
 void TQELForm::RangeGroupClicked(TRadioGroup* group, const std::string& mappingKind, bool send)
 {

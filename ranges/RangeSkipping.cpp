@@ -2,6 +2,8 @@
 // range skipping commands: skipping on or off, kept-range lists, peak-over jump ranges.
 #include "app/Qel.h"
 
+#include "settings/SettingControls.h"
+
 namespace {
 
 const char* const kEEdition = "QEL-4201E";
@@ -80,14 +82,13 @@ void TQELForm::FillRangeRadioGroups()
 void TQELForm::SetRangeConfigState()
 {
     const bool class1 = ModelClass == 1;
-    TCheckBox* box = TwinControl(ModelClass, TestReportMode != 0, VAConfigCheckBox, VAExtConfigCheckBox,
-                                 TestReportVAConfigCheckBox, TestReportVAExtConfigCheckBox);
+    TCheckBox* box = LiveOfClass(VAConfigCheckBox, VAExtConfigCheckBox);
     const int on = box != nullptr && box->Checked() ? 1 : 0;
     const QString config = on ? QStringLiteral("-Range-Config") : QStringLiteral("-Range");
 
     QString current = QStringLiteral("I");
     if (!class1 && ModelName != kEEdition) {
-        TRadioGroup* extState = TestReportMode ? TestReportExtState : ExtState;
+        TRadioGroup* extState = Live(ExtState);
         int item = extState != nullptr ? extState->ItemIndex() : 0;
         if (item == 1)
             current = QStringLiteral("Ext1");

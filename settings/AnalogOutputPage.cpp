@@ -4,6 +4,7 @@
 #include "app/Qel.h"
 
 #include "settings/AnalogOutputItems.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -337,14 +338,14 @@ void TQELForm::FillAnalogOutputItemLists(int channel)
 void TQELForm::DAFormatClick()
 {
     SetAnalogOutputPreset();
-    (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1)->SetFocus();
+    Live(SysConfigPanel1)->SetFocus();
 }
 
 void TQELForm::DACHChange(int channel)
 {
     SetAnalogOutputChannel(channel);
     if (!OffLine)
-        (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1)->SetFocus();
+        Live(SysConfigPanel1)->SetFocus();
 }
 
 void TQELForm::DACH_1Change(int channel)
@@ -375,7 +376,7 @@ void CheckTimeEdit(TQELForm& form, TEdit* edit, int max, const QString& message,
         form.InputInvalid = 0;
         form.SetIntegrationOutputTime();
         if (event == TimeEditEvent::Entered && !form.OffLine)
-            (form.TestReportMode ? form.TestReportConfigSysPanel1 : form.SysConfigPanel1)->SetFocus();
+            form.Live(form.SysConfigPanel1)->SetFocus();
         return;
     }
 }

@@ -3,6 +3,8 @@
 // with read-back, and the validators of the ratio edits.
 #include "app/Qel.h"
 
+#include "settings/SettingControls.h"
+
 namespace {
 
 constexpr int kEnterKey = 13;
@@ -285,7 +287,7 @@ void TQELForm::ConnectScalingEvents()
 void TQELForm::SetPtCtState(const std::string& kind)
 {
     const bool pt = kind == "PT";
-    TCheckBox* box = TestReportMode ? (pt ? TestReportPTCheck : TestReportCTCheck) : (pt ? PTCheck : CTCheck);
+    TCheckBox* box = Live(pt ? PTCheck : CTCheck);
     const bool on = box->Checked();
     SettingExchange state;
     state.Header = pt ? ":SCALING:PT:STATE" : ":SCALING:CT:STATE";
@@ -396,7 +398,7 @@ void TQELForm::SetPtCtRatio(const std::string& kind)
 {
     RetryCount = 0;
     const bool pt = kind == "PT";
-    TEdit* edit = TestReportMode ? (pt ? TestReportPTEdit : TestReportCTEdit) : (pt ? PTEdit : CTEdit);
+    TEdit* edit = Live(pt ? PTEdit : CTEdit);
     // An empty ratio (a file that holds none) shows the ratio the instrument keeps.
     if (edit->Text().trimmed().isEmpty()) {
         TakeBackRatio(edit);
@@ -491,12 +493,7 @@ void TQELForm::ShowElementScalingRatio(int element, const std::string& kind)
 
 // ---------------------------------------------------------------- handlers
 
-void TQELForm::FocusRatioPanel()
-{
-    TPanel* panel = ModelClass == 1 ? (TestReportMode ? TestReportConfigSysPanel : SysConfigPanel)
-                                    : (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1);
-    panel->SetFocus();
-}
+void TQELForm::FocusRatioPanel() { Live(ModelClass == 1 ? SysConfigPanel : SysConfigPanel1)->SetFocus(); }
 
 void TQELForm::PTCheckClick()
 {
@@ -609,26 +606,22 @@ void TQELForm::TakeBackRatio(TEdit* edit)
 
 void TQELForm::PTEditExit()
 {
-    RatioEditLeft(TestReportMode ? TestReportPTEdit : PTEdit, kPtCtRatioBounds, kPTMessage,
-                  [this] { SetPtCtRatio("PT"); });
+    RatioEditLeft(Live(PTEdit), kPtCtRatioBounds, kPTMessage, [this] { SetPtCtRatio("PT"); });
 }
 
 void TQELForm::PTEditKeyDown(int& Key)
 {
-    RatioEditEntered(Key, TestReportMode ? TestReportPTEdit : PTEdit, kPtCtRatioBounds, kPTMessage,
-                     [this] { SetPtCtRatio("PT"); });
+    RatioEditEntered(Key, Live(PTEdit), kPtCtRatioBounds, kPTMessage, [this] { SetPtCtRatio("PT"); });
 }
 
 void TQELForm::CTEditExit()
 {
-    RatioEditLeft(TestReportMode ? TestReportCTEdit : CTEdit, kPtCtRatioBounds, kCTMessage1,
-                  [this] { SetPtCtRatio("CT"); });
+    RatioEditLeft(Live(CTEdit), kPtCtRatioBounds, kCTMessage1, [this] { SetPtCtRatio("CT"); });
 }
 
 void TQELForm::CTEditKeyDown(int& Key)
 {
-    RatioEditEntered(Key, TestReportMode ? TestReportCTEdit : CTEdit, kPtCtRatioBounds, kCTMessage1,
-                     [this] { SetPtCtRatio("CT"); });
+    RatioEditEntered(Key, Live(CTEdit), kPtCtRatioBounds, kCTMessage1, [this] { SetPtCtRatio("CT"); });
 }
 
 void TQELForm::RatioVTEditExit()
