@@ -90,13 +90,11 @@ ScalingKind KindOf(const std::string& kind)
     return {ScalingEntry::VTState, ScalingEntry::VTRatio, "VT", ":SCALING:STATE1", ":INPUT:SCALING:VT:"};
 }
 
-// The state box and ratio edit of a kind on the settings page of classes 2-4, and their test report
-// twins (class 2).
+// The state box and ratio edit of a kind on the settings page of classes 2-4, and their status
+// lamps on the measuring and test report pages.
 struct ScalingControls {
     TCheckBox* Box;
     TEdit* Edit;
-    TCheckBox* ReportBox;
-    TEdit* ReportEdit;
     TLabel* Label;
     TLabel* ReportLabel;
 };
@@ -104,24 +102,21 @@ struct ScalingControls {
 ScalingControls ControlsOf(TQELForm& f, const std::string& kind)
 {
     if (kind == "CT")
-        return {f.RatioCTCheck,          f.RatioCTEdit,      f.TestReportRatioCTCheck,
-                f.TestReportRatioCTEdit, f.MeasCTStatusLab1, f.ReportMeasCTStatusLab1};
+        return {f.RatioCTCheck, f.RatioCTEdit, f.MeasCTStatusLab1, f.ReportMeasCTStatusLab1};
     if (kind == "SF")
-        return {f.RatioSFCheck,          f.RatioSFEdit,     f.TestReportRatioSFCheck,
-                f.TestReportRatioSFEdit, f.MeasSFStatusLab, f.ReportMeasSFStatusLab};
-    return {f.RatioVTCheck,          f.RatioVTEdit,     f.TestReportRatioVTCheck,
-            f.TestReportRatioVTEdit, f.MeasVTStatusLab, f.ReportMeasVTStatusLab};
+        return {f.RatioSFCheck, f.RatioSFEdit, f.MeasSFStatusLab, f.ReportMeasSFStatusLab};
+    return {f.RatioVTCheck, f.RatioVTEdit, f.MeasVTStatusLab, f.ReportMeasVTStatusLab};
 }
 
 // The controls read on the page in use: the test report twins on class 2 while the test report is
 // shown; classes 3 and 4 have none.
 TCheckBox* BoxInUse(const TQELForm& f, const ScalingControls& c)
 {
-    return f.TestReportMode && f.ModelClass == 2 ? c.ReportBox : c.Box;
+    return f.ModelClass == 2 ? f.Live(c.Box) : c.Box;
 }
 TEdit* EditInUse(const TQELForm& f, const ScalingControls& c)
 {
-    return f.TestReportMode && f.ModelClass == 2 ? c.ReportEdit : c.Edit;
+    return f.ModelClass == 2 ? f.Live(c.Edit) : c.Edit;
 }
 
 // The lamp of classes 3 and 4: lime while any scaling of elements 1 to 3 is on.
@@ -322,7 +317,7 @@ void TQELForm::SetScalingState(const std::string& kind)
     if (SetAndVerify(state).End != ExchangeEnd::Confirmed)
         return;
     ShowRatioEditState(c.Edit, on);
-    ShowRatioEditState(c.ReportEdit, on);
+    ShowRatioEditState(Twin(c.Edit), on);
     c.Label->SetFontColor(OnColor(on));
     c.ReportLabel->SetFontColor(OnColor(on));
 }
