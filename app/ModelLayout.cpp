@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "link/Link.h"
+#include "platform/Charts.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "link/ExchangeRules.h"
 #include "link/IoType.h"
 #include "link/Link.h"
+#include "platform/Charts.h"
+#include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
@@ -128,8 +130,8 @@ void TQELForm::InitializeForm()
                                          GraphTHDPanel, TrendPanel, SysConfigPanel})
         control->setEnabled(false);
 
-    // Window size and pages. The border is single: the window keeps its size, so the
-    // window system never resizes it (and a resize never moves it to the centre).
+    // Window size and pages. The border is single: the window keeps a fixed size and is
+    // never resized (so a resize never moves it back to the centre).
     SetOuterSize(1210, 730);
     setFixedSize(size());
     QELPage->SetActivePage(MeasureTab);

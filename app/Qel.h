@@ -18,30 +18,41 @@
 
 #include "charts/HarmonicsReply.h"
 #include "charts/WaveformBlock.h"
-#include "config/SysConfigFile.h"
 #include "logging/LogNames.h"
 #include "measure/ItemCodes.h"
 #include "measure/NumericItemList.h"
 #include "measure/NumericValue.h"
 #include "measure/PollReply.h"
-#include "platform/Charts.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Grids.h"
-#include "platform/Indicators.h"
 #include "platform/MessageBox.h"
 #include "platform/Pages.h"
-#include "ranges/RangeReplies.h"
 #include "ranges/RangeTables.h"
 #include "recall/CalRecord.h"
-#include "report/ReportConfigFile.h"
 #include "report/ReportLimits.h"
 #include "report/ReportRun.h"
 #include "settings/AnalogOutputItems.h"
-#include "settings/RatioText.h"
 #include "settings/SetVerify.h"
 #include "settings/SettingsCache.h"
+
+// Held only through pointers and references here: their headers are included by the files that
+// use them, so a change to one rebuilds only those.
+class TBlinkLamp;
+class TChart;
+class TDigitReadout;
+class TOpenDialog;
+class TPrintDialog;
+class TPrinterSetupDialog;
+class TSaveDialog;
+class TVrLabel;
+struct ConfigColumn;
+struct ConfigValues;
+struct RangeReplyText;
+struct RatioBounds;
+struct ReportConfigContent;
+struct SysConfigContent;
+struct SysConfigContext;
 
 using byte = uint8_t;
 
@@ -301,9 +312,9 @@ public:
     TCheckBox* ListMeasItemScreenSync = nullptr;
     TButton* InsertItemBtn = nullptr;
     TButton* DelItemBtn = nullptr;
-    TVrBlinkLed* MeasStatusLed = nullptr;
-    TVrBlinkLed* MeasStatusLed1 = nullptr;
-    TVrBlinkLed* MeasStatusLed2 = nullptr;
+    TBlinkLamp* MeasStatusLed = nullptr;
+    TBlinkLamp* MeasStatusLed1 = nullptr;
+    TBlinkLamp* MeasStatusLed2 = nullptr;
     TLabel* MeasIntegStatusLab = nullptr;
     TLabel* MeasIntegStatusLab1 = nullptr;
     TLabel* MeasIntegStatusLab2 = nullptr;
@@ -388,9 +399,6 @@ public:
     void BuildEnlargeBoxes();
     void UpdateItemBoxes(int box);
     void ShowItemBoxValues();
-    // Lamps of the range warning flags.
-    void ShowRangeWarning(const std::string& flags);
-    void ShowRangeWarningMulti(const std::string& flags);
 
     // List grid, enlarge choosers, display sync, control states
     // (measure/ListGrid.cpp, EnlargeChooser.cpp, DisplaySync.cpp, ControlStates.cpp).
@@ -506,9 +514,6 @@ public:
     // integration time).
     NumericValueState NumericFormatState();
     NumericValueTargets NumericFormatTargets(unsigned& elapsed);
-    void ShowAutoRange(const std::string& kind);
-    // The waveform scale factor of the range the last reply reports, the readout left as it is.
-    void FollowAutoRangeScale(const std::string& kind);
     void ShowIntegValues();
     // Stops the reader of the link in use and returns at once: the pass in progress ends on
     // its own, within one read time-out.
@@ -553,6 +558,13 @@ public:
     void QueryRangeWarningMulti();
     // The query with its resends, for 4 or 8 flags.
     void QueryRangeWarningFlags(size_t count);
+    // Lamps of the range warning flags (ranges/RangeLamps.cpp).
+    void ShowRangeWarning(const std::string& flags);
+    void ShowRangeWarningMulti(const std::string& flags);
+    // The range readout while measuring (ranges/AutoRangeDisplay.cpp).
+    void ShowAutoRange(const std::string& kind);
+    // The waveform scale factor of the range the last reply reports, the readout left as it is.
+    void FollowAutoRangeScale(const std::string& kind);
 
     // --- range tables, range set and read-back, range radio groups and range skipping
     // commands (ranges/RangeMapping.cpp, RangeCommands.cpp, RangeSkipping.cpp, RangePages.cpp) ---
@@ -748,9 +760,9 @@ public:
     TEdit* IntegSetTimeMMEdit = nullptr;
     TEdit* IntegSetTimeSSEdit = nullptr;
     TGroupBox* IntegTestTimeBox = nullptr;
-    TVrNum* IntegTestTimeHH = nullptr;
-    TVrNum* IntegTestTimeMM = nullptr;
-    TVrNum* IntegTestTimeSS = nullptr;
+    TDigitReadout* IntegTestTimeHH = nullptr;
+    TDigitReadout* IntegTestTimeMM = nullptr;
+    TDigitReadout* IntegTestTimeSS = nullptr;
     TLabel* IntegStateHeaderLab = nullptr;
     TLabel* IntegStateLab = nullptr;
     TButton* IntegStartBtn = nullptr;
@@ -1453,8 +1465,7 @@ public:
 
     // ==================================================================== config/
     // --- system configuration files: the Save and Load buttons of each settings page, and
-    // the controls a file carries (config/SysConfigPage.cpp, SysConfigCommands.cpp,
-    // SysConfigControls.cpp) ---
+    // the controls a file carries (config/SysConfigCommands.cpp, SysConfigControls.cpp) ---
     // The file buttons of the settings groups (whose captions name the file last saved or loaded).
     TButton* SysConfigSaveBtn = nullptr;
     TButton* SysConfigLoadBtn = nullptr;
@@ -1604,9 +1615,9 @@ public:
     TEdit* ReportStopHHEdit = nullptr;
     TEdit* ReportStopMMEdit = nullptr;
     TEdit* ReportStopSSEdit = nullptr;
-    TVrNum* ReportTestHH = nullptr;
-    TVrNum* ReportTestMM = nullptr;
-    TVrNum* ReportTestSS = nullptr;
+    TDigitReadout* ReportTestHH = nullptr;
+    TDigitReadout* ReportTestMM = nullptr;
+    TDigitReadout* ReportTestSS = nullptr;
     TStringGrid* TestReportConfigGrid = nullptr;
     TStringGrid* TestReportConfig1Grid = nullptr;
     TStringGrid* ReportLimitGrid = nullptr;
@@ -1757,7 +1768,8 @@ private:
     void BuildLogGroup();
     // The members that the reset before each connection puts back to their start values.
     void ResetRunState();
-    // Shows the settings and trend tabs of the model class, in the window system's order.
+    // Shows the settings and trend tabs of the model class; each shown tab takes the place
+    // right after the first page, ahead of its hidden twin.
     void ArrangeClassTabs(bool settingsPages);
     int m_designedDisplayGroupTop = 0;
     int m_designedReportDisplayGroupTop = 0;

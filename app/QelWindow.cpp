@@ -3,6 +3,7 @@
 // that owns the page.
 #include "app/Qel.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/SerialPort.h"
 #include "platform/TcpClient.h"

@@ -1,6 +1,5 @@
 // Program entry: the application, the main window and the message loop. An
-// exception that escapes an event handler is shown and the program goes on, as the
-// window system's framework does.
+// exception that escapes an event handler is shown and the program goes on.
 #include <clocale>
 #include <exception>
 

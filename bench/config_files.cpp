@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include "app/Qel.h"
+#include "config/SysConfigFile.h"
 #include "core/Instrument.h"
 #include "core/Models.h"
 #include "front/TcpSimServer.h"

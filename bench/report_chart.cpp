@@ -19,6 +19,7 @@
 
 #include "app/Qel.h"
 #include "measure/ItemCodes.h"
+#include "platform/Charts.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "report/ReportRun.h"

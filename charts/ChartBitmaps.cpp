@@ -4,6 +4,7 @@
 
 #include "charts/ChartElements.h"
 #include "charts/TrendValues.h"
+#include "platform/Charts.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "charts/ChartElements.h"
 #include "charts/TrendValues.h"
 #include "charts/WaveformBlock.h"
+#include "platform/Charts.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include "platform/Charts.h"
 #include "platform/Colors.h"
 
 namespace {

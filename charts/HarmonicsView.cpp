@@ -9,6 +9,7 @@
 #include "charts/HarmonicsDisplay.h"
 #include "charts/HarmonicsReply.h"
 #include "measure/ItemCodes.h"
+#include "platform/Charts.h"
 #include "platform/Colors.h"
 
 namespace {

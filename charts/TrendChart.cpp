@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "charts/TrendValues.h"
+#include "platform/Charts.h"
 #include "platform/Colors.h"
 #include "platform/MessageBox.h"
 

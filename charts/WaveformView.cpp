@@ -6,6 +6,7 @@
 
 #include "charts/ChartElements.h"
 #include "charts/WaveformBlock.h"
+#include "platform/Charts.h"
 #include "platform/Colors.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// The Save and Load buttons of the settings pages: Save checks the typed values, completes the
-// chosen name and writes the file; Load reads a whole file, sets the pages and the list from it
-// and brings the instrument in line.
+// The Save and Load buttons of the settings pages (whose captions name the configuration file
+// last saved or loaded), their wiring and their handlers: Save checks the typed values, completes
+// the chosen name and writes the file; Load reads a whole file, sets the pages and the list from
+// it and brings the instrument in line.
 #include "app/Qel.h"
 
 #include <algorithm>
@@ -8,14 +9,55 @@
 #include <QFileInfo>
 
 #include "config/ConfigFiles.h"
+#include "config/SysConfigFile.h"
 #include "config/SysConfigNames.h"
 #include "measure/DisplayItems.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
 const char* const kEEdition = "QEL-4201E";
 
+// At the foot of the left column of each settings group, below the data update rate of
+// classes 2-4 (the one free band there) and in the same place on the class 1 page.
+constexpr int kButtonLeft = 74;
+constexpr int kButtonTop = 600;
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 26;
+constexpr int kButtonGap = 10;
+
+TButton* FileButton(QWidget* group, const char* name, const QString& caption, int left, int top)
+{
+    auto* button = new TButton(group, name);
+    button->SetBounds(left, top, kButtonWidth, kButtonHeight);
+    button->SetCaption(caption);
+    return button;
+}
+
 } // namespace
+
+void TQELForm::BuildSysConfigFileControls()
+{
+    // TempSysConfigGroupBox: class 1
+    SysConfigSaveBtn = FileButton(TempSysConfigGroupBox, "SysConfigSaveBtn", QStringLiteral("Save"),
+                                  kButtonLeft, kButtonTop);
+    SysConfigLoadBtn = FileButton(TempSysConfigGroupBox, "SysConfigLoadBtn", QStringLiteral("Load"),
+                                  kButtonLeft + kButtonWidth + kButtonGap, kButtonTop);
+
+    // TempSysConfigGroupBox1: classes 2-4
+    SysConfigSaveBtn1 = FileButton(TempSysConfigGroupBox1, "SysConfigSaveBtn1", QStringLiteral("Save"),
+                                   kButtonLeft, kButtonTop);
+    SysConfigLoadBtn1 = FileButton(TempSysConfigGroupBox1, "SysConfigLoadBtn1", QStringLiteral("Load"),
+                                   kButtonLeft + kButtonWidth + kButtonGap, kButtonTop);
+}
+
+void TQELForm::ConnectSysConfigFileEvents()
+{
+    for (TButton* save : {SysConfigSaveBtn, SysConfigSaveBtn1})
+        save->OnClick = [this] { SysConfigSaveBtnClick(); };
+    for (TButton* load : {SysConfigLoadBtn, SysConfigLoadBtn1})
+        load->OnClick = [this] { SysConfigLoadBtnClick(); };
+}
 
 bool TQELForm::TypedValuesAccepted(TypedValueCheck check)
 {

@@ -9,8 +9,11 @@
 
 #include "config/ConfigFiles.h"
 #include "config/ConfigText.h"
+#include "config/SysConfigColumns.h"
+#include "config/SysConfigFile.h"
 #include "logging/LogNames.h"
 #include "platform/Clock.h"
+#include "settings/RatioText.h"
 
 namespace {
 

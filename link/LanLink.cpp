@@ -11,20 +11,20 @@ bool TLanLink::IsUp() { return m_client.Connected(); }
 
 bool TLanLink::IsUpToLeave() { return m_client.Connected(); }
 
-void TLanLink::ClearInput() { m_client.IOHandler().InputBufferClear(); }
+void TLanLink::ClearInput() { m_client.Io().InputBufferClear(); }
 
 bool TLanLink::WriteCommand(const std::string& line)
 {
-    m_client.IOHandler().InputBufferClear();
-    m_client.IOHandler().WriteLn(line);
+    m_client.Io().InputBufferClear();
+    m_client.Io().WriteLn(line);
     return true;
 }
 
-void TLanLink::WriteRaw(const std::string& text) { m_client.IOHandler().Write(text); }
+void TLanLink::WriteRaw(const std::string& text) { m_client.Io().Write(text); }
 
 TLinkRead TLanLink::ReadOnce(std::span<std::uint8_t>, int waitMs)
 {
-    TIdIOHandler& io = m_client.IOHandler();
+    TTcpIo& io = m_client.Io();
     io.CheckForDataOnSource(waitMs);
     if (io.InputBufferIsEmpty())
         return {};
@@ -37,7 +37,7 @@ void TLanLink::Release() {}
 
 void TLanLink::Close()
 {
-    TIdIOHandler& io = m_client.IOHandler();
+    TTcpIo& io = m_client.Io();
     if (!io.InputBufferIsEmpty()) {
         io.InputBufferClear();
         io.CloseGracefully();

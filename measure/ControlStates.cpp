@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/Indicators.h"
 #include "settings/SettingControls.h"
 
 namespace {
@@ -231,7 +232,7 @@ void TQELForm::ColorSettingControls(const std::string& state)
 
 void TQELForm::SetMeasureLed(const std::string& color)
 {
-    TVrBlinkLed* led = ModelClass == 1 ? MeasStatusLed : (ModelClass == 2 ? MeasStatusLed1 : MeasStatusLed2);
+    TBlinkLamp* led = ModelClass == 1 ? MeasStatusLed : (ModelClass == 2 ? MeasStatusLed1 : MeasStatusLed2);
     led->SetColor(color == "Lime" ? clLime : clRed);
     // While the poll timer runs its next tick repaints the lamp.
     if (!MeasTimer->Enabled())

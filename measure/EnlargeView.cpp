@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "measure/ItemCodes.h"
+#include "platform/Indicators.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "measure/DisplayItems.h"
 #include "measure/ItemCodes.h"
 #include "measure/ListItemNames.h"
+#include "platform/Indicators.h"
 #include "platform/InputBox.h"
 
 namespace {

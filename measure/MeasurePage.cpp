@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "measure/PageParts.h"
+#include "platform/Indicators.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ void TQELForm::BuildMeasurePage()
                           MeasCurrentRangeLab, MeasCurrentRangeUnitLab, MeasCurrentRangeAutoLab);
 
     MeasStatusLightGroupBox = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox");
-    MeasStatusLed = new TVrBlinkLed(MeasStatusLightGroupBox, "MeasStatusLed");
+    MeasStatusLed = new TBlinkLamp(MeasStatusLightGroupBox, "MeasStatusLed");
     MeasStatusLed->SetBounds(8, 20, 20, 20);
     MeasPVStatusLab = Lamp(MeasStatusLightGroupBox, "MeasPVStatusLab", "P_V", 40, 45);
     MeasPIStatusLab = Lamp(MeasStatusLightGroupBox, "MeasPIStatusLab", "P_I", 100, 45);
@@ -213,7 +214,7 @@ void TQELForm::BuildMeasurePage()
     MeasIntegStatusLab->SetFontColor(clRed);
 
     MeasStatusLightGroupBox1 = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox1");
-    MeasStatusLed1 = new TVrBlinkLed(MeasStatusLightGroupBox1, "MeasStatusLed1");
+    MeasStatusLed1 = new TBlinkLamp(MeasStatusLightGroupBox1, "MeasStatusLed1");
     MeasStatusLed1->SetBounds(8, 20, 20, 20);
     MeasPVStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasPVStatusLab1", "P_V", 40, 45);
     MeasPIStatusLab1 = Lamp(MeasStatusLightGroupBox1, "MeasPIStatusLab1", "P_I", 100, 45);
@@ -223,7 +224,7 @@ void TQELForm::BuildMeasurePage()
     MeasStatusLightGroupBox1->SetVisible(false);
 
     MeasStatusLightGroupBox2 = StatusLightGroup(MeasGroupBox, "MeasStatusLightGroupBox2");
-    MeasStatusLed2 = new TVrBlinkLed(MeasStatusLightGroupBox2, "MeasStatusLed2");
+    MeasStatusLed2 = new TBlinkLamp(MeasStatusLightGroupBox2, "MeasStatusLed2");
     MeasStatusLed2->SetBounds(8, 20, 20, 20);
     MeasPVStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPVStatusLab2", "P_V", 40, 20);
     MeasPIStatusLab2 = Lamp(MeasStatusLightGroupBox2, "MeasPIStatusLab2", "P_I", 100, 20);

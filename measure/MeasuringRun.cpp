@@ -9,6 +9,7 @@
 #include "link/Link.h"
 #include "measure/ErrorQueueAnswer.h"
 #include "measure/PollReply.h"
+#include "platform/Charts.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "platform/ThreadComponent.h"

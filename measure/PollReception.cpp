@@ -256,7 +256,7 @@ void CompleteReply(TQELForm& f, Receiver receiver, TIdThreadComponent* thread)
 void LanPass(TQELForm& f)
 {
     TIdThreadComponent& thread = *f.LanThread;
-    TIdIOHandler& io = f.IdLAN->IOHandler();
+    TTcpIo& io = f.IdLAN->Io();
     for (;;) {
         if (io.InputBufferIsEmpty()) {
             io.CheckForDataOnSource(1000);

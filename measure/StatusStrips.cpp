@@ -9,6 +9,8 @@
 
 #include <QFontMetrics>
 
+#include "platform/Indicators.h"
+
 namespace {
 
 constexpr int kRowTop = 16;

@@ -85,7 +85,7 @@ TChartSeries::TChartSeries(TChart* chart, TSeriesKind kind) : m_chart(chart), m_
     QChart* qchart = chart->chart();
     if (kind == TSeriesKind::Line) {
         m_line = new QLineSeries;
-        // A thin line, as the window system's charts draw by default, and far cheaper to draw.
+        // A one-pixel line: thin enough for dense trends, and far cheaper to draw than a wide one.
         QPen pen = m_line->pen();
         pen.setWidth(1);
         m_line->setPen(pen);

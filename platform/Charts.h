@@ -136,7 +136,7 @@ public:
     // numbers (set before the first series is added).
     void SetPointLabels(bool on);
     bool PointLabels() const { return m_pointLabels; }
-    // Writes the chart as a Windows bitmap at its size, or rendered at `size` (a chart that is not
+    // Writes the chart as a BMP image at its size, or rendered at `size` (a chart that is not
     // on screen); the file is written under a temporary name and then renamed over the path.
     bool SaveToBitmapFile(const QString& path);
     bool SaveToBitmapFile(const QString& path, const QSize& size);

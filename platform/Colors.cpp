@@ -1,4 +1,4 @@
-// Window-system colour numbers to Qt colours.
+// Colour numbers (red in the low byte) to Qt colours.
 #include "platform/Colors.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-// Colours as window-system colour numbers: the low byte is red, then green, then
-// blue. System colours carry the high byte 0xFF and stand for the palette's roles.
+// Colours as numbers: the low byte is red, then green, then blue. System colours
+// carry the high byte 0xFF and stand for the palette's roles.
 #pragma once
 
 #include <cstdint>

@@ -804,7 +804,7 @@ void TItemGroup<Item>::Arrange()
     // The items start below the caption and share the height left.
     int top = title().isEmpty() ? kItemMargin : fontMetrics().height() + kItemMargin;
     int width = (this->width() - 2 * kItemMargin) / m_columns;
-    // Rows share the height left, each item centred in its row, as the window system spreads them.
+    // Rows share the height left, each item centred in its row.
     int pitch = std::max((this->height() - top - kItemMargin / 2) / rows, fontMetrics().height() + 2);
     int height = std::min(pitch, kItemHeight);
     for (int i = 0; i < count; ++i)

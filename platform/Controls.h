@@ -1,7 +1,7 @@
 // The window's controls: panels, group boxes, labels, buttons, edits, combo
 // boxes, check boxes, radio and check groups. Each wraps its Qt widget and adds
-// the properties and events the program uses, with the window system's event
-// rules: a program change of a check box runs its click handler; a program change
+// the properties and events the program uses, with these event rules: a
+// program change of a check box runs its click handler; a program change
 // of a radio group, combo box or check group item runs nothing. A change a person
 // makes runs the same handler whether it came by pointer, keyboard or the
 // accessibility interface.
@@ -185,8 +185,8 @@ public:
     void Assign(const QStringList& texts);
 };
 
-// A panel paints its own background, as the window system's panels do, and its
-// caption centred on it.
+// A panel fills its own background (it hides what lies behind it) and draws its caption
+// centred on it.
 class TPanel : public TClickable<QFrame>
 {
 public:
@@ -380,7 +380,7 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption);
     bool Checked() const { return isChecked(); }
-    // Runs OnClick when the state changes, as the window system does.
+    // Runs OnClick when the state changes, as a click does.
     void SetChecked(bool checked);
     // Sets the state without running OnClick (a copy of another control's state).
     void SetCheckedNoClick(bool checked);

@@ -28,7 +28,7 @@ QString ProgramFamily()
         if (!HasFamily(kTahoma))
             for (const QString& file : ProgramFontFiles())
                 AddFontFile(file);
-        // The list grids ask for the window system's MS Sans Serif; fonts-wine has a metric twin.
+        // The list grids ask for MS Sans Serif; fonts-wine has a metric twin.
         if (!HasFamily(QStringLiteral("MS Sans Serif")))
             AddFontFile(kFontFolder + QStringLiteral("ms_sans_serif.ttf"));
         QString chosen =

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QStringList>
 
-// 8 points at 96 dots per inch, in pixels: the window system rounds 10.67 up.
+// 8 points at 96 dots per inch, in pixels: 10.67 rounded up.
 inline constexpr int kProgramFontPixels = 11;
 
 // Where Debian's fonts-wine puts its Tahoma-metric fonts.

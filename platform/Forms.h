@@ -103,7 +103,7 @@ public:
     bool Enabled() const { return m_timer.isActive(); }
     void SetEnabled(bool enabled);
     int Interval() const { return m_interval; }
-    // Restarts the timer when it runs, as the window system's timer does.
+    // Restarts the timer when it runs: the next tick comes a whole new interval later.
     void SetInterval(int interval);
     TNotifyEvent OnTimer;
     // Runs the tick handler at once when enabled (tests).

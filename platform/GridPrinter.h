@@ -1,5 +1,5 @@
 // Prints a string grid onto a page: its cells with their texts, alignment, colours and ruling, below a
-// header space given in tenths of a millimetre, as the grid component's own print routine does.
+// header space given in tenths of a millimetre.
 #pragma once
 
 #include <QFont>

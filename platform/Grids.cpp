@@ -14,7 +14,7 @@
 
 namespace {
 
-// The window system's virtual key of a Qt key; 0 for keys the program never asks about.
+// The key code the grid's key handlers get for a Qt key; 0 for keys the program never asks about.
 int VirtualKeyOf(int key)
 {
     switch (key) {

@@ -1,6 +1,6 @@
 // String grids: cells addressed (column, row) with fixed header rows and columns,
 // per-cell colour, alignment and edit permission asked of the program's handlers
-// while the grid is drawn, as the window system's grids do.
+// while the grid is drawn.
 #pragma once
 
 #include <functional>

@@ -6,7 +6,7 @@
 
 #include "platform/Clock.h"
 
-TVrNum::TVrNum(QWidget* parent, const char* name, int digits) : TWinControl<QLCDNumber>(parent)
+TDigitReadout::TDigitReadout(QWidget* parent, const char* name, int digits) : TWinControl<QLCDNumber>(parent)
 {
     NameComponent(this, name);
     setDigitCount(digits);
@@ -14,7 +14,7 @@ TVrNum::TVrNum(QWidget* parent, const char* name, int digits) : TWinControl<QLCD
     SetValue(0);
 }
 
-void TVrNum::SetValue(int value)
+void TDigitReadout::SetValue(int value)
 {
     m_value = value;
     m_text = QString::number(value);
@@ -25,13 +25,13 @@ void TVrNum::SetValue(int value)
     display(m_text);
 }
 
-void TVrNum::SetLeadingZero(bool leadingZero)
+void TDigitReadout::SetLeadingZero(bool leadingZero)
 {
     m_leadingZero = leadingZero;
     SetValue(m_value);
 }
 
-void TVrNum::SetText(const QString& text)
+void TDigitReadout::SetText(const QString& text)
 {
     m_text = text;
     if (text.size() > digitCount())
@@ -39,7 +39,7 @@ void TVrNum::SetText(const QString& text)
     display(text);
 }
 
-TVrBlinkLed::TVrBlinkLed(QWidget* parent, const char* name) : TWinControl<QWidget>(parent)
+TBlinkLamp::TBlinkLamp(QWidget* parent, const char* name) : TWinControl<QWidget>(parent)
 {
     NameComponent(this, name);
     setMinimumSize(10, 10);
@@ -49,13 +49,13 @@ TVrBlinkLed::TVrBlinkLed(QWidget* parent, const char* name) : TWinControl<QWidge
     });
 }
 
-void TVrBlinkLed::SetColor(TColor color)
+void TBlinkLamp::SetColor(TColor color)
 {
     m_color = color;
     update();
 }
 
-void TVrBlinkLed::SetBlinking(bool blinking)
+void TBlinkLamp::SetBlinking(bool blinking)
 {
     if (blinking && !m_timer.isActive())
         m_timer.start(ScaledMs(500) > 0 ? ScaledMs(500) : 1);
@@ -66,7 +66,7 @@ void TVrBlinkLed::SetBlinking(bool blinking)
     update();
 }
 
-void TVrBlinkLed::paintEvent(QPaintEvent*)
+void TBlinkLamp::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -8,10 +8,10 @@
 #include "platform/Controls.h"
 
 // A number shown in large seven-segment digits.
-class TVrNum : public TWinControl<QLCDNumber>
+class TDigitReadout : public TWinControl<QLCDNumber>
 {
 public:
-    TVrNum(QWidget* parent, const char* name, int digits = 2);
+    TDigitReadout(QWidget* parent, const char* name, int digits = 2);
     int Value() const { return m_value; }
     void SetValue(int value);
     // A value is drawn with zeros in front up to the digit count.
@@ -45,10 +45,10 @@ private:
 };
 
 // A round lamp in one colour; it can blink between its colour and dark.
-class TVrBlinkLed : public TWinControl<QWidget>
+class TBlinkLamp : public TWinControl<QWidget>
 {
 public:
-    TVrBlinkLed(QWidget* parent, const char* name);
+    TBlinkLamp(QWidget* parent, const char* name);
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
     bool Blinking() const { return m_timer.isActive(); }

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-// Flags and answers in the vocabulary of the window system's message box.
+// Flags (the buttons and the icon shown) and answers (the button pressed) of a message box.
 enum : int {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,

@@ -1,5 +1,5 @@
 // Page controls and their pages (tabs). A page keeps its place in the page list
-// when its tab is hidden, as the window system's page control does.
+// when its tab is hidden.
 #pragma once
 
 #include <functional>

@@ -11,7 +11,7 @@
 class QSocketNotifier;
 class QTimer;
 
-// Error bits passed to OnError, in the window system's comm error values.
+// Error bits passed to OnError, one per kind of receive or device fault.
 enum : int {
     CE_RXOVER = 0x0001,
     CE_OVERRUN = 0x0002,

@@ -72,7 +72,7 @@ struct TIdTCPClient::Socket {
     std::atomic<bool> noticed{false}; // its end has been queued to the main thread
 };
 
-TIdTCPClient::TIdTCPClient() : m_ioHandler(*this), m_mainContext(std::make_unique<QObject>())
+TIdTCPClient::TIdTCPClient() : m_io(*this), m_mainContext(std::make_unique<QObject>())
 {
     m_rearmTimer = std::make_unique<QTimer>();
     m_rearmTimer->setSingleShot(true);
@@ -99,7 +99,7 @@ void TIdTCPClient::SetConnectTimeout(int ms) { m_connectTimeout = ms; }
 int TIdTCPClient::ConnectTimeout() const { return m_connectTimeout; }
 void TIdTCPClient::SetReadTimeout(int ms) { m_readTimeout = ms; }
 int TIdTCPClient::ReadTimeout() const { return m_readTimeout; }
-TIdIOHandler& TIdTCPClient::IOHandler() { return m_ioHandler; }
+TTcpIo& TIdTCPClient::Io() { return m_io; }
 
 std::shared_ptr<TIdTCPClient::Socket> TIdTCPClient::Current() const
 {
@@ -315,21 +315,21 @@ void TIdTCPClient::WriteBytes(const char* data, size_t size)
     }
 }
 
-void TIdIOHandler::InputBufferClear()
+void TTcpIo::InputBufferClear()
 {
     std::lock_guard<std::mutex> lock(m_client.m_mutex);
     m_client.m_input.clear();
 }
 
-bool TIdIOHandler::InputBufferIsEmpty() const { return InputBufferSize() == 0; }
+bool TTcpIo::InputBufferIsEmpty() const { return InputBufferSize() == 0; }
 
-int TIdIOHandler::InputBufferSize() const
+int TTcpIo::InputBufferSize() const
 {
     std::lock_guard<std::mutex> lock(m_client.m_mutex);
     return static_cast<int>(m_client.m_input.size());
 }
 
-std::string TIdIOHandler::InputBufferAsString()
+std::string TTcpIo::InputBufferAsString()
 {
     std::lock_guard<std::mutex> lock(m_client.m_mutex);
     std::string all;
@@ -337,15 +337,15 @@ std::string TIdIOHandler::InputBufferAsString()
     return all;
 }
 
-void TIdIOHandler::Write(const std::string& text) { m_client.WriteBytes(text.data(), text.size()); }
+void TTcpIo::Write(const std::string& text) { m_client.WriteBytes(text.data(), text.size()); }
 
-void TIdIOHandler::WriteLn(const std::string& text)
+void TTcpIo::WriteLn(const std::string& text)
 {
     std::string line = text + "\r\n";
     m_client.WriteBytes(line.data(), line.size());
 }
 
-void TIdIOHandler::CheckForDataOnSource(int timeoutMs)
+void TTcpIo::CheckForDataOnSource(int timeoutMs)
 {
     auto socket = m_client.Current();
     if (!socket || socket->closed)
@@ -381,7 +381,7 @@ void TIdIOHandler::CheckForDataOnSource(int timeoutMs)
     }
 }
 
-std::string TIdIOHandler::ReadString(int count)
+std::string TTcpIo::ReadString(int count)
 {
     if (count <= 0)
         return {};
@@ -403,7 +403,7 @@ std::string TIdIOHandler::ReadString(int count)
     return text;
 }
 
-void TIdIOHandler::CloseGracefully()
+void TTcpIo::CloseGracefully()
 {
     auto socket = m_client.Current();
     if (!socket || socket->closed)

@@ -23,7 +23,7 @@ public:
 
 // The client's reading and writing side. Each call is safe from either thread;
 // the two threads take turns, never reading at the same time.
-class TIdIOHandler
+class TTcpIo
 {
 public:
     // The input buffer: bytes moved from the socket by CheckForDataOnSource and
@@ -53,7 +53,7 @@ public:
 
 private:
     friend class TIdTCPClient;
-    explicit TIdIOHandler(TIdTCPClient& client) : m_client(client) {}
+    explicit TTcpIo(TIdTCPClient& client) : m_client(client) {}
     TIdTCPClient& m_client;
 };
 
@@ -87,7 +87,7 @@ public:
     // nothing when not connected.
     void Disconnect();
 
-    TIdIOHandler& IOHandler();
+    TTcpIo& Io();
 
     // Raised on the main thread.
     std::function<void()> OnConnected;
@@ -98,7 +98,7 @@ public:
     std::function<void()> OnDisconnected;
 
 private:
-    friend class TIdIOHandler;
+    friend class TTcpIo;
     struct Socket;
     std::shared_ptr<Socket> Current() const;
     void NoticeClosed(const std::shared_ptr<Socket>& socket) const;
@@ -121,7 +121,7 @@ private:
     std::shared_ptr<Socket> m_socket;
     std::string m_input;
 
-    TIdIOHandler m_ioHandler;
+    TTcpIo m_io;
     std::unique_ptr<QObject> m_mainContext; // where queued notices run
     std::unique_ptr<QSocketNotifier> m_watch;
     std::shared_ptr<Socket> m_watched; // keeps the descriptor open while the notifier watches it

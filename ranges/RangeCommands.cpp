@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "platform/Clock.h"
+#include "ranges/RangeReplies.h"
 #include "settings/SettingControls.h"
 
 namespace {

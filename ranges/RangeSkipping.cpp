@@ -2,6 +2,7 @@
 // range skipping commands: skipping on or off, kept-range lists, peak-over jump ranges.
 #include "app/Qel.h"
 
+#include "ranges/RangeReplies.h"
 #include "settings/SettingControls.h"
 
 namespace {

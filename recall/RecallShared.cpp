@@ -4,6 +4,7 @@
 
 #include "ranges/RangeSettingTables.h"
 #include "recall/SettingsDump.h"
+#include "settings/RatioText.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "config/ConfigFiles.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "report/ReportConfigFile.h"
 #include "settings/SettingControls.h"
 

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/Charts.h"
+#include "platform/Dialogs.h"
 #include "platform/GridPrinter.h"
 #include "platform/Printer.h"
 

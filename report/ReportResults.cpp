@@ -10,7 +10,9 @@
 #include "config/ConfigFiles.h"
 #include "config/ConfigText.h"
 #include "platform/Beep.h"
+#include "platform/Charts.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "report/ReportResultFile.h"
 
 namespace {

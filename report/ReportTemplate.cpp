@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 
+#include "platform/Charts.h"
 #include "platform/Clock.h"
+#include "platform/Indicators.h"
 
 namespace {
 
@@ -193,7 +195,7 @@ void ClearResultCells(TQELForm& f)
 
 void TQELForm::ClearReportResult()
 {
-    for (TVrNum* digits : {ReportTestHH, ReportTestMM, ReportTestSS})
+    for (TDigitReadout* digits : {ReportTestHH, ReportTestMM, ReportTestSS})
         digits->SetValue(0);
     ClearResultCells(*this);
     ReportChart->Series(0)->Clear();

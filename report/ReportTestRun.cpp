@@ -7,7 +7,9 @@
 #include <array>
 
 #include "measure/ItemCodes.h"
+#include "platform/Charts.h"
 #include "platform/Clock.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 #include "report/ReportChart.h"
 

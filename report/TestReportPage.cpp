@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "measure/PageParts.h"
+#include "platform/Charts.h"
+#include "platform/Indicators.h"
 
 namespace {
 
@@ -183,11 +185,11 @@ void TQELForm::BuildTestReportPage()
         button->SetBounds(left, 18, button == TestReportToMainTestBtn ? 150 : 100, 34);
         left += 110;
     }
-    ReportTestHH = new TVrNum(TestReportGroupBox, "ReportTestHH", kElapsedHourDigits);
-    ReportTestMM = new TVrNum(TestReportGroupBox, "ReportTestMM", 2);
-    ReportTestSS = new TVrNum(TestReportGroupBox, "ReportTestSS", 2);
+    ReportTestHH = new TDigitReadout(TestReportGroupBox, "ReportTestHH", kElapsedHourDigits);
+    ReportTestMM = new TDigitReadout(TestReportGroupBox, "ReportTestMM", 2);
+    ReportTestSS = new TDigitReadout(TestReportGroupBox, "ReportTestSS", 2);
     left = 910;
-    for (TVrNum* digits : {ReportTestHH, ReportTestMM, ReportTestSS}) {
+    for (TDigitReadout* digits : {ReportTestHH, ReportTestMM, ReportTestSS}) {
         digits->SetLeadingZero(true);
         digits->SetBounds(left, 180, 80, 40);
         left += 90;

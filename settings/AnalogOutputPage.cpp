@@ -4,6 +4,7 @@
 #include "app/Qel.h"
 
 #include "settings/AnalogOutputItems.h"
+#include "settings/RatioText.h"
 #include "settings/SettingControls.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Indicators.h"
+
 namespace {
 
 // One step of a sequence: controls set as a user would set them, then at most one setter.
@@ -191,7 +193,7 @@ void AddIntegratorSteps(DefaultSequence& steps)
     });
     steps.push_back([](TQELForm& f) {
         f.IntegElapsedSeconds = 0;
-        for (TVrNum* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
+        for (TDigitReadout* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
             digits->SetValue(0);
         for (TEdit* edit : {f.IntegSetTimeHHEdit, f.IntegSetTimeMMEdit, f.IntegSetTimeSSEdit})
             edit->SetText(QStringLiteral("0"));

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "settings/RatioText.h"
 #include "settings/SettingControls.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // edits, the function and element choices of the display, the buttons and the status.
 #include "app/Qel.h"
 
+#include "settings/RatioText.h"
+
 namespace {
 
 constexpr int kEnterKey = 13;

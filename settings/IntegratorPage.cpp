@@ -1,6 +1,8 @@
 // The Integrator tab of the Measure page.
 #include "app/Qel.h"
 
+#include "platform/Indicators.h"
+
 namespace {
 
 TEdit* TimeEdit(QWidget* parent, const char* name, const QString& label, int left, int maxLength)
@@ -14,9 +16,9 @@ TEdit* TimeEdit(QWidget* parent, const char* name, const QString& label, int lef
     return edit;
 }
 
-TVrNum* TimeDigits(QWidget* parent, const char* name, int left, int digits)
+TDigitReadout* TimeDigits(QWidget* parent, const char* name, int left, int digits)
 {
-    auto* number = new TVrNum(parent, name, digits);
+    auto* number = new TDigitReadout(parent, name, digits);
     number->SetBounds(left, 20, 50, 34);
     number->SetLeadingZero(true);
     return number;

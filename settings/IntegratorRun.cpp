@@ -7,8 +7,10 @@
 #include "link/IoType.h"
 #include "measure/NumericValue.h"
 #include "platform/Clock.h"
+#include "platform/Indicators.h"
 #include "platform/SerialPort.h"
 #include "platform/ThreadComponent.h"
+#include "settings/RatioText.h"
 
 namespace {
 
@@ -194,7 +196,7 @@ void TQELForm::IntegResetBtnClick()
     IntegStopPolls = 0;
     IntegFinished = 0;
     IntegElapsedSeconds = 0;
-    for (TVrNum* digits : {IntegTestTimeHH, IntegTestTimeMM, IntegTestTimeSS})
+    for (TDigitReadout* digits : {IntegTestTimeHH, IntegTestTimeMM, IntegTestTimeSS})
         digits->SetValue(0);
     for (TLabel* value : {IntegMeas, IntegMeas1, IntegMeas2})
         value->SetCaption(QStringLiteral("0.0000"));

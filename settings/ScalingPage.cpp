@@ -3,6 +3,7 @@
 // with read-back, and the validators of the ratio edits.
 #include "app/Qel.h"
 
+#include "settings/RatioText.h"
 #include "settings/SettingControls.h"
 
 namespace {

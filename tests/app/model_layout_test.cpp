@@ -4,6 +4,7 @@
 #include <QTabBar>
 
 #include "link/IoType.h"
+#include "platform/Charts.h"
 #include "platform/SerialPort.h"
 #include "support/FormFixture.h"
 #include "support/LayoutChecks.h"

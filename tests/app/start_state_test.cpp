@@ -11,6 +11,7 @@
 
 #include "common/Formats.h"
 #include "link/IoType.h"
+#include "platform/Charts.h"
 #include "platform/Folders.h"
 #include "support/FormFixture.h"
 

@@ -8,6 +8,7 @@
 
 #include "core/Blocks.h"
 #include "measure/PollReply.h"
+#include "platform/Charts.h"
 #include "support/FormFixture.h"
 
 class ChartFormTest : public FormTest

@@ -14,6 +14,7 @@
 
 #include "charts/ChartFixture.h"
 #include "charts/TrendValues.h"
+#include "platform/Charts.h"
 
 namespace {
 

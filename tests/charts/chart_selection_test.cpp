@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/ChartFixture.h"
+#include "platform/Charts.h"
 #include "platform/Colors.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QtCharts/QLineSeries>
 
 #include "measure/RunFixture.h"
+#include "platform/Charts.h"
 #include "recall/CalRecord.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "charts/ChartFixture.h"
+#include "platform/Charts.h"
 #include "platform/Colors.h"
 
 namespace {

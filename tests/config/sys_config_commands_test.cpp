@@ -14,6 +14,8 @@
 #include <QFileInfo>
 
 #include "config/ConfigFixture.h"
+#include "config/SysConfigFile.h"
+#include "platform/Dialogs.h"
 
 namespace {
 

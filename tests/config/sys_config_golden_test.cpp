@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "config/ConfigFixture.h"
+#include "platform/Dialogs.h"
 #include "settings/RatioText.h"
 
 namespace {
@@ -250,7 +251,21 @@ struct MultiSetUp {
     const char *VoltPeakOver, *CurrentPeakOver, *Ext1PeakOver, *Ext2PeakOver;
 };
 
-class SysConfigGoldenMulti : public SysConfigGolden
+// A class 3 or 4 case: the model, its page, the integrator, the log and the list, and the name chosen,
+// the name written and the golden file it must match.
+struct MultiCase {
+    const char* Name;
+    const char* Model;
+    MultiSetUp Page;
+    int IntegMode, IntegFunction;
+    const char *IntegHours, *IntegMinutes, *IntegSeconds;
+    bool Log;
+    const char *LogTime, *LogName;
+    std::vector<std::vector<QString>> List;
+    const char *Chosen, *Written, *Golden;
+};
+
+class SysConfigGoldenMulti : public SysConfigGolden, public ::testing::WithParamInterface<MultiCase>
 {
 protected:
     [[nodiscard]] ::testing::AssertionResult SetUpPage(const MultiSetUp& s)
@@ -340,102 +355,133 @@ protected:
     }
 };
 
-TEST_F(SysConfigGoldenMulti, ClassThree)
+void PrintTo(const MultiCase& c, std::ostream* os) { *os << c.Name; }
+
+const MultiCase kMultiCases[] = {
+    {.Name = "ClassThree",
+     .Model = "QEL-4203",
+     .Page = {.CrestFactor = 0,
+              .MeasMode = 1,
+              .VoltRange = 6,
+              .ExtState = 0,
+              .CurrentRange = 0,
+              .SyncSource = 1,
+              .Thd = 1,
+              .Order = "25",
+              .HarmSync = 4,
+              .UpdateRate = 8,
+              .TimeOut = 3,
+              .TimeOutSync = 5,
+              .AvgState = 0,
+              .AvgType = 1,
+              .AvgCount = 3,
+              .ScalingElement = 2,
+              .ExtElement = 3,
+              .Scaling = {1, 1005, 0, 1000, 1, 12,   0, 2000, 1, 1500, 0, 9999999,
+                          1, 3000, 1, 1,    0, 1000, 0, 1000, 0, 1000, 1, 2500},
+              .Sensors = {1000, 10000, 2500, 10000, 1, 250, 9999999, 2500},
+              .DAFormat = 0,
+              .DAHours = "1",
+              .DAMinutes = "0",
+              .DASeconds = "0",
+              .DisplayPage = 5,
+              .GraphVA = true,
+              .GraphHarmonics = false,
+              .Skipping = true,
+              .VoltKept = {0, 1, 2, 3, 4, 5, 6},
+              .CurrentKept = {1, 5},
+              .Ext1Kept = {0},
+              .Ext2Kept = {0, 1, 2, 3, 4, 5},
+              .VoltPeakOver = "1000V",
+              .CurrentPeakOver = "Off",
+              .Ext1PeakOver = "Off",
+              .Ext2PeakOver = "2V"},
+     .IntegMode = 2,
+     .IntegFunction = 0,
+     .IntegHours = "9999",
+     .IntegMinutes = "59",
+     .IntegSeconds = "59",
+     .Log = false,
+     .LogTime = "10",
+     .LogName = "three",
+     .List = {{"1", "V", "1"},
+              {"2", "I", "2"},
+              {"3", "P", "SIGMA"},
+              {"4", "EFFi", ""},
+              {"5", "VHz", "3"},
+              {"6", "THDV", "1"},
+              {"7", "PF", "SIGMA"},
+              {"8", "VAR", "2"},
+              {"9", "IHz", "1"},
+              {"10", "MATH", ""}},
+     .Chosen = "three.txt",
+     .Written = "three_SysConfig.txt",
+     .Golden = "class3_SysConfig.txt"},
+    // Element 2 of the two-element family is written from its cache all the same.
+    {.Name = "TheHighCurrentClassFour",
+     .Model = "QEL-4202-HC",
+     .Page = {.CrestFactor = 2,
+              .MeasMode = 0,
+              .VoltRange = 6,
+              .ExtState = 2,
+              .CurrentRange = 4,
+              .SyncSource = 0,
+              .Thd = 2,
+              .Order = "50",
+              .HarmSync = 1,
+              .UpdateRate = 1,
+              .TimeOut = 0,
+              .TimeOutSync = 3,
+              .AvgState = 1,
+              .AvgType = 0,
+              .AvgCount = 0,
+              .ScalingElement = 3,
+              .ExtElement = 2,
+              .Scaling = {0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000,
+                          1, 2500, 0, 1000, 1, 750,  0, 1000, 0, 1000, 0, 1000},
+              .Sensors = {1000, 10000, 1000, 10000, 1200, 12, 1000, 10000},
+              .DAFormat = 1,
+              .DAHours = "12",
+              .DAMinutes = "5",
+              .DASeconds = "9",
+              .DisplayPage = 18,
+              .GraphVA = false,
+              .GraphHarmonics = true,
+              .Skipping = false,
+              .VoltKept = {6},
+              .CurrentKept = {0, 1, 2, 3, 4, 5},
+              .Ext1Kept = {2},
+              .Ext2Kept = {0, 5},
+              .VoltPeakOver = "Off",
+              .CurrentPeakOver = "0.5A",
+              .Ext1PeakOver = "5V",
+              .Ext2PeakOver = "25mV"},
+     .IntegMode = 1,
+     .IntegFunction = 1,
+     .IntegHours = "2",
+     .IntegMinutes = "0",
+     .IntegSeconds = "0",
+     .Log = true,
+     .LogTime = "2",
+     .LogName = "four",
+     .List = {{"1", "V", "1"}, {"2", "I", "3"}, {"3", "P", "SIGMA"}},
+     .Chosen = "four_SysConfig.TXT",
+     .Written = "four_SysConfig.TXT_SysConfig.txt",
+     .Golden = "class4HC_SysConfig.txt"},
+};
+
+TEST_P(SysConfigGoldenMulti, SavesThePageAsItsGoldenFile)
 {
-    ASSERT_TRUE(Connect("QEL-4203"));
-    ASSERT_TRUE(SetUpPage({.CrestFactor = 0,
-                           .MeasMode = 1,
-                           .VoltRange = 6,
-                           .ExtState = 0,
-                           .CurrentRange = 0,
-                           .SyncSource = 1,
-                           .Thd = 1,
-                           .Order = "25",
-                           .HarmSync = 4,
-                           .UpdateRate = 8,
-                           .TimeOut = 3,
-                           .TimeOutSync = 5,
-                           .AvgState = 0,
-                           .AvgType = 1,
-                           .AvgCount = 3,
-                           .ScalingElement = 2,
-                           .ExtElement = 3,
-                           .Scaling = {1, 1005, 0, 1000, 1, 12,   0, 2000, 1, 1500, 0, 9999999,
-                                       1, 3000, 1, 1,    0, 1000, 0, 1000, 0, 1000, 1, 2500},
-                           .Sensors = {1000, 10000, 2500, 10000, 1, 250, 9999999, 2500},
-                           .DAFormat = 0,
-                           .DAHours = "1",
-                           .DAMinutes = "0",
-                           .DASeconds = "0",
-                           .DisplayPage = 5,
-                           .GraphVA = true,
-                           .GraphHarmonics = false,
-                           .Skipping = true,
-                           .VoltKept = {0, 1, 2, 3, 4, 5, 6},
-                           .CurrentKept = {1, 5},
-                           .Ext1Kept = {0},
-                           .Ext2Kept = {0, 1, 2, 3, 4, 5},
-                           .VoltPeakOver = "1000V",
-                           .CurrentPeakOver = "Off",
-                           .Ext1PeakOver = "Off",
-                           .Ext2PeakOver = "2V"}));
-    SetIntegrator(2, 0, "9999", "59", "59");
-    SetLog(false, "10", "three");
-    SetList({{"1", "V", "1"},
-             {"2", "I", "2"},
-             {"3", "P", "SIGMA"},
-             {"4", "EFFi", ""},
-             {"5", "VHz", "3"},
-             {"6", "THDV", "1"},
-             {"7", "PF", "SIGMA"},
-             {"8", "VAR", "2"},
-             {"9", "IHz", "1"},
-             {"10", "MATH", ""}});
-    SaveAndCompare("three.txt", "three_SysConfig.txt", "class3_SysConfig.txt");
+    const MultiCase& c = GetParam();
+    ASSERT_TRUE(Connect(c.Model));
+    ASSERT_TRUE(SetUpPage(c.Page));
+    SetIntegrator(c.IntegMode, c.IntegFunction, c.IntegHours, c.IntegMinutes, c.IntegSeconds);
+    SetLog(c.Log, c.LogTime, c.LogName);
+    SetList(c.List);
+    SaveAndCompare(c.Chosen, c.Written, c.Golden);
 }
 
-TEST_F(SysConfigGoldenMulti, TheHighCurrentClassFour)
-{
-    ASSERT_TRUE(Connect("QEL-4202-HC"));
-    // Element 2 of the two-element family is written from its cache all the same.
-    ASSERT_TRUE(SetUpPage({.CrestFactor = 2,
-                           .MeasMode = 0,
-                           .VoltRange = 6,
-                           .ExtState = 2,
-                           .CurrentRange = 4,
-                           .SyncSource = 0,
-                           .Thd = 2,
-                           .Order = "50",
-                           .HarmSync = 1,
-                           .UpdateRate = 1,
-                           .TimeOut = 0,
-                           .TimeOutSync = 3,
-                           .AvgState = 1,
-                           .AvgType = 0,
-                           .AvgCount = 0,
-                           .ScalingElement = 3,
-                           .ExtElement = 2,
-                           .Scaling = {0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000,
-                                       1, 2500, 0, 1000, 1, 750,  0, 1000, 0, 1000, 0, 1000},
-                           .Sensors = {1000, 10000, 1000, 10000, 1200, 12, 1000, 10000},
-                           .DAFormat = 1,
-                           .DAHours = "12",
-                           .DAMinutes = "5",
-                           .DASeconds = "9",
-                           .DisplayPage = 18,
-                           .GraphVA = false,
-                           .GraphHarmonics = true,
-                           .Skipping = false,
-                           .VoltKept = {6},
-                           .CurrentKept = {0, 1, 2, 3, 4, 5},
-                           .Ext1Kept = {2},
-                           .Ext2Kept = {0, 5},
-                           .VoltPeakOver = "Off",
-                           .CurrentPeakOver = "0.5A",
-                           .Ext1PeakOver = "5V",
-                           .Ext2PeakOver = "25mV"}));
-    SetIntegrator(1, 1, "2", "0", "0");
-    SetLog(true, "2", "four");
-    SetList({{"1", "V", "1"}, {"2", "I", "3"}, {"3", "P", "SIGMA"}});
-    SaveAndCompare("four_SysConfig.TXT", "four_SysConfig.TXT_SysConfig.txt", "class4HC_SysConfig.txt");
-}
+INSTANTIATE_TEST_SUITE_P(Classes, SysConfigGoldenMulti, ::testing::ValuesIn(kMultiCases),
+                         [](const ::testing::TestParamInfo<MultiCase>& info) {
+                             return std::string(info.param.Name);
+                         });

@@ -13,6 +13,7 @@
 
 #include "config/ConfigFixture.h"
 #include "config/ConfigText.h"
+#include "config/SysConfigColumns.h"
 #include "config/SysConfigNames.h"
 
 namespace {
@@ -44,6 +45,22 @@ protected:
         EXPECT_TRUE(form->QELPage->Enabled());
         EXPECT_EQ(form->RangeSettling, 0);
         return log;
+    }
+    // A fresh window connected to the same instrument, its settings page shown: what the page shows
+    // comes from the connection's recall alone.
+    [[nodiscard]] ::testing::AssertionResult ReconnectAFreshWindow()
+    {
+        form.reset();
+        form = std::make_unique<TQELForm>();
+        session->Connect(*form);
+        if (form->Connected != 1)
+            return ::testing::AssertionFailure() << "the fresh window did not connect";
+        form->show();
+        QApplication::processEvents();
+        form->QELPage->UserSelectPage(form->ModelClass == 1 ? form->SysConfigTab : form->SysConfigTab1);
+        form->WarnRangeTimer->SetEnabled(false);
+        form->SysConfigFolder = folder.path().toStdString();
+        return ::testing::AssertionSuccess();
     }
     static Lines From(const Lines& log, const std::string& first)
     {
@@ -562,80 +579,87 @@ TEST_F(SysConfigLoad, ThePeakOverRangesOfTheFileGoToTheInstrument)
     }
 }
 
-TEST_F(SysConfigLoad, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
-{
-    // Full set-ups of every layout, far from the instrument's start values: ranges, skipping
-    // and peak-over, sync, filters, harmonics, update rate, averaging, scaling, sensor ratios,
-    // analog output, screen, display page and integrator.
-    // Left out of the comparison: the page's own choices (chart options, the element shown), the
-    // integrator function (not among the bulk apply's settings), texts a file may write in
-    // another form than the page ("12.5", "(null)"), what every connection sets itself (max hold
-    // off, measurement page, screen on, 250 ms update rate), and the columns named with each
-    // model below.
-    const std::set<std::string> pageOnly{"GraphVA", "GraphHarmonics", "RatioElemCh", "ExtElemCh", "Function"};
-    auto with = [&](std::initializer_list<std::string> more) {
-        std::set<std::string> all = pageOnly;
-        all.insert(more.begin(), more.end());
-        return all;
-    };
-    struct Case {
-        const char* Model;
-        const char* File;
-        std::set<std::string> Unchecked;
-    };
-    const Case cases[] = {
-        // The connection sets the basic family's averaging to 2 (and its integrator reset does
-        // too); no settings memory holds the screen state.
-        {"QEL-4102", "class1_SysConfig.txt",
-         with({"PTRatio", "CTRatio", "SetTime_SS", "Average", "ShowLCDScreen", "DisplayPage", "MaxHold"})},
-        // The bulk apply sends the D/A channels one by one, never the preconfigured format.
-        {"QEL-4201", "class2_SysConfig.txt", with({"UpdateRate", "DA_Format", "DisplayPage"})},
-        // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept;
-        // the screen state as on class 1.
-        {"QEL-4201E", "class2E_SysConfig.txt",
-         with({"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig"})},
-        // 0.5A is not among the kept current ranges: the range group shows the lowest kept one.
-        {"QEL-4203", "class3_SysConfig.txt", with({"CurrentRange", "MaxHold", "UpdateRate", "DisplayPage"})},
-        // With the harmonics off the bulk apply leaves the harmonics source, and with a fixed update
-        // rate the automatic rate's source; the D/A format as on class 2.
-        {"QEL-4202-HC", "class4HC_SysConfig.txt",
-         with({"HarmonicsSync", "MaxHold", "TimeOutSync", "DA_Format", "DisplayPage"})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Model);
-        ASSERT_TRUE(Connect(c.Model));
-        const std::string golden =
-            ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File));
-        ASSERT_FALSE(golden.empty());
-        const QString loaded = Path(QString("loaded-%1_SysConfig.txt").arg(c.Model));
-        WriteFile(loaded, golden);
-        LoadFile(loaded);
-        ASSERT_FALSE(form->OffLine);
-        EXPECT_TRUE(MessageBoxes::Texts().empty());
+namespace {
 
-        // A fresh window's recall fills its pages from the instrument alone.
-        form.reset();
-        form = std::make_unique<TQELForm>();
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1);
-        form->show();
-        QApplication::processEvents();
-        form->QELPage->UserSelectPage(form->ModelClass == 1 ? form->SysConfigTab : form->SysConfigTab1);
-        form->WarnRangeTimer->SetEnabled(false);
-        form->SysConfigFolder = folder.path().toStdString();
-        const std::string again = ReadFile(SaveFile(QString("again-%1.txt").arg(c.Model)));
-        std::vector<std::string> back = SetUpColumns(again);
-        std::vector<std::string> file = SetUpColumns(golden);
-        ASSERT_EQ(back.size(), file.size());
-        ASSERT_GT(file.size(), 20u);
-        for (size_t i = 0; i < file.size(); ++i) {
-            const std::string name = file[i].substr(0, file[i].find('='));
-            if (c.Unchecked.count(name) != 0)
-                back[i] = file[i];
-        }
-        EXPECT_EQ(back, file);
+// Full set-ups of every layout, far from the instrument's start values: ranges, skipping and
+// peak-over, sync, filters, harmonics, update rate, averaging, scaling, sensor ratios, analog
+// output, screen, display page and integrator.
+// Left out of the comparison: the page's own choices (chart options, the element shown), the
+// integrator function (not among the bulk apply's settings), texts a file may write in another
+// form than the page ("12.5", "(null)"), what every connection sets itself (max hold off,
+// measurement page, screen on, 250 ms update rate), and the columns named with each model.
+struct ReconnectCase {
+    const char* Model;
+    const char* File;
+    std::set<std::string> Unchecked; // besides the page's own choices
+};
+
+void PrintTo(const ReconnectCase& c, std::ostream* os) { *os << c.Model; }
+
+const ReconnectCase kReconnectCases[] = {
+    // The connection sets the basic family's averaging to 2 (and its integrator reset does
+    // too); no settings memory holds the screen state.
+    {"QEL-4102",
+     "class1_SysConfig.txt",
+     {"PTRatio", "CTRatio", "SetTime_SS", "Average", "ShowLCDScreen", "DisplayPage", "MaxHold"}},
+    // The bulk apply sends the D/A channels one by one, never the preconfigured format.
+    {"QEL-4201", "class2_SysConfig.txt", {"UpdateRate", "DA_Format", "DisplayPage"}},
+    // The file leaves out 100mA, which, as the top range of the milliampere block, is always kept;
+    // the screen state as on class 1.
+    {"QEL-4201E",
+     "class2E_SysConfig.txt",
+     {"MaxHold", "UpdateRate", "ShowLCDScreen", "DisplayPage", "CurrentConfig"}},
+    // 0.5A is not among the kept current ranges: the range group shows the lowest kept one.
+    {"QEL-4203", "class3_SysConfig.txt", {"CurrentRange", "MaxHold", "UpdateRate", "DisplayPage"}},
+    // With the harmonics off the bulk apply leaves the harmonics source, and with a fixed update
+    // rate the automatic rate's source; the D/A format as on class 2.
+    {"QEL-4202-HC",
+     "class4HC_SysConfig.txt",
+     {"HarmonicsSync", "MaxHold", "TimeOutSync", "DA_Format", "DisplayPage"}},
+};
+
+class SysConfigReconnect : public SysConfigLoad, public ::testing::WithParamInterface<ReconnectCase>
+{
+};
+
+} // namespace
+
+TEST_P(SysConfigReconnect, AReconnectAfterALoadShowsTheWholeSetUpOfTheFile)
+{
+    const ReconnectCase& c = GetParam();
+    std::set<std::string> unchecked{"GraphVA", "GraphHarmonics", "RatioElemCh", "ExtElemCh", "Function"};
+    unchecked.insert(c.Unchecked.begin(), c.Unchecked.end());
+    ASSERT_TRUE(Connect(c.Model));
+    const std::string golden =
+        ReadFile(QString::fromStdString(std::string(TESSIVAR_CONFIG_GOLDEN_DIR) + "/" + c.File));
+    ASSERT_FALSE(golden.empty());
+    const QString loaded = Path(QString("loaded-%1_SysConfig.txt").arg(c.Model));
+    WriteFile(loaded, golden);
+    LoadFile(loaded);
+    ASSERT_FALSE(form->OffLine);
+    EXPECT_TRUE(MessageBoxes::Texts().empty());
+
+    // A fresh window's recall fills its pages from the instrument alone.
+    ASSERT_TRUE(ReconnectAFreshWindow());
+    const std::string again = ReadFile(SaveFile(QString("again-%1.txt").arg(c.Model)));
+    std::vector<std::string> back = SetUpColumns(again);
+    std::vector<std::string> file = SetUpColumns(golden);
+    ASSERT_EQ(back.size(), file.size());
+    ASSERT_GT(file.size(), 20u);
+    for (size_t i = 0; i < file.size(); ++i) {
+        const std::string name = file[i].substr(0, file[i].find('='));
+        if (unchecked.count(name) != 0)
+            back[i] = file[i];
     }
+    EXPECT_EQ(back, file);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, SysConfigReconnect, ::testing::ValuesIn(kReconnectCases),
+                         [](const ::testing::TestParamInfo<ReconnectCase>& info) {
+                             std::string name = info.param.Model;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(SysConfigLoad, ASaveWithEveryElementChosenKeepsTheElementsOwnSensorRatios)
 {
@@ -651,15 +675,7 @@ TEST_F(SysConfigLoad, ASaveWithEveryElementChosenKeepsTheElementsOwnSensorRatios
         SCOPED_TRACE(c.Typed == nullptr ? "unchanged" : c.Typed);
         ASSERT_TRUE(Connect("QEL-4203"));
         Instrument().Handle(":INPUT:CURRENT:SRATIO:ELEMENT2 2.500,EXT1", sim::Link::Tcp);
-        form.reset();
-        form = std::make_unique<TQELForm>();
-        session->Connect(*form);
-        ASSERT_EQ(form->Connected, 1);
-        form->show();
-        QApplication::processEvents();
-        form->QELPage->UserSelectPage(form->SysConfigTab1);
-        form->WarnRangeTimer->SetEnabled(false);
-        form->SysConfigFolder = folder.path().toStdString();
+        ASSERT_TRUE(ReconnectAFreshWindow());
         ASSERT_EQ(form->SentSettings34[Settings34::ExtRatioElement], 0);
         if (c.Typed != nullptr)
             form->Ext1Edit->SetText(c.Typed);

@@ -3,6 +3,7 @@
 // 0.012 and 9999.999, each kept range, each peak-over choice, each fixed range of each input
 // (as the range members the bulk apply sends), the element values of classes 3 and 4, the
 // log options, the integrator and the list.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigFixture.h"
+#include "config/SysConfigFile.h"
+#include "settings/RatioText.h"
 
 namespace {
 
@@ -240,6 +243,38 @@ protected:
             texts.push_back(QString::fromStdString(std::string(RangeCaption(input, choice, range))));
         return texts;
     }
+
+    // One input's range controls: its peak-over combo (none on class 1), its auto box and fixed
+    // range group, the range members it is read into, and the input choice item that shows it.
+    struct InputRanges {
+        const char* PeakOverColumn;
+        TComboBox* PeakOver;
+        RangeInput Input;
+        TCheckBox* AutoBox;
+        TRadioGroup* Group;
+        int* Cache;
+        int* Config;
+        int ExtItem = -1; // -1: the page has no input choice for it
+    };
+
+    // Under each crest factor in turn: the peak-over choices, then each fixed range and "Auto".
+    void CheckRangesUnderEachCrestFactor(TRadioGroup* crestFactors, std::initializer_list<int> order,
+                                         const std::vector<InputRanges>& inputs)
+    {
+        for (int crestFactor : order) {
+            crestFactors->UserSelect(crestFactor);
+            EndRangeSettle();
+            std::vector<Bound> peakOvers;
+            for (const InputRanges& in : inputs)
+                if (in.PeakOver != nullptr)
+                    peakOvers.push_back(P(in.PeakOverColumn, in.PeakOver, PeakOverTexts(in.Input)));
+            if (!peakOvers.empty())
+                CheckControls(peakOvers);
+            for (const InputRanges& in : inputs)
+                CheckRange(in.AutoBox, in.Group, in.Cache, *in.Config, in.Input,
+                           in.ExtItem >= 0 ? form->ExtState : nullptr, std::max(in.ExtItem, 0));
+        }
+    }
 };
 
 } // namespace
@@ -272,14 +307,13 @@ TEST_F(SysConfigRoundTrip, ClassOne)
                    E("SetTime_HH", f.IntegSetTimeHHEdit, kTimes),
                    E("SetTime_MM", f.IntegSetTimeMMEdit, kTimes),
                    E("SetTime_SS", f.IntegSetTimeSSEdit, kTimes)});
-    for (int crestFactor : {0, 1}) {
-        f.CFSetup->UserSelect(crestFactor);
-        EndRangeSettle();
-        CheckRange(f.VoltAutoCheckBox, f.VoltRange, &f.SentSettings1[Settings1::SentVoltRange],
-                   f.ConfigVoltRange, RangeInput::Voltage);
-        CheckRange(f.CurrentAutoCheckBox, f.CurrentRange, &f.SentSettings1[Settings1::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current);
-    }
+    auto& cache = f.SentSettings1;
+    CheckRangesUnderEachCrestFactor(
+        f.CFSetup, {0, 1},
+        {{nullptr, nullptr, RangeInput::Voltage, f.VoltAutoCheckBox, f.VoltRange,
+          &cache[Settings1::SentVoltRange], &f.ConfigVoltRange},
+         {nullptr, nullptr, RangeInput::Current, f.CurrentAutoCheckBox, f.CurrentRange,
+          &cache[Settings1::SentCurrentRange], &f.ConfigCurrentRange}});
     CheckFrame();
 }
 
@@ -332,23 +366,17 @@ TEST_F(SysConfigRoundTrip, ClassTwo)
                    R("Mode", f.IntegMode),
                    R("Function", f.IntegFunc),
                    E("SetTime_HH", f.IntegSetTimeHHEdit, kTimes)});
-    for (int crestFactor : {0, 1, 2}) {
-        f.CFSetup1->UserSelect(crestFactor);
-        EndRangeSettle();
-        CheckControls({P("VoltagePeakOver", f.VoltPeakOver, PeakOverTexts(RangeInput::Voltage)),
-                       P("CurrentPeakOver", f.CurrentPeakOver, PeakOverTexts(RangeInput::Current)),
-                       P("Ext1PeakOver", f.Ext1PeakOver, PeakOverTexts(RangeInput::Ext1)),
-                       P("Ext2PeakOver", f.Ext2PeakOver, PeakOverTexts(RangeInput::Ext2))});
-        auto& cache = f.SentSettings2;
-        CheckRange(f.VoltAutoCheckBox1, f.VoltRange1, &cache[Settings2::SentVoltRange], f.ConfigVoltRange,
-                   RangeInput::Voltage);
-        CheckRange(f.CurrentAutoCheckBox1, f.CurrentRange1, &cache[Settings2::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current, f.ExtState, 0);
-        CheckRange(f.CurrentAutoCheckBox1, f.Ext1Range, &cache[Settings2::SentExt1Range],
-                   f.ConfigCurrentRange, RangeInput::Ext1, f.ExtState, 1);
-        CheckRange(f.CurrentAutoCheckBox1, f.Ext2Range, &cache[Settings2::SentExt2Range],
-                   f.ConfigCurrentRange, RangeInput::Ext2, f.ExtState, 2);
-    }
+    auto& cache = f.SentSettings2;
+    CheckRangesUnderEachCrestFactor(
+        f.CFSetup1, {0, 1, 2},
+        {{"VoltagePeakOver", f.VoltPeakOver, RangeInput::Voltage, f.VoltAutoCheckBox1, f.VoltRange1,
+          &cache[Settings2::SentVoltRange], &f.ConfigVoltRange},
+         {"CurrentPeakOver", f.CurrentPeakOver, RangeInput::Current, f.CurrentAutoCheckBox1, f.CurrentRange1,
+          &cache[Settings2::SentCurrentRange], &f.ConfigCurrentRange, 0},
+         {"Ext1PeakOver", f.Ext1PeakOver, RangeInput::Ext1, f.CurrentAutoCheckBox1, f.Ext1Range,
+          &cache[Settings2::SentExt1Range], &f.ConfigCurrentRange, 1},
+         {"Ext2PeakOver", f.Ext2PeakOver, RangeInput::Ext2, f.CurrentAutoCheckBox1, f.Ext2Range,
+          &cache[Settings2::SentExt2Range], &f.ConfigCurrentRange, 2}});
     CheckFrame();
 }
 
@@ -379,17 +407,14 @@ TEST_F(SysConfigRoundTrip, TheEEdition)
                    K("CurrentConfig", f.CurrentRangeConfig1),
                    R("Mode", f.IntegMode),
                    R("Function", f.IntegFunc)});
-    for (int crestFactor : {1, 2, 0}) {
-        f.CFSetup1->UserSelect(crestFactor);
-        EndRangeSettle();
-        CheckControls({P("VoltagePeakOver", f.VoltPeakOver, PeakOverTexts(RangeInput::Voltage)),
-                       P("CurrentPeakOver", f.CurrentPeakOver, PeakOverTexts(RangeInput::Current))});
-        CheckRange(f.VoltAutoCheckBox1, f.VoltRange1, &f.SentSettings2[Settings2::SentVoltRange],
-                   f.ConfigVoltRange, RangeInput::Voltage);
-        // The edition has one current input, whatever the hidden input choice says.
-        CheckRange(f.CurrentAutoCheckBox1, f.CurrentRange1, &f.SentSettings2[Settings2::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current, f.ExtState, 2);
-    }
+    auto& cache = f.SentSettings2;
+    // The edition has one current input, whatever the hidden input choice says.
+    CheckRangesUnderEachCrestFactor(
+        f.CFSetup1, {1, 2, 0},
+        {{"VoltagePeakOver", f.VoltPeakOver, RangeInput::Voltage, f.VoltAutoCheckBox1, f.VoltRange1,
+          &cache[Settings2::SentVoltRange], &f.ConfigVoltRange},
+         {"CurrentPeakOver", f.CurrentPeakOver, RangeInput::Current, f.CurrentAutoCheckBox1, f.CurrentRange1,
+          &cache[Settings2::SentCurrentRange], &f.ConfigCurrentRange, 2}});
     CheckFrame();
 }
 
@@ -446,7 +471,15 @@ TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
     CheckControls(bounds);
 
     // The element values: written from the caches, read back apart from them, the chosen elements shown.
-    for (int ratio : {1005, 12, 9999999}) {
+    // Each ratio, and the texts the chosen elements' edits then show: element 2's SF ratio, near(17), and
+    // element 3's sensor ratios, near(300) and near(301).
+    struct Shown {
+        int Ratio;
+        const char *SF, *Ext1, *Ext2;
+    };
+    for (const Shown& shown : {Shown{1005, "1.022", "1.305", "1.306"}, Shown{12, "0.029", "0.312", "0.313"},
+                               Shown{9999999, "9999.982", "9999.699", "9999.698"}}) {
+        const int ratio = shown.Ratio;
         SCOPED_TRACE(ratio);
         // Each slot its own value near the ratio, within what a ratio edit holds.
         auto near = [ratio](int k) { return ratio > 5000000 ? ratio - k : ratio + k; };
@@ -483,30 +516,24 @@ TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
         EXPECT_FALSE(f.RatioVTCheck->Checked());
         EXPECT_TRUE(f.RatioCTCheck->Checked());
         EXPECT_FALSE(f.RatioSFCheck->Checked());
-        EXPECT_EQ(f.RatioSFEdit->Text().toStdString(), ThousandthsText(near(2 * 6 + 5)));
-        EXPECT_EQ(f.Ext1Edit->Text().toStdString(), ThousandthsText(near(300)));
-        EXPECT_EQ(f.Ext2Edit->Text().toStdString(), ThousandthsText(near(301)));
+        EXPECT_EQ(f.RatioSFEdit->Text().toStdString(), shown.SF);
+        EXPECT_EQ(f.Ext1Edit->Text().toStdString(), shown.Ext1);
+        EXPECT_EQ(f.Ext2Edit->Text().toStdString(), shown.Ext2);
         EXPECT_EQ(f.SentSettings34[Settings34::ScalingElement], 2);
         EXPECT_EQ(f.SentSettings34[Settings34::ExtRatioElement], 3);
     }
 
-    for (int crestFactor : {0, 1, 2}) {
-        f.CFSetup1->UserSelect(crestFactor);
-        EndRangeSettle();
-        CheckControls({P("VoltPeakOver", f.VoltPeakOver, PeakOverTexts(RangeInput::Voltage)),
-                       P("CurrentPeakOver", f.CurrentPeakOver, PeakOverTexts(RangeInput::Current)),
-                       P("Ext1PeakOver", f.Ext1PeakOver, PeakOverTexts(RangeInput::Ext1)),
-                       P("Ext2PeakOver", f.Ext2PeakOver, PeakOverTexts(RangeInput::Ext2))});
-        auto& cache = f.SentSettings34;
-        CheckRange(f.VoltAutoCheckBox1, f.VoltRange2, &cache[Settings34::SentVoltRange], f.ConfigVoltRange,
-                   RangeInput::Voltage);
-        CheckRange(f.CurrentAutoCheckBox1, f.CurrentRange2, &cache[Settings34::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current, f.ExtState, 0);
-        CheckRange(f.CurrentAutoCheckBox1, f.Ext1Range, &cache[Settings34::SentExt1Range],
-                   f.ConfigCurrentRange, RangeInput::Ext1, f.ExtState, 1);
-        CheckRange(f.CurrentAutoCheckBox1, f.Ext2Range, &cache[Settings34::SentExt2Range],
-                   f.ConfigCurrentRange, RangeInput::Ext2, f.ExtState, 2);
-    }
+    auto& cache = f.SentSettings34;
+    CheckRangesUnderEachCrestFactor(
+        f.CFSetup1, {0, 1, 2},
+        {{"VoltPeakOver", f.VoltPeakOver, RangeInput::Voltage, f.VoltAutoCheckBox1, f.VoltRange2,
+          &cache[Settings34::SentVoltRange], &f.ConfigVoltRange},
+         {"CurrentPeakOver", f.CurrentPeakOver, RangeInput::Current, f.CurrentAutoCheckBox1, f.CurrentRange2,
+          &cache[Settings34::SentCurrentRange], &f.ConfigCurrentRange, 0},
+         {"Ext1PeakOver", f.Ext1PeakOver, RangeInput::Ext1, f.CurrentAutoCheckBox1, f.Ext1Range,
+          &cache[Settings34::SentExt1Range], &f.ConfigCurrentRange, 1},
+         {"Ext2PeakOver", f.Ext2PeakOver, RangeInput::Ext2, f.CurrentAutoCheckBox1, f.Ext2Range,
+          &cache[Settings34::SentExt2Range], &f.ConfigCurrentRange, 2}});
     CheckFrame();
 }
 

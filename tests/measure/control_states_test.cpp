@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ListFormFixture.h"
+#include "platform/Indicators.h"
+#include "support/ControlColors.h"
 
 namespace {
 
@@ -95,21 +97,6 @@ TEST_F(ListFormTest, TheLogGroupStaysFreeWhenNothingIsLogged)
 }
 
 // ---------------------------------------------------------------- colours
-
-TColor FontOf(QWidget* control)
-{
-    if (auto* edit = dynamic_cast<TEdit*>(control))
-        return edit->FontColor();
-    if (auto* combo = dynamic_cast<TComboBox*>(control))
-        return combo->FontColor();
-    if (auto* check = dynamic_cast<TCheckBox*>(control))
-        return check->FontColor();
-    if (auto* radio = dynamic_cast<TRadioGroup*>(control))
-        return radio->FontColor();
-    if (auto* group = dynamic_cast<TGroupBox*>(control))
-        return group->FontColor();
-    return -1;
-}
 
 class PaintTest : public ListFormTest
 {
@@ -277,9 +264,9 @@ TEST_F(ListFormTest, TheMeasuringLampOfTheClassLightsLimeOrRed)
     for (const Case& c :
          {Case{1, "QEL-4102"}, Case{2, "QEL-4201"}, Case{3, "QEL-4203"}, Case{4, "QEL-4202"}}) {
         UseClass(c.ModelClass, c.Model, 4);
-        TVrBlinkLed* led = c.ModelClass == 1
-                               ? form->MeasStatusLed
-                               : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
+        TBlinkLamp* led = c.ModelClass == 1
+                              ? form->MeasStatusLed
+                              : (c.ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);
         form->SetMeasureLed("Lime");
         EXPECT_EQ(led->Color(), clLime);
         form->SetMeasureLed("Red");

@@ -9,6 +9,7 @@
 
 #include "measure/ListFormFixture.h"
 #include "platform/Clock.h"
+#include "platform/Indicators.h"
 #include "support/SimFixture.h"
 
 namespace {

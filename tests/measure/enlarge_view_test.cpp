@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ListFormFixture.h"
+#include "platform/Indicators.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 
 #include "link/Link.h"
 #include "measure/RunFixture.h"
-#include "support/FormFixture.h"
 #include "platform/Colors.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
+#include "support/FormFixture.h"
 
 namespace {
 

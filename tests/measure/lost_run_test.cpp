@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "measure/RunFixture.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
         PressStart();
         ASSERT_EQ(form->Measuring, 1) << Texts();
         MessageBoxes::Clear();
-        TVrBlinkLed* lamp = Lamp();
+        TBlinkLamp* lamp = Lamp();
         form->MeasTimer->OnTimer = [this, lamp] {
             if (broken)
                 return;
@@ -50,7 +51,7 @@ protected:
         }
     }
 
-    TVrBlinkLed* Lamp() const
+    TBlinkLamp* Lamp() const
     {
         return form->ModelClass == 1 ? form->MeasStatusLed
                                      : (form->ModelClass == 2 ? form->MeasStatusLed1 : form->MeasStatusLed2);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Colors.h"
+#include "platform/Indicators.h"
 #include "support/FormFixture.h"
 
 namespace {

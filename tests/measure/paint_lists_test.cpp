@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ControlColors.h"
 #include "support/FormFixture.h"
 #include "support/SimFixture.h"
 
@@ -153,23 +154,6 @@ std::string CaseName(const ::testing::TestParamInfo<ClassCase>& info)
 }
 
 bool EEdition(const ClassCase& c) { return std::string(c.Model) == "QEL-4201E"; }
-
-TColor FontOf(QWidget* control)
-{
-    if (auto* edit = dynamic_cast<TEdit*>(control))
-        return edit->FontColor();
-    if (auto* combo = dynamic_cast<TComboBox*>(control))
-        return combo->FontColor();
-    if (auto* check = dynamic_cast<TCheckBox*>(control))
-        return check->FontColor();
-    if (auto* radio = dynamic_cast<TRadioGroup*>(control))
-        return radio->FontColor();
-    if (auto* checks = dynamic_cast<TCheckGroup*>(control))
-        return checks->FontColor();
-    if (auto* box = dynamic_cast<TGroupBox*>(control))
-        return box->FontColor();
-    return -1;
-}
 
 // The object names of the controls the list paints; a missing control reads "<none>".
 Names PaintedNames(const TQELForm& form)

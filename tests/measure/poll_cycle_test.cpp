@@ -11,6 +11,7 @@
 #include "measure/ItemCodes.h"
 #include "measure/RunFixture.h"
 #include "platform/Colors.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 
 namespace {
@@ -265,6 +266,12 @@ TEST_P(SilentInstrument, TakesTheProgramOffLine)
     ASSERT_TRUE(Connect(c.Link, "QEL-4102"));
     PressStart();
     ASSERT_TRUE(form->Measuring);
+    if (TimeScale() > 0.05) {
+        // The silent phase counts poll ticks and reads nothing, so it runs at the small scale of
+        // the other links; the run's timer starts again at that scale before its first tick.
+        SetTimeScale(0.05);
+        form->MeasTimer->SetInterval(form->MeasTimer->Interval());
+    }
     MessageBoxes::Clear();
     session->Instrument.SetSilent(true);
     session->Instrument.ClearLog();

@@ -175,7 +175,7 @@ TEST(Controls, EnterOnAFocusedButtonPressesItAsSpaceDoes)
     EXPECT_EQ(clicks, 0);
 }
 
-TEST(Controls, ColoursAreWindowSystemNumbers)
+TEST(Controls, ColoursAreNumbersWithRedInTheLowByte)
 {
     QWidget parent;
     TLabel label(&parent, "Label");

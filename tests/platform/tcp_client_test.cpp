@@ -163,18 +163,18 @@ TEST_F(TcpClientTest, LineWriteAddsItsOwnLineEndAndWriteSendsAsIs)
     EXPECT_TRUE(client.Connected());
 
     // The program passes the command with its own CR LF: two pairs on the wire.
-    client.IOHandler().WriteLn("*CLS\r\n");
+    client.Io().WriteLn("*CLS\r\n");
     EXPECT_EQ(server.Receive(8), "*CLS\r\n\r\n");
-    client.IOHandler().WriteLn("x\r\n");
+    client.Io().WriteLn("x\r\n");
     EXPECT_EQ(server.Receive(5), "x\r\n\r\n");
-    client.IOHandler().Write(":STATUS:ERROR?\r\n");
+    client.Io().Write(":STATUS:ERROR?\r\n");
     EXPECT_EQ(server.Receive(16), ":STATUS:ERROR?\r\n");
 }
 
 TEST_F(TcpClientTest, DataCheckFillsTheInputBufferAndCountedReadsTakeFromIt)
 {
     ASSERT_TRUE(ConnectAndAccept());
-    auto& io = client.IOHandler();
+    auto& io = client.Io();
     EXPECT_TRUE(io.InputBufferIsEmpty());
 
     // Nothing comes: the check returns after its time-out with the buffer empty.
@@ -224,10 +224,10 @@ TEST_F(TcpClientTest, PeerCloseWithoutAnyReadReachesTheMainThreadOnce)
     EXPECT_FALSE(client.Connected());
     PumpEvents(50);
     EXPECT_EQ(disconnects, 1);
-    EXPECT_THROW(client.IOHandler().WriteLn("*CLS\r\n"), ETcpError);
+    EXPECT_THROW(client.Io().WriteLn("*CLS\r\n"), ETcpError);
     // A look for data on the closed link returns quietly.
-    client.IOHandler().CheckForDataOnSource(1000);
-    EXPECT_TRUE(client.IOHandler().InputBufferIsEmpty());
+    client.Io().CheckForDataOnSource(1000);
+    EXPECT_TRUE(client.Io().InputBufferIsEmpty());
 }
 
 // The close is seen by the read notifier as it happens, with no periodic look at the socket (none
@@ -245,7 +245,7 @@ TEST_F(TcpClientTest, APeerCloseIsSeenAsItHappensAlsoBehindUnreadBytes)
     server.Send("left for the reader\r\n");
     PumpEvents(30);
     EXPECT_EQ(disconnects, 1);
-    EXPECT_EQ(client.IOHandler().InputBufferSize(), 0) << "the watch takes no data";
+    EXPECT_EQ(client.Io().InputBufferSize(), 0) << "the watch takes no data";
     server.ClosePeer();
     ASSERT_TRUE(WaitUntil([&] { return disconnects > 1; }));
     PumpEvents(50);
@@ -262,7 +262,7 @@ TEST_F(TcpClientTest, PeerCloseSeenByTheReaderThreadIsQueuedToTheMainThread)
     int disconnectsSeenByReader = -1;
     std::string got;
     std::thread reader([&] {
-        auto& io = client.IOHandler();
+        auto& io = client.Io();
         io.CheckForDataOnSource(1000);
         got = io.InputBufferAsString();
         io.CheckForDataOnSource(100000); // the close ends this wait
@@ -294,15 +294,15 @@ TEST_F(TcpClientTest, DisconnectRaisesItsEventOnceAndTheClientConnectsAgain)
 
     ASSERT_TRUE(ConnectAndAccept());
     EXPECT_EQ(connects, 2);
-    client.IOHandler().WriteLn("*IDN?\r\n");
+    client.Io().WriteLn("*IDN?\r\n");
     EXPECT_EQ(server.Receive(9), "*IDN?\r\n\r\n");
 
     // Leaving: clear what waits, close gracefully, then disconnect: one event.
     server.Send("pending");
-    client.IOHandler().CheckForDataOnSource(1000);
-    ASSERT_FALSE(client.IOHandler().InputBufferIsEmpty());
-    client.IOHandler().InputBufferClear();
-    client.IOHandler().CloseGracefully();
+    client.Io().CheckForDataOnSource(1000);
+    ASSERT_FALSE(client.Io().InputBufferIsEmpty());
+    client.Io().InputBufferClear();
+    client.Io().CloseGracefully();
     EXPECT_FALSE(client.Connected());
     EXPECT_TRUE(server.SeesEnd());
     client.Disconnect();

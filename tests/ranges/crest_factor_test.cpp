@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Charts.h"
 #include "ranges/RangeFixture.h"
 #include "support/Wait.h"
 

@@ -4,6 +4,7 @@
 
 #include <QtCharts/QCategoryAxis>
 
+#include "platform/Charts.h"
 #include "report/ReportChart.h"
 #include "report/ReportFixture.h"
 #include "report/ReportRun.h"

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "platform/Charts.h"
+#include "platform/Indicators.h"
 #include "support/FormFixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Charts.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "report/ReportFixture.h"

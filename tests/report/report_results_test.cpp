@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Beep.h"
+#include "platform/Charts.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "report/ReportFixture.h"
 #include "report/ReportResultFile.h"
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "link/Link.h"
+#include "platform/Charts.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 #include "report/ReportFixture.h"
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsFixture.h"
+#include "platform/Indicators.h"
 #include "support/Wait.h"
 
 using sim::Fault;
@@ -300,7 +301,7 @@ TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
     EXPECT_EQ(f.IntegElapsedSeconds, 0);
     EXPECT_EQ(f.IntegSetSeconds, 0);
     EXPECT_EQ(f.IntegSetTimeSSEdit->Text(), "0");
-    for (TVrNum* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
+    for (TDigitReadout* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
         EXPECT_EQ(digits->Value(), 0);
 
     EXPECT_FALSE(f.LoadParaPanel->Visible());

@@ -15,6 +15,7 @@
 #include "measure/RunFixture.h"
 #include "platform/Colors.h"
 #include "platform/Gpib488.h"
+#include "platform/Indicators.h"
 #include "platform/ThreadComponent.h"
 
 using sim::Fault;
@@ -538,8 +539,9 @@ TEST_F(IntegratorLog, TheEndMarkIsWrittenOncePerIntegration)
     f.LogCheck->SetChecked(true);
 
     // A Standard integration: the log timer ends the log at the time-out, the reset adds nothing.
+    // Its time leaves a loaded machine room for the first record, which names the file.
     f.IntegMode->UserSelect(1);
-    SetTime("0", "0", "3");
+    SetTime("0", "0", "10");
     ClickStart();
     EXPECT_EQ(Texts(), "") << "no question while logging is on";
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled() && !f.LogTimer->Enabled(); })) << IntegState();

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Colors.h"
+#include "platform/Indicators.h"
 #include "platform/TcpClient.h"
 #include "support/FormFixture.h"
 #include "support/LanFixture.h"

@@ -24,13 +24,7 @@ bool ReadExact(int fd, void* buffer, size_t size, int stopFd)
 {
     char* at = static_cast<char*>(buffer);
     while (size > 0) {
-        pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (fds[1].revents != 0)
+        if (WaitReadable(fd, stopFd) == 0)
             return false;
         ssize_t n = ::recv(fd, at, size, 0);
         if (n <= 0) {
@@ -169,15 +163,10 @@ void GpibSimServer::Bus(const std::string& entry)
 void GpibSimServer::Run()
 {
     for (;;) {
-        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        const short events = WaitReadable(m_listenFd, m_stopPipe[0]);
+        if (events == 0)
             return;
-        }
-        if (fds[1].revents != 0)
-            return;
-        if ((fds[0].revents & POLLIN) == 0)
+        if ((events & POLLIN) == 0)
             continue;
         int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -130,13 +129,7 @@ void PtySimServer::Run()
     WriteFn write = DescriptorWriter(master, m_stopPipe[0], false);
     char buffer[4096];
     for (;;) {
-        pollfd fds[2] = {{master, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents != 0)
+        if (WaitReadable(master, m_stopPipe[0]) == 0)
             return;
         ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n <= 0) {

@@ -86,15 +86,10 @@ bool TcpSimServer::WaitForPeerClose(int count, int timeoutMs) const
 void TcpSimServer::Run()
 {
     for (;;) {
-        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        const short events = WaitReadable(m_listenFd, m_stopPipe[0]);
+        if (events == 0)
             return;
-        }
-        if (fds[1].revents != 0)
-            return;
-        if ((fds[0].revents & POLLIN) == 0)
+        if ((events & POLLIN) == 0)
             continue;
         int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
@@ -117,13 +112,7 @@ void TcpSimServer::Serve(int client)
     WriteFn write = DescriptorWriter(client, m_stopPipe[0], true);
     char buffer[4096];
     for (;;) {
-        pollfd fds[2] = {{client, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents != 0)
+        if (WaitReadable(client, m_stopPipe[0]) == 0)
             return;
         ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
         if (n <= 0) {

@@ -92,6 +92,21 @@ WriteFn DescriptorWriter(int fd, int stopFd, bool socket)
     };
 }
 
+short WaitReadable(int fd, int stopFd)
+{
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return 0;
+        }
+        if (fds[1].revents != 0)
+            return 0;
+        return fds[0].revents;
+    }
+}
+
 std::string TempPath(const std::string& stem, const std::string& suffix)
 {
     static std::atomic<unsigned> counter{0};

@@ -36,6 +36,11 @@ bool WriteAll(const WriteFn& write, const std::string& bytes, int baud);
 // line without a listener are lost). A byte on stopFd ends the wait with failure.
 WriteFn DescriptorWriter(int fd, int stopFd, bool socket);
 
+// Waits until fd has bytes, a connection, a hang-up or an error to report, retrying an
+// interrupted wait. Returns the events seen on fd, or 0 when a byte arrived on stopFd or the
+// wait failed: the caller stops.
+short WaitReadable(int fd, int stopFd);
+
 // A unique path for a socket or file in the temporary folder.
 std::string TempPath(const std::string& stem, const std::string& suffix);
 

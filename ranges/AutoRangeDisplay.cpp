@@ -3,7 +3,7 @@
 #include "app/Qel.h"
 
 #include "measure/ItemCodes.h"
-#include "measure/RangeReadout.h"
+#include "ranges/RangeReadout.h"
 
 namespace {
 

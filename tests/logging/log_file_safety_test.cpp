@@ -14,7 +14,7 @@
 
 namespace {
 
-class LogMends : public LogTest
+class LogFileSafety : public LogTest
 {
 protected:
     void SetUp() override
@@ -34,7 +34,7 @@ protected:
 
 // The integrator keeps its run (and the run its names) while the list measurement is
 // stopped and started again: the second list run gets list-side names of its own.
-TEST_F(LogMends, AListRunBegunAgainWhileTheIntegratorRunsNeverOverwritesTheFirst)
+TEST_F(LogFileSafety, AListRunBegunAgainWhileTheIntegratorRunsNeverOverwritesTheFirst)
 {
     StartIntegration();
     Tick(At(14, 0, 1));
@@ -73,7 +73,7 @@ TEST_F(LogMends, AListRunBegunAgainWhileTheIntegratorRunsNeverOverwritesTheFirst
 }
 
 // Even a clock set back to the first list run's second finds names no file has.
-TEST_F(LogMends, FreshListSideNamesStepPastFilesAlreadyThere)
+TEST_F(LogFileSafety, FreshListSideNamesStepPastFilesAlreadyThere)
 {
     StartIntegration();
     Tick(At(14, 0, 1));
@@ -97,7 +97,7 @@ TEST_F(LogMends, FreshListSideNamesStepPastFilesAlreadyThere)
 
 // A link lost, or the integrator reset, before the run's first record made its names: the
 // held paths are the last run's, whose files are closed; nothing is added to them.
-TEST_F(LogMends, MarksBeforeARunsFirstRecordGoNowhere)
+TEST_F(LogFileSafety, MarksBeforeARunsFirstRecordGoNowhere)
 {
     StartList();
     ShowListValues({"230.00 V"});
@@ -119,7 +119,7 @@ TEST_F(LogMends, MarksBeforeARunsFirstRecordGoNowhere)
     EXPECT_FALSE(form->LogTimer->Enabled());
 }
 
-TEST_F(LogMends, TheFirstRunOfAConnectionHasNoPathsAndMarksNothing)
+TEST_F(LogFileSafety, TheFirstRunOfAConnectionHasNoPathsAndMarksNothing)
 {
     StartIntegration();
     ResetInteg();
@@ -129,7 +129,7 @@ TEST_F(LogMends, TheFirstRunOfAConnectionHasNoPathsAndMarksNothing)
 
 // The list measurement was not logged (the box was ticked while it ran): its stop ends no
 // earlier run's files.
-TEST_F(LogMends, AStopOfAnUnloggedListRunRewritesNoEarlierSnapshot)
+TEST_F(LogFileSafety, AStopOfAnUnloggedListRunRewritesNoEarlierSnapshot)
 {
     StartList();
     ShowListValues({"230.00 V"});
@@ -167,7 +167,7 @@ TEST_F(LogMends, AStopOfAnUnloggedListRunRewritesNoEarlierSnapshot)
 
 // A snapshot file that cannot be written: the rest is written, the current file returns
 // to none and nothing is repeated on the next ticks.
-TEST_F(LogMends, ASnapshotFileThatCannotBeWrittenEndsTheSnapshotAllTheSame)
+TEST_F(LogFileSafety, ASnapshotFileThatCannotBeWrittenEndsTheSnapshotAllTheSame)
 {
     StartIntegration();
     StartList();
@@ -193,7 +193,7 @@ TEST_F(LogMends, ASnapshotFileThatCannotBeWrittenEndsTheSnapshotAllTheSame)
 
 // A measurement folder in which no run folder can be made: nothing is logged, nothing is
 // said, and the logging run keeps its course to its end.
-TEST_F(LogMends, AnUnwritableRunFolderLogsNothingAndSaysNothing)
+TEST_F(LogFileSafety, AnUnwritableRunFolderLogsNothingAndSaysNothing)
 {
     const std::string blocker = folder.path().toStdString() + "/file";
     std::ofstream{blocker}; // a file where the measurement folder's parent should be

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "measure/RangeCases.h"
-#include "measure/RangeReadout.h"
+#include "ranges/RangeCases.h"
+#include "ranges/RangeReadout.h"
 
 namespace {} // namespace
 

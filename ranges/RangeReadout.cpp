@@ -1,5 +1,5 @@
 // Range texts the instrument reports (URAN, IRAN) back to range indexes and range labels.
-#include "measure/RangeReadout.h"
+#include "ranges/RangeReadout.h"
 
 #include <array>
 #include <charconv>

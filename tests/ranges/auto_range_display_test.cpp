@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "measure/RangeCases.h"
+#include "ranges/RangeCases.h"
 #include "support/FormFixture.h"
 
 namespace {
