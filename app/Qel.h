@@ -741,6 +741,17 @@ public:
     int PreLoadCurrentRange = 0;
 
     // ==================================================================== settings/
+    // A settings control's test report twin (nullptr: none; the control itself where both pages
+    // share it), and the one of the two in use, by `TestReportMode` (settings/SettingControls.h).
+    template <class Control>
+    Control* Twin(Control* main) const;
+    template <class Control>
+    Control* Live(Control* main) const;
+    // The same of a setting whose control on class 1 is `plain` and on classes 2-4 `one` (classes 3
+    // and 4 have no test report: nullptr there while `TestReportMode` is set).
+    template <class Control>
+    Control* LiveOfClass(Control* plain, Control* one) const;
+
     // Integrator tab.
     TRadioGroup* IntegMode = nullptr;
     TRadioGroup* IntegFunc = nullptr;
@@ -1482,6 +1493,15 @@ public:
                            ConfigValues& values);
     void ApplyConfigControl(const ConfigControl& control, const ConfigColumn& column, int field,
                             const ConfigValues& values);
+    // The control a file's columns are taken from and set on, given the settings page's control:
+    // the control itself for the system configuration file, its twin for the report's.
+    using ConfigPageControl = QWidget* (*)(const TQELForm& form, QWidget* settingsControl);
+    // The columns' values taken from the controls, and the controls and range members set from a
+    // file's values in column order (the crest factor is sent at once).
+    void TakeConfigColumns(const std::vector<ConfigColumn>& columns, ConfigPageControl page,
+                           ConfigValues& values);
+    void SetConfigColumns(const std::vector<ConfigColumn>& columns, ConfigPageControl page,
+                          const ConfigValues& values);
     void BuildSysConfigFileControls();
     void ConnectSysConfigFileEvents();
     void SysConfigSaveBtnClick();

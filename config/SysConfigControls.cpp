@@ -23,7 +23,8 @@ constexpr int kElementSlots = Settings34::kElementSlots;
 
 using ConfigControl = TQELForm::ConfigControl;
 
-// The control a field is bound to on the settings page of the connected class.
+// The control a field is bound to on the settings page of the connected class (the range columns
+// are the walker's own).
 ConfigControl ControlOf(TQELForm& f, int field)
 {
     const bool class1 = f.ModelClass == 1;
@@ -156,6 +157,22 @@ ConfigControl ControlOf(TQELForm& f, int field)
     }
 }
 
+// The system configuration file's columns are those of the settings page itself.
+QWidget* SettingsPageControl(const TQELForm&, QWidget* control) { return control; }
+
+// The controls of a column on the page a file's columns come from.
+ConfigControl ControlOn(const TQELForm& f, TQELForm::ConfigPageControl page, const ConfigControl& control)
+{
+    auto on = [&](auto* settings) {
+        return settings == nullptr ? nullptr : static_cast<decltype(settings)>(page(f, settings));
+    };
+    return {.Radio = on(control.Radio),
+            .Box = on(control.Box),
+            .Edit = on(control.Edit),
+            .Combo = on(control.Combo),
+            .Checks = on(control.Checks)};
+}
+
 // Element slot and entry of the element columns.
 struct ElementEntry {
     int Element;
@@ -234,48 +251,32 @@ void TQELForm::ApplyConfigControl(const ConfigControl& control, const ConfigColu
     }
 }
 
-SysConfigContext TQELForm::SysConfigContextOfModel() const
+void TQELForm::TakeConfigColumns(const std::vector<ConfigColumn>& columns, ConfigPageControl page,
+                                 ConfigValues& values)
 {
-    SysConfigContext context;
-    context.Layout = SysConfigLayoutOf(ModelClass, ModelName);
-    context.ModelClass = ModelClass;
-    context.HighCurrent = HighCurrentModel != 0;
-    context.ModelName = ModelName;
-    return context;
-}
-
-SysConfigContent TQELForm::SysConfigSnapshot()
-{
-    const SysConfigContext context = SysConfigContextOfModel();
     const bool class1 = ModelClass == 1;
     const bool multi = ModelClass >= 3;
-    SysConfigContent content;
-    content.Model = ModelName;
-    content.LogOn = LogCheck->Checked();
-    content.LogTime = Utf8(LogTimeEdit->Text());
-    content.LogFileName = Utf8(LogFileNameEdit->Text());
-
-    ConfigValues& values = content.Settings;
+    auto on = [&](auto* settings) { return static_cast<decltype(settings)>(page(*this, settings)); };
     // The range index of a range group's item: while range skipping is on the group lists only
     // the kept ranges.
     auto rangeIndex = [this](RangeInput input, TRadioGroup* group) {
         const int item = group->ItemIndex();
         return RangeSkippingOn() ? RangeIndexOfItem(std::string(RangeKindText(input)), item) : item;
     };
-    auto take = [&](const ConfigColumn& column) {
+    for (const ConfigColumn& column : columns) {
         const int field = column.Field;
         switch (column.Kind) {
         case ColumnKind::VoltRange:
-            values.Value[F::VoltAuto] = (class1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked() ? 1 : 0;
+            values.Value[F::VoltAuto] = on(class1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked() ? 1 : 0;
             values.Value[F::VoltRange] =
-                rangeIndex(RangeInput::Voltage, class1 ? VoltRange : (multi ? VoltRange2 : VoltRange1));
-            return;
+                rangeIndex(RangeInput::Voltage, on(class1 ? VoltRange : (multi ? VoltRange2 : VoltRange1)));
+            continue;
         case ColumnKind::CurrentRange: {
             values.Value[F::CurrentAuto] =
-                (class1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked() ? 1 : 0;
+                on(class1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked() ? 1 : 0;
             int input = 0;
             if (static_cast<CurrentSearch>(column.Arg) == CurrentSearch::AllInputs)
-                input = ExtState->ItemIndex() == 0 ? 0 : (ExtState->ItemIndex() == 1 ? 1 : 2);
+                input = std::clamp(on(ExtState)->ItemIndex(), 0, 2);
             values.Value[F::CurrentInput] = input;
             TRadioGroup* group =
                 input == 1 ? Ext1Range
@@ -283,8 +284,8 @@ SysConfigContent TQELForm::SysConfigSnapshot()
                                          : (class1 ? CurrentRange : (multi ? CurrentRange2 : CurrentRange1)));
             const RangeInput kind =
                 input == 1 ? RangeInput::Ext1 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current);
-            values.Value[F::CurrentRange] = rangeIndex(kind, group);
-            return;
+            values.Value[F::CurrentRange] = rangeIndex(kind, on(group));
+            continue;
         }
         case ColumnKind::ElementState:
         case ColumnKind::ElementRatio:
@@ -298,17 +299,117 @@ SysConfigContent TQELForm::SysConfigSnapshot()
                 values.Value[static_cast<size_t>(field)] = SentSettings34[Settings34::ExtRatio(
                     e.Element, static_cast<ExtRatioEntry::Field>(e.Entry))];
             }
-            return;
+            continue;
         default:
             break;
         }
-        ReadConfigControl(ControlOf(*this, field), column, field, values);
-    };
+        ReadConfigControl(ControlOn(*this, page, ControlOf(*this, field)), column, field, values);
+    }
+}
+
+void TQELForm::SetConfigColumns(const std::vector<ConfigColumn>& columns, ConfigPageControl page,
+                                const ConfigValues& values)
+{
+    const bool class1 = ModelClass == 1;
+    auto on = [&](auto* settings) { return static_cast<decltype(settings)>(page(*this, settings)); };
+    for (const ConfigColumn& column : columns) {
+        const int field = column.Field;
+        const int value = values.Value[static_cast<size_t>(field)];
+        switch (column.Kind) {
+        case ColumnKind::VoltRange: {
+            on(class1 ? VoltAutoCheckBox : VoltAutoCheckBox1)
+                ->SetCheckedNoClick(values.Value[F::VoltAuto] == 1);
+            if (values.Value[F::VoltAuto] == 1)
+                continue;
+            // The range group itself is left alone: the bulk apply sends the range from
+            // ConfigVoltRange, comparing with the range in use before the file.
+            int* cache = RangeCacheOf(RangeInput::Voltage);
+            PreLoadVoltRange = *cache;
+            ConfigVoltRange = value;
+            *cache = value;
+            continue;
+        }
+        case ColumnKind::CurrentRange: {
+            on(class1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)
+                ->SetCheckedNoClick(values.Value[F::CurrentAuto] == 1);
+            if (values.Value[F::CurrentAuto] == 1)
+                continue;
+            const int input = values.Value[F::CurrentInput];
+            int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
+                                                 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
+            // For a word that names no range the bulk apply sends the top range all the same: it
+            // asks the instrument's range, into PreLoadCurrentRange, before it compares.
+            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
+            ConfigCurrentRange = value;
+            *cache = value;
+            continue;
+        }
+        case ColumnKind::ElementState:
+        case ColumnKind::ElementRatio:
+            if (IsScalingField(field)) {
+                const ElementEntry e = ScalingEntryOf(field);
+                LoadedScaling[static_cast<size_t>(e.Element * ScalingEntry::Count + e.Entry)] = value;
+                if (e.Element != SentSettings34[Settings34::ScalingElement])
+                    continue;
+                if (column.Kind == ColumnKind::ElementState)
+                    ScalingBoxOf(*this, e.Entry)->SetCheckedNoClick(value == 1);
+                else
+                    ScalingEditOf(*this, e.Entry)
+                        ->SetTextNoChange(QString::fromStdString(ThousandthsText(value)));
+            } else {
+                const ElementEntry e = SensorEntryOf(field);
+                LoadedExtRatio[static_cast<size_t>(e.Element * ExtRatioEntry::Count + e.Entry)] = value;
+                if (e.Element == SentSettings34[Settings34::ExtRatioElement])
+                    (e.Entry == 0 ? Ext1Edit : Ext2Edit)
+                        ->SetTextNoChange(QString::fromStdString(ThousandthsText(value)));
+            }
+            continue;
+        default:
+            break;
+        }
+        ApplyConfigControl(ControlOn(*this, page, ControlOf(*this, field)), column, field, values);
+        switch (field) {
+        case F::CrestFactor:
+            // Sent at once, so the range words after it are those of the new crest factor and the
+            // range lists are relabelled before the range columns are set.
+            SetCrestFactor();
+            break;
+        case F::RatioElement:
+            SentSettings34[Settings34::ScalingElement] = value;
+            break;
+        case F::ExtElement:
+            SentSettings34[Settings34::ExtRatioElement] = value;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+SysConfigContext TQELForm::SysConfigContextOfModel() const
+{
+    SysConfigContext context;
+    context.Layout = SysConfigLayoutOf(ModelClass, ModelName);
+    context.ModelClass = ModelClass;
+    context.HighCurrent = HighCurrentModel != 0;
+    context.ModelName = ModelName;
+    return context;
+}
+
+SysConfigContent TQELForm::SysConfigSnapshot()
+{
+    const SysConfigContext context = SysConfigContextOfModel();
+    const bool multi = ModelClass >= 3;
+    SysConfigContent content;
+    content.Model = ModelName;
+    content.LogOn = LogCheck->Checked();
+    content.LogTime = Utf8(LogTimeEdit->Text());
+    content.LogFileName = Utf8(LogFileNameEdit->Text());
+
     for (int block = 0; block < SysConfigBlockCount(context.Layout); ++block)
-        for (const ConfigColumn& column : SysConfigColumns(context.Layout, ModelClass, block))
-            take(column);
-    for (const ConfigColumn& column : IntegratorColumns(context.Layout))
-        take(column);
+        TakeConfigColumns(SysConfigColumns(context.Layout, ModelClass, block), SettingsPageControl,
+                          content.Settings);
+    TakeConfigColumns(IntegratorColumns(context.Layout), SettingsPageControl, content.Settings);
 
     TStringGrid* grid = multi ? ListMeasGrid1 : ListMeasGrid;
     for (int row = 1; row < grid->RowCount(); ++row)
@@ -363,7 +464,6 @@ std::optional<SysConfigContent> TQELForm::ReadSysConfigFile(const std::string& p
 void TQELForm::ApplySysConfig(const SysConfigContent& content)
 {
     const SysConfigContext context = SysConfigContextOfModel();
-    const bool class1 = ModelClass == 1;
     const bool multi = ModelClass >= 3;
     const ConfigValues& values = content.Settings;
 
@@ -371,83 +471,9 @@ void TQELForm::ApplySysConfig(const SysConfigContent& content)
     LogTimeEdit->SetTextNoChange(FromUtf8(content.LogTime));
     LogFileNameEdit->SetTextNoChange(FromUtf8(content.LogFileName));
 
-    auto set = [&](const ConfigColumn& column) {
-        const int field = column.Field;
-        const int value = values.Value[static_cast<size_t>(field)];
-        switch (column.Kind) {
-        case ColumnKind::VoltRange: {
-            TCheckBox* autoBox = class1 ? VoltAutoCheckBox : VoltAutoCheckBox1;
-            autoBox->SetCheckedNoClick(values.Value[F::VoltAuto] == 1);
-            if (values.Value[F::VoltAuto] == 1)
-                return;
-            // The range group itself is left alone: the bulk apply sends the range from
-            // ConfigVoltRange, comparing with the range in use before the file.
-            int* cache = RangeCacheOf(RangeInput::Voltage);
-            PreLoadVoltRange = *cache;
-            ConfigVoltRange = value;
-            *cache = value;
-            return;
-        }
-        case ColumnKind::CurrentRange: {
-            TCheckBox* autoBox = class1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1;
-            autoBox->SetCheckedNoClick(values.Value[F::CurrentAuto] == 1);
-            if (values.Value[F::CurrentAuto] == 1)
-                return;
-            const int input = values.Value[F::CurrentInput];
-            int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
-                                                 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
-            // For a word that names no range the bulk apply sends the top range all the same: it
-            // asks the instrument's range, into PreLoadCurrentRange, before it compares.
-            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
-            ConfigCurrentRange = value;
-            *cache = value;
-            return;
-        }
-        case ColumnKind::ElementState:
-        case ColumnKind::ElementRatio:
-            if (IsScalingField(field)) {
-                const ElementEntry e = ScalingEntryOf(field);
-                LoadedScaling[static_cast<size_t>(e.Element * ScalingEntry::Count + e.Entry)] = value;
-                if (e.Element != SentSettings34[Settings34::ScalingElement])
-                    return;
-                if (column.Kind == ColumnKind::ElementState)
-                    ScalingBoxOf(*this, e.Entry)->SetCheckedNoClick(value == 1);
-                else
-                    ScalingEditOf(*this, e.Entry)
-                        ->SetTextNoChange(QString::fromStdString(ThousandthsText(value)));
-            } else {
-                const ElementEntry e = SensorEntryOf(field);
-                LoadedExtRatio[static_cast<size_t>(e.Element * ExtRatioEntry::Count + e.Entry)] = value;
-                if (e.Element == SentSettings34[Settings34::ExtRatioElement])
-                    (e.Entry == 0 ? Ext1Edit : Ext2Edit)
-                        ->SetTextNoChange(QString::fromStdString(ThousandthsText(value)));
-            }
-            return;
-        default:
-            break;
-        }
-        ApplyConfigControl(ControlOf(*this, field), column, field, values);
-        switch (field) {
-        case F::CrestFactor:
-            // Sent at once, so the range words after it are those of the new crest factor and the
-            // range lists are relabelled before the range columns are set.
-            SetCrestFactor();
-            break;
-        case F::RatioElement:
-            SentSettings34[Settings34::ScalingElement] = value;
-            break;
-        case F::ExtElement:
-            SentSettings34[Settings34::ExtRatioElement] = value;
-            break;
-        default:
-            break;
-        }
-    };
     for (int block = 0; block < SysConfigBlockCount(context.Layout); ++block)
-        for (const ConfigColumn& column : SysConfigColumns(context.Layout, ModelClass, block))
-            set(column);
-    for (const ConfigColumn& column : IntegratorColumns(context.Layout))
-        set(column);
+        SetConfigColumns(SysConfigColumns(context.Layout, ModelClass, block), SettingsPageControl, values);
+    SetConfigColumns(IntegratorColumns(context.Layout), SettingsPageControl, values);
     ElementValuesLoaded = multi ? 1 : 0;
 
     // The list: reset to its first rows, then grown to the file's rows.

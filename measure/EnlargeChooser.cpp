@@ -5,6 +5,7 @@
 
 #include "measure/ItemCodes.h"
 #include "measure/ListItemNames.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void TQELForm::FillEnlargeItems()
         return;
     }
     // The test report page has its own mode group.
-    TRadioGroup* mode = TestReportMode ? TestReportMeasMode : MeasMode;
+    TRadioGroup* mode = Live(MeasMode);
     EnlargeFunRadioGroup->Items().Clear();
     EnlargeFunRadioGroup->Items().Assign(
         ToList(EnlargeChooserNames(1, mode->ItemIndex() == 0, ListMeasItemScreenSync->Checked())));

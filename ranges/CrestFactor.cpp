@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "ranges/RangeSettingTables.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ QString Latin1(std::string_view text)
 void TQELForm::SetCrestFactor()
 {
     RetryCount = 0;
-    TRadioGroup* group = TwinControl(ModelClass, TestReportMode != 0, CFSetup, CFSetup1, TestReportCFSetup,
-                                     TestReportCFSetup1);
+    TRadioGroup* group = LiveOfClass(CFSetup, CFSetup1);
     if (group == nullptr)
         return;
     std::optional<CrestFactorChoice> crestFactor = CrestFactorOfItem(ModelClass, group->ItemIndex());

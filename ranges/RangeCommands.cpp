@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "ranges/RangeReplies.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -119,11 +120,7 @@ void TQELForm::ShowConfirmedRange(RangeInput input, int rangeIndex, const RangeR
     UpdateWaveScaleFactors(kind);
 }
 
-TPanel* TQELForm::SettingsPanelOfPage()
-{
-    return TwinControl(ModelClass, TestReportMode != 0, SysConfigPanel, SysConfigPanel1,
-                       TestReportConfigSysPanel, TestReportConfigSysPanel1);
-}
+TPanel* TQELForm::SettingsPanelOfPage() { return LiveOfClass(SysConfigPanel, SysConfigPanel1); }
 
 void TQELForm::RangeGroupClicked(TRadioGroup* group, const std::string& mappingKind, bool send)
 {

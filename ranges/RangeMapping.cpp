@@ -2,6 +2,8 @@
 // range kind, and the A/D scale factors of the present ranges.
 #include "app/Qel.h"
 
+#include "settings/SettingControls.h"
+
 TRadioGroup* TQELForm::RangeGroupOf(RangeInput input)
 {
     const bool class1 = ModelClass == 1;
@@ -58,8 +60,7 @@ RangeTableChoice TQELForm::RangeChoiceOfCache()
 
 CrestFactor TQELForm::CrestFactorOfPage()
 {
-    TRadioGroup* group = TwinControl(ModelClass, TestReportMode != 0, CFSetup, CFSetup1, TestReportCFSetup,
-                                     TestReportCFSetup1);
+    TRadioGroup* group = LiveOfClass(CFSetup, CFSetup1);
     return group == nullptr ? CrestFactor::None : CrestFactorFromItem(group->ItemIndex());
 }
 

@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "ranges/RangeSettingTables.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -18,23 +19,14 @@ constexpr int kSettleIntervalMs = 1000;
 
 } // namespace
 
-TCheckBox* TQELForm::VoltAutoBoxOfPage()
-{
-    return TwinControl(ModelClass, TestReportMode != 0, VoltAutoCheckBox, VoltAutoCheckBox1,
-                       TestReportVoltAutoCheckBox, TestReportVoltAutoCheckBox1);
-}
+TCheckBox* TQELForm::VoltAutoBoxOfPage() { return LiveOfClass(VoltAutoCheckBox, VoltAutoCheckBox1); }
 
-TCheckBox* TQELForm::CurrentAutoBoxOfPage()
-{
-    return TwinControl(ModelClass, TestReportMode != 0, CurrentAutoCheckBox, CurrentAutoCheckBox1,
-                       TestReportCurrentAutoCheckBox, TestReportCurrentAutoCheckBox1);
-}
+TCheckBox* TQELForm::CurrentAutoBoxOfPage() { return LiveOfClass(CurrentAutoCheckBox, CurrentAutoCheckBox1); }
 
 void TQELForm::SetMeasureMode()
 {
     RetryCount = 0;
-    TRadioGroup* group = TwinControl(ModelClass, TestReportMode != 0, MeasMode, MeasMode1, TestReportMeasMode,
-                                     TestReportMeasMode1);
+    TRadioGroup* group = LiveOfClass(MeasMode, MeasMode1);
     if (group == nullptr)
         return;
     std::optional<MeasureModeChoice> mode = MeasureModeOfItem(ModelClass, group->ItemIndex());

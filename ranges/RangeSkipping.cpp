@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "ranges/RangeReplies.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -82,14 +83,13 @@ void TQELForm::FillRangeRadioGroups()
 void TQELForm::SetRangeConfigState()
 {
     const bool class1 = ModelClass == 1;
-    TCheckBox* box = TwinControl(ModelClass, TestReportMode != 0, VAConfigCheckBox, VAExtConfigCheckBox,
-                                 TestReportVAConfigCheckBox, TestReportVAExtConfigCheckBox);
+    TCheckBox* box = LiveOfClass(VAConfigCheckBox, VAExtConfigCheckBox);
     const int on = box != nullptr && box->Checked() ? 1 : 0;
     const QString config = on ? QStringLiteral("-Range-Config") : QStringLiteral("-Range");
 
     QString current = QStringLiteral("I");
     if (!class1 && ModelName != kEEdition) {
-        TRadioGroup* extState = TestReportMode ? TestReportExtState : ExtState;
+        TRadioGroup* extState = Live(ExtState);
         int item = extState != nullptr ? extState->ItemIndex() : 0;
         if (item == 1)
             current = QStringLiteral("Ext1");

@@ -7,116 +7,19 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 #include "config/ConfigFiles.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "report/ReportConfigFile.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
-namespace F = ConfigField;
-
 constexpr int kSamplingItem = 1;
 
-// The twin control a column of the report file comes from (the range skipping and peak-over
-// controls are the shared ones).
-using ReportTwinControl = TQELForm::ConfigControl;
-
-ReportTwinControl TwinOf(TQELForm& f, int field)
-{
-    const bool class1 = f.ModelClass == 1;
-    auto radio = [](TRadioGroup* r) { return ReportTwinControl{.Radio = r}; };
-    auto box = [](TCheckBox* b) { return ReportTwinControl{.Box = b}; };
-    auto edit = [](TEdit* e) { return ReportTwinControl{.Edit = e}; };
-    auto combo = [](TComboBox* c) { return ReportTwinControl{.Combo = c}; };
-    auto checks = [](TCheckGroup* c) { return ReportTwinControl{.Checks = c}; };
-    switch (field) {
-    case F::MeasMode:
-        return radio(class1 ? f.TestReportMeasMode : f.TestReportMeasMode1);
-    case F::CrestFactor:
-        return radio(class1 ? f.TestReportCFSetup : f.TestReportCFSetup1);
-    case F::SyncSource:
-        return radio(class1 ? f.TestReportSyncSourceSetup : f.TestReportSyncSourceSetup1);
-    case F::Filter:
-        return radio(f.TestReportFilterSetup);
-    case F::LineFilter:
-        return radio(f.TestReportFilterLineSetup);
-    case F::FreqFilter:
-        return radio(f.TestReportFilterFreqSetup);
-    case F::Harmonics:
-        return radio(class1 ? f.TestReportTHDSetup : f.TestReportTHDSetup1);
-    case F::HarmOrder:
-        return edit(f.TestReportHarmOrderSetupEdit);
-    case F::AutoZero:
-        return radio(class1 ? f.TestReportAutoZeroSetup : f.TestReportAutoZeroSetup1);
-    case F::MaxHold:
-        return radio(class1 ? f.TestReportMaxHold : f.TestReportMaxHold1);
-    case F::Average:
-        return radio(f.TestReportAVGSetup);
-    case F::UpdateRate:
-        return radio(f.TestReportUpdateSetup);
-    case F::TimeOut:
-        return radio(f.TestReportUpdateTimeOutSetup);
-    case F::AvgState:
-        return radio(f.TestReportAvgState);
-    case F::AvgType:
-        return radio(f.TestReportAvgType);
-    case F::AvgCount:
-        return radio(f.TestReportAvgCount);
-    case F::PTState:
-        return box(f.TestReportPTCheck);
-    case F::PTRatio:
-        return edit(f.TestReportPTEdit);
-    case F::CTState:
-        return box(f.TestReportCTCheck);
-    case F::CTRatio:
-        return edit(f.TestReportCTEdit);
-    case F::VTState:
-        return box(f.TestReportRatioVTCheck);
-    case F::VTRatio:
-        return edit(f.TestReportRatioVTEdit);
-    case F::ScalingCTState:
-        return box(f.TestReportRatioCTCheck);
-    case F::ScalingCTRatio:
-        return edit(f.TestReportRatioCTEdit);
-    case F::SFState:
-        return box(f.TestReportRatioSFCheck);
-    case F::SFRatio:
-        return edit(f.TestReportRatioSFEdit);
-    case F::ExtState:
-        return radio(f.TestReportExtState);
-    case F::Ext1Ratio:
-        return edit(f.TestReportExt1Edit);
-    case F::Ext2Ratio:
-        return edit(f.TestReportExt2Edit);
-    case F::LCDScreen:
-        return radio(class1 ? f.TestReportShowLCDScreen : f.TestReportShowLCDScreen1);
-    case F::DisplayPage:
-        return combo(class1 ? f.TestReportDisplayPage : f.TestReportDisplayPage1);
-    case F::RangeSkipping:
-        return box(class1 ? f.TestReportVAConfigCheckBox : f.TestReportVAExtConfigCheckBox);
-    case F::VoltConfig:
-        return checks(class1 ? f.VoltRangeConfig : f.VoltRangeConfig1);
-    case F::CurrentConfig:
-        return checks(class1 ? f.CurrentRangeConfig : f.CurrentRangeConfig1);
-    case F::Ext1Config:
-        return checks(f.Ext1RangeConfig);
-    case F::Ext2Config:
-        return checks(f.Ext2RangeConfig);
-    case F::VoltPeakOver:
-        return combo(f.VoltPeakOver);
-    case F::CurrentPeakOver:
-        return combo(f.CurrentPeakOver);
-    case F::Ext1PeakOver:
-        return combo(f.Ext1PeakOver);
-    case F::Ext2PeakOver:
-        return combo(f.Ext2PeakOver);
-    default:
-        return {};
-    }
-}
+// The report configuration file's columns are the test report twins' (the range skipping lists
+// and the peak-over boxes are the shared ones).
+QWidget* ReportPageControl(const TQELForm& f, QWidget* control) { return f.Twin(control); }
 
 SysConfigLayout ReportLayoutOf(const TQELForm& f) { return ReportConfigLayoutOf(f.ModelClass, f.ModelName); }
 
@@ -124,39 +27,8 @@ SysConfigLayout ReportLayoutOf(const TQELForm& f) { return ReportConfigLayoutOf(
 
 ConfigValues TQELForm::ReportSettingsSnapshot()
 {
-    const bool class1 = ModelClass == 1;
     ConfigValues values;
-    // While range skipping is on a range group lists only the kept ranges.
-    auto rangeIndex = [this](RangeInput input, TRadioGroup* group) {
-        const int item = group->ItemIndex();
-        return RangeSkippingOn() ? RangeIndexOfItem(std::string(RangeKindText(input)), item) : item;
-    };
-    for (const ConfigColumn& column : ReportConfigColumns(ReportLayoutOf(*this))) {
-        if (column.Kind == ColumnKind::VoltRange) {
-            values.Value[F::VoltAuto] =
-                (class1 ? TestReportVoltAutoCheckBox : TestReportVoltAutoCheckBox1)->Checked() ? 1 : 0;
-            values.Value[F::VoltRange] =
-                rangeIndex(RangeInput::Voltage, class1 ? TestReportVoltRange : TestReportVoltRange1);
-            continue;
-        }
-        if (column.Kind == ColumnKind::CurrentRange) {
-            values.Value[F::CurrentAuto] =
-                (class1 ? TestReportCurrentAutoCheckBox : TestReportCurrentAutoCheckBox1)->Checked() ? 1 : 0;
-            int input = 0;
-            if (static_cast<CurrentSearch>(column.Arg) == CurrentSearch::AllInputs)
-                input = std::clamp(TestReportExtState->ItemIndex(), 0, 2);
-            values.Value[F::CurrentInput] = input;
-            TRadioGroup* group =
-                input == 1 ? TestReportExt1Range
-                           : (input == 2 ? TestReportExt2Range
-                                         : (class1 ? TestReportCurrentRange : TestReportCurrentRange1));
-            const RangeInput kind =
-                input == 1 ? RangeInput::Ext1 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current);
-            values.Value[F::CurrentRange] = rangeIndex(kind, group);
-            continue;
-        }
-        ReadConfigControl(TwinOf(*this, column.Field), column, column.Field, values);
-    }
+    TakeConfigColumns(ReportConfigColumns(ReportLayoutOf(*this)), ReportPageControl, values);
     return values;
 }
 
@@ -275,7 +147,6 @@ std::optional<ReportConfigContent> TQELForm::ReadTestReportConfig(const QString&
 
 void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
 {
-    const bool class1 = ModelClass == 1;
     TestReportNoEdit->SetTextNoChange(FromUtf8(c.ReportNumber));
     ReportStopHHEdit->SetTextNoChange(QString::number(c.StopHours));
     ReportStopMMEdit->SetTextNoChange(QString::number(c.StopMinutes));
@@ -299,44 +170,7 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
                 column, row,
                 FromUtf8(c.Limits[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 2)]));
 
-    const ConfigValues& values = c.Settings;
-    for (const ConfigColumn& column : ReportConfigColumns(ReportLayoutOf(*this))) {
-        const auto field = static_cast<size_t>(column.Field);
-        const int value = values.Value[field];
-        if (column.Kind == ColumnKind::VoltRange) {
-            (class1 ? TestReportVoltAutoCheckBox : TestReportVoltAutoCheckBox1)
-                ->SetCheckedNoClick(values.Value[F::VoltAuto] == 1);
-            if (values.Value[F::VoltAuto] == 1)
-                continue;
-            // The range group itself is left alone: the bulk apply sends the range from
-            // ConfigVoltRange, comparing with the range in use before the file.
-            int* cache = RangeCacheOf(RangeInput::Voltage);
-            PreLoadVoltRange = *cache;
-            ConfigVoltRange = value;
-            *cache = value;
-            continue;
-        }
-        if (column.Kind == ColumnKind::CurrentRange) {
-            (class1 ? TestReportCurrentAutoCheckBox : TestReportCurrentAutoCheckBox1)
-                ->SetCheckedNoClick(values.Value[F::CurrentAuto] == 1);
-            if (values.Value[F::CurrentAuto] == 1)
-                continue;
-            const int input = values.Value[F::CurrentInput];
-            int* cache = RangeCacheOf(input == 1 ? RangeInput::Ext1
-                                                 : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
-            // For a word that names no range the bulk apply sends the top range all the same: it
-            // asks the instrument's range, into PreLoadCurrentRange, before it compares.
-            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
-            ConfigCurrentRange = value;
-            *cache = value;
-            continue;
-        }
-        ApplyConfigControl(TwinOf(*this, column.Field), column, column.Field, values);
-        // Sent at once, so that the range words after it are those of the new crest factor and the
-        // range lists are relabelled before the range columns are set.
-        if (column.Field == F::CrestFactor)
-            SetCrestFactor();
-    }
+    SetConfigColumns(ReportConfigColumns(ReportLayoutOf(*this)), ReportPageControl, c.Settings);
 }
 
 void TQELForm::TestReportConfigLoadBtnClick()

@@ -5,6 +5,7 @@
 
 #include "settings/AnalogOutputItems.h"
 #include "settings/RatioText.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -338,14 +339,14 @@ void TQELForm::FillAnalogOutputItemLists(int channel)
 void TQELForm::DAFormatClick()
 {
     SetAnalogOutputPreset();
-    (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1)->SetFocus();
+    Live(SysConfigPanel1)->SetFocus();
 }
 
 void TQELForm::DACHChange(int channel)
 {
     SetAnalogOutputChannel(channel);
     if (!OffLine)
-        (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1)->SetFocus();
+        Live(SysConfigPanel1)->SetFocus();
 }
 
 void TQELForm::DACH_1Change(int channel)
@@ -376,7 +377,7 @@ void CheckTimeEdit(TQELForm& form, TEdit* edit, int max, const QString& message,
         form.InputInvalid = 0;
         form.SetIntegrationOutputTime();
         if (event == TimeEditEvent::Entered && !form.OffLine)
-            (form.TestReportMode ? form.TestReportConfigSysPanel1 : form.SysConfigPanel1)->SetFocus();
+            form.Live(form.SysConfigPanel1)->SetFocus();
         return;
     }
 }

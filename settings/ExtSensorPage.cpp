@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "settings/RatioText.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -154,14 +155,14 @@ void TQELForm::ApplyExtSensorState()
     if (ModelClass < 2 || WithoutSensors(*this))
         return;
     const bool userSwitch = ExtInputSwitched != 0;
-    const int input = (TestReportMode ? TestReportExtState : ExtState)->ItemIndex();
+    const int input = Live(ExtState)->ItemIndex();
     if (input < kShunt || input > kExt2 || input == CurrentInput())
         return;
     // Both current auto boxes are unticked, the one of the page in use first: the click handler runs
     // for each untick while the old input is still in use, and reads the box of the page in use, so
     // the first untick is the one that switches the instrument's auto range off.
-    TCheckBox* autoInUse = TestReportMode ? TestReportCurrentAutoCheckBox1 : CurrentAutoCheckBox1;
-    TCheckBox* autoOther = TestReportMode ? CurrentAutoCheckBox1 : TestReportCurrentAutoCheckBox1;
+    TCheckBox* autoInUse = Live(CurrentAutoCheckBox1);
+    TCheckBox* autoOther = TestReportMode ? CurrentAutoCheckBox1 : Twin(CurrentAutoCheckBox1);
     if (!LoadingConfig && (autoInUse->Checked() || autoOther->Checked())) {
         for (TCheckBox* box : {autoInUse, autoOther})
             if (box->Checked())
@@ -204,8 +205,7 @@ void TQELForm::SetExtSensorRatio(const std::string& kind)
     if (ModelClass != 2 || WithoutSensors(*this))
         return;
     const bool ext1 = kind == "Ext1";
-    TEdit* edit =
-        TestReportMode ? (ext1 ? TestReportExt1Edit : TestReportExt2Edit) : (ext1 ? Ext1Edit : Ext2Edit);
+    TEdit* edit = Live(ext1 ? Ext1Edit : Ext2Edit);
     std::optional<int> target = BoundedRatio(NormalizeDecimalText(edit->Text().toStdString()), kRatioBounds);
     if (!target)
         return;
@@ -288,8 +288,7 @@ void TQELForm::ShowElementExtRatio(int element, const std::string& kind)
 void TQELForm::CheckExtRatioEditForSave(const std::string& kind)
 {
     const bool ext1 = kind == "Ext1";
-    TEdit* edit =
-        TestReportMode ? (ext1 ? TestReportExt1Edit : TestReportExt2Edit) : (ext1 ? Ext1Edit : Ext2Edit);
+    TEdit* edit = Live(ext1 ? Ext1Edit : Ext2Edit);
     std::function<void()> send = [this, kind] { SetExtSensorRatio(kind); };
     // With every element chosen, leaving the edit sends its value to all elements even unchanged;
     // on a Save that would overwrite each element's own ratio with one nobody typed.
@@ -311,30 +310,28 @@ void TQELForm::ExtStateClick()
     ApplyExtSensorState();
     ExtInputSwitched = 0;
     if (!OffLine)
-        (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1)->SetFocus();
+        Live(SysConfigPanel1)->SetFocus();
 }
 
 void TQELForm::Ext1EditExit()
 {
-    RatioEditLeft(TestReportMode ? TestReportExt1Edit : Ext1Edit, kRatioBounds, kExt1LeftMessage,
-                  [this] { SetExtSensorRatio("Ext1"); });
+    RatioEditLeft(Live(Ext1Edit), kRatioBounds, kExt1LeftMessage, [this] { SetExtSensorRatio("Ext1"); });
 }
 
 void TQELForm::Ext1EditKeyDown(int& Key)
 {
-    RatioEditEntered(Key, TestReportMode ? TestReportExt1Edit : Ext1Edit, kRatioBounds, kExt1EnterMessage,
+    RatioEditEntered(Key, Live(Ext1Edit), kRatioBounds, kExt1EnterMessage,
                      [this] { SetExtSensorRatio("Ext1"); });
 }
 
 void TQELForm::Ext2EditExit()
 {
-    RatioEditLeft(TestReportMode ? TestReportExt2Edit : Ext2Edit, kRatioBounds, kExt2LeftMessage,
-                  [this] { SetExtSensorRatio("Ext2"); });
+    RatioEditLeft(Live(Ext2Edit), kRatioBounds, kExt2LeftMessage, [this] { SetExtSensorRatio("Ext2"); });
 }
 
 void TQELForm::Ext2EditKeyDown(int& Key)
 {
-    RatioEditEntered(Key, TestReportMode ? TestReportExt2Edit : Ext2Edit, kRatioBounds, kExt2EnterMessage,
+    RatioEditEntered(Key, Live(Ext2Edit), kRatioBounds, kExt2EnterMessage,
                      [this] { SetExtSensorRatio("Ext2"); });
 }
 

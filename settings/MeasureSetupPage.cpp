@@ -4,6 +4,8 @@
 // wiring of their handlers.
 #include "app/Qel.h"
 
+#include "settings/SettingControls.h"
+
 namespace {
 
 struct Bounds {
@@ -352,8 +354,7 @@ void TQELForm::FocusSettingsPanel()
 {
     if (OffLine)
         return;
-    TPanel* panel = TestReportMode ? (ModelClass == 1 ? TestReportConfigSysPanel : TestReportConfigSysPanel1)
-                                   : (ModelClass == 1 ? SysConfigPanel : SysConfigPanel1);
+    TPanel* panel = Live(ModelClass == 1 ? SysConfigPanel : SysConfigPanel1);
     panel->SetFocus();
 }
 

@@ -3,6 +3,7 @@
 // their page handlers.
 #include "app/Qel.h"
 
+#include "settings/SettingControls.h"
 #include "settings/SetupTables.h"
 
 namespace {
@@ -24,7 +25,7 @@ void TQELForm::SetUpdateRate()
     // The fastest rate is not used while the test report measures.
     if (TestReportMode && TestReportUpdateSetup->ItemIndex() == 0)
         TestReportUpdateSetup->SetItemIndex(1);
-    const int item = (TestReportMode ? TestReportUpdateSetup : UpdateSetup)->ItemIndex();
+    const int item = Live(UpdateSetup)->ItemIndex();
     SettingExchange rate = ChoiceExchange(Setting::SentUpdateRate, ":RATE", UpdateRateParameter(item), item);
     rate.Compare = CompareForm::Echo;
     rate.Expected = std::string(UpdateRateEcho(item));
@@ -52,7 +53,7 @@ void TQELForm::SetRateAutoTimeout()
     RetryCount = 0;
     if (ModelClass == 1)
         return;
-    const int item = ItemOf(TestReportMode ? TestReportUpdateTimeOutSetup : UpdateTimeOutSetup);
+    const int item = ItemOf(Live(UpdateTimeOutSetup));
     const std::string token(RateTimeoutToken(item));
     // Sent with its unit, answered without it.
     SettingExchange timeout = ChoiceExchange(Setting::SentRateAutoTimeout, ":RATE:AUTO:TIMEOUT",
@@ -77,12 +78,11 @@ void TQELForm::SetAveragingState()
     RetryCount = 0;
     if (ModelClass == 1)
         return;
-    const int item = ItemOf(TestReportMode ? TestReportAvgState : AvgState);
+    const int item = ItemOf(Live(AvgState));
     if (!SetChoice(Setting::SentAveragingState, ":MEASURE:AVERAGING:STATE", OnOffToken(item), item))
         return;
     const bool on = item == 0;
-    const std::string_view count =
-        AveragingCountToken((TestReportMode ? TestReportAvgCount : AvgCount)->ItemIndex());
+    const std::string_view count = AveragingCountToken(Live(AvgCount)->ItemIndex());
     for (TLabel* lamp :
          StatusLamps(nullptr, nullptr, MeasAvgStatusLab1, ReportMeasAvgStatusLab1, MeasAvgStatusLab2)) {
         lamp->SetFontColor(on ? clLime : clGray);
@@ -98,7 +98,7 @@ void TQELForm::SetAveragingType()
     RetryCount = 0;
     if (ModelClass == 1)
         return;
-    const int item = ItemOf(TestReportMode ? TestReportAvgType : AvgType);
+    const int item = ItemOf(Live(AvgType));
     SetChoice(Setting::SentAveragingType, ":MEASURE:AVERAGING:TYPE", AveragingTypeToken(item), item);
 }
 
@@ -107,7 +107,7 @@ void TQELForm::SetAveragingCount()
     RetryCount = 0;
     if (ModelClass == 1)
         return;
-    const int item = ItemOf(TestReportMode ? TestReportAvgCount : AvgCount);
+    const int item = ItemOf(Live(AvgCount));
     const std::string_view count = AveragingCountToken(item);
     if (!SetChoice(Setting::SentAveragingCount, ":MEASURE:AVERAGING:COUNT", count, item))
         return;
@@ -129,8 +129,8 @@ void TQELForm::SetAveraging()
         return;
     }
     RetryCount = 0;
-    TRadioGroup* formula = TestReportMode ? TestReportTHDSetup : THDSetup;
-    TRadioGroup* averaging = TestReportMode ? TestReportAVGSetup : AVGSetup;
+    TRadioGroup* formula = Live(THDSetup);
+    TRadioGroup* averaging = Live(AVGSetup);
     // Count 1 is refused while a harmonics formula is on, and never used while the test report
     // measures: the control moves to "2", and "2" is what the instrument is then given.
     if (formula->ItemIndex() != 2 && averaging->ItemIndex() == 0)
@@ -147,8 +147,7 @@ void TQELForm::SetAveraging()
 
 void TQELForm::SetMaxHold()
 {
-    const int item = ItemOf(TwinControl(ModelClass, TestReportMode != 0, MaxHold, MaxHold1, TestReportMaxHold,
-                                        TestReportMaxHold1));
+    const int item = ItemOf(LiveOfClass(MaxHold, MaxHold1));
     if (!SetChoice(Setting::SentMaxHold, ":MEASURE:MHOLD", OnOffToken(item), item))
         return;
     for (TLabel* lamp : StatusLamps(MeasMaxHoldStatusLab, ReportMeasMaxHoldStatusLab, MeasMaxHoldStatusLab1,

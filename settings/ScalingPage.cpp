@@ -4,6 +4,7 @@
 #include "app/Qel.h"
 
 #include "settings/RatioText.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -90,13 +91,11 @@ ScalingKind KindOf(const std::string& kind)
     return {ScalingEntry::VTState, ScalingEntry::VTRatio, "VT", ":SCALING:STATE1", ":INPUT:SCALING:VT:"};
 }
 
-// The state box and ratio edit of a kind on the settings page of classes 2-4, and their test report
-// twins (class 2).
+// The state box and ratio edit of a kind on the settings page of classes 2-4, and their status
+// lamps on the measuring and test report pages.
 struct ScalingControls {
     TCheckBox* Box;
     TEdit* Edit;
-    TCheckBox* ReportBox;
-    TEdit* ReportEdit;
     TLabel* Label;
     TLabel* ReportLabel;
 };
@@ -104,24 +103,21 @@ struct ScalingControls {
 ScalingControls ControlsOf(TQELForm& f, const std::string& kind)
 {
     if (kind == "CT")
-        return {f.RatioCTCheck,          f.RatioCTEdit,      f.TestReportRatioCTCheck,
-                f.TestReportRatioCTEdit, f.MeasCTStatusLab1, f.ReportMeasCTStatusLab1};
+        return {f.RatioCTCheck, f.RatioCTEdit, f.MeasCTStatusLab1, f.ReportMeasCTStatusLab1};
     if (kind == "SF")
-        return {f.RatioSFCheck,          f.RatioSFEdit,     f.TestReportRatioSFCheck,
-                f.TestReportRatioSFEdit, f.MeasSFStatusLab, f.ReportMeasSFStatusLab};
-    return {f.RatioVTCheck,          f.RatioVTEdit,     f.TestReportRatioVTCheck,
-            f.TestReportRatioVTEdit, f.MeasVTStatusLab, f.ReportMeasVTStatusLab};
+        return {f.RatioSFCheck, f.RatioSFEdit, f.MeasSFStatusLab, f.ReportMeasSFStatusLab};
+    return {f.RatioVTCheck, f.RatioVTEdit, f.MeasVTStatusLab, f.ReportMeasVTStatusLab};
 }
 
 // The controls read on the page in use: the test report twins on class 2 while the test report is
 // shown; classes 3 and 4 have none.
 TCheckBox* BoxInUse(const TQELForm& f, const ScalingControls& c)
 {
-    return f.TestReportMode && f.ModelClass == 2 ? c.ReportBox : c.Box;
+    return f.ModelClass == 2 ? f.Live(c.Box) : c.Box;
 }
 TEdit* EditInUse(const TQELForm& f, const ScalingControls& c)
 {
-    return f.TestReportMode && f.ModelClass == 2 ? c.ReportEdit : c.Edit;
+    return f.ModelClass == 2 ? f.Live(c.Edit) : c.Edit;
 }
 
 // The lamp of classes 3 and 4: lime while any scaling of elements 1 to 3 is on.
@@ -287,7 +283,7 @@ void TQELForm::ConnectScalingEvents()
 void TQELForm::SetPtCtState(const std::string& kind)
 {
     const bool pt = kind == "PT";
-    TCheckBox* box = TestReportMode ? (pt ? TestReportPTCheck : TestReportCTCheck) : (pt ? PTCheck : CTCheck);
+    TCheckBox* box = Live(pt ? PTCheck : CTCheck);
     const bool on = box->Checked();
     SettingExchange state;
     state.Header = pt ? ":SCALING:PT:STATE" : ":SCALING:CT:STATE";
@@ -322,7 +318,7 @@ void TQELForm::SetScalingState(const std::string& kind)
     if (SetAndVerify(state).End != ExchangeEnd::Confirmed)
         return;
     ShowRatioEditState(c.Edit, on);
-    ShowRatioEditState(c.ReportEdit, on);
+    ShowRatioEditState(Twin(c.Edit), on);
     c.Label->SetFontColor(OnColor(on));
     c.ReportLabel->SetFontColor(OnColor(on));
 }
@@ -398,7 +394,7 @@ void TQELForm::SetPtCtRatio(const std::string& kind)
 {
     RetryCount = 0;
     const bool pt = kind == "PT";
-    TEdit* edit = TestReportMode ? (pt ? TestReportPTEdit : TestReportCTEdit) : (pt ? PTEdit : CTEdit);
+    TEdit* edit = Live(pt ? PTEdit : CTEdit);
     // An empty ratio (a file that holds none) shows the ratio the instrument keeps.
     if (edit->Text().trimmed().isEmpty()) {
         TakeBackRatio(edit);
@@ -493,12 +489,7 @@ void TQELForm::ShowElementScalingRatio(int element, const std::string& kind)
 
 // ---------------------------------------------------------------- handlers
 
-void TQELForm::FocusRatioPanel()
-{
-    TPanel* panel = ModelClass == 1 ? (TestReportMode ? TestReportConfigSysPanel : SysConfigPanel)
-                                    : (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1);
-    panel->SetFocus();
-}
+void TQELForm::FocusRatioPanel() { Live(ModelClass == 1 ? SysConfigPanel : SysConfigPanel1)->SetFocus(); }
 
 void TQELForm::PTCheckClick()
 {
@@ -611,26 +602,22 @@ void TQELForm::TakeBackRatio(TEdit* edit)
 
 void TQELForm::PTEditExit()
 {
-    RatioEditLeft(TestReportMode ? TestReportPTEdit : PTEdit, kPtCtRatioBounds, kPTMessage,
-                  [this] { SetPtCtRatio("PT"); });
+    RatioEditLeft(Live(PTEdit), kPtCtRatioBounds, kPTMessage, [this] { SetPtCtRatio("PT"); });
 }
 
 void TQELForm::PTEditKeyDown(int& Key)
 {
-    RatioEditEntered(Key, TestReportMode ? TestReportPTEdit : PTEdit, kPtCtRatioBounds, kPTMessage,
-                     [this] { SetPtCtRatio("PT"); });
+    RatioEditEntered(Key, Live(PTEdit), kPtCtRatioBounds, kPTMessage, [this] { SetPtCtRatio("PT"); });
 }
 
 void TQELForm::CTEditExit()
 {
-    RatioEditLeft(TestReportMode ? TestReportCTEdit : CTEdit, kPtCtRatioBounds, kCTMessage1,
-                  [this] { SetPtCtRatio("CT"); });
+    RatioEditLeft(Live(CTEdit), kPtCtRatioBounds, kCTMessage1, [this] { SetPtCtRatio("CT"); });
 }
 
 void TQELForm::CTEditKeyDown(int& Key)
 {
-    RatioEditEntered(Key, TestReportMode ? TestReportCTEdit : CTEdit, kPtCtRatioBounds, kCTMessage1,
-                     [this] { SetPtCtRatio("CT"); });
+    RatioEditEntered(Key, Live(CTEdit), kPtCtRatioBounds, kCTMessage1, [this] { SetPtCtRatio("CT"); });
 }
 
 void TQELForm::RatioVTEditExit()

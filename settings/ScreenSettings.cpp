@@ -3,6 +3,7 @@
 #include "app/Qel.h"
 
 #include "settings/DisplayPages.h"
+#include "settings/SettingControls.h"
 
 namespace {
 
@@ -13,16 +14,14 @@ constexpr int kDisplayPageReadWaitMs = 100;
 
 void TQELForm::SetLCDScreenState()
 {
-    TRadioGroup* screen = TwinControl(ModelClass, TestReportMode != 0, ShowLCDScreen, ShowLCDScreen1,
-                                      TestReportShowLCDScreen, TestReportShowLCDScreen1);
+    TRadioGroup* screen = LiveOfClass(ShowLCDScreen, ShowLCDScreen1);
     const bool on = screen != nullptr && screen->ItemIndex() == 0;
     SetChoice(Setting::SentLCDScreenState, ":SYSTem:LCD", on ? "1" : "0", on ? 0 : 1);
 }
 
 void TQELForm::SetDisplayPage()
 {
-    TComboBox* page = TwinControl(ModelClass, TestReportMode != 0, DisplayPage, DisplayPage1,
-                                  TestReportDisplayPage, TestReportDisplayPage1);
+    TComboBox* page = LiveOfClass(DisplayPage, DisplayPage1);
     const int index = page != nullptr ? page->ItemIndex() : -1;
     const bool eEdition = ModelName == "QEL-4201E";
     SettingExchange display = ChoiceExchange(Setting::SentDisplayPage, ":DISPlAY:PAGE",
@@ -35,8 +34,7 @@ void TQELForm::SetDisplayPage()
 
 void TQELForm::FillDisplayPageItems()
 {
-    TComboBox* combo = TestReportMode ? (ModelClass == 1 ? TestReportDisplayPage : TestReportDisplayPage1)
-                                      : (ModelClass == 1 ? DisplayPage : DisplayPage1);
+    TComboBox* combo = Live(ModelClass == 1 ? DisplayPage : DisplayPage1);
     combo->Items().Clear();
     combo->Items().Assign(DisplayPageNames(ModelClass, ModelName == "QEL-4201E"));
     // The caller selects the entry.
@@ -75,7 +73,4 @@ void TQELForm::DisplayPageChange()
     FocusSettingsPanel();
 }
 
-void TQELForm::DisplayPage1CloseUp()
-{
-    (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1)->SetFocus();
-}
+void TQELForm::DisplayPage1CloseUp() { Live(SysConfigPanel1)->SetFocus(); }

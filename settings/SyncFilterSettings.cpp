@@ -3,6 +3,7 @@
 // their page handlers with the harmonic order check.
 #include "app/Qel.h"
 
+#include "settings/SettingControls.h"
 #include "settings/SetupTables.h"
 
 namespace {
@@ -32,8 +33,7 @@ void PaintEdit(TEdit* edit, TColor color)
 
 void TQELForm::SetSyncSource()
 {
-    const int item = ItemOf(TwinControl(ModelClass, TestReportMode != 0, SyncSourceSetup, SyncSourceSetup1,
-                                        TestReportSyncSourceSetup, TestReportSyncSourceSetup1));
+    const int item = ItemOf(LiveOfClass(SyncSourceSetup, SyncSourceSetup1));
     const std::string_view token = SyncSourceToken(item);
     if (!SetChoice(Setting::SentSyncSource, ":SYNCHRONIZE", token, item))
         return;
@@ -56,7 +56,7 @@ void TQELForm::SetFilter()
         SetLineFreqFilter(2);
         return;
     }
-    const int item = ItemOf(TestReportMode ? TestReportFilterSetup : FilterSetup);
+    const int item = ItemOf(Live(FilterSetup));
     if (!SetChoice(Setting::SentFilter, ":FILTER", OnOffToken(item), item))
         return;
     for (TLabel* lamp : {MeasFilterStatusLab, ReportMeasFilterStatusLab})
@@ -68,8 +68,7 @@ void TQELForm::SetLineFreqFilter(int which)
     if (ModelClass == 1)
         return;
     const bool line = which == 1;
-    TRadioGroup* control = line ? (TestReportMode ? TestReportFilterLineSetup : FilterLineSetup)
-                                : (TestReportMode ? TestReportFilterFreqSetup : FilterFreqSetup);
+    TRadioGroup* control = Live(line ? FilterLineSetup : FilterFreqSetup);
     const int item = ItemOf(control);
     if (!SetChoice(line ? Setting::SentLineFilter : Setting::SentFreqFilter,
                    line ? ":FILTER:LINE" : ":FILTER:FREQUENCY", OnOffToken(item), item))
@@ -83,15 +82,13 @@ void TQELForm::SetLineFreqFilter(int which)
 
 void TQELForm::SetAutoZero()
 {
-    const int item = ItemOf(TwinControl(ModelClass, TestReportMode != 0, AutoZeroSetup, AutoZeroSetup1,
-                                        TestReportAutoZeroSetup, TestReportAutoZeroSetup1));
+    const int item = ItemOf(LiveOfClass(AutoZeroSetup, AutoZeroSetup1));
     SetChoice(Setting::SentAutoZero, ":ZERO", OnOffToken(item), item);
 }
 
 void TQELForm::SetThdMode()
 {
-    TRadioGroup* formula = TwinControl(ModelClass, TestReportMode != 0, THDSetup, THDSetup1,
-                                       TestReportTHDSetup, TestReportTHDSetup1);
+    TRadioGroup* formula = LiveOfClass(THDSetup, THDSetup1);
     const int item = ItemOf(formula);
     const std::string_view token = ThdModeToken(item);
     if (!SetChoice(Setting::SentThdMode, ":HARMONICS:THD", token, item))
@@ -99,7 +96,7 @@ void TQELForm::SetThdMode()
 
     if (ModelClass == 1) {
         // Averaging count 1 and a harmonics formula exclude each other; the control only moves.
-        TRadioGroup* averaging = TestReportMode ? TestReportAVGSetup : AVGSetup;
+        TRadioGroup* averaging = Live(AVGSetup);
         if (item != 2 && averaging->ItemIndex() == 0)
             averaging->SetItemIndex(1);
         return;
@@ -112,7 +109,7 @@ void TQELForm::SetThdMode()
             lamp->SetCaption(token == "FUND" ? QStringLiteral("HRM.I") : QStringLiteral("HRM.C"));
             lamp->SetFontColor(clLime);
         }
-        TEdit* order = TestReportMode ? TestReportHarmOrderSetupEdit : HarmOrderSetupEdit;
+        TEdit* order = Live(HarmOrderSetupEdit);
         order->SetEnabled(true);
         PaintEdit(order, clLime);
         if (multi && !TestReportMode) {
@@ -128,7 +125,7 @@ void TQELForm::SetThdMode()
         lamp->SetFontColor(clBlack);
     }
     if (!multi) {
-        TEdit* order = TestReportMode ? TestReportHarmOrderSetupEdit : HarmOrderSetupEdit;
+        TEdit* order = Live(HarmOrderSetupEdit);
         order->SetEnabled(false);
         PaintEdit(order, clGray);
     } else if (!TestReportMode) {
@@ -142,7 +139,7 @@ void TQELForm::SetHarmonicsOrder()
     RetryCount = 0;
     if (ModelClass == 1)
         return;
-    TEdit* edit = TestReportMode ? TestReportHarmOrderSetupEdit : HarmOrderSetupEdit;
+    TEdit* edit = Live(HarmOrderSetupEdit);
     // Only a plain order within its bounds reaches the instrument, whoever filled the edit.
     std::optional<int> order = PlainInteger(edit->Text().toStdString());
     if (!order || !HarmonicOrderInRange(*order))
@@ -203,7 +200,7 @@ void TQELForm::FilterFreqSetupClick()
 
 void TQELForm::HarmOrderSetupEditExit()
 {
-    TEdit* edit = TestReportMode ? TestReportHarmOrderSetupEdit : HarmOrderSetupEdit;
+    TEdit* edit = Live(HarmOrderSetupEdit);
     switch (CheckOrder(edit->Text())) {
     case OrderCheck::Empty:
         return;
@@ -223,7 +220,7 @@ void TQELForm::HarmOrderSetupEditKeyDown(int& Key)
 {
     if (Key != kEnterKeyCode)
         return;
-    TEdit* edit = TestReportMode ? TestReportHarmOrderSetupEdit : HarmOrderSetupEdit;
+    TEdit* edit = Live(HarmOrderSetupEdit);
     switch (CheckOrder(edit->Text())) {
     case OrderCheck::Empty:
         return;
@@ -234,7 +231,7 @@ void TQELForm::HarmOrderSetupEditKeyDown(int& Key)
     case OrderCheck::Accepted:
         SetHarmonicsOrder();
         if (!OffLine)
-            (TestReportMode ? TestReportConfigSysPanel1 : SysConfigPanel1)->SetFocus();
+            Live(SysConfigPanel1)->SetFocus();
         return;
     }
 }
