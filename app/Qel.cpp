@@ -115,9 +115,9 @@ void TQELForm::InitializeForm()
     VersionText = "Version:1.20251126";
     FirmwareVersionText.clear();
     FirmwareVersion = 0;
-    ReplyText.clear();
-    LastCommand.clear();
-    RetryCount = 0;
+    ExchangeState.ReplyText.clear();
+    ExchangeState.LastCommand.clear();
+    ExchangeState.RetryCount = 0;
     StatusBar->SetSimpleText(QStringLiteral("PC Software ") + QString::fromStdString(VersionText));
     HighCurrentModel = 0;
 
@@ -264,7 +264,7 @@ void TQELForm::InitializeForm()
 void TQELForm::ResetRunState()
 {
     HighCurrentModel = 0;
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     ListItemCodes.fill(0);
     ListItemElements.fill(0);
     // What the instrument's display shows is not known until a copy has been read back.
@@ -308,11 +308,13 @@ void TQELForm::ResetRunState()
     StoppedWhileIntegrating = 0;
     BulkSend = 0;
     ReplyRejected = 0;
-    ReplyHandled = 0;
-    ReplyMode = TimeoutCount = PendingWaitTicks = TimeoutRounds = 0;
-    PollSending = ReplyInProgress = IntegActionPending = IntegBtnTimerArmed = RangePollPaused = OffLine = 0;
-    ReplyBuffer.fill(0);
-    ReplyLength = 0;
+    ExchangeState.ReplyHandled = 0;
+    ExchangeState.ReplyMode = ExchangeState.TimeoutCount = ExchangeState.PendingWaitTicks =
+        ExchangeState.TimeoutRounds = 0;
+    ExchangeState.PollSending = ExchangeState.ReplyInProgress = IntegActionPending = IntegBtnTimerArmed =
+        RangePollPaused = OffLine = 0;
+    ExchangeState.ReplyBuffer.fill(0);
+    ExchangeState.ReplyLength = 0;
 
     for (auto& element : WaveVolt)
         element.fill(0);

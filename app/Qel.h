@@ -110,6 +110,49 @@ struct TLogState {
     byte IntegLogStampValid = 0;
 };
 
+// The poll exchange of a run (`ExchangeState`), shared on GPIB and LAN with the reader thread of
+// the link; on the serial link the port's received-characters event runs on the main thread.
+// `ReplyHandled` is the turn: 1 the main thread's (the poll tick sends the next query), 0 the
+// receiver's (HandOverTurn gives it once the query is out and wakes the reader). A reader pass
+// goes on only on the receiver's turn, with no deferred integrator action (`IntegActionPending`)
+// and a poll query of the class in `LastCommand`. After a deferred action the main thread sets
+// `ReplyHandled` 1 before it clears `IntegActionPending`: the entry test never finds both clear.
+// - The reader, on its own thread and outside any hand-over, writes ReplyText, ReplyLength,
+//   ReplyBuffer and ReplyOverrun as it assembles the reply, and ReplyInProgress, TimeoutCount,
+//   TimeoutRounds and PendingWaitTicks. For the current half of a waveform it calls SendCommand,
+//   which writes LastCommand (PollSending around it, ReplyHandled 0 after it); after a complete
+//   reply of an integration-only run on classes 1-2 it calls ClearErrorQueue, which writes
+//   RetryCount and the read window of ReplyBuffer and uses the link. ReaderInPass is its own.
+// - Its hand-overs (Synchronize: the reply handlers and the given-up reply) run on the main
+//   thread while the reader waits for them, and may write any member.
+// - The main thread writes the rest of the time, chiefly on its own turn (SendPollQuery clears
+//   ReplyText and sends the query, setting LastCommand).
+// Only the turn guards ReplyText, ReplyLength, ReplyBuffer and LastCommand. On the receiver's turn
+// of a GPIB or LAN run the main thread neither touches them nor calls SendCommand, outside the
+// hand-overs (see IntegPollAwaitsReply); a deferred action first sets `IntegActionPending`, which
+// idles the reader, and waits until ReplyInProgress and ReaderInPass are 0. Flags and counters are atomic.
+struct TExchangeState {
+    std::string ReplyText;
+    std::string LastCommand;
+    std::array<unsigned char, kReplyBufferSize> ReplyBuffer{};
+    int ReplyLength = 0;
+    std::atomic<byte> ReplyHandled{0};
+    // 0 numeric, 1 harmonics, 2 waveform: the kind of reply the poll asks for next.
+    std::atomic<int> ReplyMode{0};
+    // Repeats of the exchange in progress; at 3 the next run start or poll tick reports the lost link.
+    std::atomic<int> RetryCount{0};
+    std::atomic<int> TimeoutCount{0};
+    std::atomic<int> PendingWaitTicks{0};
+    std::atomic<int> TimeoutRounds{0};
+    std::atomic<byte> PollSending{0};
+    std::atomic<byte> ReplyInProgress{0};
+    // A reader pass is under way and may be using the link: a deferred action and the off-line
+    // steps that need the link free wait for its end.
+    std::atomic<byte> ReaderInPass{0};
+    // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
+    std::atomic<byte> ReplyOverrun{0};
+};
+
 class TVaComm;
 class TIdTCPClient;
 class TIdThreadComponent;
@@ -220,14 +263,10 @@ public:
     byte Connected = 0;
     byte TestReportMode = 0;
     int ReplyTerminator = 0;
-    std::string ReplyText;
-    std::string LastCommand;
-    // Shared with the reader threads, which run the error-queue drain and meet lost links.
-    std::atomic<int> RetryCount{0};
+    // Read by the reader threads, which also meet lost links.
     std::atomic<byte> OffLine{0};
     byte BulkSend = 0;
-    std::array<unsigned char, kReplyBufferSize> ReplyBuffer{};
-    int ReplyLength = 0;
+    TExchangeState ExchangeState;
 
     // The links: serial port (RS-232 and USB), TCP client, and the reader threads
     // of the GPIB and LAN links.
@@ -336,14 +375,6 @@ public:
     std::atomic<byte> Measuring{0};
     byte StoppedWhileIntegrating = 0;
     byte ReplyRejected = 0;
-    std::atomic<byte> ReplyHandled{0};
-    // The flags and counters shared with a reader thread are atomic.
-    std::atomic<int> ReplyMode{0};
-    std::atomic<int> TimeoutCount{0};
-    std::atomic<int> PendingWaitTicks{0};
-    std::atomic<int> TimeoutRounds{0};
-    std::atomic<byte> PollSending{0};
-    std::atomic<byte> ReplyInProgress{0};
     std::atomic<byte> IntegActionPending{0};
     byte IntegBtnTimerArmed = 0;
     byte RangePollPaused = 0;
@@ -484,11 +515,6 @@ public:
     std::vector<QWidget*> PaintedSettingControls() const;
 
     // Measuring run, poll cycle and reply reception.
-    // A reader pass is under way and may be using the link: a deferred action and the off-line
-    // steps that need the link free wait for its end.
-    std::atomic<byte> ReaderInPass{0};
-    // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
-    std::atomic<byte> ReplyOverrun{0};
     bool RunInputsAccepted();
     void MeasItemStartBtnClick();
     void MeasItemStopBtnClick();

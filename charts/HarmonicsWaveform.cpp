@@ -91,8 +91,8 @@ WaveDecodeResult DecodeWaveform(TQELForm& f, bool gpib)
     current.ExtRatio = input == 1 ? scaling.Ext1Ratio : scaling.Ext2Ratio;
     current.Divisor = f.WaveCurrentScale[static_cast<size_t>(element)];
 
-    std::span<const std::uint8_t> area(f.ReplyBuffer.data(), kReplyDataAreaSize);
-    return DecodeWaveformBlock(area, f.ReplyLength, f.ModelClass, gpib, volt, current,
+    std::span<const std::uint8_t> area(f.ExchangeState.ReplyBuffer.data(), kReplyDataAreaSize);
+    return DecodeWaveformBlock(area, f.ExchangeState.ReplyLength, f.ModelClass, gpib, volt, current,
                                f.WaveVolt[static_cast<size_t>(element)],
                                f.WaveCurrent[static_cast<size_t>(element)]);
 }
@@ -106,7 +106,7 @@ void TQELForm::ProcessHarmonicsReply()
         store.VoltText[e] = HarmVoltText[static_cast<size_t>(e)];
         store.CurrentText[e] = HarmCurrentText[static_cast<size_t>(e)];
     }
-    switch (StoreHarmonicsReply(ReplyText, ModelClass, WaveElement, store)) {
+    switch (StoreHarmonicsReply(ExchangeState.ReplyText, ModelClass, WaveElement, store)) {
     case HarmonicsCheck::Accepted:
         HarmonicsRejections = 0;
         ShowHarmonics();

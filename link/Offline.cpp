@@ -80,7 +80,7 @@ void TQELForm::GoOffline()
     // exchange state and the device go once the reader has left the link.
     StopReaderThread();
     m_offLineStepsPending = true;
-    if (ReaderInPass == 0)
+    if (ExchangeState.ReaderInPass == 0)
         FinishGoingOffline();
     if (TestReportMode == 0 && LogCheck->Checked())
         WriteLogOffLineMark();
@@ -91,8 +91,8 @@ void TQELForm::FinishGoingOffline()
     if (!m_offLineStepsPending)
         return;
     m_offLineStepsPending = false;
-    LastCommand.clear();
-    ReplyText.clear();
+    ExchangeState.LastCommand.clear();
+    ExchangeState.ReplyText.clear();
     if (ActiveLink)
         ActiveLink->Release();
 }

@@ -66,7 +66,7 @@ void TQELForm::ProcessNumericReply()
 
     std::span<const int> list =
         ModelClass == 1 ? std::span<const int>(NumericItemList) : std::span<const int>(NumericItemList2);
-    StoreNumericReply(state, targets, list, ReplyText);
+    StoreNumericReply(state, targets, list, ExchangeState.ReplyText);
     IntegElapsedSeconds = static_cast<int>(elapsed);
     // The TIME item also sets the integration time digits.
     const int count = std::clamp(list[0], 0, static_cast<int>(list.size()) - 1);

@@ -59,7 +59,7 @@ void TQELForm::MarkChangedItems()
 
 void TQELForm::SetNumericNumber()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     std::string count = std::to_string(ListsOf(*this).List[0]);
     auto exchange = [&] {
         SendCommand(":NUMERIC:NUMBER " + count);
@@ -73,16 +73,16 @@ void TQELForm::SetNumericNumber()
     };
     if (!exchange())
         return;
-    while (ReplyText != count && RetryCount < 3) {
+    while (ExchangeState.ReplyText != count && ExchangeState.RetryCount < 3) {
         if (!exchange())
             return;
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
 }
 
 void TQELForm::SendNumericItem(int position)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     SendCommand(NumericItemCommand(ModelClass, position, ListsOf(*this).List[position]));
 }
 
@@ -98,7 +98,8 @@ void TQELForm::VerifyNumericHeader()
     ItemLists lists = ListsOf(*this);
     int count = lists.List[0];
     while (true) {
-        NumericHeaderCheck check = CheckNumericHeader(ReplyText, lists.List, ModelClass, SentMeasureMode());
+        NumericHeaderCheck check =
+            CheckNumericHeader(ExchangeState.ReplyText, lists.List, ModelClass, SentMeasureMode());
         UnverifiedPositions = check.Unverified;
         if (check.FieldCount == count) {
             if (check.AnyMarked()) {
@@ -114,7 +115,7 @@ void TQELForm::VerifyNumericHeader()
             }
             return;
         }
-        if (RetryCount >= 3)
+        if (ExchangeState.RetryCount >= 3)
             return;
         SendCommand(":NUMERIC:HEADER?");
         if (OffLine)
@@ -122,7 +123,7 @@ void TQELForm::VerifyNumericHeader()
         ReadReply();
         if (OffLine)
             return;
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
 }
 

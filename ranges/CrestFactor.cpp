@@ -20,7 +20,7 @@ QString Latin1(std::string_view text)
 
 void TQELForm::SetCrestFactor()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     TRadioGroup* group = TwinControl(ModelClass, TestReportMode != 0, CFSetup, CFSetup1, TestReportCFSetup,
                                      TestReportCFSetup1);
     if (group == nullptr)

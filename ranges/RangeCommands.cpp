@@ -48,7 +48,7 @@ void TQELForm::SetInputRange(const std::string& kind, int rangeIndex)
     std::string_view echo =
         crestFactor == CrestFactor::None ? std::string_view{} : RangeEcho(input, choice, rangeIndex);
     if (echo.empty()) {
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         return;
     }
     range.Expected = std::string(echo);

@@ -32,7 +32,7 @@ TCheckBox* TQELForm::CurrentAutoBoxOfPage()
 
 void TQELForm::SetMeasureMode()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     TRadioGroup* group = TwinControl(ModelClass, TestReportMode != 0, MeasMode, MeasMode1, TestReportMeasMode,
                                      TestReportMeasMode1);
     if (group == nullptr)
@@ -69,7 +69,7 @@ void TQELForm::SetMeasureMode()
 
 bool TQELForm::SetAutoRange(const std::string& kind, const std::string& value)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const bool voltage = kind == "Volt";
     SettingExchange exchange;
     exchange.Header = voltage ? ":VOLTAGE:AUTO" : ":CURRENT:AUTO";

@@ -114,7 +114,7 @@ void TQELForm::SetRangeConfigState()
 
 void TQELForm::SetRangeSkipList(const std::string& kindText)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const RangeInput input = RangeInputOfKind(kindText);
     const int kind = KindOf(input);
     const int group = ClassGroupOf(ModelClass);
@@ -183,7 +183,7 @@ void TQELForm::SetPeakOverJumpRange(const std::string& kindText)
 {
     if (ModelClass == 1)
         return;
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const RangeInput input = RangeInputOfKind(kindText);
     const int kind = KindOf(input);
     const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(ModelClass));

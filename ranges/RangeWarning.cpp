@@ -51,7 +51,7 @@ void TQELForm::WarnRangeTimerTimer()
     if (RangePollPaused)
         return;
     // The last exchange gave up: the link is taken as lost.
-    if (RetryCount >= 3) {
+    if (ExchangeState.RetryCount >= 3) {
         ReportConnectionLost();
         return;
     }

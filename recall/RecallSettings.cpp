@@ -9,7 +9,7 @@
 
 std::string TQELForm::ReadSettingsDump(const std::string& query, int length)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     SendCommand(query);
     if (OffLine)
         return {};
@@ -18,7 +18,7 @@ std::string TQELForm::ReadSettingsDump(const std::string& query, int length)
     if (OffLine)
         return {};
     while (static_cast<int>(reply.size()) != length) {
-        if (RetryCount >= 3)
+        if (ExchangeState.RetryCount >= 3)
             return {};
         SendCommand(query);
         if (OffLine)
@@ -28,14 +28,14 @@ std::string TQELForm::ReadSettingsDump(const std::string& query, int length)
         reply = ReadReply();
         if (OffLine)
             return {};
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
     return reply;
 }
 
 int TQELForm::RecallInstrumentSettings()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 2)
         return RecallSettingsClass2();
     if (ModelClass == 3 || ModelClass == 4)

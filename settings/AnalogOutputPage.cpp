@@ -158,7 +158,7 @@ void TQELForm::SetAnalogOutputPreset()
         SetAnalogOutputPresetMulti();
         return;
     }
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this))
         return;
     const int format = DAFormat->ItemIndex();
@@ -193,7 +193,7 @@ void TQELForm::SetAnalogOutputPreset()
 
 void TQELForm::SetAnalogOutputPresetMulti()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this))
         return;
     const int format = DAFormat->ItemIndex();
@@ -246,7 +246,7 @@ void TQELForm::SetAnalogOutputChannel(int channel)
         SetAnalogOutputChannelMulti(channel);
         return;
     }
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this) || channel < 1 || channel > kDAChannels2)
         return;
     const int item = DACH[channel]->ItemIndex();
@@ -264,7 +264,7 @@ void TQELForm::SetAnalogOutputChannel(int channel)
 
 void TQELForm::SetAnalogOutputChannelMulti(int channel)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this) || channel < 1 || channel > kDAChannels34)
         return;
     DAChannelCombo = DACH_1[channel];
@@ -292,7 +292,7 @@ void TQELForm::SetAnalogOutputChannelMulti(int channel)
 
 void TQELForm::SetIntegrationOutputTime()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this))
         return;
     // Only plain digits within their bounds make the time the command carries.

@@ -63,7 +63,7 @@ void TQELForm::SetIntegMode()
 {
     const int item = IntegMode->ItemIndex();
     if (item < 0 || item >= static_cast<int>(std::size(kModeTokens))) {
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         return;
     }
     SettingExchange mode;
@@ -109,7 +109,7 @@ void TQELForm::SetIntegTimer()
     const std::optional<int> seconds =
         SetTimePart(IntegSetTimeSSEdit->Text().toStdString(), kSecondsLimit.Maximum);
     if (!hours || !minutes || !seconds) {
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         return;
     }
     const int total = *hours * 3600 + *minutes * 60 + *seconds;

@@ -26,7 +26,7 @@ constexpr int kReplyAreaZeroBytes = 5120;
 bool TQELForm::IntegPollAwaitsReply() const
 {
     // A reader thread reads the link and the last command while the turn is the receiver's.
-    return ReaderThread() != nullptr && MeasTimer->Enabled() && ReplyHandled == 0;
+    return ReaderThread() != nullptr && MeasTimer->Enabled() && ExchangeState.ReplyHandled == 0;
 }
 
 void TQELForm::EndIntegrationPoll()
@@ -37,16 +37,16 @@ void TQELForm::EndIntegrationPoll()
     StopReaderThread();
     LedPhase = 0;
     SetMeasureLed("Red");
-    ReplyHandled = 0;
-    TimeoutCount = 0;
-    TimeoutRounds = 0;
-    ReplyInProgress = 0;
-    PendingWaitTicks = 0;
+    ExchangeState.ReplyHandled = 0;
+    ExchangeState.TimeoutCount = 0;
+    ExchangeState.TimeoutRounds = 0;
+    ExchangeState.ReplyInProgress = 0;
+    ExchangeState.PendingWaitTicks = 0;
 }
 
 void TQELForm::IntegStartBtnClick()
 {
-    if (RetryCount >= 3) {
+    if (ExchangeState.RetryCount >= 3) {
         ReportConnectionLost();
         return;
     }
@@ -64,7 +64,7 @@ void TQELForm::IntegStartBtnClick()
 
     // A restart during the closing polls also waits while a reader thread is in the exchange.
     if (Measuring || IntegPollAwaitsReply()) {
-        ReplyHandled = 0;
+        ExchangeState.ReplyHandled = 0;
         IntegActionPending = 1;
         IntegBtnTimerArmed = 0;
         PendingIntegStart = 1;
@@ -105,18 +105,18 @@ void TQELForm::IntegStartBtnClick()
     Integrating = 1;
     IntegStopping = 0;
     if (!IntegActionPending) {
-        ReplyHandled = 1;
-        TimeoutCount = 0;
+        ExchangeState.ReplyHandled = 1;
+        ExchangeState.TimeoutCount = 0;
     }
     if (!MeasTimer->Enabled()) {
-        TimeoutRounds = 0;
-        ReplyInProgress = 0;
-        PendingWaitTicks = 0;
+        ExchangeState.TimeoutRounds = 0;
+        ExchangeState.ReplyInProgress = 0;
+        ExchangeState.PendingWaitTicks = 0;
         if (TIdThreadComponent* reader = ReaderThread())
             reader->Start();
         LedPhase = 1;
         MeasTimer->SetEnabled(true);
-        PollSending = 0;
+        ExchangeState.PollSending = 0;
     }
     SetMeasureControlsEnabled();
     ColorIntegStatus();
@@ -125,7 +125,7 @@ void TQELForm::IntegStartBtnClick()
 void TQELForm::IntegStopBtnClick()
 {
     if (Measuring || IntegPollAwaitsReply()) {
-        ReplyHandled = 0;
+        ExchangeState.ReplyHandled = 0;
         IntegActionPending = 1;
         IntegBtnTimerArmed = 0;
         PendingIntegStart = 0;
@@ -136,7 +136,7 @@ void TQELForm::IntegStopBtnClick()
         SendIntegControl("Stop");
         if (OffLine)
             return;
-        ReplyHandled = 1;
+        ExchangeState.ReplyHandled = 1;
     }
     // The poll asks twice more, so that the final values are read, shown and logged.
     Integrating = 0;
@@ -154,7 +154,7 @@ void TQELForm::IntegResetBtnClick()
         WarnRangeTimer->SetEnabled(false);
     // A start still waiting for the poll to halt is replaced by the reset.
     if (Measuring || IntegActionPending) {
-        ReplyHandled = 0;
+        ExchangeState.ReplyHandled = 0;
         IntegActionPending = 1;
         IntegBtnTimerArmed = 0;
         PendingIntegStart = 0;
@@ -210,7 +210,7 @@ void TQELForm::IntegResetBtnClick()
 
 void TQELForm::SendIntegControl(const std::string& word)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const char* command = ":INTEGRATE:RESET";
     QString state = QStringLiteral("Reset");
     if (word == "Start") {
@@ -234,7 +234,7 @@ void TQELForm::IntegBtnTimerTimer()
         if (PendingIntegStart || PendingIntegStop || PendingIntegReset) {
             if (IOType == kIoRs232 || IOType == kIoUsb)
                 QELCom->PurgeRead();
-            std::fill_n(ReplyBuffer.begin(), kReplyAreaZeroBytes, 0);
+            std::fill_n(ExchangeState.ReplyBuffer.begin(), kReplyAreaZeroBytes, 0);
             ConfigureNumericItems();
             if (OffLine)
                 return;
@@ -266,8 +266,8 @@ void TQELForm::IntegBtnTimerTimer()
         }
         // The turn goes back before the action is cleared: the reader then never sees both clear.
         MeasTimer->SetEnabled(true);
-        ReplyHandled = 1;
-        TimeoutCount = 0;
+        ExchangeState.ReplyHandled = 1;
+        ExchangeState.TimeoutCount = 0;
         IntegActionPending = 0;
         IntegBtnTimerArmed = 0;
     } else if (PendingIntegReset) {
@@ -320,8 +320,8 @@ void TQELForm::CheckIntegTimeout()
     SetIntegButtons("Timeout");
     Integrating = 0;
     IntegStopping = 1;
-    if (!Measuring && ReplyHandled == 0)
-        ReplyHandled = 1;
+    if (!Measuring && ExchangeState.ReplyHandled == 0)
+        ExchangeState.ReplyHandled = 1;
 }
 
 std::string TQELForm::FormatIntegElapsed()

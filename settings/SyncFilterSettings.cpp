@@ -139,7 +139,7 @@ void TQELForm::SetThdMode()
 
 void TQELForm::SetHarmonicsOrder()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 1)
         return;
     TEdit* edit = TestReportMode ? TestReportHarmOrderSetupEdit : HarmOrderSetupEdit;
@@ -157,7 +157,7 @@ void TQELForm::SetHarmonicsOrder()
 
 void TQELForm::SetHarmonicsPllSource()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass < 3)
         return;
     const int item = HarmSyncStepComboBox->ItemIndex();

@@ -171,13 +171,13 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.LogName = "Run";
     f.TrendPointCount = 7;
     f.SentSettings34[Settings34::SentCurrentRange] = 9;
-    f.LastCommand = ":NUMERIC:VALUE?";
+    f.ExchangeState.LastCommand = ":NUMERIC:VALUE?";
     // What it puts back.
     f.HighCurrentModel = 1;
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     f.OffLine = 1;
     f.Measuring = 1;
-    f.ReplyHandled = 1;
+    f.ExchangeState.ReplyHandled = 1;
     f.BulkSend = 1;
     f.NumericItemList[0] = 20;
     f.NumericItemList2[3] = 40;
@@ -189,8 +189,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.RangeSkipFlags[RangeSkip1::VoltKeep] = 1;
     f.RangeSettleTarget = 4;
     f.CalCoefficients.Ext2[1][3].ZeroCode = 17;
-    f.ReplyBuffer[100] = 7;
-    f.ReplyLength = 300;
+    f.ExchangeState.ReplyBuffer[100] = 7;
+    f.ExchangeState.ReplyLength = 300;
     f.WaveVoltUnit[1] = "mV";
     f.IntegStopPollLimit = 9;
     f.Integrating = 1;
@@ -212,13 +212,13 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.LogName, "Run");
     EXPECT_EQ(f.TrendPointCount, 7);
     EXPECT_EQ(f.SentSettings34[Settings34::SentCurrentRange], 9);
-    EXPECT_EQ(f.LastCommand, ":NUMERIC:VALUE?");
+    EXPECT_EQ(f.ExchangeState.LastCommand, ":NUMERIC:VALUE?");
 
     EXPECT_EQ(f.HighCurrentModel, 0);
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_EQ(f.Measuring, 0);
-    EXPECT_EQ(f.ReplyHandled, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
     EXPECT_EQ(f.BulkSend, 0);
     EXPECT_EQ(f.NumericItemList[0], 8);
     EXPECT_EQ(f.SentNumericItems[0], 8);
@@ -232,8 +232,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
     EXPECT_EQ(f.RangeSettleTarget, 1);
     EXPECT_EQ(f.CalCoefficients.Ext2[1][3].ZeroCode, 0x8000);
-    EXPECT_EQ(f.ReplyBuffer[100], 0);
-    EXPECT_EQ(f.ReplyLength, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyBuffer[100], 0);
+    EXPECT_EQ(f.ExchangeState.ReplyLength, 0);
     EXPECT_EQ(f.WaveVoltUnit[1], "V");
     EXPECT_EQ(f.IntegStopPollLimit, 2);
     EXPECT_EQ(f.Integrating, 0);

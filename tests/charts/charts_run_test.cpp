@@ -345,7 +345,7 @@ TEST_F(ChartsRun, AChartHiddenDuringARunShowsSavesAndPrintsTheSamePointsAsOneOnS
     PressStart();
     ASSERT_TRUE(WaitUntil([&] {
         return CountOf(":RECALL:PROCESSOR:AD:CURRENT?") >= 2 && CountOf(":RECALL:THD:ALL?") >= 2 &&
-               f.ReplyMode == 0;
+               f.ExchangeState.ReplyMode == 0;
     })) << State();
     f.MeasItemStopBtn->Click();
     PumpEvents(50);

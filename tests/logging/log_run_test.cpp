@@ -204,7 +204,7 @@ TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
     f.IntegMode->SetItemIndex(0);
     ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 2; })) << State();
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; }));
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
 
@@ -242,7 +242,8 @@ TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
     TQELForm& f = *form;
     f.IntegMode->SetItemIndex(0);
     ASSERT_TRUE(StartIntegrationOnly());
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 1 && f.ReplyHandled == 1; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 1 && f.ExchangeState.ReplyHandled == 1; }))
+        << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << State();
     EXPECT_LT(f.IntegPollCount, 3);
@@ -270,7 +271,7 @@ TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
 
     f.MeasItemStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
 
@@ -330,7 +331,7 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
     EXPECT_GT(voltPoints, 100) << wave[7];
     EXPECT_GT(currentPoints, 100) << wave[7];
 
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();

@@ -38,7 +38,7 @@ protected:
     // The integrator's Stop without a measuring run, taken while the turn is the sender's.
     [[nodiscard]] ::testing::AssertionResult StopIntegration()
     {
-        if (!WaitUntil([&] { return form->ReplyHandled == 1; }))
+        if (!WaitUntil([&] { return form->ExchangeState.ReplyHandled == 1; }))
             return ::testing::AssertionFailure() << "the turn never came back to the sender";
         form->IntegStopBtn->Click();
         if (form->IntegStopping != 1)
@@ -72,7 +72,7 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     auto next = std::find(firstPoll + 1, log.end(), ":NUMERIC:VALUE?");
     ASSERT_NE(next, log.end());
     EXPECT_NE(std::find(firstPoll, next, ":STATUS:ERROR?"), next);
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
     EXPECT_GE(f.IntegPollCount, 2);
 
     ASSERT_TRUE(StopIntegration());
@@ -80,7 +80,7 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); }));
     EXPECT_EQ(CountOf(":NUMERIC:VALUE?"), 2u);
     EXPECT_EQ(f.IntegFinished, 0);
-    EXPECT_EQ(f.ReplyHandled, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
     EXPECT_EQ(f.MeasStatusLed1->Color(), clRed);
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
     if (TIdThreadComponent* reader = f.ActiveLink->Reader()) {
@@ -160,7 +160,7 @@ TEST_F(IntegrationRun, ClassOneErrorQueueMatchesWithACarriageReturnOnlyTerminato
     ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 4; }));
     EXPECT_EQ(CountOf("*CLS"), 0u);
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
     EXPECT_EQ(form->OffLine, 0);
 }
 
@@ -185,14 +185,14 @@ TEST_F(DeferredAction, WaitsWhileTheReaderIsStillOnTheLink)
     TQELForm& f = *form;
     f.MeasTimer->SetEnabled(true);
     f.IntegActionPending = 1;
-    f.ReplyHandled = 0;
-    f.ReaderInPass = 1;
+    f.ExchangeState.ReplyHandled = 0;
+    f.ExchangeState.ReaderInPass = 1;
     f.MeasTimerTimer();
     EXPECT_FALSE(f.IntegBtnTimer->Enabled());
     EXPECT_TRUE(f.MeasTimer->Enabled());
     EXPECT_EQ(f.IntegBtnTimerArmed, 0);
     // Once the reader has left the link the action is handed to its timer.
-    f.ReaderInPass = 0;
+    f.ExchangeState.ReaderInPass = 0;
     f.MeasTimerTimer();
     EXPECT_TRUE(f.IntegBtnTimer->Enabled());
     EXPECT_FALSE(f.MeasTimer->Enabled());

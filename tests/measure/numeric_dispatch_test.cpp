@@ -41,7 +41,7 @@ protected:
 
     void Reply(const std::string& text)
     {
-        form->ReplyText = text;
+        form->ExchangeState.ReplyText = text;
         form->ProcessNumericReply();
     }
 
@@ -156,14 +156,14 @@ TEST_F(NumericDispatch, TheStandardModeTimeOutStopsTheIntegration)
     f.Integrating = 1;
     f.IntegMode->SetItemIndex(1);
     f.IntegSetSeconds = 60;
-    f.ReplyHandled = 0;
+    f.ExchangeState.ReplyHandled = 0;
     Reply("59");
     EXPECT_EQ(f.Integrating, 1);
     Reply("60");
     EXPECT_EQ(f.Integrating, 0);
     EXPECT_EQ(f.IntegStopping, 1);
     EXPECT_EQ(f.IntegStateLab->Caption(), "Timeout");
-    EXPECT_EQ(f.ReplyHandled, 1);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 1);
     EXPECT_FALSE(f.IntegStartBtn->Enabled());
     EXPECT_TRUE(f.IntegResetBtn->Enabled());
 }

@@ -319,7 +319,7 @@ TEST_F(CrestFactorPage, TheCrestFactorInEffectSendsNothingAndAWrongEchoIsGivenUp
     Instrument().AddFault(echo);
     f.CFSetup1->UserSelect(2);
     EXPECT_EQ(Log(), Pairs(":CFACTOR A6", ":CFACTOR?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.SentSettings2[Settings2::CrestFactorSetting], 2) << "cached before it was sent";
     EXPECT_EQ(f.MeasCFStatusLab1->Caption(), "-");
     EXPECT_EQ(ItemsOf(f.VoltRangeConfig1->Items()).first(), "15V") << "the former set stays shown";

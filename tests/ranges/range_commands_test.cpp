@@ -67,7 +67,7 @@ TEST_F(RangeCommands, EveryRangeSetSendsItsCommandAndQueryAndShowsTheConfirmedRa
 
         std::string query = voltage ? ":VOLTAGE:RANGE?" : ":CURRENT:RANGE?";
         EXPECT_EQ(Log(), (std::vector<std::string>{c.Command, query}));
-        EXPECT_EQ(f.RetryCount, 0);
+        EXPECT_EQ(f.ExchangeState.RetryCount, 0);
         EXPECT_EQ(f.RangeIndex[static_cast<size_t>(input)], c.Index);
         EXPECT_EQ(*f.RangeCacheOf(input), c.Index);
         EXPECT_EQ(f.RangeGroupOf(input)->ItemIndex(), c.Index);
@@ -93,10 +93,10 @@ TEST_F(RangeCommands, AnUnchangedRangeSendsNothingAndAReadBackFillsTheCache)
     TQELForm& f = *form;
     f.SetInputRange("Volt", 2);
     Instrument().ClearLog();
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     f.SetInputRange("Volt", 2);
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
 
     // The instrument changes range on its own; the read-back follows it into the cache.
     Instrument().Handle(":VOLTAGE:RANGE 300.0V", sim::Link::Tcp);
@@ -124,7 +124,7 @@ TEST_F(RangeCommands, ARefusedRangeIsSentFourTimesThenDroppedSilently)
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":VOLTAGE:RANGE", -1));
     f.SetInputRange("Volt", 1);
     EXPECT_EQ(Log(), Pairs(":VOLTAGE:RANGE 30.0V", ":VOLTAGE:RANGE?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
     EXPECT_EQ(f.RangeIndex[0], 3) << "only a confirmed range is shown";
@@ -142,7 +142,7 @@ TEST_F(RangeCommands, MissingAndLateRepliesAreAskedForAgain)
     Instrument().AddFault(Fault::Make(FaultKind::NoReply, ":CURRENT:RANGE?", -1));
     f.SetInputRange("Current", 3);
     EXPECT_EQ(Log(), Pairs(":CURRENT:RANGE 50.0mA", ":CURRENT:RANGE?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     Instrument().ClearFaults();
 
     // A late reply within the LAN read's wait of 2 s is waited for.
@@ -152,7 +152,7 @@ TEST_F(RangeCommands, MissingAndLateRepliesAreAskedForAgain)
     Instrument().AddFault(late);
     f.SetInputRange("Current", 4);
     EXPECT_EQ(Log(), Pairs(":CURRENT:RANGE 100.0mA", ":CURRENT:RANGE?", 1));
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
     EXPECT_EQ(f.RangeIndex[1], 4);
 
     // The read-back asks again without its wait.
@@ -186,7 +186,7 @@ TEST_F(RangeCommands, WhileAConfigurationLoadsTheRangeIsComparedWithThePreLoadRa
     f.SetInputRange("Volt", 6);
     // The seventh voltage range of classes 3 and 4 has its parameter while loading too.
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE 1000.0V", ":VOLTAGE:RANGE?"}));
-    EXPECT_EQ(f.RetryCount, 0) << "no give-up for the next poll to take as a lost link";
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0) << "no give-up for the next poll to take as a lost link";
     EXPECT_EQ(f.RangeIndex[0], 6);
 
     Instrument().ClearLog();
@@ -206,7 +206,7 @@ TEST_F(RangeCommands, NoCommandGoesOutWithoutItsParameter)
 {
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    f.RetryCount = 2;
+    f.ExchangeState.RetryCount = 2;
     f.SetInputRange("Volt", 6); // class 2 has six voltage ranges
     // A sensor input's range beyond its table would leave only the input's prefix ("EXTERNAL1,").
     f.CurrentInput() = 1;
@@ -216,7 +216,7 @@ TEST_F(RangeCommands, NoCommandGoesOutWithoutItsParameter)
     f.CFSetup1->SetItemIndex(-1);
     f.SetInputRange("Volt", 1); // no crest factor shown
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentVoltRange], 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentExt1Range], 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentExt2Range], 0);

@@ -74,7 +74,7 @@ TEST_F(RangeModeAuto, TheModeAlreadySentSendsNothingAndARefusedOneIsDroppedSilen
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":MODE", -1));
     f.MeasMode1->UserSelect(1);
     EXPECT_EQ(Log(), Pairs(":MODE AC", ":MODE?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.MeasMeasModeStatusLab1->Caption(), "-");
     EXPECT_EQ(f.SentMeasureMode(), 1) << "cached before it was sent";
     EXPECT_TRUE(MessageBoxes::Texts().empty());

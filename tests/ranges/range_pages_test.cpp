@@ -131,5 +131,5 @@ TEST_F(RangePages, AGivenUpRangeIsSilentAndTheWarningsArePolledAfterIt)
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << "the give-up itself is silent";
     EXPECT_EQ(f.VoltRange2->ItemIndex(), 2) << "the control keeps the user's choice";
     EXPECT_EQ(f.RangeIndex[0], 0);
-    EXPECT_EQ(f.RetryCount, 0) << "the warning poll's own exchange cleared it";
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0) << "the warning poll's own exchange cleared it";
 }

@@ -73,13 +73,13 @@ TEST_F(RangePoll, UnusableRepliesAreAskedAgainThenTheNextTickTakesTheLinkAsLost)
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{kWarn, kWarn}));
     EXPECT_EQ(f.MeasPVStatusLab1->FontColor(), clRed);
-    EXPECT_EQ(f.RetryCount, 1);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 1);
 
     Instrument().ClearLog();
     Instrument().QueueWarnFlags({"101", "10a1", "", "1 01"});
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>(4, kWarn)));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.MeasPVStatusLab1->FontColor(), clRed) << "the lamps keep their last state";
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << "the give-up itself is silent";
 
@@ -95,7 +95,7 @@ TEST_F(RangePoll, APausedPollDoesNothingAtAll)
     ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.RangePollPaused = 1;
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     f.StartRangeSettle(1);
     f.QELPage->SetActivePage(f.SysConfigTab1);
     f.WarnRangeTimerTimer();
@@ -105,7 +105,7 @@ TEST_F(RangePoll, APausedPollDoesNothingAtAll)
     EXPECT_EQ(f.RangeSettling, 1) << "a paused tick is not counted";
 
     f.RangePollPaused = 0;
-    f.RetryCount = 0;
+    f.ExchangeState.RetryCount = 0;
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), std::vector<std::string>{kWarn});
 }

@@ -54,7 +54,7 @@ TEST_F(RangeSkipping, AnAnswerThatIsNotExactlyTheStateIsRepeatedThenDropped)
     f.VAConfigCheckBox->SetCheckedNoClick(true);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), Pairs(":RCONFIG 1", ":RCONFIG?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::On], 1) << "written before it was sent";
 }
 
@@ -116,7 +116,7 @@ TEST_F(RangeSkipping, KeptListsGoOutInTheEchoFormsOfTheCrestFactorShown)
         const std::string command = c.Command;
         const std::string header = command.substr(0, command.find(' '));
         EXPECT_EQ(Log(), (std::vector<std::string>{command, header + "?"}));
-        EXPECT_EQ(f.RetryCount, 0);
+        EXPECT_EQ(f.ExchangeState.RetryCount, 0);
         std::vector<bool> kept = Instrument().KeptRanges(static_cast<RangeKind>(static_cast<int>(input)));
         std::vector<bool> expected(static_cast<size_t>(n), false);
         for (int range : c.Checked)
@@ -164,7 +164,7 @@ TEST_F(RangeSkipping, AListIsConfirmedOnlyByTheRangesSent)
     Instrument().AddFault(other);
     f.SetRangeSkipList("Volt");
     EXPECT_EQ(Log(), Pairs(":VOLT:CONF 60.0V,150.0V,600.0V", ":VOLT:CONF?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
 }
 
 TEST_F(RangeSkipping, ListsAndJumpsCountMissingRepliesApartForSevenPairsAtMost)
@@ -178,7 +178,7 @@ TEST_F(RangeSkipping, ListsAndJumpsCountMissingRepliesApartForSevenPairsAtMost)
     Instrument().AddFault(wrong);
     f.SetRangeSkipList("Volt");
     EXPECT_EQ(Log(), Pairs(":VOLT:CONF 15.0V,600.0V", ":VOLT:CONF?", 7));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 
@@ -199,7 +199,7 @@ TEST_F(RangeSkipping, JumpRangesAreSentOnEveryCallAndWriteNothing)
     f.SetPeakOverJumpRange("Volt");
     f.SetPeakOverJumpRange("Volt");
     EXPECT_EQ(Log(), Pairs(":VOLT:POJ OFF", ":VOLT:POJ?", 2));
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
 
     struct Case {
         const char* Model;
@@ -213,7 +213,7 @@ TEST_F(RangeSkipping, JumpRangesAreSentOnEveryCallAndWriteNothing)
         form->RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
         form->SetPeakOverJumpRange("Current");
         EXPECT_EQ(Log(), (std::vector<std::string>{c.Command, ":CURR:POJ?"}));
-        EXPECT_EQ(form->RetryCount, 0);
+        EXPECT_EQ(form->ExchangeState.RetryCount, 0);
         EXPECT_EQ(Instrument().PeakOverJump(RangeKind::Current), 1);
         EXPECT_EQ(form->RangeSkipFlags[RangeSkip34::LastSentCurrentPeakOver], 0)
             << "the last-sent copy stays";

@@ -355,7 +355,7 @@ TEST_F(RecallPages, ClassTwo)
         {"SentIntegTime", SlotOf(&F::SentSettings2, SentIntegTimer), "928984"},
         // The connection completed without a stale resend count.
         {"WarnRangeTimer", Value([](F& f) { return f.WarnRangeTimer->Enabled() ? 1 : 0; }), "1"},
-        {"RetryCount", Value([](F& f) { return f.RetryCount.load(); }), "0"},
+        {"RetryCount", Value([](F& f) { return f.ExchangeState.RetryCount.load(); }), "0"},
     };
     ExpectAll(*form, rows);
     // Range 5 of either crest factor has the full scale of 300 V.
@@ -508,7 +508,7 @@ TEST_F(RecallPages, ClassOne)
         {"MeasMaxHoldStatusLab colour", ColorOf(&F::MeasMaxHoldStatusLab), kGray},
         {"ReportMeasMaxHoldStatusLab colour", ColorOf(&F::ReportMeasMaxHoldStatusLab), kGray},
         {"WarnRangeTimer", Value([](F& f) { return f.WarnRangeTimer->Enabled() ? 1 : 0; }), "1"},
-        {"RetryCount", Value([](F& f) { return f.RetryCount.load(); }), "0"},
+        {"RetryCount", Value([](F& f) { return f.ExchangeState.RetryCount.load(); }), "0"},
     };
     ExpectAll(*form, rows);
     // Range 4 and range 8 in the crest factor 3 table: 150 V and 1000 mA, peak values on this class.
@@ -849,7 +849,7 @@ TEST_F(RecallPages, ClassThree)
         {"SentDisplayItems 4", SlotOf(&F::SentDisplayItems, 4), "3019"},
         {"SentDisplayItems 7", SlotOf(&F::SentDisplayItems, 7), "1000"},
         {"WarnRangeTimer", Value([](F& f) { return f.WarnRangeTimer->Enabled() ? 1 : 0; }), "1"},
-        {"RetryCount", Value([](F& f) { return f.RetryCount.load(); }), "0"},
+        {"RetryCount", Value([](F& f) { return f.ExchangeState.RetryCount.load(); }), "0"},
     };
     ExpectAll(*form, rows);
     // The Ext2 range 5 of the crest factor 3 table: 1000 mV of sensor output.

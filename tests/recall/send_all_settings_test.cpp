@@ -565,7 +565,7 @@ TEST_F(BulkApplyTest, ARefusedLastSettingEndsInALostLinkThatUnlocksTheWindow)
     });
     ASSERT_EQ(form->OffLine, 0);
     EXPECT_EQ(CountOf(Log(), ":INTEGRATE:TIMER 0,0,30"), 4);
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_EQ(form->RangeSettling, 1);
     ASSERT_TRUE(WaitUntil([&] { return form->OffLine != 0; }));
     EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{"''Tessivar'' Connection Off-Line !"}));
@@ -642,7 +642,7 @@ TEST_F(BulkApplyTest, AGarbledReadBackDropsItsSettingAndTheRestGoesOut)
     const Strings log = Log();
     EXPECT_EQ(CountOf(log, ":SYNCHRONIZE CURR"), 4);
     EXPECT_EQ(CountOf(log, ":MEASURE:MHOLD 1"), 1);
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
     EXPECT_EQ(form->RangeSettling, 1);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 }

@@ -423,7 +423,8 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
             if (line.rfind(":AOUTPUT", 0) != 0)
                 expected.push_back(line);
         EXPECT_EQ(Log(), expected);
-        EXPECT_LT(form->RetryCount, 3) << "no give-up is left for the next poll to take as a lost link";
+        EXPECT_LT(form->ExchangeState.RetryCount, 3)
+            << "no give-up is left for the next poll to take as a lost link";
     }
 }
 

@@ -262,7 +262,7 @@ TEST_F(ExtSensorTest, AllElementRatiosAreVerifiedInPassesAndStoredOnlyWhenAllCon
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(form->SentSettings34[Settings34::ExtRatio(slot, ExtRatioEntry::Ext1)], 1000)
             << slot << ": the recalled ratio stays";
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
 }
 
 TEST_F(ExtSensorTest, ChoosingAnElementShowsItsRatioOfTheInputInUse)

@@ -35,7 +35,7 @@ protected:
         // Count the numeric polls sent while the integration was stopping.
         f.MeasTimer->OnTimer = [this] {
             TQELForm& f = *form;
-            if (f.IntegStopping && f.ReplyHandled == 1 && f.ReplyMode == 0)
+            if (f.IntegStopping && f.ExchangeState.ReplyHandled == 1 && f.ExchangeState.ReplyMode == 0)
                 ++closingPolls;
             ++ticks;
             f.MeasTimerTimer();
@@ -251,7 +251,8 @@ TEST_P(IntegratorRunOnLink, AResetDuringTheClosingPollsBringsThePollToRestBefore
     ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1; }))
+        << IntegState();
     session->Instrument.ClearLog();
     f.IntegStopBtn->Click();
     EXPECT_EQ(Log(), std::vector<std::string>{":INTEGRATE:STOP"}) << "the stop goes out at once";
@@ -261,7 +262,7 @@ TEST_P(IntegratorRunOnLink, AResetDuringTheClosingPollsBringsThePollToRestBefore
     // Reset before the closing polls have ended.
     f.IntegResetBtn->Click();
     EXPECT_FALSE(f.MeasTimer->Enabled());
-    EXPECT_EQ(f.ReplyHandled, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
     EXPECT_EQ(f.MeasStatusLed2->Color(), clRed);
     if (TIdThreadComponent* reader = Reader()) {
         EXPECT_TRUE(reader->Stopped());
@@ -305,13 +306,15 @@ TEST_P(IntegratorReaderLink, AStopWhileAReplyIsAwaitedGoesOutFromTheTimerThenTwo
     ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1; }))
+        << IntegState();
     Fault late = Fault::Make(FaultKind::Delay, kNumericPoll, -1);
     late.exact = true;
     late.delayMs = 800;
     session->Instrument.AddFault(late);
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 0 && f.LastCommand == kNumericPoll; }))
-        << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.ExchangeState.ReplyHandled == 0 && f.ExchangeState.LastCommand == kNumericPoll;
+    })) << IntegState();
     session->Instrument.ClearLog();
     f.IntegStopBtn->Click();
     EXPECT_TRUE(Log().empty());
@@ -332,14 +335,16 @@ TEST_P(IntegratorReaderLink, AResetReplacesARestartThatWaitsForTheClosingPollsEx
     ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1; }))
+        << IntegState();
     f.IntegStopBtn->Click();
     Fault late = Fault::Make(FaultKind::Delay, kNumericPoll, -1);
     late.exact = true;
     late.delayMs = 800;
     session->Instrument.AddFault(late);
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 0 && f.LastCommand == kNumericPoll; }))
-        << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.ExchangeState.ReplyHandled == 0 && f.ExchangeState.LastCommand == kNumericPoll;
+    })) << IntegState();
     session->Instrument.ClearLog();
     ClickStart();
     EXPECT_EQ(f.IntegActionPending, 1);
@@ -388,7 +393,7 @@ TEST_F(IntegratorRun, TheOneShotTimerStopsAtALostLink)
             ASSERT_TRUE(WaitUntil([&] { return CountOf(kNumericPoll) >= 2; })) << IntegState();
         } else {
             ClickStart();
-            ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; }))
+            ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1; }))
                 << IntegState();
             f.IntegStopBtn->Click();
         }
@@ -441,7 +446,7 @@ TEST_F(IntegratorRun, AStartIsRefusedWithoutASetTimeOrAfterARefusedEdit)
     EXPECT_TRUE(Log().empty());
 
     // A setting that gave up makes the next Start report the link lost.
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     ClickStart();
     EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
     EXPECT_EQ(f.Integrating, 0);
@@ -458,7 +463,8 @@ TEST_F(IntegratorRun, CancelStartsWithoutLogsAndResetWhileRunningDoesNothing)
     EXPECT_FALSE(f.LogTimer->Enabled());
     EXPECT_EQ(f.Integrating, 1);
     EXPECT_EQ(f.IntegPollCount, 0);
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1; }))
+        << IntegState();
 
     // Reset only acts on a stopped or timed-out integration, whatever the buttons.
     f.IntegResetBtn->setEnabled(true);
@@ -469,16 +475,16 @@ TEST_F(IntegratorRun, CancelStartsWithoutLogsAndResetWhileRunningDoesNothing)
     EXPECT_EQ(f.Integrating, 1);
 
     // A start after a stop counts its polls on from the first.
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << IntegState();
     f.IntegStopBtn->Click();
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << IntegState();
     MessageBoxes::Clear();
     f.InputInvalid = 1; // the checks of a start from idle are skipped
     ClickStart();
     EXPECT_EQ(f.IntegPollCount, 1);
     EXPECT_EQ(f.IntegStateLab->Caption(), "Running");
     EXPECT_EQ(f.InputInvalid, 1);
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << IntegState();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << IntegState();
 
@@ -558,8 +564,9 @@ TEST_F(IntegratorLog, TheEndMarkIsWrittenOncePerIntegration)
     f.IntegMode->UserSelect(0);
     PumpEvents(100); // the next run's names are a second later
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 2 && f.ReplyHandled == 1; }))
-        << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.LogState.IntegLogRecordNo >= 2 && f.ExchangeState.ReplyHandled == 1;
+    })) << IntegState();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled() && !f.LogTimer->Enabled(); })) << IntegState();
     const std::string second = f.LogFilePaths[kIntegMeasPathEntry];

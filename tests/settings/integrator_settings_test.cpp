@@ -83,7 +83,7 @@ TEST_P(IntegratorModes, TheModeIsSetAndConfirmedInTheFamilysWords)
     EXPECT_EQ(Log(), (std::vector<std::string>{c.Command, ":INTEGRATE:MODE?"}));
     EXPECT_EQ(session->Instrument.Setting(":INTEGRATE:MODE?"), c.Command.substr(16));
     EXPECT_EQ(*f.SettingEntry(Setting::SentIntegMode), c.Item);
-    EXPECT_EQ(f.RetryCount, 0) << "the reply " << c.Reply << " confirmed it at once";
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0) << "the reply " << c.Reply << " confirmed it at once";
     EXPECT_TRUE(f.IntegSetTimeBox->Enabled());
 
     // The same mode again sends nothing.
@@ -234,7 +234,7 @@ TEST_F(IntegratorSettings, OnlyPlainDigitsWithinTheirBoundsReachTheSetTimeComman
             expected.push_back(":INTEGRATE:TIMER?");
         }
         EXPECT_EQ(Log(), expected);
-        EXPECT_EQ(f.RetryCount, 0);
+        EXPECT_EQ(f.ExchangeState.RetryCount, 0);
         f.WarnRangeTimerTimer();
         EXPECT_EQ(f.OffLine, 0);
         EXPECT_TRUE(Texts().empty());
