@@ -286,21 +286,22 @@ void TQELForm::ResetRunState()
 
     SentSettings1.fill(0);
     SentSettings2.fill(0);
-    RangeSkipFlags.fill(0);
+    RangeState.RangeSkipFlags.fill(0);
     for (std::size_t entry : kAlwaysKeptEntries)
-        RangeSkipFlags[entry] = 1;
+        RangeState.RangeSkipFlags[entry] = 1;
     LoadingConfig = 0;
     SysConfigLoadFailed = 0;
     ExtInputSwitched = 0;
     DAOptionFitted = 0;
-    RangeSettling = 0;
+    RangeState.RangeSettling = 0;
     LoadSettling = 0;
-    ConfigVoltRange = ConfigCurrentRange = PreLoadVoltRange = PreLoadCurrentRange = 0;
-    RangeSettleTicks = 0;
-    RangeSettleTarget = 1;
+    RangeState.ConfigVoltRange = RangeState.ConfigCurrentRange = RangeState.PreLoadVoltRange =
+        RangeState.PreLoadCurrentRange = 0;
+    RangeState.RangeSettleTicks = 0;
+    RangeState.RangeSettleTarget = 1;
     CalCoefficients = CalCoefficientTables{};
-    AdVoltScale = AdCurrentScale = 0;
-    RangeIndex.fill(0);
+    RangeState.AdVoltScale = RangeState.AdCurrentScale = 0;
+    RangeState.RangeIndex.fill(0);
 
     FirstReplyPending = 0;
     LedPhase = 0;

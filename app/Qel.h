@@ -110,6 +110,24 @@ struct TLogState {
     byte IntegLogStampValid = 0;
 };
 
+// The range state (`RangeState`): the range in use per input with the waveform scale factors of
+// the confirmed ranges, the range skipping flags (named in settings/SettingsCache.h), the settle
+// after a range change, and the voltage and current ranges a loaded file gave and those in use
+// before it.
+struct TRangeState {
+    std::array<int, kRangeKinds> RangeIndex{};
+    std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
+    double AdVoltScale = 0;
+    double AdCurrentScale = 0;
+    byte RangeSettling = 0;
+    int RangeSettleTicks = 0;
+    int RangeSettleTarget = 0;
+    int ConfigVoltRange = 0;
+    int ConfigCurrentRange = 0;
+    int PreLoadVoltRange = 0;
+    int PreLoadCurrentRange = 0;
+};
+
 // The poll exchange of a run (`ExchangeState`), shared on GPIB and LAN with the reader thread of
 // the link; on the serial link the port's received-characters event runs on the main thread.
 // `ReplyHandled` is the turn: 1 the main thread's (the poll tick sends the next query), 0 the
@@ -742,17 +760,7 @@ public:
     void CloseRangeSkippingPanel();
     // --- end of the range pages ---
 
-    std::array<int, kRangeKinds> RangeIndex{};
-    std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
-    double AdVoltScale = 0;
-    double AdCurrentScale = 0;
-    byte RangeSettling = 0;
-    int RangeSettleTicks = 0;
-    int RangeSettleTarget = 0;
-    int ConfigVoltRange = 0;
-    int ConfigCurrentRange = 0;
-    int PreLoadVoltRange = 0;
-    int PreLoadCurrentRange = 0;
+    TRangeState RangeState;
 
     // ==================================================================== settings/
     // Integrator tab.

@@ -63,14 +63,14 @@ void TQELForm::GoOffline()
     // A configuration load or its range settle that meets the lost link never ends by itself: the
     // window is not left locked, and the next connection's range setters do not compare with the
     // ranges of the load.
-    if (LoadingConfig || (RangeSettling && LoadSettling)) {
+    if (LoadingConfig || (RangeState.RangeSettling && LoadSettling)) {
         if (LoadParaPanel->Visible()) {
             LoadParaPanel->SetVisible(false);
             QELPage->SetEnabled(true);
         }
         LoadingConfig = 0;
-        RangeSettling = 0;
-        RangeSettleTicks = 0;
+        RangeState.RangeSettling = 0;
+        RangeState.RangeSettleTicks = 0;
     }
     LoadSettling = 0;
     SetCaption(QStringLiteral("Tessivar"));

@@ -36,7 +36,7 @@ void TQELForm::SetInputRange(const std::string& kind, int rangeIndex)
     // While a configuration is applied the instrument is taken to be in the range it had before
     // the file was read; right after an input switch the current range always goes out.
     if (LoadingConfig)
-        range.Unchanged = voltage ? &PreLoadVoltRange : &PreLoadCurrentRange;
+        range.Unchanged = voltage ? &RangeState.PreLoadVoltRange : &RangeState.PreLoadCurrentRange;
     range.NoUnchangedTest = !voltage && ModelClass >= 2 && ExtInputSwitched;
     const bool answerOnly = LoadingConfig && ExtInputSwitched;
 
@@ -87,13 +87,13 @@ void TQELForm::QueryInputRange(const std::string& kind)
     int index = rangeOf(*reply);
     *cache = index;
     if (LoadingConfig)
-        (voltage ? PreLoadVoltRange : PreLoadCurrentRange) = index;
+        (voltage ? RangeState.PreLoadVoltRange : RangeState.PreLoadCurrentRange) = index;
     ShowConfirmedRange(input, index, ParseRangeReply(*reply, input));
 }
 
 void TQELForm::ShowConfirmedRange(RangeInput input, int rangeIndex, const RangeReplyText& reply)
 {
-    RangeIndex[static_cast<size_t>(input)] = rangeIndex;
+    RangeState.RangeIndex[static_cast<size_t>(input)] = rangeIndex;
     const std::string kind(RangeKindText(input));
     if (TRadioGroup* group = RangeGroupOf(input))
         group->SetItemIndex(RangeSkippingOn() ? ItemIndexOfRange(kind, rangeIndex) : rangeIndex);

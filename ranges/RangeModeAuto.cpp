@@ -94,9 +94,9 @@ bool TQELForm::SetAutoRange(const std::string& kind, const std::string& value)
 
 void TQELForm::StartRangeSettle(int target)
 {
-    RangeSettling = 1;
-    RangeSettleTicks = 0;
-    RangeSettleTarget = target;
+    RangeState.RangeSettling = 1;
+    RangeState.RangeSettleTicks = 0;
+    RangeState.RangeSettleTarget = target;
     WarnRangeTimer->SetInterval(kSettleIntervalMs);
     WarnRangeTimer->SetEnabled(true);
     if (TPanel* panel = SettingsPanelOfPage())

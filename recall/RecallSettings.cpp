@@ -55,7 +55,7 @@ int TQELForm::RecallInstrumentSettings()
 void TQELForm::ApplyRecalledSettings1(const SettingsDump1& d)
 {
     // Range skipping, the kept ranges and their last-sent copies.
-    RangeSkipFlags[RangeSkip1::On] = d.RangeSkipping;
+    RangeState.RangeSkipFlags[RangeSkip1::On] = d.RangeSkipping;
     RecallCheckBox(VAConfigCheckBox, d.RangeSkipping == 1);
     RecallCheckBox(TestReportVAConfigCheckBox, d.RangeSkipping == 1);
     const QString config = d.RangeSkipping == 1 ? QStringLiteral("-Range-Config") : QStringLiteral("-Range");
@@ -64,12 +64,12 @@ void TQELForm::ApplyRecalledSettings1(const SettingsDump1& d)
     MeasCurrentRangeGroupBox->SetCaption("I" + config);
     ReportMeasCurrentRangeGroupBox->SetCaption("I" + config);
     for (size_t k = 0; k < d.VoltRangeKept.size(); ++k) {
-        RangeSkipFlags[RangeSkip1::VoltKeep + k] = d.VoltRangeKept[k];
-        RangeSkipFlags[RangeSkip1::LastSentVoltKeep + k] = d.VoltRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::VoltKeep + k] = d.VoltRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::LastSentVoltKeep + k] = d.VoltRangeKept[k];
     }
     for (size_t k = 0; k < d.CurrentRangeKept.size(); ++k) {
-        RangeSkipFlags[RangeSkip1::CurrentKeep + k] = d.CurrentRangeKept[k];
-        RangeSkipFlags[RangeSkip1::LastSentCurrentKeep + k] = d.CurrentRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::CurrentKeep + k] = d.CurrentRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::LastSentCurrentKeep + k] = d.CurrentRangeKept[k];
     }
 
     // Crest factor and the check groups of the kept ranges in its captions.

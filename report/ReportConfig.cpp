@@ -310,8 +310,8 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
             // The range group itself is left alone: the bulk apply sends the range from
             // ConfigVoltRange, comparing with the range in use before the file.
             int* cache = RangeCacheOf(RangeInput::Voltage);
-            PreLoadVoltRange = *cache;
-            ConfigVoltRange = value;
+            RangeState.PreLoadVoltRange = *cache;
+            RangeState.ConfigVoltRange = value;
             *cache = value;
             continue;
         }
@@ -325,8 +325,8 @@ void TQELForm::LoadTestReportConfig(const ReportConfigContent& c)
                                                  : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
             // For a word that names no range the bulk apply sends the top range all the same: it
             // asks the instrument's range, into PreLoadCurrentRange, before it compares.
-            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
-            ConfigCurrentRange = value;
+            RangeState.PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
+            RangeState.ConfigCurrentRange = value;
             *cache = value;
             continue;
         }

@@ -400,7 +400,7 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         for (size_t kind = 0; kind < kRangeKinds; ++kind) {
             const bool ext = kind >= static_cast<size_t>(RangeInput::Ext1);
             if (part.PeakOver[kind] >= 0 && !(ext && eEdition))
-                f.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 0;
+                f.RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 0;
         }
         f.SetPeakOverJumpRange("Volt");
     });

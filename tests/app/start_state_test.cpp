@@ -80,7 +80,7 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
     EXPECT_EQ(f.NumericItemList[0], 8);
     EXPECT_EQ(f.NumericItemList2[0], 10);
     EXPECT_EQ(f.IntegStopPollLimit, 2);
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_EQ(f.LogName, "Temp_ListMeas");
     EXPECT_EQ(f.LogState.LogInterval, 1);
     EXPECT_EQ(f.LogState.ListLogPart, 1);
@@ -98,7 +98,7 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
         bool marked = entry == 6 || entry == 12 || entry == 18 || entry == 25 || entry == 31 || entry == 37 ||
                       entry == 44 || entry == 51 || entry == 57 || entry == 76 || entry == 83 ||
                       entry == 89 || entry == 109 || entry == 116 || entry == 136 || entry == 143;
-        EXPECT_EQ(f.RangeSkipFlags[entry], marked ? 1 : 0) << entry;
+        EXPECT_EQ(f.RangeState.RangeSkipFlags[entry], marked ? 1 : 0) << entry;
     }
     EXPECT_TRUE(f.VoltRangeConfig->Checked(5));
     EXPECT_TRUE(f.CurrentRangeConfig->Checked(11));
@@ -185,9 +185,9 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.ItemStore.ItemMax[3] = 5;
     f.SentSettings1[Settings1::SentVoltAuto] = 4;
     f.SentSettings2[Settings2::SentDisplayPage] = 8;
-    f.RangeSkipFlags[RangeSkip1::VoltKeep + 5] = 0;
-    f.RangeSkipFlags[RangeSkip1::VoltKeep] = 1;
-    f.RangeSettleTarget = 4;
+    f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep + 5] = 0;
+    f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep] = 1;
+    f.RangeState.RangeSettleTarget = 4;
     f.CalCoefficients.Ext2[1][3].ZeroCode = 17;
     f.ExchangeState.ReplyBuffer[100] = 7;
     f.ExchangeState.ReplyLength = 300;
@@ -228,9 +228,9 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.ItemStore.ItemMax[3], 0);
     EXPECT_EQ(f.SentSettings1[Settings1::SentVoltAuto], 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentDisplayPage], 0);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep + 5], 1);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep + 5], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_EQ(f.CalCoefficients.Ext2[1][3].ZeroCode, 0x8000);
     EXPECT_EQ(f.ExchangeState.ReplyBuffer[100], 0);
     EXPECT_EQ(f.ExchangeState.ReplyLength, 0);

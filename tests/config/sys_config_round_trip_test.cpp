@@ -276,9 +276,9 @@ TEST_F(SysConfigRoundTrip, ClassOne)
         f.CFSetup->UserSelect(crestFactor);
         EndRangeSettle();
         CheckRange(f.VoltAutoCheckBox, f.VoltRange, &f.SentSettings1[Settings1::SentVoltRange],
-                   f.ConfigVoltRange, RangeInput::Voltage);
+                   f.RangeState.ConfigVoltRange, RangeInput::Voltage);
         CheckRange(f.CurrentAutoCheckBox, f.CurrentRange, &f.SentSettings1[Settings1::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Current);
     }
     CheckFrame();
 }
@@ -340,14 +340,14 @@ TEST_F(SysConfigRoundTrip, ClassTwo)
                        P("Ext1PeakOver", f.Ext1PeakOver, PeakOverTexts(RangeInput::Ext1)),
                        P("Ext2PeakOver", f.Ext2PeakOver, PeakOverTexts(RangeInput::Ext2))});
         auto& cache = f.SentSettings2;
-        CheckRange(f.VoltAutoCheckBox1, f.VoltRange1, &cache[Settings2::SentVoltRange], f.ConfigVoltRange,
-                   RangeInput::Voltage);
+        CheckRange(f.VoltAutoCheckBox1, f.VoltRange1, &cache[Settings2::SentVoltRange],
+                   f.RangeState.ConfigVoltRange, RangeInput::Voltage);
         CheckRange(f.CurrentAutoCheckBox1, f.CurrentRange1, &cache[Settings2::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current, f.ExtState, 0);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Current, f.ExtState, 0);
         CheckRange(f.CurrentAutoCheckBox1, f.Ext1Range, &cache[Settings2::SentExt1Range],
-                   f.ConfigCurrentRange, RangeInput::Ext1, f.ExtState, 1);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Ext1, f.ExtState, 1);
         CheckRange(f.CurrentAutoCheckBox1, f.Ext2Range, &cache[Settings2::SentExt2Range],
-                   f.ConfigCurrentRange, RangeInput::Ext2, f.ExtState, 2);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Ext2, f.ExtState, 2);
     }
     CheckFrame();
 }
@@ -385,10 +385,10 @@ TEST_F(SysConfigRoundTrip, TheEEdition)
         CheckControls({P("VoltagePeakOver", f.VoltPeakOver, PeakOverTexts(RangeInput::Voltage)),
                        P("CurrentPeakOver", f.CurrentPeakOver, PeakOverTexts(RangeInput::Current))});
         CheckRange(f.VoltAutoCheckBox1, f.VoltRange1, &f.SentSettings2[Settings2::SentVoltRange],
-                   f.ConfigVoltRange, RangeInput::Voltage);
+                   f.RangeState.ConfigVoltRange, RangeInput::Voltage);
         // The edition has one current input, whatever the hidden input choice says.
         CheckRange(f.CurrentAutoCheckBox1, f.CurrentRange1, &f.SentSettings2[Settings2::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current, f.ExtState, 2);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Current, f.ExtState, 2);
     }
     CheckFrame();
 }
@@ -498,14 +498,14 @@ TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
                        P("Ext1PeakOver", f.Ext1PeakOver, PeakOverTexts(RangeInput::Ext1)),
                        P("Ext2PeakOver", f.Ext2PeakOver, PeakOverTexts(RangeInput::Ext2))});
         auto& cache = f.SentSettings34;
-        CheckRange(f.VoltAutoCheckBox1, f.VoltRange2, &cache[Settings34::SentVoltRange], f.ConfigVoltRange,
-                   RangeInput::Voltage);
+        CheckRange(f.VoltAutoCheckBox1, f.VoltRange2, &cache[Settings34::SentVoltRange],
+                   f.RangeState.ConfigVoltRange, RangeInput::Voltage);
         CheckRange(f.CurrentAutoCheckBox1, f.CurrentRange2, &cache[Settings34::SentCurrentRange],
-                   f.ConfigCurrentRange, RangeInput::Current, f.ExtState, 0);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Current, f.ExtState, 0);
         CheckRange(f.CurrentAutoCheckBox1, f.Ext1Range, &cache[Settings34::SentExt1Range],
-                   f.ConfigCurrentRange, RangeInput::Ext1, f.ExtState, 1);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Ext1, f.ExtState, 1);
         CheckRange(f.CurrentAutoCheckBox1, f.Ext2Range, &cache[Settings34::SentExt2Range],
-                   f.ConfigCurrentRange, RangeInput::Ext2, f.ExtState, 2);
+                   f.RangeState.ConfigCurrentRange, RangeInput::Ext2, f.ExtState, 2);
     }
     CheckFrame();
 }

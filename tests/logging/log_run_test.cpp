@@ -298,7 +298,7 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
     ASSERT_TRUE(f.VoltAutoCheckBox1->Checked());
     ASSERT_TRUE(f.CurrentAutoCheckBox1->Checked());
     // No range has been reported yet: the recall of an auto range gives no scale.
-    f.AdVoltScale = f.AdCurrentScale = 0;
+    f.RangeState.AdVoltScale = f.RangeState.AdCurrentScale = 0;
     f.LogFormat->SetItemIndex(1);
     f.VoltCurrentGraph->SetChecked(true);
     f.IntegMode->SetItemIndex(0);
@@ -314,8 +314,8 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
                std::any_of(current.begin(), current.end(), [](double v) { return v != 0; });
     };
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2 && drawn(); })) << State();
-    EXPECT_GT(f.AdVoltScale, 0);
-    EXPECT_GT(f.AdCurrentScale, 0);
+    EXPECT_GT(f.RangeState.AdVoltScale, 0);
+    EXPECT_GT(f.RangeState.AdCurrentScale, 0);
     f.MeasItemStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
 

@@ -111,7 +111,7 @@ TEST_P(PollCycle, AsksNumericHarmonicsAndWaveformInTurnAndFillsTheReadouts)
     // Range readout: labels and a scale factor for the waveform.
     EXPECT_FALSE(f.MeasVoltRangeLab->Caption().isEmpty());
     EXPECT_FALSE(f.MeasCurrentRangeLab->Caption().isEmpty());
-    EXPECT_GT(f.AdVoltScale, 0);
+    EXPECT_GT(f.RangeState.AdVoltScale, 0);
     // Lamps: current over range and the peak-over flags set by the instrument.
     EXPECT_EQ(f.MeasCurrentRangeLab->FontColor(), clRed);
     EXPECT_EQ(f.MeasVoltRangeLab->FontColor(), clLime);

@@ -66,7 +66,7 @@ std::map<std::string, std::string> Snapshot(TQELForm& f)
     slots("SentSettings1", f.SentSettings1);
     slots("SentSettings2", f.SentSettings2);
     slots("SentSettings34", f.SentSettings34);
-    slots("RangeSkipFlags", f.RangeSkipFlags);
+    slots("RangeSkipFlags", f.RangeState.RangeSkipFlags);
     slots("ListItemCodes", f.ListItemCodes);
     slots("ListItemElements", f.ListItemElements);
     slots("SentDisplayItems", f.SentDisplayItems);

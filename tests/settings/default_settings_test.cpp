@@ -82,14 +82,15 @@ protected:
         f.RatioElementRadioGroup->SetItemIndex(2);
         f.ExtElementRadioGroup->SetItemIndex(2);
         const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(f.ModelClass));
-        f.RangeSkipFlags[part.On] = f.RangeSkipFlags[part.On + part.LastSent] = 1;
+        f.RangeState.RangeSkipFlags[part.On] = f.RangeState.RangeSkipFlags[part.On + part.LastSent] = 1;
         for (size_t kind = 0; kind < kRangeKinds; ++kind) {
             for (int range = 0; range < part.Ranges[kind]; ++range) {
                 const size_t keep = part.Keep[kind] + static_cast<size_t>(range);
-                f.RangeSkipFlags[keep] = f.RangeSkipFlags[keep + part.LastSent] = range == 0 ? 0 : 1;
+                f.RangeState.RangeSkipFlags[keep] = f.RangeState.RangeSkipFlags[keep + part.LastSent] =
+                    range == 0 ? 0 : 1;
             }
             if (part.PeakOver[kind] >= 0)
-                f.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 1;
+                f.RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 1;
         }
         f.FillRangeRadioGroups();
         // The lists a run fills, the synchronisation sources of classes 3 and 4 among them.
@@ -464,7 +465,7 @@ TEST_F(DefaultFixture, AnAutoRangeTickedBeforeSettlesAfterTheSequence)
     EXPECT_FALSE(f.MeasVoltRangeAutoLab->Visible());
     EXPECT_FALSE(f.SysConfigPanel1->Enabled());
     EXPECT_TRUE(WaitUntil([&] { return f.SysConfigPanel1->Enabled(); }));
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
 }
 
 } // namespace

@@ -185,7 +185,7 @@ TEST_F(ExtSensorTest, TheBulkApplySendsTheRangeLastSentForTheInput)
 TEST_F(ExtSensorTest, WithRangeSkippingTheItemIsTurnedIntoItsRange)
 {
     ASSERT_TRUE(Connect("QEL-4203"));
-    form->RangeSkipFlags[RangeSkip34::On] = 1;
+    form->RangeState.RangeSkipFlags[RangeSkip34::On] = 1;
     form->Ext2Range->Items().Assign({"200mV", "1V", "2V"});
     form->Ext2Range->SetItemIndex(1);
     form->ExtState->UserSelect(2);
