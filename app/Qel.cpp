@@ -312,8 +312,8 @@ void TQELForm::ResetRunState()
     ExchangeState.ReplyHandled = 0;
     ExchangeState.ReplyMode = ExchangeState.TimeoutCount = ExchangeState.PendingWaitTicks =
         ExchangeState.TimeoutRounds = 0;
-    ExchangeState.PollSending = ExchangeState.ReplyInProgress = IntegActionPending = IntegBtnTimerArmed =
-        RangePollPaused = OffLine = 0;
+    ExchangeState.PollSending = ExchangeState.ReplyInProgress = IntegState.IntegActionPending =
+        IntegState.IntegBtnTimerArmed = RangePollPaused = OffLine = 0;
     ExchangeState.ReplyBuffer.fill(0);
     ExchangeState.ReplyLength = 0;
 
@@ -332,10 +332,12 @@ void TQELForm::ResetRunState()
     WaveElement = 0;
     ClearHarmonicsTexts();
 
-    Integrating = IntegStopping = IntegItemSetSent = IntegFinished = 0;
-    PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
-    IntegElapsedSeconds = IntegSetSeconds = IntegStopPolls = IntegPollCount = 0;
-    IntegStopPollLimit = 2;
+    IntegState.Integrating = IntegState.IntegStopping = IntegState.IntegItemSetSent =
+        IntegState.IntegFinished = 0;
+    IntegState.PendingIntegStart = IntegState.PendingIntegStop = IntegState.PendingIntegReset = 0;
+    IntegState.IntegElapsedSeconds = IntegState.IntegSetSeconds = IntegState.IntegStopPolls =
+        IntegState.IntegPollCount = 0;
+    IntegState.IntegStopPollLimit = 2;
     InputInvalid = 0;
     EnlargeItemIndex = 0;
 

@@ -128,6 +128,26 @@ struct TRangeState {
     int PreLoadCurrentRange = 0;
 };
 
+// The integrator's run state (`IntegState`): the run flags, the action deferred to a pause
+// between two polls, the closing polls after a stop and the set and elapsed times.
+struct TIntegState {
+    // Read by the reader threads' entry test.
+    std::atomic<byte> Integrating{0};
+    std::atomic<byte> IntegStopping{0};
+    std::atomic<byte> IntegActionPending{0};
+    byte IntegBtnTimerArmed = 0;
+    byte PendingIntegStart = 0;
+    byte PendingIntegStop = 0;
+    byte PendingIntegReset = 0;
+    byte IntegItemSetSent = 0;
+    byte IntegFinished = 0;
+    int IntegElapsedSeconds = 0;
+    int IntegSetSeconds = 0;
+    int IntegStopPolls = 0;
+    int IntegPollCount = 0;
+    int IntegStopPollLimit = 0;
+};
+
 // The poll exchange of a run (`ExchangeState`), shared on GPIB and LAN with the reader thread of
 // the link; on the serial link the port's received-characters event runs on the main thread.
 // `ReplyHandled` is the turn: 1 the main thread's (the poll tick sends the next query), 0 the
@@ -211,7 +231,6 @@ public:
     TTimer* MeasTimer = nullptr;
     TTimer* LogTimer = nullptr;
     TTimer* WarnRangeTimer = nullptr;
-    TTimer* IntegBtnTimer = nullptr;
     TTimer* ReportTestTimer = nullptr;
 
     std::unique_ptr<TSaveDialog> SysConfigSaveDialog;
@@ -393,8 +412,6 @@ public:
     std::atomic<byte> Measuring{0};
     byte StoppedWhileIntegrating = 0;
     byte ReplyRejected = 0;
-    std::atomic<byte> IntegActionPending{0};
-    byte IntegBtnTimerArmed = 0;
     byte RangePollPaused = 0;
     std::atomic<int> WaveElement{0};
     int EnlargeItemIndex = 0;
@@ -763,6 +780,8 @@ public:
     TRangeState RangeState;
 
     // ==================================================================== settings/
+    // --- the integrator: the Integrator tab, its setters and its run control
+    // (settings/Integrator.cpp, IntegratorPage.cpp, IntegratorRun.cpp) ---
     // Integrator tab.
     TRadioGroup* IntegMode = nullptr;
     TRadioGroup* IntegFunc = nullptr;
@@ -795,14 +814,19 @@ public:
     TLabel* IntegMeasUnit1 = nullptr;
     TLabel* IntegMeasUnit2 = nullptr;
     TStringGrid* IntegElemAllMeasGrid = nullptr;
+    // Carries out a deferred Start, Stop or Reset between two polls.
+    TTimer* IntegBtnTimer = nullptr;
+    TIntegState IntegState;
 
-    // --- integrator and its run control (settings/Integrator.cpp, IntegratorPage.cpp,
-    // IntegratorRun.cpp) ---
     void ConnectIntegratorEvents();
     // The three set-and-verify setters of the integrator.
     void SetIntegMode();
     void SetIntegFunction();
     void SetIntegTimer();
+    // The run buttons of a run state ("Start", "Stop", "Timeout", else reset), and the colour of
+    // the integrator status label of the Measure page.
+    void SetIntegButtons(const std::string& state);
+    void ColorIntegStatus();
     // Integrator tab handlers.
     void IntegModeClick();
     void IntegFuncClick();
@@ -828,6 +852,12 @@ public:
     bool IntegPollAwaitsReply() const;
     // Brings the poll to rest as the end of the stop's closing polls does.
     void EndIntegrationPoll();
+    // The deferred action, the set time, the time-out and the elapsed time.
+    void IntegBtnTimerTimer();
+    bool CheckIntegSetTime();
+    void CheckIntegTimeout();
+    std::string FormatIntegElapsed();
+    void SendIntegControl(const std::string& word);
     // --- end of the integrator ---
 
     // Settings pages.
@@ -890,6 +920,7 @@ public:
     // External current sensors: the test report's ratio edits.
     TEdit* TestReportExt1Edit = nullptr;
     TEdit* TestReportExt2Edit = nullptr;
+    byte ExtInputSwitched = 0;
     // Analog output: the format, the rated integration time and, on classes 3-4, the item and element
     // combos of channels 1 to 12 ("DACH<n>_1" and "DACH<n>_Elem").
     TRadioGroup* DAFormat = nullptr;
@@ -1000,27 +1031,9 @@ public:
     // A query asked until `accept` takes its reply (see QueryUntilAccepted).
     std::optional<std::string> QueryAndAccept(const std::string& query, int waitMs,
                                               const std::function<bool(const std::string&)>& accept);
-    // --- end of the settings caches ---
-    byte ExtInputSwitched = 0;
-    // Read by the reader threads' entry test.
-    std::atomic<byte> Integrating{0};
-    std::atomic<byte> IntegStopping{0};
-    byte IntegItemSetSent = 0;
-    byte IntegFinished = 0;
-    byte PendingIntegStart = 0;
-    byte PendingIntegStop = 0;
-    byte PendingIntegReset = 0;
-    int IntegElapsedSeconds = 0;
-    int IntegSetSeconds = 0;
-    int IntegStopPolls = 0;
-    int IntegPollCount = 0;
-    int IntegStopPollLimit = 0;
-
-    void SetIntegButtons(const std::string& state);
-    void ColorIntegStatus();
-    void FillAllDisplayPageItems();
     // The display page index last sent or recalled, of the connected class group.
     int& SentDisplayPage();
+    // --- end of the settings caches ---
 
     // Settings controls the measuring run reads: harmonics formula, crest factor, auto range.
     TRadioGroup* THDSetup = nullptr;
@@ -1032,12 +1045,6 @@ public:
     TCheckBox* VoltAutoCheckBox1 = nullptr;
     TCheckBox* CurrentAutoCheckBox1 = nullptr;
     void BuildRunSettingsControls();
-    // Integrator: the deferred action, the set time, the time-out and the elapsed time.
-    void IntegBtnTimerTimer();
-    bool CheckIntegSetTime();
-    void CheckIntegTimeout();
-    std::string FormatIntegElapsed();
-    void SendIntegControl(const std::string& word);
 
     // --- the settings groups and their Default buttons (settings/SettingsGroups.cpp,
     // DefaultSettings.cpp) ---
@@ -1172,6 +1179,7 @@ public:
     void SetLCDScreenState();
     void SetDisplayPage();
     void FillDisplayPageItems();
+    void FillAllDisplayPageItems();
 
     // Page handlers.
     void SyncSourceSetupClick();

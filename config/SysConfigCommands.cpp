@@ -155,7 +155,7 @@ void TQELForm::SysConfigLoadBtnClick()
         ResumeRangePoll(paused);
     }
 
-    IntegItemSetSent = 1;
+    IntegState.IntegItemSetSent = 1;
     ConfigureNumericItems();
     if (OffLine)
         return;

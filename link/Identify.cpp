@@ -132,7 +132,7 @@ int TQELForm::InitializeInstrument()
     int rows = ListItemCount;
     for (int row = 1; row <= rows; ++row)
         ListItemToCode(row);
-    IntegItemSetSent = 1;
+    IntegState.IntegItemSetSent = 1;
     BuildNumericItemList();
     SaveSentItemList();
     SetNumericNumber();

@@ -139,7 +139,7 @@ void TQELForm::ReportGpibError(int device, const std::string& text)
 
 void TQELForm::FormCloseQuery(bool& CanClose)
 {
-    bool running = Measuring || Integrating || IntegStopping;
+    bool running = Measuring || IntegState.Integrating || IntegState.IntegStopping;
     QString question = running ? QStringLiteral("The system being tested is determined to leave ?")
                                : QStringLiteral("The system determines to leave ?");
     if (MessageBox(question, MB_OKCANCEL) != IDOK) {

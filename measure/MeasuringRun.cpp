@@ -85,12 +85,12 @@ void TQELForm::MeasItemStartBtnClick()
         ReportConnectionLost();
         return;
     }
-    if (!Measuring && !Integrating && !IntegStopping && !RunInputsAccepted())
+    if (!Measuring && !IntegState.Integrating && !IntegState.IntegStopping && !RunInputsAccepted())
         return;
     if (!LogCheck->Checked() &&
         MessageBox(QStringLiteral("Will the parameters be recorded ?"), MB_OKCANCEL) == IDOK)
         LogCheck->SetChecked(true);
-    if (!Measuring && !Integrating)
+    if (!Measuring && !IntegState.Integrating)
         TestReportItem2->SetEnabled(false);
     MeasGroupBox->SetFocus();
     WarnRangeTimer->SetEnabled(false);
@@ -109,14 +109,14 @@ void TQELForm::MeasItemStartBtnClick()
 
     // A poll that runs for the integrator alone (also its closing polls after a stop) is
     // handed over between two polls, so the item set-up never meets a poll reply.
-    if (!Measuring && (Integrating || (IntegStopping && MeasTimer->Enabled()))) {
+    if (!Measuring && (IntegState.Integrating || (IntegState.IntegStopping && MeasTimer->Enabled()))) {
         ExchangeState.ReplyHandled = 0;
-        IntegActionPending = 1;
-        IntegBtnTimerArmed = 0;
+        IntegState.IntegActionPending = 1;
+        IntegState.IntegBtnTimerArmed = 0;
     }
     Measuring = 1;
     StoppedWhileIntegrating = 0;
-    if (!IntegActionPending) {
+    if (!IntegState.IntegActionPending) {
         // The item set-up's first command waits, in the send path, for a reader stopped a moment
         // ago to leave the link.
         ClearListMeasResults();
@@ -148,21 +148,21 @@ void TQELForm::MeasItemStartBtnClick()
 
 void TQELForm::MeasItemStopBtnClick()
 {
-    if (Integrating) {
+    if (IntegState.Integrating) {
         ExchangeState.ReplyHandled = 0;
-        IntegActionPending = 1;
-        IntegBtnTimerArmed = 0;
+        IntegState.IntegActionPending = 1;
+        IntegState.IntegBtnTimerArmed = 0;
     }
     Measuring = 0;
     MeasGroupBox->SetFocus();
-    if (!Integrating) {
+    if (!IntegState.Integrating) {
         // Stop returns at once; the reader's pass ends on its own, and the next exchange
         // (the range poll) waits for it rather than meet a read still under way.
         StopReaderThread();
         ExchangeState.ReplyInProgress = 0;
         ExchangeState.PendingWaitTicks = 0;
-        IntegActionPending = 0;
-        IntegBtnTimerArmed = 0;
+        IntegState.IntegActionPending = 0;
+        IntegState.IntegBtnTimerArmed = 0;
         LedPhase = 0;
         MeasTimer->SetEnabled(false);
         SetMeasureLed("Red");
@@ -171,7 +171,7 @@ void TQELForm::MeasItemStopBtnClick()
         ExchangeState.TimeoutRounds = 0;
     }
     MeasStopLogArms();
-    if (Integrating || IntegStopping) {
+    if (IntegState.Integrating || IntegState.IntegStopping) {
         MeasItemStartBtn->SetEnabled(false);
         StoppedWhileIntegrating = 1;
     } else {
@@ -181,12 +181,12 @@ void TQELForm::MeasItemStopBtnClick()
     MeasItemStopBtn->SetEnabled(false);
     if (ModelClass >= 2)
         TrendScaleBtn->SetEnabled(true);
-    if (!Integrating) {
+    if (!IntegState.Integrating) {
         WarnRangeTimer->SetEnabled(true);
         RangePollPaused = 0;
     }
-    if (IntegStopping && IntegItemSetSent)
-        IntegItemSetSent = 0;
+    if (IntegState.IntegStopping && IntegState.IntegItemSetSent)
+        IntegState.IntegItemSetSent = 0;
     SetMeasureControlsEnabled();
 }
 
@@ -206,9 +206,9 @@ void TQELForm::MeasTimerTimer()
         SendPollQuery();
         ExchangeState.PollSending = 0;
         HandOverTurn();
-        if (Integrating && !IntegStopping && IntegPollCount < 3)
-            ++IntegPollCount;
-    } else if (IntegActionPending == 1) {
+        if (IntegState.Integrating && !IntegState.IntegStopping && IntegState.IntegPollCount < 3)
+            ++IntegState.IntegPollCount;
+    } else if (IntegState.IntegActionPending == 1) {
         // A deferred action waits for the reply in progress, at most 10 ticks.
         if (ExchangeState.ReplyInProgress == 1) {
             if (++ExchangeState.PendingWaitTicks > 10) {
@@ -216,7 +216,7 @@ void TQELForm::MeasTimerTimer()
                 ExchangeState.ReplyInProgress = 0;
                 NextReplyMode();
             }
-        } else if (IntegBtnTimerArmed == 1) {
+        } else if (IntegState.IntegBtnTimerArmed == 1) {
         } else if (ExchangeState.ReaderInPass == 1) {
             // The reader still waits on the link (one read time-out at most): the action's
             // commands would meet its read.
@@ -224,7 +224,7 @@ void TQELForm::MeasTimerTimer()
             Sleep(150);
             IntegBtnTimer->SetEnabled(true);
             MeasTimer->SetEnabled(false);
-            IntegBtnTimerArmed = 1;
+            IntegState.IntegBtnTimerArmed = 1;
         }
         return;
     } else if (IOType == kIoRs232 || IOType == kIoUsb) {
@@ -253,9 +253,10 @@ void TQELForm::SendPollQuery()
     switch (ExchangeState.ReplyMode) {
     case 0:
         SendCommand(queries.Numeric);
-        if (!OffLine && IntegStopping && IntegStopPolls < IntegStopPollLimit) {
-            if (++IntegStopPolls >= IntegStopPollLimit)
-                IntegFinished = 1;
+        if (!OffLine && IntegState.IntegStopping &&
+            IntegState.IntegStopPolls < IntegState.IntegStopPollLimit) {
+            if (++IntegState.IntegStopPolls >= IntegState.IntegStopPollLimit)
+                IntegState.IntegFinished = 1;
         }
         break;
     case 1:

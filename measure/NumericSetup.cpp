@@ -39,10 +39,11 @@ void TQELForm::ListItemToCode(int row)
 
 void TQELForm::BuildNumericItemList()
 {
-    NumericItemRunFlags flags{Measuring != 0, Integrating != 0, IntegStopping != 0, THDGraph->Checked()};
+    NumericItemRunFlags flags{Measuring != 0, IntegState.Integrating != 0, IntegState.IntegStopping != 0,
+                              THDGraph->Checked()};
     std::span<const int> rows(ListItemCodes.data() + 1,
                               static_cast<size_t>(std::clamp(ListItemCount, 0, 200)));
-    ::BuildNumericItemList(ModelClass, flags, rows, IntegItemSetSent, ListsOf(*this).List);
+    ::BuildNumericItemList(ModelClass, flags, rows, IntegState.IntegItemSetSent, ListsOf(*this).List);
 }
 
 void TQELForm::SaveSentItemList()
@@ -164,7 +165,7 @@ void TQELForm::ClearListMeasResults()
     const bool multi = ModelClass >= 3;
     TStringGrid* grid = multi ? ListMeasGrid1 : ListMeasGrid;
     grid->ClearCells(multi ? 3 : 2, multi ? 5 : 4, 1, ListItemCount);
-    if (!Integrating) {
+    if (!IntegState.Integrating) {
         if (ModelClass == 1) {
             ItemStore.Clear();
             NumericItemList.fill(0);

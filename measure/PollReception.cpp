@@ -43,9 +43,9 @@ std::string_view AsText(std::span<const std::uint8_t> bytes)
 // clears `IntegActionPending`.
 bool ReplyExpected(const TQELForm& f)
 {
-    if (f.IntegActionPending == 1 || f.ExchangeState.ReplyHandled == 1)
+    if (f.IntegState.IntegActionPending == 1 || f.ExchangeState.ReplyHandled == 1)
         return false;
-    if (!f.Measuring && !f.Integrating && !f.IntegStopping)
+    if (!f.Measuring && !f.IntegState.Integrating && !f.IntegState.IntegStopping)
         return false;
     return IsPollQueryOfClass(f.ExchangeState.LastCommand, f.ModelClass, f.WaveElement);
 }
@@ -102,9 +102,9 @@ void GiveUpReply(TQELForm& f)
 // The end of an integration-only run, on the reply to its last poll after the stop (main thread).
 void EndIntegrationRun(TQELForm& f, Receiver receiver)
 {
-    if (f.ReplyRejected || !f.IntegStopping || !f.IntegFinished)
+    if (f.ReplyRejected || !f.IntegState.IntegStopping || !f.IntegState.IntegFinished)
         return;
-    f.IntegFinished = 0;
+    f.IntegState.IntegFinished = 0;
     if (f.LogCheck->Checked())
         f.LogState.IntegLogStop = 1;
     if (f.Measuring)
@@ -138,7 +138,7 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
                                        receiver == Receiver::Serial ? TextLink::Serial : TextLink::GpibLan,
                                        f.ReplyTerminator, expected, numeric);
     // A line with the wrong count or a broken terminator: the next tick asks again.
-    if (scan.Malformed && f.IntegActionPending != 1)
+    if (scan.Malformed && f.IntegState.IntegActionPending != 1)
         f.ExchangeState.ReplyHandled = 1;
     // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
     const int zeroBytes = receiver == Receiver::Serial ? 3072 : 5120;
@@ -154,7 +154,7 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
                     f.SyncProcessNumericReply();
                 if (f.Measuring && !f.ReplyRejected)
                     f.NextReplyMode(zeroBytes);
-                else if (!f.Measuring && f.Integrating)
+                else if (!f.Measuring && f.IntegState.Integrating)
                     f.ExchangeState.ReplyMode = 0;
                 EndIntegrationRun(f, receiver);
             }
@@ -176,8 +176,9 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
             f.ExchangeState.ReplyMode = 0;
     }
     // After the last poll of an integration stop the turn stays here and the poll stops asking.
-    if (f.IntegActionPending == 0 &&
-        (f.Measuring || f.Integrating || (f.IntegStopping && f.IntegStopPolls < f.IntegStopPollLimit)))
+    if (f.IntegState.IntegActionPending == 0 &&
+        (f.Measuring || f.IntegState.Integrating ||
+         (f.IntegState.IntegStopping && f.IntegState.IntegStopPolls < f.IntegState.IntegStopPollLimit)))
         f.ExchangeState.ReplyHandled = 1;
     f.ExchangeState.ReplyInProgress = 0;
     f.ExchangeState.PendingWaitTicks = 0;
@@ -226,7 +227,7 @@ void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, P
                 f.WaveElement = (f.WaveElement + 1) % 3;
         }
         // Decoded or not, the cycle returns to the numeric values.
-        if (f.IntegActionPending != 1)
+        if (f.IntegState.IntegActionPending != 1)
             f.ExchangeState.ReplyHandled = 1;
         f.ExchangeState.ReplyMode = 0;
         f.ExchangeState.ReplyLength = 0;
@@ -344,7 +345,7 @@ void TQELForm::QELComRxChar(int count)
 {
     if (!ReplyExpected(*this)) {
         QELCom->PurgeRead();
-        if (IntegActionPending == 1)
+        if (IntegState.IntegActionPending == 1)
             Sleep(100);
         return;
     }

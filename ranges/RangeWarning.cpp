@@ -105,7 +105,7 @@ void TQELForm::QELPageChange()
     const int page = QELPage->ActivePageIndex();
     if (page == kMeasurePage) {
         // An integration's stop countdown still fetches its last values with the measuring poll.
-        if (!Measuring && !Integrating && !IntegStopping) {
+        if (!Measuring && !IntegState.Integrating && !IntegState.IntegStopping) {
             WarnRangeTimer->SetEnabled(true);
             RangePollPaused = 0;
             if (MeasTimer->Enabled())

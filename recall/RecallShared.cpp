@@ -149,7 +149,7 @@ void TQELForm::RecallIntegrator(int mode, int function, const DumpTime& time)
     IntegSetTimeHHEdit->SetText(QString::number(time.Hours));
     IntegSetTimeMMEdit->SetText(QString::number(time.Minutes));
     IntegSetTimeSSEdit->SetText(QString::number(time.Seconds));
-    IntegSetSeconds = time.TotalSeconds();
+    IntegState.IntegSetSeconds = time.TotalSeconds();
     *SettingEntry(Setting::SentIntegTimer) = time.TotalSeconds();
 }
 

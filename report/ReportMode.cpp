@@ -46,7 +46,8 @@ bool AllAccepted(TQELForm& f, std::initializer_list<void (TQELForm::*)()> valida
 
 void TQELForm::TestReportItem2Click()
 {
-    if (Measuring || Integrating || IntegStopping || InputInvalid == 1 || RangeState.RangeSettling == 1)
+    if (Measuring || IntegState.Integrating || IntegState.IntegStopping || InputInvalid == 1 ||
+        RangeState.RangeSettling == 1)
         return;
     TestReportTab->SetTabVisible(true);
     QELPage->SetActivePage(TestReportTab);

@@ -120,7 +120,7 @@ void TQELForm::SetIntegTimer()
     timer.Value = total;
     if (SetAndVerify(timer).End != ExchangeEnd::Confirmed)
         return;
-    IntegSetSeconds = total;
+    IntegState.IntegSetSeconds = total;
 }
 
 void TQELForm::SetIntegButtons(const std::string& state)
@@ -148,7 +148,7 @@ void TQELForm::ColorIntegStatus()
 {
     TLabel* label =
         ModelClass == 1 ? MeasIntegStatusLab : (ModelClass == 2 ? MeasIntegStatusLab1 : MeasIntegStatusLab2);
-    label->SetFontColor((Integrating || IntegStopping) ? clRed : clGray);
+    label->SetFontColor((IntegState.Integrating || IntegState.IntegStopping) ? clRed : clGray);
 }
 
 void TQELForm::IntegModeClick()
@@ -175,7 +175,7 @@ void TQELForm::IntegFuncClick()
     TLabel* nameLabels[] = {IntegDisplay, IntegDisplay1, IntegDisplay2};
     for (int i = 0; i < 3; ++i)
         nameLabels[i]->SetCaption(names[i]);
-    if (!Integrating && !IntegStopping) {
+    if (!IntegState.Integrating && !IntegState.IntegStopping) {
         for (TLabel* unit : {IntegMeasUnit, IntegMeasUnit1, IntegMeasUnit2})
             unit->SetCaption(ampere ? QStringLiteral("mAh") : QStringLiteral("mWh"));
     }
@@ -183,7 +183,7 @@ void TQELForm::IntegFuncClick()
         for (int row = 1; row <= 3; ++row)
             IntegElemAllMeasGrid->SetCells(0, row, names[row - 1]);
     }
-    if (IntegStopping)
+    if (IntegState.IntegStopping)
         ShowIntegValues();
 }
 
@@ -271,6 +271,6 @@ void TQELForm::IntegElementRadioGroupClick()
     IntegMeasViewPanel1->SetVisible(element == kIntegElementAll);
     if (element != kIntegElementAll)
         LoadIntegElementPictures(element);
-    if (IntegStopping)
+    if (IntegState.IntegStopping)
         ShowIntegValues();
 }

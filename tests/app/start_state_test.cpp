@@ -79,7 +79,7 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
 
     EXPECT_EQ(f.NumericItemList[0], 8);
     EXPECT_EQ(f.NumericItemList2[0], 10);
-    EXPECT_EQ(f.IntegStopPollLimit, 2);
+    EXPECT_EQ(f.IntegState.IntegStopPollLimit, 2);
     EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_EQ(f.LogName, "Temp_ListMeas");
     EXPECT_EQ(f.LogState.LogInterval, 1);
@@ -192,8 +192,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.ExchangeState.ReplyBuffer[100] = 7;
     f.ExchangeState.ReplyLength = 300;
     f.WaveVoltUnit[1] = "mV";
-    f.IntegStopPollLimit = 9;
-    f.Integrating = 1;
+    f.IntegState.IntegStopPollLimit = 9;
+    f.IntegState.Integrating = 1;
     f.LogState.LogInterval = 60;
     f.ReportStats2.ReportSum[4] = 2.5;
     f.ReportRun.ReportElapsedText = "1:2:3";
@@ -235,8 +235,8 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.ExchangeState.ReplyBuffer[100], 0);
     EXPECT_EQ(f.ExchangeState.ReplyLength, 0);
     EXPECT_EQ(f.WaveVoltUnit[1], "V");
-    EXPECT_EQ(f.IntegStopPollLimit, 2);
-    EXPECT_EQ(f.Integrating, 0);
+    EXPECT_EQ(f.IntegState.IntegStopPollLimit, 2);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
     EXPECT_EQ(f.LogState.LogInterval, 1);
     EXPECT_EQ(f.ReportStats2.ReportSum[4], 0);
     EXPECT_EQ(f.ReportRun.ReportElapsedText, "");

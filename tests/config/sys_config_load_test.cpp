@@ -391,7 +391,7 @@ TEST_F(SysConfigLoad, OnlyASetTimeWithinItsBoundsGoesToTheInstrument)
         EXPECT_EQ(form->OffLine, 0);
         EXPECT_TRUE(MessageBoxes::Texts().empty());
     }
-    EXPECT_EQ(form->IntegSetSeconds, 3723);
+    EXPECT_EQ(form->IntegState.IntegSetSeconds, 3723);
 }
 
 TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)

@@ -463,7 +463,7 @@ TEST_F(StartupTest, AHeaderNameWrongAtStartUpIsSentAgainAtTheNextSetUp)
     ASSERT_EQ(form->Connected, 1);
     session->Instrument.ClearLog();
     // The start-up's list again: only the position it could not verify goes out.
-    form->IntegItemSetSent = 1;
+    form->IntegState.IntegItemSetSent = 1;
     form->ConfigureNumericItems();
     Lines items;
     for (const std::string& line : session->Log())

@@ -51,7 +51,7 @@ protected:
     [[nodiscard]] ::testing::AssertionResult StartIntegrationOnly()
     {
         form->IntegStartBtn->Click();
-        if (form->Integrating != 1)
+        if (form->IntegState.Integrating != 1)
             return ::testing::AssertionFailure() << "the integration did not start: " << Texts();
         return ::testing::AssertionSuccess();
     }
@@ -242,11 +242,12 @@ TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
     TQELForm& f = *form;
     f.IntegMode->SetItemIndex(0);
     ASSERT_TRUE(StartIntegrationOnly());
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 1 && f.ExchangeState.ReplyHandled == 1; }))
-        << State();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.IntegState.IntegPollCount >= 1 && f.ExchangeState.ReplyHandled == 1;
+    })) << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << State();
-    EXPECT_LT(f.IntegPollCount, 3);
+    EXPECT_LT(f.IntegState.IntegPollCount, 3);
     EXPECT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); }, 3000))
         << "stop requested " << int(f.LogState.LogStopRequested) << ", integration stop "
         << int(f.LogState.IntegLogStop);

@@ -215,7 +215,7 @@ TEST_F(RangePoll, APageChangeLeavesAnIntegrationsStopCountdownItsPoll)
     TQELForm& f = *form;
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.SysConfigTab1));
     // The countdown fetches the last values with the measuring poll; its end starts the range poll.
-    f.IntegStopping = 1;
+    f.IntegState.IntegStopping = 1;
     f.RangePollPaused = 1;
     f.MeasTimer->SetEnabled(true);
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.MeasureTab));
@@ -223,7 +223,7 @@ TEST_F(RangePoll, APageChangeLeavesAnIntegrationsStopCountdownItsPoll)
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
     EXPECT_EQ(f.RangePollPaused, 1);
     f.MeasTimer->SetEnabled(false);
-    f.IntegStopping = 0;
+    f.IntegState.IntegStopping = 0;
 }
 
 TEST_F(RangePoll, ASettleOfTheTestReportPageGivesItsPanelBackOnAPageChange)

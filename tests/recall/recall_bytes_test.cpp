@@ -586,7 +586,7 @@ TEST_F(RecallBytes, MeasuringSettings)
          {{"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "258"},
           {"IntegSetTimeMMEdit", TextOf(&F::IntegSetTimeMMEdit), "3"},
           {"IntegSetTimeSSEdit", TextOf(&F::IntegSetTimeSSEdit), "4"},
-          {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "928984"}}},
+          {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "928984"}}},
         {"class 1 ratio bytes 0, 1, 1, 244 and 0, 0, 0, 1",
          "QEL-4102",
          {{47, 0}, {48, 1}, {49, 1}, {50, 244}, {52, 0}, {53, 0}, {54, 0}, {55, 1}},
@@ -598,7 +598,7 @@ TEST_F(RecallBytes, MeasuringSettings)
          "QEL-4102",
          {{62, 0}, {63, 1}, {64, 30}, {65, 15}},
          {{"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "1"},
-          {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "5415"}}},
+          {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "5415"}}},
     });
 }
 

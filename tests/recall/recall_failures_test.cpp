@@ -70,7 +70,7 @@ std::map<std::string, std::string> Snapshot(TQELForm& f)
     slots("ListItemCodes", f.ListItemCodes);
     slots("ListItemElements", f.ListItemElements);
     slots("SentDisplayItems", f.SentDisplayItems);
-    state["IntegSetSeconds"] = std::to_string(f.IntegSetSeconds);
+    state["IntegSetSeconds"] = std::to_string(f.IntegState.IntegSetSeconds);
     state["DisplayListGroup"] = std::to_string(f.DisplayListGroup);
     return state;
 }
@@ -189,7 +189,7 @@ TEST_F(RecallFailures, AFailedSecondPartKeepsTheFirstPartAppliedAndTheOldRows)
     EXPECT_EQ(f.SentSettings34[Settings34::SentThdMode], 1);
     EXPECT_EQ(f.SentSettings34[Settings34::SentVoltRange], 2);
     EXPECT_TRUE(f.VAExtConfigCheckBox->Checked());
-    EXPECT_EQ(f.IntegSetSeconds, 5 * 3600 + 6 * 60 + 7);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 5 * 3600 + 6 * 60 + 7);
     // ... the rows and the display list tables are not, and no range poll starts.
     const auto after = Snapshot(f);
     for (const auto& [name, value] : before)

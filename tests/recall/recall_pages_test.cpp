@@ -351,7 +351,7 @@ TEST_F(RecallPages, ClassTwo)
         {"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "258"},
         {"IntegSetTimeMMEdit", TextOf(&F::IntegSetTimeMMEdit), "3"},
         {"IntegSetTimeSSEdit", TextOf(&F::IntegSetTimeSSEdit), "4"},
-        {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "928984"},
+        {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "928984"},
         {"SentIntegMode", SlotOf(&F::SentSettings2, SentIntegMode), "1"},
         {"SentIntegFunction", SlotOf(&F::SentSettings2, SentIntegFunction), "1"},
         {"SentIntegTime", SlotOf(&F::SentSettings2, SentIntegTimer), "928984"},
@@ -502,7 +502,7 @@ TEST_F(RecallPages, ClassOne)
         {"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "1"},
         {"IntegSetTimeMMEdit", TextOf(&F::IntegSetTimeMMEdit), "30"},
         {"IntegSetTimeSSEdit", TextOf(&F::IntegSetTimeSSEdit), "15"},
-        {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "5415"},
+        {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "5415"},
         {"SentIntegTime", SlotOf(&F::SentSettings1, SentIntegTimer), "5415"},
         {"SentIntegMode", SlotOf(&F::SentSettings1, SentIntegMode), "0"},
         {"SentIntegFunction", SlotOf(&F::SentSettings1, SentIntegFunction), "0"},
@@ -583,7 +583,7 @@ TEST_F(RecallPages, TheEEditionLeavesWhatItLacksAsItWas)
         {"THDSetup1", ItemOf(&F::THDSetup1), "1"},
         {"AvgCount", ItemOf(&F::AvgCount), "3"},
         {"row 1", CellOf(&F::ListMeasGrid, 1, 1), "THDV"},
-        {"IntegSetSeconds", Value([](F& g) { return g.IntegSetSeconds; }), "928984"},
+        {"IntegSetSeconds", Value([](F& g) { return g.IntegState.IntegSetSeconds; }), "928984"},
         // Not asked for an option it cannot carry.
         {"DAOptionFitted", Value([](F& g) { return g.DAOptionFitted; }), "0"},
     };
@@ -816,7 +816,7 @@ TEST_F(RecallPages, ClassThree)
         {"IntegElemAllMeasGrid row 1", CellOf(&F::IntegElemAllMeasGrid, 0, 1), "WP"},
         {"IntegElemAllMeasGrid row 2", CellOf(&F::IntegElemAllMeasGrid, 0, 2), "WP+"},
         {"IntegElemAllMeasGrid row 3", CellOf(&F::IntegElemAllMeasGrid, 0, 3), "WP-"},
-        {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "59"},
+        {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "59"},
         {"SentIntegTime", SlotOf(&F::SentSettings34, SentIntegTimer), "59"},
         {"IntegElementRadioGroup", ItemOf(&F::IntegElementRadioGroup), "3"},
         {"IntegDisplayElem", Value([&](F& f) {

@@ -327,8 +327,8 @@ TEST_F(ReportMode, EnteringIsRefusedWhileBusyHoldingARejectedValueOrSettling)
         byte* Plain;
     } cases[] = {
         {"measuring", &f.Measuring, nullptr},
-        {"integrating", &f.Integrating, nullptr},
-        {"integration stopping", &f.IntegStopping, nullptr},
+        {"integrating", &f.IntegState.Integrating, nullptr},
+        {"integration stopping", &f.IntegState.IntegStopping, nullptr},
         {"a rejected value", nullptr, &f.InputInvalid},
         {"a range settle", nullptr, &f.RangeState.RangeSettling},
     };

@@ -232,10 +232,10 @@ TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
     Grid()->SetCells(2, 3, "1.2345 kW");
     f.ItemStore.ItemValueText[7] = "1.2345";
     f.ReportStats.MaxLimit[7] = 5;
-    f.IntegFinished = 1;
-    f.IntegStopPolls = 2;
-    f.IntegPollCount = 3;
-    f.IntegElapsedSeconds = 100;
+    f.IntegState.IntegFinished = 1;
+    f.IntegState.IntegStopPolls = 2;
+    f.IntegState.IntegPollCount = 3;
+    f.IntegState.IntegElapsedSeconds = 100;
     f.IntegSetTimeSSEdit->SetText("30");
     Press();
     ASSERT_EQ(f.OffLine, 0);
@@ -294,12 +294,12 @@ TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
     EXPECT_EQ(f.IntegStateLab->Caption(), "Reset");
     EXPECT_EQ(f.IntegMode->ItemIndex(), 0);
     EXPECT_EQ(f.IntegFunc->ItemIndex(), 0);
-    EXPECT_EQ(f.IntegFinished, 0);
-    EXPECT_EQ(f.IntegItemSetSent, 0);
-    EXPECT_EQ(f.IntegStopPolls, 0);
-    EXPECT_EQ(f.IntegPollCount, 0);
-    EXPECT_EQ(f.IntegElapsedSeconds, 0);
-    EXPECT_EQ(f.IntegSetSeconds, 0);
+    EXPECT_EQ(f.IntegState.IntegFinished, 0);
+    EXPECT_EQ(f.IntegState.IntegItemSetSent, 0);
+    EXPECT_EQ(f.IntegState.IntegStopPolls, 0);
+    EXPECT_EQ(f.IntegState.IntegPollCount, 0);
+    EXPECT_EQ(f.IntegState.IntegElapsedSeconds, 0);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 0);
     EXPECT_EQ(f.IntegSetTimeSSEdit->Text(), "0");
     for (TVrNum* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
         EXPECT_EQ(digits->Value(), 0);
