@@ -554,6 +554,9 @@ public:
     void MeasItemStartBtnClick();
     void MeasItemStopBtnClick();
     void MeasTimerTimer();
+    // Starts the one-second poll tick and the reader of the link in use, the time-out counters of
+    // the last run cleared; nothing while the tick runs.
+    void StartPollTimer();
     void SendPollQuery();
     // The serial receiver zeroes 3072 bytes of the data area when it moves on to the waveform.
     void NextReplyMode(int zeroBytes = 5120);

@@ -47,6 +47,20 @@ void TQELForm::HandOverTurn()
         reader->Wake();
 }
 
+void TQELForm::StartPollTimer()
+{
+    if (MeasTimer->Enabled())
+        return;
+    ExchangeState.TimeoutRounds = 0;
+    ExchangeState.ReplyInProgress = 0;
+    ExchangeState.PendingWaitTicks = 0;
+    if (TIdThreadComponent* reader = ReaderThread())
+        reader->Start();
+    LedPhase = 1;
+    MeasTimer->SetEnabled(true);
+    ExchangeState.PollSending = 0;
+}
+
 void TQELForm::WaitForReaderIdle()
 {
     TIdThreadComponent* reader = ReaderThread();
@@ -129,16 +143,7 @@ void TQELForm::MeasItemStartBtnClick()
         ExchangeState.TimeoutCount = 0;
     }
     ExchangeState.ReplyMode = 0;
-    if (!MeasTimer->Enabled()) {
-        ExchangeState.TimeoutRounds = 0;
-        ExchangeState.ReplyInProgress = 0;
-        ExchangeState.PendingWaitTicks = 0;
-        if (TIdThreadComponent* reader = ReaderThread())
-            reader->Start();
-        LedPhase = 1;
-        MeasTimer->SetEnabled(true);
-        ExchangeState.PollSending = 0;
-    }
+    StartPollTimer();
     MeasItemStartBtn->SetEnabled(false);
     MeasItemStopBtn->SetEnabled(true);
     SetMeasureControlsEnabled();
@@ -227,7 +232,8 @@ void TQELForm::MeasTimerTimer()
             IntegState.IntegBtnTimerArmed = 1;
         }
         return;
-    } else if (IOType == kIoRs232 || IOType == kIoUsb) {
+    } else if (ActiveLink && ActiveLink->Reader() == nullptr) {
+        // The serial port's replies come as its events: the tick counts the time-out.
         if (ExchangeState.ReplyInProgress != 1)
             ++ExchangeState.TimeoutCount;
         if (ExchangeState.TimeoutCount > 15) {

@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-#include "link/IoType.h"
+#include "link/Link.h"
 #include "measure/NumericValue.h"
 #include "platform/Clock.h"
-#include "platform/SerialPort.h"
-#include "platform/ThreadComponent.h"
 
 namespace {
 
@@ -108,16 +106,7 @@ void TQELForm::IntegStartBtnClick()
         ExchangeState.ReplyHandled = 1;
         ExchangeState.TimeoutCount = 0;
     }
-    if (!MeasTimer->Enabled()) {
-        ExchangeState.TimeoutRounds = 0;
-        ExchangeState.ReplyInProgress = 0;
-        ExchangeState.PendingWaitTicks = 0;
-        if (TIdThreadComponent* reader = ReaderThread())
-            reader->Start();
-        LedPhase = 1;
-        MeasTimer->SetEnabled(true);
-        ExchangeState.PollSending = 0;
-    }
+    StartPollTimer();
     SetMeasureControlsEnabled();
     ColorIntegStatus();
 }
@@ -233,8 +222,8 @@ void TQELForm::IntegBtnTimerTimer()
     IntegBtnTimer->SetEnabled(false);
     if (IntegState.IntegActionPending == 1) {
         if (IntegState.PendingIntegStart || IntegState.PendingIntegStop || IntegState.PendingIntegReset) {
-            if (IOType == kIoRs232 || IOType == kIoUsb)
-                QELCom->PurgeRead();
+            if (ActiveLink)
+                ActiveLink->ClearInput();
             std::fill_n(ExchangeState.ReplyBuffer.begin(), kReplyAreaZeroBytes, 0);
             ConfigureNumericItems();
             if (OffLine)
