@@ -333,7 +333,7 @@ Drawn KeptOf(TChart* chart)
 // does, drawn as on screen.
 TEST_F(ChartsRun, AChartHiddenDuringARunShowsSavesAndPrintsTheSamePointsAsOneOnScreen)
 {
-    Connect(TestLink::LAN, "QEL-4201");
+    ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4201"));
     TQELForm& f = *form;
     f.show();
     f.GraphPage->SetActivePage(f.TrendPage);

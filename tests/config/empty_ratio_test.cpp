@@ -33,7 +33,7 @@ protected:
 
 TEST_F(EmptyRatio, AnEmptiedRatioIsSavedAsTheRatioTheInstrumentHolds)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     ASSERT_EQ(f.SentSettings1[Settings1::PtCtRatio(PtCtEntry::CT)], 1000);
     f.CTEdit->SetTextNoChange(QString());
@@ -46,7 +46,7 @@ TEST_F(EmptyRatio, AnEmptiedRatioIsSavedAsTheRatioTheInstrumentHolds)
 
 TEST_F(EmptyRatio, ARatioAFileLeavesEmptyShowsTheRatioTheInstrumentHolds)
 {
-    Connect("QEL-4102");
+    ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
     Save(Path("held.txt"));
     const QString path = CompleteSysConfigName(Path("held.txt"));

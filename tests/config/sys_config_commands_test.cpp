@@ -182,8 +182,8 @@ TEST_F(SysConfigCommands, TheEEditionChecksOnlyTheHarmonicOrder)
 // A typed value whose command meets a lost link ends Save there: no dialog, no file.
 TEST_F(SysConfigCommands, ACheckThatLosesTheLinkEndsSaveAtOnce)
 {
-    Connect("QEL-4102");
-    SetText(form->PTEdit, "2.000");
+    ASSERT_TRUE(Connect("QEL-4102"));
+    form->PTEdit->SetTextNoChange("2.000");
     Instrument().AddFault(sim::Fault::Make(sim::FaultKind::CloseConnection, ":SCALING:PT:RATIO"));
     Save(Path("lost.txt"));
     EXPECT_EQ(Log(), std::vector<std::string>{":SCALING:PT:RATIO 2.000"});

@@ -62,8 +62,8 @@ protected:
 
 TEST_P(LostRun, TheWindowSaysTheLinkIsLostAndTheRunLooksStopped)
 {
-    Connect(GetParam(), "QEL-4201");
-    RunAndBreakWhileLit("QEL-4201");
+    ASSERT_TRUE(Connect(GetParam(), "QEL-4201"));
+    ASSERT_NO_FATAL_FAILURE(RunAndBreakWhileLit("QEL-4201"));
     EXPECT_EQ(Texts(), kOffLineText);
     EXPECT_EQ(form->OffLine, 1);
     EXPECT_EQ(Lamp()->Color(), clRed);
@@ -83,7 +83,7 @@ class Reconnection : public LostRun
 TEST_P(Reconnection, AfterALostRunEveryControlIsIdleAgain)
 {
     const std::string model = GetParam() == TestLink::LAN ? "QEL-4203" : "QEL-4102";
-    Connect(GetParam(), model);
+    ASSERT_TRUE(Connect(GetParam(), model));
     TQELForm& f = *form;
     const bool classOne = f.ModelClass == 1;
     TGroupBox* settings = classOne ? f.TempSysConfigGroupBox : f.TempSysConfigGroupBox1;
@@ -93,7 +93,7 @@ TEST_P(Reconnection, AfterALostRunEveryControlIsIdleAgain)
     TCheckBox* voltAuto = classOne ? f.VoltAutoCheckBox : f.VoltAutoCheckBox1;
     TRadioGroup* voltRange = classOne ? f.VoltRange : f.VoltRange2;
     voltAuto->SetCheckedNoClick(false);
-    RunAndBreakWhileLit(model);
+    ASSERT_NO_FATAL_FAILURE(RunAndBreakWhileLit(model));
     ASSERT_FALSE(settings->isEnabled());
     ASSERT_EQ(voltRange->FontColor(), clRed);
 
@@ -116,8 +116,9 @@ TEST_P(Reconnection, AfterALostRunEveryControlIsIdleAgain)
              f.GraphGroupBox, f.LogGroupBox, f.MeasItemStartBtn})
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     EXPECT_FALSE(f.MeasItemStopBtn->isEnabled());
-    if (f.TestReportItem2->Visible())
+    if (f.TestReportItem2->Visible()) {
         EXPECT_TRUE(f.TestReportItem2->Enabled());
+    }
     // The settings read as changeable; the range the instrument holds on Auto no longer reads as
     // locked.
     EXPECT_EQ((classOne ? f.MeasMode : f.MeasMode1)->FontColor(), clLime);

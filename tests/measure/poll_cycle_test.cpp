@@ -328,7 +328,7 @@ class ReaderTurns : public RunTest, public testing::WithParamInterface<TestLink>
 protected:
     void StartRun()
     {
-        Connect(GetParam(), "QEL-4201");
+        ASSERT_TRUE(Connect(GetParam(), "QEL-4201"));
         PressStart();
         ASSERT_EQ(form->Measuring, 1) << Texts();
         form->MeasTimer->OnTimer = [] {};
@@ -358,7 +358,7 @@ protected:
 // tick's wake, not by their time running out.
 TEST_P(ReaderTurns, EachTickWakesTheReaderForItsTurn)
 {
-    StartRun();
+    ASSERT_NO_FATAL_FAILURE(StartRun());
     // Slow enough that a wait that misses its wake runs out before the reply would come anyway.
     SetTimeScale(0.2);
     constexpr int kTurns = 20;
@@ -372,7 +372,7 @@ TEST_P(ReaderTurns, EachTickWakesTheReaderForItsTurn)
 // reaches its handler, and after each stop the window's own exchange finds the link free.
 TEST_P(ReaderTurns, AThousandStartsAndStopsLoseNoReplyAndNeverHoldTheLinkAfterAStop)
 {
-    StartRun();
+    ASSERT_NO_FATAL_FAILURE(StartRun());
     SetTimeScale(0.01);
     for (int round = 0; round < 1000; ++round) {
         ASSERT_NO_FATAL_FAILURE(Turn(round));

@@ -235,13 +235,13 @@ TEST_F(TcpClientTest, PeerCloseWithoutAnyReadReachesTheMainThreadOnce)
 TEST_F(TcpClientTest, APeerCloseIsSeenAsItHappensAlsoBehindUnreadBytes)
 {
     SetTimeScale(1000);
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     server.ClosePeer();
     ASSERT_TRUE(WaitUntil([&] { return disconnects > 0; }));
     EXPECT_FALSE(offMain);
 
     SetTimeScale(0.05);
-    ConnectAndAccept();
+    ASSERT_TRUE(ConnectAndAccept());
     server.Send("left for the reader\r\n");
     PumpEvents(30);
     EXPECT_EQ(disconnects, 1);

@@ -114,7 +114,7 @@ TEST_F(SkippingPanels, TheHandlerOfAnAlwaysKeptItemChangesNoFlag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Model) + " item " + std::to_string(c.Item));
-        Connect(c.Model);
+        ASSERT_TRUE(Connect(c.Model));
         TQELForm& f = *form;
         TCheckGroup* group = f.*c.Group;
         const size_t kept = c.Keep + static_cast<size_t>(c.Item);

@@ -158,9 +158,9 @@ TEST_P(ReportConfigTest, SaveEndsOnTheReportGroupWhateverTheAnswers)
 // meets a lost link, ends Save before the dialog.
 TEST_P(ReportConfigTest, SaveChecksTheTypedValuesFirst)
 {
-    Connect(TestLink::LAN, GetParam());
+    ASSERT_TRUE(Connect(TestLink::LAN, GetParam()));
     TQELForm& f = *form;
-    Enter();
+    ASSERT_TRUE(Enter());
     chosen = folder.filePath(QStringLiteral("abc.txt"));
     const QString written = folder.filePath(QStringLiteral("abc_ReportConfig.txt"));
     SetStopTime("0", "20", "99");

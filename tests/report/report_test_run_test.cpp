@@ -113,7 +113,8 @@ TEST_P(ReportRunTest, ScriptedReadingsToTheirMeansAndVerdicts)
     // THD shows the last reading with two decimals.
     EXPECT_EQ(Row(8), (std::vector<std::string>{"2.70 %", "2.70 %", "2.5000 %"}));
     EXPECT_EQ(f.ReportMeasCurrentRangeLab->FontColor(), clLime);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0\\.\\d{4} S$")).match(Cell(4, 9)).hasMatch())
+    // The ticks come when the test gives them, so only the form of the interval is known.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{4} S$")).match(Cell(4, 9)).hasMatch())
         << Text(4, 9);
     for (int column = 4; column <= 6; ++column)
         EXPECT_EQ(f.TestReportTempGrid->Cells(column, 31), Cell(column, 2)) << column;
@@ -347,8 +348,8 @@ TEST_F(ReportRunOnce, EachTickWakesTheReaderForItsTurn)
 {
     for (TestLink link : {TestLink::LAN, TestLink::GPIB}) {
         SCOPED_TRACE(LinkName(link));
-        Connect(link, "QEL-4201");
-        Enter();
+        ASSERT_TRUE(Connect(link, "QEL-4201"));
+        ASSERT_TRUE(Enter());
         SetStopTime("1", "0", "0");
         PressStart();
         ASSERT_EQ(form->Measuring, 1) << State();

@@ -330,8 +330,9 @@ TEST_F(ExtSensorTest, TypedSensorRatiosOutOfRangeAreRefusedWithTheirMessage)
             EXPECT_TRUE(MessageBoxes::Texts().empty());
         EXPECT_EQ(form->InputInvalid, c.InputInvalid);
         EXPECT_EQ(Log().size(), c.Sent ? 2u : 0u);
-        if (*c.Text == '\0')
+        if (*c.Text == '\0') {
             EXPECT_EQ(edit->Text().toStdString(),
                       ThousandthsText(form->SentSettings2[Settings2::ExtRatio(ExtRatioEntry::Ext2)]));
+        }
     }
 }
