@@ -117,9 +117,9 @@ void TQELForm::InitializeForm()
     VersionText = "Version:1.20251126";
     FirmwareVersionText.clear();
     FirmwareVersion = 0;
-    ReplyText.clear();
-    LastCommand.clear();
-    RetryCount = 0;
+    ExchangeState.ReplyText.clear();
+    ExchangeState.LastCommand.clear();
+    ExchangeState.RetryCount = 0;
     StatusBar->SetSimpleText(QStringLiteral("PC Software ") + QString::fromStdString(VersionText));
     HighCurrentModel = 0;
 
@@ -266,7 +266,7 @@ void TQELForm::InitializeForm()
 void TQELForm::ResetRunState()
 {
     HighCurrentModel = 0;
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     ListItemCodes.fill(0);
     ListItemElements.fill(0);
     // What the instrument's display shows is not known until a copy has been read back.
@@ -288,21 +288,22 @@ void TQELForm::ResetRunState()
 
     SentSettings1.fill(0);
     SentSettings2.fill(0);
-    RangeSkipFlags.fill(0);
+    RangeState.RangeSkipFlags.fill(0);
     for (std::size_t entry : kAlwaysKeptEntries)
-        RangeSkipFlags[entry] = 1;
+        RangeState.RangeSkipFlags[entry] = 1;
     LoadingConfig = 0;
     SysConfigLoadFailed = 0;
     ExtInputSwitched = 0;
     DAOptionFitted = 0;
-    RangeSettling = 0;
+    RangeState.RangeSettling = 0;
     LoadSettling = 0;
-    ConfigVoltRange = ConfigCurrentRange = PreLoadVoltRange = PreLoadCurrentRange = 0;
-    RangeSettleTicks = 0;
-    RangeSettleTarget = 1;
+    RangeState.ConfigVoltRange = RangeState.ConfigCurrentRange = RangeState.PreLoadVoltRange =
+        RangeState.PreLoadCurrentRange = 0;
+    RangeState.RangeSettleTicks = 0;
+    RangeState.RangeSettleTarget = 1;
     CalCoefficients = CalCoefficientTables{};
-    AdVoltScale = AdCurrentScale = 0;
-    RangeIndex.fill(0);
+    RangeState.AdVoltScale = RangeState.AdCurrentScale = 0;
+    RangeState.RangeIndex.fill(0);
 
     FirstReplyPending = 0;
     LedPhase = 0;
@@ -310,11 +311,13 @@ void TQELForm::ResetRunState()
     StoppedWhileIntegrating = 0;
     BulkSend = 0;
     ReplyRejected = 0;
-    ReplyHandled = 0;
-    ReplyMode = TimeoutCount = PendingWaitTicks = TimeoutRounds = 0;
-    PollSending = ReplyInProgress = IntegActionPending = IntegBtnTimerArmed = RangePollPaused = OffLine = 0;
-    ReplyBuffer.fill(0);
-    ReplyLength = 0;
+    ExchangeState.ReplyHandled = 0;
+    ExchangeState.ReplyMode = ExchangeState.TimeoutCount = ExchangeState.PendingWaitTicks =
+        ExchangeState.TimeoutRounds = 0;
+    ExchangeState.PollSending = ExchangeState.ReplyInProgress = IntegState.IntegActionPending =
+        IntegState.IntegBtnTimerArmed = RangePollPaused = OffLine = 0;
+    ExchangeState.ReplyBuffer.fill(0);
+    ExchangeState.ReplyLength = 0;
 
     for (auto& element : WaveVolt)
         element.fill(0);
@@ -331,10 +334,12 @@ void TQELForm::ResetRunState()
     WaveElement = 0;
     ClearHarmonicsTexts();
 
-    Integrating = IntegStopping = IntegItemSetSent = IntegFinished = 0;
-    PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
-    IntegElapsedSeconds = IntegSetSeconds = IntegStopPolls = IntegPollCount = 0;
-    IntegStopPollLimit = 2;
+    IntegState.Integrating = IntegState.IntegStopping = IntegState.IntegItemSetSent =
+        IntegState.IntegFinished = 0;
+    IntegState.PendingIntegStart = IntegState.PendingIntegStop = IntegState.PendingIntegReset = 0;
+    IntegState.IntegElapsedSeconds = IntegState.IntegSetSeconds = IntegState.IntegStopPolls =
+        IntegState.IntegPollCount = 0;
+    IntegState.IntegStopPollLimit = 2;
     InputInvalid = 0;
     EnlargeItemIndex = 0;
 

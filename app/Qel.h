@@ -121,6 +121,87 @@ struct TLogState {
     byte IntegLogStampValid = 0;
 };
 
+// The range state (`RangeState`): the range in use per input with the waveform scale factors of
+// the confirmed ranges, the range skipping flags (named in settings/SettingsCache.h), the settle
+// after a range change, and the voltage and current ranges a loaded file gave and those in use
+// before it.
+struct TRangeState {
+    std::array<int, kRangeKinds> RangeIndex{};
+    std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
+    double AdVoltScale = 0;
+    double AdCurrentScale = 0;
+    byte RangeSettling = 0;
+    int RangeSettleTicks = 0;
+    int RangeSettleTarget = 0;
+    int ConfigVoltRange = 0;
+    int ConfigCurrentRange = 0;
+    int PreLoadVoltRange = 0;
+    int PreLoadCurrentRange = 0;
+};
+
+// The integrator's run state (`IntegState`): the run flags, the action deferred to a pause
+// between two polls, the closing polls after a stop and the set and elapsed times.
+struct TIntegState {
+    // Read by the reader threads' entry test.
+    std::atomic<byte> Integrating{0};
+    std::atomic<byte> IntegStopping{0};
+    std::atomic<byte> IntegActionPending{0};
+    byte IntegBtnTimerArmed = 0;
+    byte PendingIntegStart = 0;
+    byte PendingIntegStop = 0;
+    byte PendingIntegReset = 0;
+    byte IntegItemSetSent = 0;
+    byte IntegFinished = 0;
+    int IntegElapsedSeconds = 0;
+    int IntegSetSeconds = 0;
+    int IntegStopPolls = 0;
+    int IntegPollCount = 0;
+    int IntegStopPollLimit = 0;
+};
+
+// The poll exchange of a run (`ExchangeState`), shared on GPIB and LAN with the reader thread of
+// the link; on the serial link the port's received-characters event runs on the main thread.
+// `ReplyHandled` is the turn: 1 the main thread's (the poll tick sends the next query), 0 the
+// receiver's (HandOverTurn gives it once the query is out and wakes the reader). A reader pass
+// goes on only on the receiver's turn, with no deferred integrator action (`IntegActionPending`)
+// and a poll query of the class in `LastCommand`. After a deferred action the main thread sets
+// `ReplyHandled` 1 before it clears `IntegActionPending`: the entry test never finds both clear.
+// - The reader, on its own thread and outside any hand-over, writes ReplyText, ReplyLength,
+//   ReplyBuffer and ReplyOverrun as it assembles the reply, and ReplyInProgress, TimeoutCount,
+//   TimeoutRounds and PendingWaitTicks. For the current half of a waveform it calls SendCommand,
+//   which writes LastCommand (PollSending around it, ReplyHandled 0 after it); after a complete
+//   reply of an integration-only run on classes 1-2 it calls ClearErrorQueue, which writes
+//   RetryCount and the read window of ReplyBuffer and uses the link. ReaderInPass is its own.
+// - Its hand-overs (Synchronize: the reply handlers and the given-up reply) run on the main
+//   thread while the reader waits for them, and may write any member.
+// - The main thread writes the rest of the time, chiefly on its own turn (SendPollQuery clears
+//   ReplyText and sends the query, setting LastCommand).
+// Only the turn guards ReplyText, ReplyLength, ReplyBuffer and LastCommand. On the receiver's turn
+// of a GPIB or LAN run the main thread neither touches them nor calls SendCommand, outside the
+// hand-overs (see IntegPollAwaitsReply); a deferred action first sets `IntegActionPending`, which
+// idles the reader, and waits until ReplyInProgress and ReaderInPass are 0. Flags and counters are atomic.
+struct TExchangeState {
+    std::string ReplyText;
+    std::string LastCommand;
+    std::array<unsigned char, kReplyBufferSize> ReplyBuffer{};
+    int ReplyLength = 0;
+    std::atomic<byte> ReplyHandled{0};
+    // 0 numeric, 1 harmonics, 2 waveform: the kind of reply the poll asks for next.
+    std::atomic<int> ReplyMode{0};
+    // Repeats of the exchange in progress; at 3 the next run start or poll tick reports the lost link.
+    std::atomic<int> RetryCount{0};
+    std::atomic<int> TimeoutCount{0};
+    std::atomic<int> PendingWaitTicks{0};
+    std::atomic<int> TimeoutRounds{0};
+    std::atomic<byte> PollSending{0};
+    std::atomic<byte> ReplyInProgress{0};
+    // A reader pass is under way and may be using the link: a deferred action and the off-line
+    // steps that need the link free wait for its end.
+    std::atomic<byte> ReaderInPass{0};
+    // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
+    std::atomic<byte> ReplyOverrun{0};
+};
+
 class TVaComm;
 class TIdTCPClient;
 class TIdThreadComponent;
@@ -161,7 +242,6 @@ public:
     TTimer* MeasTimer = nullptr;
     TTimer* LogTimer = nullptr;
     TTimer* WarnRangeTimer = nullptr;
-    TTimer* IntegBtnTimer = nullptr;
     TTimer* ReportTestTimer = nullptr;
 
     std::unique_ptr<TSaveDialog> SysConfigSaveDialog;
@@ -231,14 +311,10 @@ public:
     byte Connected = 0;
     byte TestReportMode = 0;
     int ReplyTerminator = 0;
-    std::string ReplyText;
-    std::string LastCommand;
-    // Shared with the reader threads, which run the error-queue drain and meet lost links.
-    std::atomic<int> RetryCount{0};
+    // Read by the reader threads, which also meet lost links.
     std::atomic<byte> OffLine{0};
     byte BulkSend = 0;
-    std::array<unsigned char, kReplyBufferSize> ReplyBuffer{};
-    int ReplyLength = 0;
+    TExchangeState ExchangeState;
 
     // The links: serial port (RS-232 and USB), TCP client, and the reader threads
     // of the GPIB and LAN links.
@@ -347,16 +423,6 @@ public:
     std::atomic<byte> Measuring{0};
     byte StoppedWhileIntegrating = 0;
     byte ReplyRejected = 0;
-    std::atomic<byte> ReplyHandled{0};
-    // The flags and counters shared with a reader thread are atomic.
-    std::atomic<int> ReplyMode{0};
-    std::atomic<int> TimeoutCount{0};
-    std::atomic<int> PendingWaitTicks{0};
-    std::atomic<int> TimeoutRounds{0};
-    std::atomic<byte> PollSending{0};
-    std::atomic<byte> ReplyInProgress{0};
-    std::atomic<byte> IntegActionPending{0};
-    byte IntegBtnTimerArmed = 0;
     byte RangePollPaused = 0;
     std::atomic<int> WaveElement{0};
     int EnlargeItemIndex = 0;
@@ -492,15 +558,13 @@ public:
     std::vector<QWidget*> PaintedSettingControls() const;
 
     // Measuring run, poll cycle and reply reception.
-    // A reader pass is under way and may be using the link: a deferred action and the off-line
-    // steps that need the link free wait for its end.
-    std::atomic<byte> ReaderInPass{0};
-    // Bytes of the reply in assembly were dropped at the buffer's bound: it can no longer complete.
-    std::atomic<byte> ReplyOverrun{0};
     bool RunInputsAccepted();
     void MeasItemStartBtnClick();
     void MeasItemStopBtnClick();
     void MeasTimerTimer();
+    // Starts the one-second poll tick and the reader of the link in use, the time-out counters of
+    // the last run cleared; nothing while the tick runs.
+    void StartPollTimer();
     void SendPollQuery();
     // The serial receiver zeroes 3072 bytes of the data area when it moves on to the waveform.
     void NextReplyMode(int zeroBytes = 5120);
@@ -728,17 +792,7 @@ public:
     void CloseRangeSkippingPanel();
     // --- end of the range pages ---
 
-    std::array<int, kRangeKinds> RangeIndex{};
-    std::array<int, kRangeSkipFlagCount> RangeSkipFlags{};
-    double AdVoltScale = 0;
-    double AdCurrentScale = 0;
-    byte RangeSettling = 0;
-    int RangeSettleTicks = 0;
-    int RangeSettleTarget = 0;
-    int ConfigVoltRange = 0;
-    int ConfigCurrentRange = 0;
-    int PreLoadVoltRange = 0;
-    int PreLoadCurrentRange = 0;
+    TRangeState RangeState;
 
     // ==================================================================== settings/
     // A settings control's test report twin (nullptr: none; the control itself where both pages
@@ -752,6 +806,8 @@ public:
     template <class Control>
     Control* LiveOfClass(Control* plain, Control* one) const;
 
+    // --- the integrator: the Integrator tab, its setters and its run control
+    // (settings/Integrator.cpp, IntegratorPage.cpp, IntegratorRun.cpp) ---
     // Integrator tab.
     TRadioGroup* IntegMode = nullptr;
     TRadioGroup* IntegFunc = nullptr;
@@ -784,14 +840,19 @@ public:
     TLabel* IntegMeasUnit1 = nullptr;
     TLabel* IntegMeasUnit2 = nullptr;
     TStringGrid* IntegElemAllMeasGrid = nullptr;
+    // Carries out a deferred Start, Stop or Reset between two polls.
+    TTimer* IntegBtnTimer = nullptr;
+    TIntegState IntegState;
 
-    // --- integrator and its run control (settings/Integrator.cpp, IntegratorPage.cpp,
-    // IntegratorRun.cpp) ---
     void ConnectIntegratorEvents();
     // The three set-and-verify setters of the integrator.
     void SetIntegMode();
     void SetIntegFunction();
     void SetIntegTimer();
+    // The run buttons of a run state ("Start", "Stop", "Timeout", else reset), and the colour of
+    // the integrator status label of the Measure page.
+    void SetIntegButtons(const std::string& state);
+    void ColorIntegStatus();
     // Integrator tab handlers.
     void IntegModeClick();
     void IntegFuncClick();
@@ -817,6 +878,12 @@ public:
     bool IntegPollAwaitsReply() const;
     // Brings the poll to rest as the end of the stop's closing polls does.
     void EndIntegrationPoll();
+    // The deferred action, the set time, the time-out and the elapsed time.
+    void IntegBtnTimerTimer();
+    bool CheckIntegSetTime();
+    void CheckIntegTimeout();
+    std::string FormatIntegElapsed();
+    void SendIntegControl(const std::string& word);
     // --- end of the integrator ---
 
     // Settings pages.
@@ -879,6 +946,7 @@ public:
     // External current sensors: the test report's ratio edits.
     TEdit* TestReportExt1Edit = nullptr;
     TEdit* TestReportExt2Edit = nullptr;
+    byte ExtInputSwitched = 0;
     // Analog output: the format, the rated integration time and, on classes 3-4, the item and element
     // combos of channels 1 to 12 ("DACH<n>_1" and "DACH<n>_Elem").
     TRadioGroup* DAFormat = nullptr;
@@ -989,27 +1057,9 @@ public:
     // A query asked until `accept` takes its reply (see QueryUntilAccepted).
     std::optional<std::string> QueryAndAccept(const std::string& query, int waitMs,
                                               const std::function<bool(const std::string&)>& accept);
-    // --- end of the settings caches ---
-    byte ExtInputSwitched = 0;
-    // Read by the reader threads' entry test.
-    std::atomic<byte> Integrating{0};
-    std::atomic<byte> IntegStopping{0};
-    byte IntegItemSetSent = 0;
-    byte IntegFinished = 0;
-    byte PendingIntegStart = 0;
-    byte PendingIntegStop = 0;
-    byte PendingIntegReset = 0;
-    int IntegElapsedSeconds = 0;
-    int IntegSetSeconds = 0;
-    int IntegStopPolls = 0;
-    int IntegPollCount = 0;
-    int IntegStopPollLimit = 0;
-
-    void SetIntegButtons(const std::string& state);
-    void ColorIntegStatus();
-    void FillAllDisplayPageItems();
     // The display page index last sent or recalled, of the connected class group.
     int& SentDisplayPage();
+    // --- end of the settings caches ---
 
     // Settings controls the measuring run reads: harmonics formula, crest factor, auto range.
     TRadioGroup* THDSetup = nullptr;
@@ -1021,12 +1071,6 @@ public:
     TCheckBox* VoltAutoCheckBox1 = nullptr;
     TCheckBox* CurrentAutoCheckBox1 = nullptr;
     void BuildRunSettingsControls();
-    // Integrator: the deferred action, the set time, the time-out and the elapsed time.
-    void IntegBtnTimerTimer();
-    bool CheckIntegSetTime();
-    void CheckIntegTimeout();
-    std::string FormatIntegElapsed();
-    void SendIntegControl(const std::string& word);
 
     // --- the settings groups and their Default buttons (settings/SettingsGroups.cpp,
     // DefaultSettings.cpp) ---
@@ -1161,6 +1205,7 @@ public:
     void SetLCDScreenState();
     void SetDisplayPage();
     void FillDisplayPageItems();
+    void FillAllDisplayPageItems();
 
     // Page handlers.
     void SyncSourceSetupClick();

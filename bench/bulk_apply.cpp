@@ -93,8 +93,8 @@ void Type(TEdit* edit, const char* text)
 void ChangeEverySetting(TQELForm& f)
 {
     Next(f.MeasMode1);
-    f.ConfigVoltRange = 1;
-    f.ConfigCurrentRange = 1;
+    f.RangeState.ConfigVoltRange = 1;
+    f.RangeState.ConfigCurrentRange = 1;
     Next(f.SyncSourceSetup1);
     Next(f.FilterLineSetup);
     Next(f.FilterFreqSetup);
@@ -127,12 +127,12 @@ void ChangeEverySetting(TQELForm& f)
 // The load handler's part around the apply; returns the milliseconds of the apply itself.
 double Apply(TQELForm& f, bool differ)
 {
-    f.ConfigVoltRange = *f.SettingEntry(Setting::SentVoltRange);
-    f.ConfigCurrentRange = *f.SettingEntry(Setting::SentCurrentRange);
+    f.RangeState.ConfigVoltRange = *f.SettingEntry(Setting::SentVoltRange);
+    f.RangeState.ConfigCurrentRange = *f.SettingEntry(Setting::SentCurrentRange);
     if (differ)
         ChangeEverySetting(f);
-    f.PreLoadVoltRange = *f.SettingEntry(Setting::SentVoltRange);
-    f.PreLoadCurrentRange = *f.SettingEntry(Setting::SentCurrentRange);
+    f.RangeState.PreLoadVoltRange = *f.SettingEntry(Setting::SentVoltRange);
+    f.RangeState.PreLoadCurrentRange = *f.SettingEntry(Setting::SentCurrentRange);
     f.LoadParaPanel->Show();
     f.QELPage->SetEnabled(false);
     f.LoadingConfig = 1;

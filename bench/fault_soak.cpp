@@ -458,7 +458,7 @@ LinkResult Soak(Link kind, const std::string& model, int programSeconds, int& bo
             // costs a timeout round and four in a row are a lost link, so two faults back to back
             // would read as one that took the link.
             Pump(kQuietMs);
-            for (int waited = kQuietMs; form->TimeoutRounds != 0 && waited < kObserveLongMs;
+            for (int waited = kQuietMs; form->ExchangeState.TimeoutRounds != 0 && waited < kObserveLongMs;
                  waited += kWatchStepMs)
                 Pump(kWatchStepMs);
             host.Instrument.ClearLog();

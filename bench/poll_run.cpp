@@ -56,13 +56,13 @@ public:
         if (!Observer || Form == nullptr)
             return QApplication::notify(receiver, event);
         const QEvent::Type type = event->type();
-        const std::string command = Form->LastCommand;
-        const bool turnBefore = Form->ReplyHandled == 1;
+        const std::string command = Form->ExchangeState.LastCommand;
+        const bool turnBefore = Form->ExchangeState.ReplyHandled == 1;
         QElapsedTimer timer;
         timer.start();
         bool result = QApplication::notify(receiver, event);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        Observer(type, command, !turnBefore && Form->ReplyHandled == 1, ms);
+        Observer(type, command, !turnBefore && Form->ExchangeState.ReplyHandled == 1, ms);
         return result;
     }
 };
@@ -127,7 +127,7 @@ Result RunOnLink(const SimChild& sim, int seconds, int idleSeconds)
         first = false;
         previous = now;
         ++result.ticks;
-        result.sending += form->ReplyHandled == 1;
+        result.sending += form->ExchangeState.ReplyHandled == 1;
         form->MeasTimerTimer();
     };
 

@@ -73,9 +73,9 @@ Result RunOnLink(const SimChild& sim, int seconds)
         previous = now;
         ++result.ticks;
         // A tick that finds the turn sends the query, unless it is the one that ends the run.
-        const bool turn = form->ReplyHandled == 1;
+        const bool turn = form->ExchangeState.ReplyHandled == 1;
         form->ReportTestTimerTimer();
-        result.queries += turn && form->Measuring && form->ReplyHandled == 0;
+        result.queries += turn && form->Measuring && form->ExchangeState.ReplyHandled == 0;
     };
 
     const double cpuBefore = CpuSeconds();

@@ -72,9 +72,9 @@ WaveDecodeResult DecodeWaveform(TQELForm& f, bool gpib)
     const int input = f.ModelClass == 1 ? 0 : f.CurrentInput();
 
     WaveChannelScaling volt;
-    volt.Coefficients =
-        CoefficientsOf(CalEntryOrDefault(f.CalCoefficients, element, CalInputKind::Volt, f.RangeIndex[0]));
-    volt.AdScale = f.AdVoltScale;
+    volt.Coefficients = CoefficientsOf(
+        CalEntryOrDefault(f.CalCoefficients, element, CalInputKind::Volt, f.RangeState.RangeIndex[0]));
+    volt.AdScale = f.RangeState.AdVoltScale;
     volt.ScalingOn = scaling.VoltOn;
     volt.Ratio = scaling.VoltRatio;
     volt.Divisor = f.WaveVoltScale[static_cast<size_t>(element)];
@@ -82,17 +82,18 @@ WaveDecodeResult DecodeWaveform(TQELForm& f, bool gpib)
     WaveChannelScaling current;
     CalInputKind kind =
         input == 1 ? CalInputKind::Ext1 : (input == 2 ? CalInputKind::Ext2 : CalInputKind::Current);
-    int range = input == 1 ? f.RangeIndex[2] : (input == 2 ? f.RangeIndex[3] : f.RangeIndex[1]);
+    int range = input == 1 ? f.RangeState.RangeIndex[2]
+                           : (input == 2 ? f.RangeState.RangeIndex[3] : f.RangeState.RangeIndex[1]);
     current.Coefficients = CoefficientsOf(CalEntryOrDefault(f.CalCoefficients, element, kind, range));
-    current.AdScale = f.AdCurrentScale;
+    current.AdScale = f.RangeState.AdCurrentScale;
     current.ScalingOn = scaling.CurrentOn;
     current.Ratio = scaling.CurrentRatio;
     current.ExtInput = input;
     current.ExtRatio = input == 1 ? scaling.Ext1Ratio : scaling.Ext2Ratio;
     current.Divisor = f.WaveCurrentScale[static_cast<size_t>(element)];
 
-    std::span<const std::uint8_t> area(f.ReplyBuffer.data(), kReplyDataAreaSize);
-    return DecodeWaveformBlock(area, f.ReplyLength, f.ModelClass, gpib, volt, current,
+    std::span<const std::uint8_t> area(f.ExchangeState.ReplyBuffer.data(), kReplyDataAreaSize);
+    return DecodeWaveformBlock(area, f.ExchangeState.ReplyLength, f.ModelClass, gpib, volt, current,
                                f.WaveVolt[static_cast<size_t>(element)],
                                f.WaveCurrent[static_cast<size_t>(element)]);
 }
@@ -106,7 +107,7 @@ void TQELForm::ProcessHarmonicsReply()
         store.VoltText[e] = HarmVoltText[static_cast<size_t>(e)];
         store.CurrentText[e] = HarmCurrentText[static_cast<size_t>(e)];
     }
-    switch (StoreHarmonicsReply(ReplyText, ModelClass, WaveElement, store)) {
+    switch (StoreHarmonicsReply(ExchangeState.ReplyText, ModelClass, WaveElement, store)) {
     case HarmonicsCheck::Accepted:
         HarmonicsRejections = 0;
         ShowHarmonics();

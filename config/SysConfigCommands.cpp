@@ -144,10 +144,10 @@ void TQELForm::BeginConfigLoad()
     LoadParaPanel->Repaint();
     QELPage->SetEnabled(false);
     LoadingConfig = 0;
-    ConfigVoltRange = 0;
-    ConfigCurrentRange = 0;
-    PreLoadVoltRange = 0;
-    PreLoadCurrentRange = 0;
+    RangeState.ConfigVoltRange = 0;
+    RangeState.ConfigCurrentRange = 0;
+    RangeState.PreLoadVoltRange = 0;
+    RangeState.PreLoadCurrentRange = 0;
 }
 
 void TQELForm::SysConfigLoadBtnClick()
@@ -197,7 +197,7 @@ void TQELForm::SysConfigLoadBtnClick()
         ResumeRangePoll(paused);
     }
 
-    IntegItemSetSent = 1;
+    IntegState.IntegItemSetSent = 1;
     ConfigureNumericItems();
     if (OffLine)
         return;

@@ -324,8 +324,8 @@ void TQELForm::SetConfigColumns(const std::vector<ConfigColumn>& columns, Config
             // The range group itself is left alone: the bulk apply sends the range from
             // ConfigVoltRange, comparing with the range in use before the file.
             int* cache = RangeCacheOf(RangeInput::Voltage);
-            PreLoadVoltRange = *cache;
-            ConfigVoltRange = value;
+            RangeState.PreLoadVoltRange = *cache;
+            RangeState.ConfigVoltRange = value;
             *cache = value;
             continue;
         }
@@ -339,8 +339,8 @@ void TQELForm::SetConfigColumns(const std::vector<ConfigColumn>& columns, Config
                                                  : (input == 2 ? RangeInput::Ext2 : RangeInput::Current));
             // For a word that names no range the bulk apply sends the top range all the same: it
             // asks the instrument's range, into PreLoadCurrentRange, before it compares.
-            PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
-            ConfigCurrentRange = value;
+            RangeState.PreLoadCurrentRange = CurrentRangeReadAsTop(column, values) ? value : *cache;
+            RangeState.ConfigCurrentRange = value;
             *cache = value;
             continue;
         }

@@ -13,7 +13,7 @@
 int TQELForm::InitializeInstrument()
 {
     // Stop the instrument and ask who it is.
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     for (const char* command :
          {":MEASURE:AVERAGING:COUNT 2", ":INTEGRATE:STOP", ":INTEGRATE:RESET", "*CLS", "*IDN?"}) {
         SendCommand(command);
@@ -39,11 +39,11 @@ int TQELForm::InitializeInstrument()
     // then the instrument counts as lost. False when the sequence must end.
     auto askUntilAnswered = [this](std::string& reply, const std::function<bool(std::string&)>& askAgain) {
         while (reply.empty()) {
-            if (RetryCount >= 3) {
+            if (ExchangeState.RetryCount >= 3) {
                 ReportConnectionLost();
                 return false;
             }
-            ++RetryCount;
+            ++ExchangeState.RetryCount;
             if (!askAgain(reply))
                 return false;
         }
@@ -82,7 +82,7 @@ int TQELForm::InitializeInstrument()
     MeasGroupBox->Repaint();
 
     // Header and verbose off, then the firmware.
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     SendCommand(":COMMUNICATE:HEADER 0");
     if (OffLine)
         return 0;
@@ -132,7 +132,7 @@ int TQELForm::InitializeInstrument()
     int rows = ListItemCount;
     for (int row = 1; row <= rows; ++row)
         ListItemToCode(row);
-    IntegItemSetSent = 1;
+    IntegState.IntegItemSetSent = 1;
     BuildNumericItemList();
     SaveSentItemList();
     SetNumericNumber();
@@ -169,6 +169,6 @@ int TQELForm::InitializeInstrument()
     UpdateItemBoxes(0);
     // The resends of the last exchange are behind us: the range-warning poll must not take them for
     // a lost link.
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     return 1;
 }

@@ -63,14 +63,14 @@ void TQELForm::GoOffline()
     // A configuration load or its range settle that meets the lost link never ends by itself: the
     // window is not left locked, and the next connection's range setters do not compare with the
     // ranges of the load.
-    if (LoadingConfig || (RangeSettling && LoadSettling)) {
+    if (LoadingConfig || (RangeState.RangeSettling && LoadSettling)) {
         if (LoadParaPanel->Visible()) {
             LoadParaPanel->SetVisible(false);
             QELPage->SetEnabled(true);
         }
         LoadingConfig = 0;
-        RangeSettling = 0;
-        RangeSettleTicks = 0;
+        RangeState.RangeSettling = 0;
+        RangeState.RangeSettleTicks = 0;
     }
     LoadSettling = 0;
     SetCaption(QStringLiteral("Tessivar"));
@@ -80,7 +80,7 @@ void TQELForm::GoOffline()
     // exchange state and the device go once the reader has left the link.
     StopReaderThread();
     m_offLineStepsPending = true;
-    if (ReaderInPass == 0)
+    if (ExchangeState.ReaderInPass == 0)
         FinishGoingOffline();
     if (TestReportMode == 0 && LogCheck->Checked())
         WriteLogOffLineMark();
@@ -91,8 +91,8 @@ void TQELForm::FinishGoingOffline()
     if (!m_offLineStepsPending)
         return;
     m_offLineStepsPending = false;
-    LastCommand.clear();
-    ReplyText.clear();
+    ExchangeState.LastCommand.clear();
+    ExchangeState.ReplyText.clear();
     if (ActiveLink)
         ActiveLink->Release();
 }
@@ -139,7 +139,7 @@ void TQELForm::ReportGpibError(int device, const std::string& text)
 
 void TQELForm::FormCloseQuery(bool& CanClose)
 {
-    bool running = Measuring || Integrating || IntegStopping;
+    bool running = Measuring || IntegState.Integrating || IntegState.IntegStopping;
     QString question = running ? QStringLiteral("The system being tested is determined to leave ?")
                                : QStringLiteral("The system determines to leave ?");
     if (MessageBox(question, MB_OKCANCEL) != IDOK) {

@@ -27,14 +27,14 @@ void TQELForm::SendCommand(const std::string& command)
             ReportConnectionLost();
             return;
         }
-        LastCommand = UpperCase(command);
+        ExchangeState.LastCommand = UpperCase(command);
         if (!ActiveLink->WriteCommand(command + "\r\n")) {
             // The bus refused the command: the instrument is gone.
             ReportConnectionLost();
             return;
         }
-        Sleep(CommandPause(BulkSend != 0, LastCommand, PollSending != 0, TestReportMode != 0, Measuring != 0,
-                           RetryCount));
+        Sleep(CommandPause(BulkSend != 0, ExchangeState.LastCommand, ExchangeState.PollSending != 0,
+                           TestReportMode != 0, Measuring != 0, ExchangeState.RetryCount));
     } catch (const std::exception&) {
         ReportConnectionLost();
     }
@@ -42,14 +42,15 @@ void TQELForm::SendCommand(const std::string& command)
 
 std::string TQELForm::ReadReply()
 {
-    ReplyText.clear();
+    ExchangeState.ReplyText.clear();
     std::string text;
     if (!ActiveLink)
         return text;
     try {
         // The synchronous GPIB reads use the first bytes of the reply buffer.
-        std::span<std::uint8_t> area(ReplyBuffer.data(),
-                                     static_cast<size_t>(GpibReadSize(LastCommand, ModelClass, WaveElement)));
+        std::span<std::uint8_t> area(
+            ExchangeState.ReplyBuffer.data(),
+            static_cast<size_t>(GpibReadSize(ExchangeState.LastCommand, ModelClass, WaveElement)));
         // One read on the link; false when the link failed (already reported).
         auto readOnce = [&](std::string& received) -> bool {
             TLinkRead read = ActiveLink->ReadOnce(area, kReplyWaitMs);
@@ -76,11 +77,11 @@ std::string TQELForm::ReadReply()
         }
         if (!complete)
             return text;
-        ReplyText = StripTerminator(text, ReplyTerminator);
-        return ReplyText;
+        ExchangeState.ReplyText = StripTerminator(text, ReplyTerminator);
+        return ExchangeState.ReplyText;
     } catch (const std::exception&) {
         ReportConnectionLost();
-        ReplyText.clear();
+        ExchangeState.ReplyText.clear();
         return text;
     }
 }

@@ -72,12 +72,12 @@ void TQELForm::MeasStartLogArms()
         return;
     TLogState& s = LogState;
     ListLogArm();
-    if (!s.IntegLogging && Integrating) {
+    if (!s.IntegLogging && IntegState.Integrating) {
         s.IntegLogStop = 0;
         s.IntegLogEndWritten = 0;
         IntegLogArm();
     }
-    if (!Integrating && !IntegStopping) {
+    if (!IntegState.Integrating && !IntegState.IntegStopping) {
         s.LogNamesMade = 0;
         if (!s.IntegLogNewPart)
             s.IntegLogPart = 1;
@@ -93,11 +93,11 @@ void TQELForm::MeasStopLogArms()
 {
     TLogState& s = LogState;
     if (LogCheck->Checked()) {
-        if (!Integrating)
+        if (!IntegState.Integrating)
             s.LogStopRequested = 1;
         s.ListLogFinalSnapshot = 1;
     }
-    if (!Measuring && !Integrating)
+    if (!Measuring && !IntegState.Integrating)
         s.IntegLogNewPart = 0;
 }
 
@@ -112,7 +112,7 @@ void TQELForm::IntegStartLogArms()
         s.LogStopRequested = 0;
         LogTimer->SetEnabled(true);
     }
-    if (!Integrating && !IntegStopping) {
+    if (!IntegState.Integrating && !IntegState.IntegStopping) {
         if (!Measuring) {
             s.LogInterval = LogTimeEdit->IntValue();
             s.LogNamesMade = 0;
@@ -209,7 +209,7 @@ void TQELForm::LogTimerTimer()
         ++s.ListLogTickSkip;
         return;
     }
-    if (Integrating && s.IntegLogging && s.IntegLogTickSkip != 1) {
+    if (IntegState.Integrating && s.IntegLogging && s.IntegLogTickSkip != 1) {
         ++s.IntegLogTickSkip;
         return;
     }
@@ -267,7 +267,7 @@ void TQELForm::LogTimerTimer()
         }
     }
 
-    if ((Integrating && s.IntegLogging) || s.IntegLogStop || s.IntegLogNewPart) {
+    if ((IntegState.Integrating && s.IntegLogging) || s.IntegLogStop || s.IntegLogNewPart) {
         if (!TakeLogStamp(s.IntegLogStamp))
             return;
         if (s.IntegLogStampValid) {
@@ -282,7 +282,7 @@ void TQELForm::LogTimerTimer()
             s.IntegLogElapsed = 0;
             // An integration that ended before its third poll never gets complete values: its
             // record is left out and its end is taken as any other, so that the timer stops.
-            if (IntegPollCount < kIntegPollsBeforeRecord) {
+            if (IntegState.IntegPollCount < kIntegPollsBeforeRecord) {
                 if (!s.IntegLogStop)
                     return;
             } else {

@@ -96,8 +96,8 @@ TComboBox* DisplayPageCombo(const TQELForm& form)
 void TQELForm::SetMeasureControlsEnabled()
 {
     const bool m = Measuring != 0;
-    const bool i = Integrating != 0;
-    const bool s = IntegStopping != 0;
+    const bool i = IntegState.Integrating != 0;
+    const bool s = IntegState.IntegStopping != 0;
     const bool idle = !m && !i && !s;
 
     auto apply = [](QWidget* control, bool disable, bool enable) {

@@ -9,7 +9,7 @@
 
 bool TQELForm::SetDisplayItem(int row, int code)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const std::string parameter = DisplayItemParameter(ModelClass, code);
     const std::string command = DisplayItemCommand(row, parameter);
     const std::string query = DisplayItemQuery(row);
@@ -26,7 +26,7 @@ bool TQELForm::SetDisplayItem(int row, int code)
         return false;
     while (reply != parameter) {
         // Three repeats, then the item is dropped without a message.
-        if (RetryCount >= 3)
+        if (ExchangeState.RetryCount >= 3)
             return false;
         SendCommand(command);
         if (OffLine)
@@ -37,7 +37,7 @@ bool TQELForm::SetDisplayItem(int row, int code)
         reply = ReadReply();
         if (OffLine)
             return false;
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
     return true;
 }

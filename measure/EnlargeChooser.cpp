@@ -236,7 +236,7 @@ void TQELForm::MeasResultPageChange()
             ListMeasureDataPanel->SetFocus();
         break;
     case 1:
-        if (!Measuring && !Integrating && !IntegStopping)
+        if (!Measuring && !IntegState.Integrating && !IntegState.IntegStopping)
             EnlargePanel->SetFocus();
         break;
     case 2:

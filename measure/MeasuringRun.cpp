@@ -43,9 +43,23 @@ void TQELForm::StopReaderThread()
 
 void TQELForm::HandOverTurn()
 {
-    ReplyHandled = 0;
+    ExchangeState.ReplyHandled = 0;
     if (TIdThreadComponent* reader = ReaderThread())
         reader->Wake();
+}
+
+void TQELForm::StartPollTimer()
+{
+    if (MeasTimer->Enabled())
+        return;
+    ExchangeState.TimeoutRounds = 0;
+    ExchangeState.ReplyInProgress = 0;
+    ExchangeState.PendingWaitTicks = 0;
+    if (TIdThreadComponent* reader = ReaderThread())
+        reader->Start();
+    LedPhase = 1;
+    MeasTimer->SetEnabled(true);
+    ExchangeState.PollSending = 0;
 }
 
 void TQELForm::WaitForReaderIdle()
@@ -82,16 +96,16 @@ bool TQELForm::RunInputsAccepted()
 
 void TQELForm::MeasItemStartBtnClick()
 {
-    if (RetryCount >= 3) {
+    if (ExchangeState.RetryCount >= 3) {
         ReportConnectionLost();
         return;
     }
-    if (!Measuring && !Integrating && !IntegStopping && !RunInputsAccepted())
+    if (!Measuring && !IntegState.Integrating && !IntegState.IntegStopping && !RunInputsAccepted())
         return;
     if (!LogCheck->Checked() &&
         MessageBox(QStringLiteral("Will the parameters be recorded ?"), MB_OKCANCEL) == IDOK)
         LogCheck->SetChecked(true);
-    if (!Measuring && !Integrating)
+    if (!Measuring && !IntegState.Integrating)
         TestReportItem2->SetEnabled(false);
     MeasGroupBox->SetFocus();
     WarnRangeTimer->SetEnabled(false);
@@ -110,14 +124,14 @@ void TQELForm::MeasItemStartBtnClick()
 
     // A poll that runs for the integrator alone (also its closing polls after a stop) is
     // handed over between two polls, so the item set-up never meets a poll reply.
-    if (!Measuring && (Integrating || (IntegStopping && MeasTimer->Enabled()))) {
-        ReplyHandled = 0;
-        IntegActionPending = 1;
-        IntegBtnTimerArmed = 0;
+    if (!Measuring && (IntegState.Integrating || (IntegState.IntegStopping && MeasTimer->Enabled()))) {
+        ExchangeState.ReplyHandled = 0;
+        IntegState.IntegActionPending = 1;
+        IntegState.IntegBtnTimerArmed = 0;
     }
     Measuring = 1;
     StoppedWhileIntegrating = 0;
-    if (!IntegActionPending) {
+    if (!IntegState.IntegActionPending) {
         // The item set-up's first command waits, in the send path, for a reader stopped a moment
         // ago to leave the link.
         ClearListMeasResults();
@@ -126,20 +140,11 @@ void TQELForm::MeasItemStartBtnClick()
         if (OffLine)
             return;
         FirstReplyPending = 1;
-        ReplyHandled = 1;
-        TimeoutCount = 0;
+        ExchangeState.ReplyHandled = 1;
+        ExchangeState.TimeoutCount = 0;
     }
-    ReplyMode = 0;
-    if (!MeasTimer->Enabled()) {
-        TimeoutRounds = 0;
-        ReplyInProgress = 0;
-        PendingWaitTicks = 0;
-        if (TIdThreadComponent* reader = ReaderThread())
-            reader->Start();
-        LedPhase = 1;
-        MeasTimer->SetEnabled(true);
-        PollSending = 0;
-    }
+    ExchangeState.ReplyMode = 0;
+    StartPollTimer();
     MeasItemStartBtn->SetEnabled(false);
     MeasItemStopBtn->SetEnabled(true);
     SetMeasureControlsEnabled();
@@ -149,30 +154,30 @@ void TQELForm::MeasItemStartBtnClick()
 
 void TQELForm::MeasItemStopBtnClick()
 {
-    if (Integrating) {
-        ReplyHandled = 0;
-        IntegActionPending = 1;
-        IntegBtnTimerArmed = 0;
+    if (IntegState.Integrating) {
+        ExchangeState.ReplyHandled = 0;
+        IntegState.IntegActionPending = 1;
+        IntegState.IntegBtnTimerArmed = 0;
     }
     Measuring = 0;
     MeasGroupBox->SetFocus();
-    if (!Integrating) {
+    if (!IntegState.Integrating) {
         // Stop returns at once; the reader's pass ends on its own, and the next exchange
         // (the range poll) waits for it rather than meet a read still under way.
         StopReaderThread();
-        ReplyInProgress = 0;
-        PendingWaitTicks = 0;
-        IntegActionPending = 0;
-        IntegBtnTimerArmed = 0;
+        ExchangeState.ReplyInProgress = 0;
+        ExchangeState.PendingWaitTicks = 0;
+        IntegState.IntegActionPending = 0;
+        IntegState.IntegBtnTimerArmed = 0;
         LedPhase = 0;
         MeasTimer->SetEnabled(false);
         SetMeasureLed("Red");
-        ReplyHandled = 0;
-        TimeoutCount = 0;
-        TimeoutRounds = 0;
+        ExchangeState.ReplyHandled = 0;
+        ExchangeState.TimeoutCount = 0;
+        ExchangeState.TimeoutRounds = 0;
     }
     MeasStopLogArms();
-    if (Integrating || IntegStopping) {
+    if (IntegState.Integrating || IntegState.IntegStopping) {
         MeasItemStartBtn->SetEnabled(false);
         StoppedWhileIntegrating = 1;
     } else {
@@ -182,12 +187,12 @@ void TQELForm::MeasItemStopBtnClick()
     MeasItemStopBtn->SetEnabled(false);
     if (ModelClass >= 2)
         TrendScaleBtn->SetEnabled(true);
-    if (!Integrating) {
+    if (!IntegState.Integrating) {
         WarnRangeTimer->SetEnabled(true);
         RangePollPaused = 0;
     }
-    if (IntegStopping && IntegItemSetSent)
-        IntegItemSetSent = 0;
+    if (IntegState.IntegStopping && IntegState.IntegItemSetSent)
+        IntegState.IntegItemSetSent = 0;
     SetMeasureControlsEnabled();
 }
 
@@ -201,69 +206,71 @@ void TQELForm::MeasTimerTimer()
         LedPhase = 1;
     }
 
-    if (ReplyHandled == 1) {
-        TimeoutCount = 0;
-        PollSending = 1;
+    if (ExchangeState.ReplyHandled == 1) {
+        ExchangeState.TimeoutCount = 0;
+        ExchangeState.PollSending = 1;
         SendPollQuery();
-        PollSending = 0;
+        ExchangeState.PollSending = 0;
         HandOverTurn();
-        if (Integrating && !IntegStopping && IntegPollCount < 3)
-            ++IntegPollCount;
-    } else if (IntegActionPending == 1) {
+        if (IntegState.Integrating && !IntegState.IntegStopping && IntegState.IntegPollCount < 3)
+            ++IntegState.IntegPollCount;
+    } else if (IntegState.IntegActionPending == 1) {
         // A deferred action waits for the reply in progress, at most 10 ticks.
-        if (ReplyInProgress == 1) {
-            if (++PendingWaitTicks > 10) {
-                PendingWaitTicks = 0;
-                ReplyInProgress = 0;
+        if (ExchangeState.ReplyInProgress == 1) {
+            if (++ExchangeState.PendingWaitTicks > 10) {
+                ExchangeState.PendingWaitTicks = 0;
+                ExchangeState.ReplyInProgress = 0;
                 NextReplyMode();
             }
-        } else if (IntegBtnTimerArmed == 1) {
-        } else if (ReaderInPass == 1) {
+        } else if (IntegState.IntegBtnTimerArmed == 1) {
+        } else if (ExchangeState.ReaderInPass == 1) {
             // The reader still waits on the link (one read time-out at most): the action's
             // commands would meet its read.
         } else {
             Sleep(150);
             IntegBtnTimer->SetEnabled(true);
             MeasTimer->SetEnabled(false);
-            IntegBtnTimerArmed = 1;
+            IntegState.IntegBtnTimerArmed = 1;
         }
         return;
-    } else if (IOType == kIoRs232 || IOType == kIoUsb) {
-        if (ReplyInProgress != 1)
-            ++TimeoutCount;
-        if (TimeoutCount > 15) {
+    } else if (ActiveLink && ActiveLink->Reader() == nullptr) {
+        // The serial port's replies come as its events: the tick counts the time-out.
+        if (ExchangeState.ReplyInProgress != 1)
+            ++ExchangeState.TimeoutCount;
+        if (ExchangeState.TimeoutCount > 15) {
             // The same kind of query goes out again on the next tick.
-            ReplyHandled = 1;
-            ++TimeoutRounds;
+            ExchangeState.ReplyHandled = 1;
+            ++ExchangeState.TimeoutRounds;
         }
     }
-    if (TimeoutRounds > 3) {
+    if (ExchangeState.TimeoutRounds > 3) {
         ReportConnectionLost();
-        TimeoutRounds = 0;
+        ExchangeState.TimeoutRounds = 0;
     }
-    if (RetryCount > 2)
+    if (ExchangeState.RetryCount > 2)
         ReportConnectionLost();
 }
 
 void TQELForm::SendPollQuery()
 {
-    ReplyText.clear();
+    ExchangeState.ReplyText.clear();
     ReplyRejected = 0;
-    ReplyOverrun = 0;
+    ExchangeState.ReplyOverrun = 0;
     PollQueries queries = PollQueriesFor(ModelClass, WaveElement);
-    switch (ReplyMode) {
+    switch (ExchangeState.ReplyMode) {
     case 0:
         SendCommand(queries.Numeric);
-        if (!OffLine && IntegStopping && IntegStopPolls < IntegStopPollLimit) {
-            if (++IntegStopPolls >= IntegStopPollLimit)
-                IntegFinished = 1;
+        if (!OffLine && IntegState.IntegStopping &&
+            IntegState.IntegStopPolls < IntegState.IntegStopPollLimit) {
+            if (++IntegState.IntegStopPolls >= IntegState.IntegStopPollLimit)
+                IntegState.IntegFinished = 1;
         }
         break;
     case 1:
         SendCommand(queries.Harmonics);
         break;
     case 2:
-        ReplyLength = 0;
+        ExchangeState.ReplyLength = 0;
         SendCommand(IOType == kIoRs232 ? queries.WaveAll : queries.WaveVoltage);
         break;
     default:
@@ -276,13 +283,14 @@ void TQELForm::NextReplyMode(int zeroBytes)
     TRadioGroup* thd = ModelClass == 1 ? THDSetup : THDSetup1;
     bool harmonicsOn = thd->ItemIndex() != 2;
     auto toWaveform = [&] {
-        ReplyMode = 2;
-        std::fill_n(ReplyBuffer.begin(), std::clamp(zeroBytes, 0, static_cast<int>(kReplyDataAreaSize)), 0);
+        ExchangeState.ReplyMode = 2;
+        std::fill_n(ExchangeState.ReplyBuffer.begin(),
+                    std::clamp(zeroBytes, 0, static_cast<int>(kReplyDataAreaSize)), 0);
     };
-    switch (ReplyMode) {
+    switch (ExchangeState.ReplyMode) {
     case 0:
         if (harmonicsOn && THDGraph->Checked())
-            ReplyMode = 1;
+            ExchangeState.ReplyMode = 1;
         else if (VoltCurrentGraph->Checked())
             toWaveform();
         break;
@@ -290,10 +298,10 @@ void TQELForm::NextReplyMode(int zeroBytes)
         if (VoltCurrentGraph->Checked())
             toWaveform();
         else
-            ReplyMode = 0;
+            ExchangeState.ReplyMode = 0;
         break;
     case 2:
-        ReplyMode = 0;
+        ExchangeState.ReplyMode = 0;
         break;
     default:
         break;
@@ -309,14 +317,15 @@ void TQELForm::ClearErrorQueue()
     TLink& link = *ActiveLink;
     const TErrorQueuePauses pauses = link.ErrorQueuePauses();
     // GPIB reads into the read window, the second half of the reply buffer.
-    std::span<std::uint8_t> window(ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize);
+    std::span<std::uint8_t> window(ExchangeState.ReplyBuffer.data() + kReplyDataAreaSize,
+                                   kReplyReadWindowSize);
     // The answer is the text the read brought; a failed read brings none.
     auto answer = [&] {
         return CutErrorQueueAnswer(link.ReadOnce(window, pauses.AnswerWait).Text, ModelClass,
                                    ReplyTerminator);
     };
     try {
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         link.ClearInput();
         link.WriteRaw(query);
         Sleep(pauses.AfterQuery);
@@ -324,7 +333,7 @@ void TQELForm::ClearErrorQueue()
         const std::string_view expected = EmptyErrorQueueAnswer(ModelClass);
         while (text != expected) {
             text.clear();
-            if (RetryCount >= 3)
+            if (ExchangeState.RetryCount >= 3)
                 break; // left at 3: the next tick reports the lost link
             link.ClearInput();
             link.WriteRaw(clear);
@@ -334,7 +343,7 @@ void TQELForm::ClearErrorQueue()
             link.WriteRaw(query);
             Sleep(pauses.InResend);
             text = answer();
-            ++RetryCount;
+            ++ExchangeState.RetryCount;
         }
     } catch (const std::exception&) {
         ReportConnectionLost();

@@ -61,13 +61,13 @@ NumericValueTargets TQELForm::NumericFormatTargets(unsigned& elapsed)
 void TQELForm::ProcessNumericReply()
 {
     NumericValueState state = NumericFormatState();
-    unsigned elapsed = static_cast<unsigned>(IntegElapsedSeconds);
+    unsigned elapsed = static_cast<unsigned>(IntegState.IntegElapsedSeconds);
     NumericValueTargets targets = NumericFormatTargets(elapsed);
 
     std::span<const int> list =
         ModelClass == 1 ? std::span<const int>(NumericItemList) : std::span<const int>(NumericItemList2);
-    StoreNumericReply(state, targets, list, ReplyText);
-    IntegElapsedSeconds = static_cast<int>(elapsed);
+    StoreNumericReply(state, targets, list, ExchangeState.ReplyText);
+    IntegState.IntegElapsedSeconds = static_cast<int>(elapsed);
     // The TIME item also sets the integration time digits.
     const int count = std::clamp(list[0], 0, static_cast<int>(list.size()) - 1);
     for (int i = 1; i <= count; ++i) {
@@ -79,7 +79,7 @@ void TQELForm::ProcessNumericReply()
 
     const bool voltAuto = (ModelClass == 1 ? VoltAutoCheckBox : VoltAutoCheckBox1)->Checked();
     const bool currentAuto = (ModelClass == 1 ? CurrentAutoCheckBox : CurrentAutoCheckBox1)->Checked();
-    const bool readoutShown = Measuring && !Integrating && !IntegStopping;
+    const bool readoutShown = Measuring && !IntegState.Integrating && !IntegState.IntegStopping;
     if (!readoutShown) {
         // The range readout rests while an integration runs; the waveforms are still scaled by the
         // ranges the instrument reports.
@@ -118,10 +118,11 @@ void TQELForm::ProcessNumericReply()
             AddTrendPoint();
     }
 
-    if (Integrating || (IntegStopping && IntegStopPolls <= IntegStopPollLimit)) {
-        if (Integrating)
+    if (IntegState.Integrating ||
+        (IntegState.IntegStopping && IntegState.IntegStopPolls <= IntegState.IntegStopPollLimit)) {
+        if (IntegState.Integrating)
             CheckIntegTimeout();
-        if (IntegPollCount >= 2)
+        if (IntegState.IntegPollCount >= 2)
             ShowIntegValues();
     }
 }

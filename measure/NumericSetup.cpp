@@ -39,10 +39,11 @@ void TQELForm::ListItemToCode(int row)
 
 void TQELForm::BuildNumericItemList()
 {
-    NumericItemRunFlags flags{Measuring != 0, Integrating != 0, IntegStopping != 0, THDGraph->Checked()};
+    NumericItemRunFlags flags{Measuring != 0, IntegState.Integrating != 0, IntegState.IntegStopping != 0,
+                              THDGraph->Checked()};
     std::span<const int> rows(ListItemCodes.data() + 1,
                               static_cast<size_t>(std::clamp(ListItemCount, 0, 200)));
-    ::BuildNumericItemList(ModelClass, flags, rows, IntegItemSetSent, ListsOf(*this).List);
+    ::BuildNumericItemList(ModelClass, flags, rows, IntegState.IntegItemSetSent, ListsOf(*this).List);
 }
 
 void TQELForm::SaveSentItemList()
@@ -59,7 +60,7 @@ void TQELForm::MarkChangedItems()
 
 void TQELForm::SetNumericNumber()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     std::string count = std::to_string(ListsOf(*this).List[0]);
     auto exchange = [&] {
         SendCommand(":NUMERIC:NUMBER " + count);
@@ -73,16 +74,16 @@ void TQELForm::SetNumericNumber()
     };
     if (!exchange())
         return;
-    while (ReplyText != count && RetryCount < 3) {
+    while (ExchangeState.ReplyText != count && ExchangeState.RetryCount < 3) {
         if (!exchange())
             return;
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
 }
 
 void TQELForm::SendNumericItem(int position)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     SendCommand(NumericItemCommand(ModelClass, position, ListsOf(*this).List[position]));
 }
 
@@ -98,7 +99,8 @@ void TQELForm::VerifyNumericHeader()
     ItemLists lists = ListsOf(*this);
     int count = lists.List[0];
     while (true) {
-        NumericHeaderCheck check = CheckNumericHeader(ReplyText, lists.List, ModelClass, SentMeasureMode());
+        NumericHeaderCheck check =
+            CheckNumericHeader(ExchangeState.ReplyText, lists.List, ModelClass, SentMeasureMode());
         UnverifiedPositions = check.Unverified;
         if (check.FieldCount == count) {
             if (check.AnyMarked()) {
@@ -114,7 +116,7 @@ void TQELForm::VerifyNumericHeader()
             }
             return;
         }
-        if (RetryCount >= 3)
+        if (ExchangeState.RetryCount >= 3)
             return;
         SendCommand(":NUMERIC:HEADER?");
         if (OffLine)
@@ -122,7 +124,7 @@ void TQELForm::VerifyNumericHeader()
         ReadReply();
         if (OffLine)
             return;
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
 }
 
@@ -163,7 +165,7 @@ void TQELForm::ClearListMeasResults()
     const bool multi = ModelClass >= 3;
     TStringGrid* grid = multi ? ListMeasGrid1 : ListMeasGrid;
     grid->ClearCells(multi ? 3 : 2, multi ? 5 : 4, 1, ListItemCount);
-    if (!Integrating) {
+    if (!IntegState.Integrating) {
         if (ModelClass == 1) {
             ItemStore.Clear();
             NumericItemList.fill(0);

@@ -23,11 +23,14 @@ using Receiver = PollReceiver;
 // only makes a wake that went astray cost a delay instead of a reply.
 constexpr int kTurnWaitMs = 1000;
 
-std::span<std::uint8_t> DataArea(TQELForm& f) { return {f.ReplyBuffer.data(), kReplyDataAreaSize}; }
+std::span<std::uint8_t> DataArea(TQELForm& f)
+{
+    return {f.ExchangeState.ReplyBuffer.data(), kReplyDataAreaSize};
+}
 
 std::span<std::uint8_t> ReadWindow(TQELForm& f)
 {
-    return {f.ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize};
+    return {f.ExchangeState.ReplyBuffer.data() + kReplyDataAreaSize, kReplyReadWindowSize};
 }
 
 std::string_view AsText(std::span<const std::uint8_t> bytes)
@@ -40,11 +43,11 @@ std::string_view AsText(std::span<const std::uint8_t> bytes)
 // clears `IntegActionPending`.
 bool ReplyExpected(const TQELForm& f)
 {
-    if (f.IntegActionPending == 1 || f.ReplyHandled == 1)
+    if (f.IntegState.IntegActionPending == 1 || f.ExchangeState.ReplyHandled == 1)
         return false;
-    if (!f.Measuring && !f.Integrating && !f.IntegStopping)
+    if (!f.Measuring && !f.IntegState.Integrating && !f.IntegState.IntegStopping)
         return false;
-    return IsPollQueryOfClass(f.LastCommand, f.ModelClass, f.WaveElement);
+    return IsPollQueryOfClass(f.ExchangeState.LastCommand, f.ModelClass, f.WaveElement);
 }
 
 // A reader pass goes on only while its thread runs, the link is up and the turn is still the
@@ -74,13 +77,13 @@ bool Assemble(TQELForm& f, Receiver receiver, std::string_view bytes)
     context.IoType = f.IOType;
     context.ModelClass = f.ModelClass;
     context.ReplyTerminator = f.ReplyTerminator;
-    context.Block = f.ReplyMode == 2;
+    context.Block = f.ExchangeState.ReplyMode == 2;
     if (context.Block)
-        context.Kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
-    bool overrun = f.ReplyOverrun != 0;
-    const bool complete =
-        AssemblePollReply(context, {f.ReplyText, DataArea(f), f.ReplyLength, overrun}, bytes);
-    f.ReplyOverrun = overrun ? 1 : 0;
+        context.Kind = PollReplyKindOf(f.ExchangeState.LastCommand, f.ModelClass, f.WaveElement);
+    bool overrun = f.ExchangeState.ReplyOverrun != 0;
+    const bool complete = AssemblePollReply(
+        context, {f.ExchangeState.ReplyText, DataArea(f), f.ExchangeState.ReplyLength, overrun}, bytes);
+    f.ExchangeState.ReplyOverrun = overrun ? 1 : 0;
     return complete;
 }
 
@@ -90,18 +93,18 @@ void GiveUpReply(TQELForm& f)
     // The standby power test asks for the numeric values only.
     if (!f.TestReportMode)
         f.NextReplyMode();
-    f.ReplyHandled = 1;
-    ++f.TimeoutRounds;
-    f.TimeoutCount = 0;
-    f.PendingWaitTicks = 0;
+    f.ExchangeState.ReplyHandled = 1;
+    ++f.ExchangeState.TimeoutRounds;
+    f.ExchangeState.TimeoutCount = 0;
+    f.ExchangeState.PendingWaitTicks = 0;
 }
 
 // The end of an integration-only run, on the reply to its last poll after the stop (main thread).
 void EndIntegrationRun(TQELForm& f, Receiver receiver)
 {
-    if (f.ReplyRejected || !f.IntegStopping || !f.IntegFinished)
+    if (f.ReplyRejected || !f.IntegState.IntegStopping || !f.IntegState.IntegFinished)
         return;
-    f.IntegFinished = 0;
+    f.IntegState.IntegFinished = 0;
     if (f.LogCheck->Checked())
         f.LogState.IntegLogStop = 1;
     if (f.Measuring)
@@ -113,9 +116,9 @@ void EndIntegrationRun(TQELForm& f, Receiver receiver)
     f.SetMeasureLed("Red");
     if (receiver != Receiver::Serial)
         f.StopReaderThread(); // we run inside its hand-over: it ends its pass after us
-    f.ReplyHandled = 0;
-    f.TimeoutCount = 0;
-    f.TimeoutRounds = 0;
+    f.ExchangeState.ReplyHandled = 0;
+    f.ExchangeState.TimeoutCount = 0;
+    f.ExchangeState.TimeoutRounds = 0;
     f.SetMeasureControlsEnabled();
     if (f.QELPage->ActivePageIndex() == 0) {
         f.WarnRangeTimer->SetEnabled(true);
@@ -127,21 +130,21 @@ void EndIntegrationRun(TQELForm& f, Receiver receiver)
 // and the turn given back (main thread).
 void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
 {
-    f.ReplyInProgress = 1;
+    f.ExchangeState.ReplyInProgress = 1;
     const bool numeric = kind == PollReplyKind::Numeric;
     int expected = numeric ? (f.ModelClass == 1 ? f.NumericItemList[0] : f.NumericItemList2[0])
                            : HarmonicsCommaCount(f.ModelClass);
-    TextReplyScan scan =
-        ScanTextReply(f.ReplyText, receiver == Receiver::Serial ? TextLink::Serial : TextLink::GpibLan,
-                      f.ReplyTerminator, expected, numeric);
+    TextReplyScan scan = ScanTextReply(f.ExchangeState.ReplyText,
+                                       receiver == Receiver::Serial ? TextLink::Serial : TextLink::GpibLan,
+                                       f.ReplyTerminator, expected, numeric);
     // A line with the wrong count or a broken terminator: the next tick asks again.
-    if (scan.Malformed && f.IntegActionPending != 1)
-        f.ReplyHandled = 1;
+    if (scan.Malformed && f.IntegState.IntegActionPending != 1)
+        f.ExchangeState.ReplyHandled = 1;
     // The serial receiver zeroes the first 3072 bytes when it moves on to the waveform.
     const int zeroBytes = receiver == Receiver::Serial ? 3072 : 5120;
     if (scan.Found) {
-        f.ReplyText = scan.Text;
-        if (f.ReplyMode == 0) {
+        f.ExchangeState.ReplyText = scan.Text;
+        if (f.ExchangeState.ReplyMode == 0) {
             if (f.TestReportMode) {
                 f.HandleReportReply(receiver == Receiver::Serial);
             } else {
@@ -151,11 +154,11 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
                     f.SyncProcessNumericReply();
                 if (f.Measuring && !f.ReplyRejected)
                     f.NextReplyMode(zeroBytes);
-                else if (!f.Measuring && f.Integrating)
-                    f.ReplyMode = 0;
+                else if (!f.Measuring && f.IntegState.Integrating)
+                    f.ExchangeState.ReplyMode = 0;
                 EndIntegrationRun(f, receiver);
             }
-        } else if (f.ReplyMode == 1) {
+        } else if (f.ExchangeState.ReplyMode == 1) {
             if (receiver == Receiver::Serial)
                 f.ProcessHarmonicsReply();
             else
@@ -163,49 +166,50 @@ void TextSteps(TQELForm& f, Receiver receiver, PollReplyKind kind)
             if (f.Measuring && !f.ReplyRejected)
                 f.NextReplyMode(zeroBytes);
             else if (!f.Measuring && !f.ReplyRejected)
-                f.ReplyMode = 0;
+                f.ExchangeState.ReplyMode = 0;
         }
     } else if (kind == PollReplyKind::Harmonics && scan.Malformed && f.CountHarmonicsRejection()) {
         // A harmonics line of the wrong length is a rejected reply too: the third lets the poll go on.
         if (f.Measuring)
             f.NextReplyMode(zeroBytes);
         else
-            f.ReplyMode = 0;
+            f.ExchangeState.ReplyMode = 0;
     }
     // After the last poll of an integration stop the turn stays here and the poll stops asking.
-    if (f.IntegActionPending == 0 &&
-        (f.Measuring || f.Integrating || (f.IntegStopping && f.IntegStopPolls < f.IntegStopPollLimit)))
-        f.ReplyHandled = 1;
-    f.ReplyInProgress = 0;
-    f.PendingWaitTicks = 0;
+    if (f.IntegState.IntegActionPending == 0 &&
+        (f.Measuring || f.IntegState.Integrating ||
+         (f.IntegState.IntegStopping && f.IntegState.IntegStopPolls < f.IntegState.IntegStopPollLimit)))
+        f.ExchangeState.ReplyHandled = 1;
+    f.ExchangeState.ReplyInProgress = 0;
+    f.ExchangeState.PendingWaitTicks = 0;
 }
 
 // The waveform steps of a complete block. Returns after the current half's query is out, or
 // after the block was decoded or dropped.
 void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, PollReplyKind kind)
 {
-    f.ReplyInProgress = 1;
-    const bool overrun = f.ReplyOverrun != 0;
+    f.ExchangeState.ReplyInProgress = 1;
+    const bool overrun = f.ExchangeState.ReplyOverrun != 0;
     if (kind == PollReplyKind::WaveVoltage &&
-        IsVoltageHalfComplete(f.IOType, f.ModelClass, DataArea(f), f.ReplyLength, overrun)) {
+        IsVoltageHalfComplete(f.IOType, f.ModelClass, DataArea(f), f.ExchangeState.ReplyLength, overrun)) {
         // The current half overwrites the voltage half's CR LF.
-        f.ReplyLength -= 2;
-        f.PollSending = 1;
+        f.ExchangeState.ReplyLength -= 2;
+        f.ExchangeState.PollSending = 1;
         f.SendCommand(PollQueriesFor(f.ModelClass, f.WaveElement).WaveCurrent);
         if (f.OffLine || (thread != nullptr && !thread->Active())) {
-            f.PollSending = 0;
-            f.ReplyInProgress = 0;
+            f.ExchangeState.PollSending = 0;
+            f.ExchangeState.ReplyInProgress = 0;
             return;
         }
         if (receiver == Receiver::Serial)
             Sleep(100);
-        f.PollSending = 0;
-        f.ReplyHandled = 0;
-        f.ReplyInProgress = 0;
+        f.ExchangeState.PollSending = 0;
+        f.ExchangeState.ReplyHandled = 0;
+        f.ExchangeState.ReplyInProgress = 0;
         return;
     }
-    const bool decodable =
-        IsWholeBlockDecodable(f.IOType, f.ModelClass, kind, DataArea(f), f.ReplyLength, overrun);
+    const bool decodable = IsWholeBlockDecodable(f.IOType, f.ModelClass, kind, DataArea(f),
+                                                 f.ExchangeState.ReplyLength, overrun);
     OnMainThread(receiver, thread, [&f, receiver, decodable] {
         if (decodable) {
             switch (receiver) {
@@ -223,14 +227,14 @@ void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, P
                 f.WaveElement = (f.WaveElement + 1) % 3;
         }
         // Decoded or not, the cycle returns to the numeric values.
-        if (f.IntegActionPending != 1)
-            f.ReplyHandled = 1;
-        f.ReplyMode = 0;
-        f.ReplyLength = 0;
-        f.ReplyOverrun = 0;
-        std::fill_n(f.ReplyBuffer.begin(), receiver == Receiver::Gpib ? 5120 : 3072, 0);
-        f.ReplyInProgress = 0;
-        f.PendingWaitTicks = 0;
+        if (f.IntegState.IntegActionPending != 1)
+            f.ExchangeState.ReplyHandled = 1;
+        f.ExchangeState.ReplyMode = 0;
+        f.ExchangeState.ReplyLength = 0;
+        f.ExchangeState.ReplyOverrun = 0;
+        std::fill_n(f.ExchangeState.ReplyBuffer.begin(), receiver == Receiver::Gpib ? 5120 : 3072, 0);
+        f.ExchangeState.ReplyInProgress = 0;
+        f.ExchangeState.PendingWaitTicks = 0;
     });
 }
 
@@ -238,15 +242,15 @@ void WaveformSteps(TQELForm& f, Receiver receiver, TIdThreadComponent* thread, P
 void CompleteReply(TQELForm& f, Receiver receiver, TIdThreadComponent* thread)
 {
     if (receiver == Receiver::Serial) {
-        f.TimeoutRounds = 0;
-        f.TimeoutCount = 0;
+        f.ExchangeState.TimeoutRounds = 0;
+        f.ExchangeState.TimeoutCount = 0;
     }
     // An integration-only run on classes 1-2 drains the instrument's error queue after each reply.
     if (f.ModelClass <= 2 && !f.TestReportMode && !f.Measuring)
         f.ClearErrorQueue();
     if (f.OffLine || (thread != nullptr && !thread->Active()))
         return;
-    PollReplyKind kind = PollReplyKindOf(f.LastCommand, f.ModelClass, f.WaveElement);
+    PollReplyKind kind = PollReplyKindOf(f.ExchangeState.LastCommand, f.ModelClass, f.WaveElement);
     if (IsWaveformKind(kind))
         WaveformSteps(f, receiver, thread, kind);
     else if (kind == PollReplyKind::Numeric || kind == PollReplyKind::Harmonics)
@@ -260,20 +264,20 @@ void LanPass(TQELForm& f)
     for (;;) {
         if (io.InputBufferIsEmpty()) {
             io.CheckForDataOnSource(1000);
-            if (++f.TimeoutCount > 10 && ReaderMayGoOn(f, thread))
+            if (++f.ExchangeState.TimeoutCount > 10 && ReaderMayGoOn(f, thread))
                 thread.Synchronize([&f] { GiveUpReply(f); });
             return;
         }
         // The turn may have changed while the pass waited: bytes that are not ours stay.
         if (!ReaderMayGoOn(f, thread))
             return;
-        f.TimeoutCount = 0;
-        f.TimeoutRounds = 0;
-        f.ReplyInProgress = 1;
+        f.ExchangeState.TimeoutCount = 0;
+        f.ExchangeState.TimeoutRounds = 0;
+        f.ExchangeState.ReplyInProgress = 1;
         std::string bytes = io.ReadString(io.InputBufferSize());
         bool complete = Assemble(f, Receiver::Lan, bytes);
-        f.ReplyInProgress = 0;
-        f.PendingWaitTicks = 0;
+        f.ExchangeState.ReplyInProgress = 0;
+        f.ExchangeState.PendingWaitTicks = 0;
         if (complete) {
             CompleteReply(f, Receiver::Lan, &thread);
             return;
@@ -291,18 +295,18 @@ void GpibPass(TQELForm& f)
             return;
         if (status & (GPIB_ERR | GPIB_TIMO)) {
             // Counted since the query went out; a good read does not reset it.
-            if (++f.TimeoutCount > 3)
+            if (++f.ExchangeState.TimeoutCount > 3)
                 thread.Synchronize([&f] { GiveUpReply(f); });
             return;
         }
-        f.TimeoutRounds = 0;
-        f.ReplyInProgress = 1;
+        f.ExchangeState.TimeoutRounds = 0;
+        f.ExchangeState.ReplyInProgress = 1;
         // The chunk is the bytes counted, up to a zero byte; a full window is not terminated
         // behind its end.
         std::string_view chunk = AsText(GpibChunk(window, Gpib.Ibcnt()));
         bool complete = Assemble(f, Receiver::Gpib, chunk);
-        f.ReplyInProgress = 0;
-        f.PendingWaitTicks = 0;
+        f.ExchangeState.ReplyInProgress = 0;
+        f.ExchangeState.PendingWaitTicks = 0;
         if (complete) {
             CompleteReply(f, Receiver::Gpib, &thread);
             return;
@@ -315,7 +319,7 @@ void GpibPass(TQELForm& f)
 // with its thread stopped tells the window that the reader has left the link.
 void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&))
 {
-    f.ReaderInPass = 1;
+    f.ExchangeState.ReaderInPass = 1;
     const bool idle = !ReaderMayGoOn(f, thread);
     bool lost = false;
     if (!idle) {
@@ -325,7 +329,7 @@ void ReaderPass(TQELForm& f, TIdThreadComponent& thread, void (*pass)(TQELForm&)
             lost = true;
         }
     }
-    f.ReaderInPass = 0;
+    f.ExchangeState.ReaderInPass = 0;
     // Reported on the main thread; the report stops the thread.
     if (lost)
         f.ReportConnectionLost();
@@ -341,13 +345,13 @@ void TQELForm::QELComRxChar(int count)
 {
     if (!ReplyExpected(*this)) {
         QELCom->PurgeRead();
-        if (IntegActionPending == 1)
+        if (IntegState.IntegActionPending == 1)
             Sleep(100);
         return;
     }
-    ReplyInProgress = 1;
+    ExchangeState.ReplyInProgress = 1;
     bool complete = false;
-    if (ReplyMode == 2) {
+    if (ExchangeState.ReplyMode == 2) {
         // The port may hold more than the read window: it is read window by window.
         std::span<std::uint8_t> window = ReadWindow(*this);
         bool any = false;
@@ -364,8 +368,8 @@ void TQELForm::QELComRxChar(int count)
     } else {
         complete = Assemble(*this, Receiver::Serial, QELCom->ReadText());
     }
-    ReplyInProgress = 0;
-    PendingWaitTicks = 0;
+    ExchangeState.ReplyInProgress = 0;
+    ExchangeState.PendingWaitTicks = 0;
     (void)count;
     if (complete)
         CompleteReply(*this, Receiver::Serial, nullptr);

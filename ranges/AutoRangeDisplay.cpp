@@ -34,7 +34,7 @@ void TQELForm::ShowAutoRange(const std::string& kind)
     // A text that matches no range leaves the index, its cache and the radio group as they were.
     if (readout.RangeIndex) {
         int index = *readout.RangeIndex;
-        RangeIndex[static_cast<size_t>(readout.Input)] = index;
+        RangeState.RangeIndex[static_cast<size_t>(readout.Input)] = index;
         if (int* cache = RangeCacheOf(readout.Input))
             *cache = index;
         if (TRadioGroup* group = RangeGroupOf(readout.Input)) {
@@ -66,5 +66,5 @@ void TQELForm::FollowAutoRangeScale(const std::string& kind)
         WaveScaleFactor(readout.Input, ModelClass, HighCurrentModel != 0, *readout.RangeIndex);
     // A range outside the table leaves the factor as it was.
     if (factor != 0)
-        (readout.Input == RangeInput::Voltage ? AdVoltScale : AdCurrentScale) = factor;
+        (readout.Input == RangeInput::Voltage ? RangeState.AdVoltScale : RangeState.AdCurrentScale) = factor;
 }

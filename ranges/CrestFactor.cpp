@@ -21,7 +21,7 @@ QString Latin1(std::string_view text)
 
 void TQELForm::SetCrestFactor()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     TRadioGroup* group = LiveOfClass(CFSetup, CFSetup1);
     if (group == nullptr)
         return;
@@ -77,7 +77,7 @@ void TQELForm::SetCrestFactor()
     for (size_t kind = 0; kind < kRangeKinds; ++kind) {
         const int ranges = part.Ranges[kind];
         for (int range = 0; range < ranges; ++range)
-            if (RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1)
+            if (RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1)
                 highestKept[kind] = range;
         TCheckGroup* checkGroup = checks[kind];
         if (checkGroup == nullptr)
@@ -87,7 +87,8 @@ void TQELForm::SetCrestFactor()
             captions << Latin1(RangeCaption(kKindInputs[kind], choice, range));
         checkGroup->Items().Assign(captions);
         for (int range = 0; range < ranges; ++range)
-            checkGroup->SetChecked(range, RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1);
+            checkGroup->SetChecked(
+                range, RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1);
     }
 
     FillRangeRadioGroups();
@@ -106,7 +107,7 @@ void TQELForm::SetCrestFactor()
             const int index = skipping && highestKept[kind] >= 0 ? highestKept[kind] : top;
             *RangeCacheOf(input) = index;
             // The instrument now measures in that range, and its waveform samples are scaled for it.
-            RangeIndex[kind] = index;
+            RangeState.RangeIndex[kind] = index;
             UpdateWaveScaleFactors(std::string(RangeKindText(input)));
             for (TRadioGroup* radio : radios)
                 if (radio != nullptr)
@@ -150,10 +151,12 @@ void TQELForm::SetCrestFactor()
     const RangeInput currentInput = classGroup == kClassGroup1 || eEdition
                                         ? RangeInput::Current
                                         : RangeInputOf(ModelClass, true, CurrentInput());
-    const int voltIndex = classGroup == kClassGroup1 ? RangeIndex[static_cast<size_t>(RangeInput::Voltage)]
-                                                     : *RangeCacheOf(RangeInput::Voltage);
-    const int currentIndex = classGroup == kClassGroup1 ? RangeIndex[static_cast<size_t>(RangeInput::Current)]
-                                                        : *RangeCacheOf(currentInput);
+    const int voltIndex = classGroup == kClassGroup1
+                              ? RangeState.RangeIndex[static_cast<size_t>(RangeInput::Voltage)]
+                              : *RangeCacheOf(RangeInput::Voltage);
+    const int currentIndex = classGroup == kClassGroup1
+                                 ? RangeState.RangeIndex[static_cast<size_t>(RangeInput::Current)]
+                                 : *RangeCacheOf(currentInput);
     // An index outside the table has no caption: its readout is left as it is.
     std::string_view voltCaption = RangeCaption(RangeInput::Voltage, shown, voltIndex);
     if (!voltCaption.empty()) {

@@ -38,7 +38,7 @@ void TQELForm::SetInputRange(const std::string& kind, int rangeIndex)
     // While a configuration is applied the instrument is taken to be in the range it had before
     // the file was read; right after an input switch the current range always goes out.
     if (LoadingConfig)
-        range.Unchanged = voltage ? &PreLoadVoltRange : &PreLoadCurrentRange;
+        range.Unchanged = voltage ? &RangeState.PreLoadVoltRange : &RangeState.PreLoadCurrentRange;
     range.NoUnchangedTest = !voltage && ModelClass >= 2 && ExtInputSwitched;
     const bool answerOnly = LoadingConfig && ExtInputSwitched;
 
@@ -50,7 +50,7 @@ void TQELForm::SetInputRange(const std::string& kind, int rangeIndex)
     std::string_view echo =
         crestFactor == CrestFactor::None ? std::string_view{} : RangeEcho(input, choice, rangeIndex);
     if (echo.empty()) {
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         return;
     }
     range.Expected = std::string(echo);
@@ -89,13 +89,13 @@ void TQELForm::QueryInputRange(const std::string& kind)
     int index = rangeOf(*reply);
     *cache = index;
     if (LoadingConfig)
-        (voltage ? PreLoadVoltRange : PreLoadCurrentRange) = index;
+        (voltage ? RangeState.PreLoadVoltRange : RangeState.PreLoadCurrentRange) = index;
     ShowConfirmedRange(input, index, ParseRangeReply(*reply, input));
 }
 
 void TQELForm::ShowConfirmedRange(RangeInput input, int rangeIndex, const RangeReplyText& reply)
 {
-    RangeIndex[static_cast<size_t>(input)] = rangeIndex;
+    RangeState.RangeIndex[static_cast<size_t>(input)] = rangeIndex;
     const std::string kind(RangeKindText(input));
     if (TRadioGroup* group = RangeGroupOf(input))
         group->SetItemIndex(RangeSkippingOn() ? ItemIndexOfRange(kind, rangeIndex) : rangeIndex);

@@ -73,7 +73,7 @@ RangeTableChoice TQELForm::RangeChoiceOfPage()
 
 bool TQELForm::RangeSkippingOn() const
 {
-    return RangeSkipFlags[RangeSkipPartOf(ClassGroupOf(ModelClass)).On] == 1;
+    return RangeState.RangeSkipFlags[RangeSkipPartOf(ClassGroupOf(ModelClass)).On] == 1;
 }
 
 int TQELForm::RangeIndexOfItem(const std::string& kind, int itemIndex)
@@ -103,10 +103,10 @@ int TQELForm::ItemIndexOfRange(const std::string& kind, int rangeIndex)
 void TQELForm::UpdateWaveScaleFactors(const std::string& kind)
 {
     RangeInput input = RangeInputOfKind(kind);
-    double factor =
-        WaveScaleFactor(input, ModelClass, HighCurrentModel != 0, RangeIndex[static_cast<size_t>(input)]);
+    double factor = WaveScaleFactor(input, ModelClass, HighCurrentModel != 0,
+                                    RangeState.RangeIndex[static_cast<size_t>(input)]);
     // A range index outside the table leaves the factor as it was.
     if (factor == 0)
         return;
-    (input == RangeInput::Voltage ? AdVoltScale : AdCurrentScale) = factor;
+    (input == RangeInput::Voltage ? RangeState.AdVoltScale : RangeState.AdCurrentScale) = factor;
 }

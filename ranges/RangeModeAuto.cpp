@@ -25,7 +25,7 @@ TCheckBox* TQELForm::CurrentAutoBoxOfPage() { return LiveOfClass(CurrentAutoChec
 
 void TQELForm::SetMeasureMode()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     TRadioGroup* group = LiveOfClass(MeasMode, MeasMode1);
     if (group == nullptr)
         return;
@@ -61,7 +61,7 @@ void TQELForm::SetMeasureMode()
 
 bool TQELForm::SetAutoRange(const std::string& kind, const std::string& value)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const bool voltage = kind == "Volt";
     SettingExchange exchange;
     exchange.Header = voltage ? ":VOLTAGE:AUTO" : ":CURRENT:AUTO";
@@ -86,9 +86,9 @@ bool TQELForm::SetAutoRange(const std::string& kind, const std::string& value)
 
 void TQELForm::StartRangeSettle(int target)
 {
-    RangeSettling = 1;
-    RangeSettleTicks = 0;
-    RangeSettleTarget = target;
+    RangeState.RangeSettling = 1;
+    RangeState.RangeSettleTicks = 0;
+    RangeState.RangeSettleTarget = target;
     WarnRangeTimer->SetInterval(kSettleIntervalMs);
     WarnRangeTimer->SetEnabled(true);
     if (TPanel* panel = SettingsPanelOfPage())

@@ -30,7 +30,7 @@ void TQELForm::FillRangeRadioGroups()
     RangeTableChoice choice = RangeChoiceOfCache();
     choice.CF6 = ModelClass == 1 ? crestFactor == 1 : crestFactor != 0;
     const RangeSkipPart part = RangeSkipPartOf(group);
-    const bool skipping = RangeSkipFlags[part.On] == 1;
+    const bool skipping = RangeState.RangeSkipFlags[part.On] == 1;
 
     struct Groups {
         TRadioGroup* Main;
@@ -60,8 +60,8 @@ void TQELForm::FillRangeRadioGroups()
                 continue;
             radio->Items().Clear();
             for (int range = 0; range < part.Ranges[static_cast<size_t>(kind)]; ++range) {
-                bool kept =
-                    RangeSkipFlags[part.Keep[static_cast<size_t>(kind)] + static_cast<size_t>(range)] == 1;
+                bool kept = RangeState.RangeSkipFlags[part.Keep[static_cast<size_t>(kind)] +
+                                                      static_cast<size_t>(range)] == 1;
                 if (!skipping || kept)
                     radio->Items().Add(Latin1(RangeCaption(input, choice, range)));
             }
@@ -108,15 +108,15 @@ void TQELForm::SetRangeConfigState()
     state.Token = on ? "1" : "0";
     state.Compare = CompareForm::Token;
     state.Variant = CacheVariant::CacheFirst;
-    state.Entry = &RangeSkipFlags[part.On];
-    state.Mirror = &RangeSkipFlags[part.On + part.LastSent];
+    state.Entry = &RangeState.RangeSkipFlags[part.On];
+    state.Mirror = &RangeState.RangeSkipFlags[part.On + part.LastSent];
     state.Value = on;
     SetAndVerify(state);
 }
 
 void TQELForm::SetRangeSkipList(const std::string& kindText)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const RangeInput input = RangeInputOfKind(kindText);
     const int kind = KindOf(input);
     const int group = ClassGroupOf(ModelClass);
@@ -151,22 +151,22 @@ void TQELForm::SetRangeSkipList(const std::string& kindText)
     for (int range = 0; range < n; ++range) {
         state[static_cast<size_t>(range)] = checks->Checked(range) ? 1 : 0;
         k += state[static_cast<size_t>(range)];
-        unchanged =
-            unchanged && state[static_cast<size_t>(range)] == RangeSkipFlags[keep + part.LastSent + range];
+        unchanged = unchanged && state[static_cast<size_t>(range)] ==
+                                     RangeState.RangeSkipFlags[keep + part.LastSent + range];
     }
     if (unchanged)
         return;
     for (int range = 0; range < n; ++range) {
         if (AlwaysKept(group, kind, range))
             continue;
-        RangeSkipFlags[keep + range] = state[static_cast<size_t>(range)];
-        RangeSkipFlags[keep + part.LastSent + range] = state[static_cast<size_t>(range)];
+        RangeState.RangeSkipFlags[keep + range] = state[static_cast<size_t>(range)];
+        RangeState.RangeSkipFlags[keep + part.LastSent + range] = state[static_cast<size_t>(range)];
     }
 
     const RangeTableChoice choice = RangeChoiceOfPage();
     std::vector<std::string> labels;
     for (int range = 0; range < n; ++range)
-        if (RangeSkipFlags[keep + range] == 1)
+        if (RangeState.RangeSkipFlags[keep + range] == 1)
             labels.emplace_back(RangeEcho(input, choice, range));
 
     static const char* const headers[kRangeKinds] = {":VOLT:CONF", ":CURR:CONF", ":CURR:EXTS:CONF1",
@@ -185,14 +185,14 @@ void TQELForm::SetPeakOverJumpRange(const std::string& kindText)
 {
     if (ModelClass == 1)
         return;
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const RangeInput input = RangeInputOfKind(kindText);
     const int kind = KindOf(input);
     const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(ModelClass));
     const int choiceEntry = part.PeakOver[static_cast<size_t>(kind)];
     if (choiceEntry < 0)
         return;
-    const int choice = RangeSkipFlags[static_cast<size_t>(choiceEntry)];
+    const int choice = RangeState.RangeSkipFlags[static_cast<size_t>(choiceEntry)];
     // A choice outside the kind's ranges (only a settings dump could carry one) is not sent.
     if (choice < 0 || choice > part.Ranges[static_cast<size_t>(kind)])
         return;

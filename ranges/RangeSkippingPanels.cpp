@@ -208,9 +208,11 @@ void TQELForm::SkipEditBtnClick()
     QELPage->SetEnabled(false);
     const RangeSkipPart part = RangeSkipPartOf(kClassGroup1);
     for (int range = 0; range < part.Ranges[0]; ++range)
-        VoltRangeConfig->SetChecked(range, RangeSkipFlags[part.Keep[0] + static_cast<size_t>(range)] == 1);
+        VoltRangeConfig->SetChecked(
+            range, RangeState.RangeSkipFlags[part.Keep[0] + static_cast<size_t>(range)] == 1);
     for (int range = 0; range < part.Ranges[1]; ++range)
-        CurrentRangeConfig->SetChecked(range, RangeSkipFlags[part.Keep[1] + static_cast<size_t>(range)] == 1);
+        CurrentRangeConfig->SetChecked(
+            range, RangeState.RangeSkipFlags[part.Keep[1] + static_cast<size_t>(range)] == 1);
     VASkippingEditPanel->SetVisible(true);
     VASkippingEditPanel->raise();
     VASkippingEditPanel->SetFocus();
@@ -230,9 +232,10 @@ void TQELForm::SkipEditBtn1Click()
         // The E edition's Ext groups are hidden, but they are ticked as well.
         TCheckGroup* checks = RangeConfigGroupOf(input);
         for (int range = 0; range < part.Ranges[kind]; ++range)
-            checks->SetChecked(range, RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1);
+            checks->SetChecked(range,
+                               RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1);
         // Only the text: the lists hold what the last edit or recall put there.
-        const int jump = RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])];
+        const int jump = RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])];
         PeakOverBoxOf(input)->SetText(QString::fromStdString(PeakOverText(input, choice, jump)));
     }
 }
@@ -298,7 +301,7 @@ void TQELForm::SkippConfigCancelBtnClick()
     // The edits are dropped: the working block takes the last-sent state again (the on flag aside).
     const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(ModelClass));
     for (size_t entry = part.On + 1; entry < part.On + part.LastSent; ++entry)
-        RangeSkipFlags[entry] = RangeSkipFlags[entry + part.LastSent];
+        RangeState.RangeSkipFlags[entry] = RangeState.RangeSkipFlags[entry + part.LastSent];
     CloseRangeSkippingPanel();
     if (TPanel* panel = SettingsPanelOfPage())
         panel->SetFocus();
@@ -344,7 +347,7 @@ std::vector<int> KeepFlagsOf(const TQELForm& form, const RangeSkipPart& part, si
 {
     std::vector<int> flags;
     for (int range = 0; range < part.Ranges[kind]; ++range)
-        flags.push_back(form.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)]);
+        flags.push_back(form.RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)]);
     return flags;
 }
 
@@ -385,12 +388,12 @@ void TQELForm::KeptRangeClicked(RangeInput input, TCheckGroup* group, int index,
     const size_t kind = static_cast<size_t>(input);
     const size_t keep = part.Keep[kind] + static_cast<size_t>(index);
     const bool unticked = !group->Checked(index);
-    RangeSkipFlags[keep] = unticked ? 0 : 1;
+    RangeState.RangeSkipFlags[keep] = unticked ? 0 : 1;
     // At least one external range stays kept: the last one cannot be unticked.
     if (unticked && (input == RangeInput::Ext1 || input == RangeInput::Ext2)) {
         std::vector<int> flags = KeepFlagsOf(*this, part, kind);
         if (std::find(flags.begin(), flags.end(), 1) == flags.end()) {
-            RangeSkipFlags[keep] = 1;
+            RangeState.RangeSkipFlags[keep] = 1;
             group->SetChecked(index, true);
         }
     }
@@ -400,10 +403,10 @@ void TQELForm::KeptRangeClicked(RangeInput input, TCheckGroup* group, int index,
     const RangeTableChoice choice = RangeChoiceOfCache();
     TComboBox* box = PeakOverBoxOf(input);
     FillPeakOverList(box, PeakOverList(input, choice, KeepFlagsOf(*this, part, kind)));
-    int& jump = RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])];
+    int& jump = RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])];
     // A jump range that is no longer kept is given up: the box and the stored choice say "Off" alike.
     if (unticked && jump > 0 && jump <= part.Ranges[kind] &&
-        RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(jump - 1)] != 1)
+        RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(jump - 1)] != 1)
         jump = 0;
     box->SetText(QString::fromStdString(PeakOverText(input, choice, jump)));
 }
@@ -424,13 +427,13 @@ void TQELForm::AllRangesClicked(RangeInput input, TCheckGroup* group, TCheckBox*
     };
     for (int range = 0; range < ranges; ++range) {
         const int flag = all || stays(range) ? 1 : 0;
-        RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] = flag;
+        RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] = flag;
         group->SetChecked(range, flag == 1);
     }
     const RangeTableChoice choice = RangeChoiceOfCache();
     TComboBox* box = PeakOverBoxOf(input);
     FillPeakOverList(box, PeakOverList(input, choice, KeepFlagsOf(*this, part, kind)));
-    int& jump = RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])];
+    int& jump = RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])];
     if (!all)
         jump = 0;
     box->SetText(QString::fromStdString(PeakOverText(input, choice, jump)));
@@ -441,7 +444,7 @@ void TQELForm::StorePeakOverChoice(RangeInput input, TComboBox* box)
     const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(ModelClass));
     std::optional<int> jump = PeakOverChoiceOfText(input, RangeChoiceOfCache(), box->Text().toStdString());
     if (jump)
-        RangeSkipFlags[static_cast<size_t>(part.PeakOver[static_cast<size_t>(input)])] = *jump;
+        RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[static_cast<size_t>(input)])] = *jump;
 }
 
 // ---------------------------------------------------------------- handlers
@@ -533,7 +536,7 @@ void TQELForm::SkipAllRangeCheckBoxClick()
         for (int range = 0; range < part.Ranges[kind]; ++range) {
             if (AlwaysKept(kClassGroup1, static_cast<int>(kind), range))
                 continue;
-            RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] = all ? 1 : 0;
+            RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] = all ? 1 : 0;
             group->SetChecked(range, all);
         }
     }

@@ -51,7 +51,7 @@ void TQELForm::WarnRangeTimerTimer()
     if (RangePollPaused)
         return;
     // The last exchange gave up: the link is taken as lost.
-    if (RetryCount >= 3) {
+    if (ExchangeState.RetryCount >= 3) {
         ReportConnectionLost();
         return;
     }
@@ -75,13 +75,13 @@ void TQELForm::WarnRangeTimerTimer()
 
     // A settle counts its ticks on the settings and test report pages only.
     const int page = QELPage->ActivePageIndex();
-    if (!RangeSettling || (page != kSettingsPage && page != kTestReportPage))
+    if (!RangeState.RangeSettling || (page != kSettingsPage && page != kTestReportPage))
         return;
-    if (++RangeSettleTicks < RangeSettleTarget)
+    if (++RangeState.RangeSettleTicks < RangeState.RangeSettleTarget)
         return;
     WarnRangeTimer->SetInterval(kPollIntervalMs);
     WarnRangeTimer->SetEnabled(false);
-    RangeSettling = 0;
+    RangeState.RangeSettling = 0;
     LoadSettling = 0;
     if (LoadParaPanel->Visible()) {
         // The configuration load that started this settle has finished.
@@ -105,7 +105,7 @@ void TQELForm::QELPageChange()
     const int page = QELPage->ActivePageIndex();
     if (page == kMeasurePage) {
         // An integration's stop countdown still fetches its last values with the measuring poll.
-        if (!Measuring && !Integrating && !IntegStopping) {
+        if (!Measuring && !IntegState.Integrating && !IntegState.IntegStopping) {
             WarnRangeTimer->SetEnabled(true);
             RangePollPaused = 0;
             if (MeasTimer->Enabled())
@@ -121,7 +121,7 @@ void TQELForm::QELPageChange()
         }
     }
     // Any page change ends a settle.
-    if (RangeSettling) {
+    if (RangeState.RangeSettling) {
         WarnRangeTimer->SetInterval(kPollIntervalMs);
         (ModelClass == 1 ? SysConfigPanel : SysConfigPanel1)->SetEnabled(true);
         // A settle started on the test report's settings page disabled that page's panel.
@@ -129,8 +129,8 @@ void TQELForm::QELPageChange()
             if (TPanel* panel = SettingsPanelOfPage())
                 panel->SetEnabled(true);
     }
-    RangeSettling = 0;
+    RangeState.RangeSettling = 0;
     LoadSettling = 0;
-    RangeSettleTicks = 0;
-    RangeSettleTarget = 1;
+    RangeState.RangeSettleTicks = 0;
+    RangeState.RangeSettleTarget = 1;
 }

@@ -7,7 +7,7 @@ void TQELForm::ReadCalRecord()
 {
     for (int element : CalRecordElements(ModelClass)) {
         CalRecordExchange exchange = CalRecordExchangeFor(ModelClass, element);
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         SendCommand(exchange.Command);
         if (OffLine)
             return;
@@ -17,7 +17,7 @@ void TQELForm::ReadCalRecord()
             return;
         bool complete = true;
         while (CountCalFields(reply) != exchange.FieldCount) {
-            if (RetryCount >= 3) {
+            if (ExchangeState.RetryCount >= 3) {
                 complete = false;
                 break;
             }
@@ -28,7 +28,7 @@ void TQELForm::ReadCalRecord()
             reply = ReadReply();
             if (OffLine)
                 return;
-            ++RetryCount;
+            ++ExchangeState.RetryCount;
         }
         if (complete)
             StoreCalRecord(CalCoefficients, ModelClass, element, reply);
@@ -38,7 +38,7 @@ void TQELForm::ReadCalRecord()
 // "*OPT?" with up to three resends on an empty reply; empty when none came.
 std::string TQELForm::QueryOptions()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     SendCommand("*OPT?");
     if (OffLine)
         return {};
@@ -46,7 +46,7 @@ std::string TQELForm::QueryOptions()
     if (OffLine)
         return {};
     while (reply.empty()) {
-        if (RetryCount >= 3)
+        if (ExchangeState.RetryCount >= 3)
             return {};
         SendCommand("*OPT?");
         if (OffLine)
@@ -54,7 +54,7 @@ std::string TQELForm::QueryOptions()
         reply = ReadReply();
         if (OffLine)
             return {};
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
     return reply;
 }

@@ -47,7 +47,7 @@ void TQELForm::ApplyRecalledSettings2(const SettingsDump2& d)
     }
 
     // Range skipping: the captions of the range readouts name the input in use.
-    RangeSkipFlags[RangeSkip2::On] = d.RangeSkipping;
+    RangeState.RangeSkipFlags[RangeSkip2::On] = d.RangeSkipping;
     RecallCheckBox(VAExtConfigCheckBox, d.RangeSkipping == 1);
     RecallCheckBox(TestReportVAExtConfigCheckBox, d.RangeSkipping == 1);
     const bool skipping = d.RangeSkipping == 1;
@@ -64,13 +64,13 @@ void TQELForm::ApplyRecalledSettings2(const SettingsDump2& d)
     // The kept ranges and peak-over ranges, with their last-sent copies.
     auto keep = [this](size_t first, size_t lastSent, const auto& flags) {
         for (size_t k = 0; k < flags.size(); ++k) {
-            RangeSkipFlags[first + k] = flags[k];
-            RangeSkipFlags[lastSent + k] = flags[k];
+            RangeState.RangeSkipFlags[first + k] = flags[k];
+            RangeState.RangeSkipFlags[lastSent + k] = flags[k];
         }
     };
     auto peakOver = [this](size_t entry, size_t lastSent, int value) {
-        RangeSkipFlags[entry] = value;
-        RangeSkipFlags[lastSent] = value;
+        RangeState.RangeSkipFlags[entry] = value;
+        RangeState.RangeSkipFlags[lastSent] = value;
     };
     keep(RangeSkip2::VoltKeep, RangeSkip2::LastSentVoltKeep, d.VoltRangeKept);
     peakOver(RangeSkip2::VoltPeakOver, RangeSkip2::LastSentVoltPeakOver, d.VoltPeakOver);
@@ -134,7 +134,7 @@ void TQELForm::ApplyRecalledSettings2(const SettingsDump2& d)
             continue;
         // An index beyond the input's table names no range and changes nothing.
         if (indexes[at] < RangeCount(inputs[at], 2)) {
-            RangeIndex[static_cast<size_t>(inputs[at])] = indexes[at];
+            RangeState.RangeIndex[static_cast<size_t>(inputs[at])] = indexes[at];
             *RangeCacheOf(inputs[at]) = indexes[at];
         }
     }

@@ -65,7 +65,7 @@ void TQELForm::ApplyRecalledSettings34(const SettingsDump34& d)
     RecallEditState(Ext2Edit, input == 2);
 
     // Range skipping: the captions of the range readouts name the input in use.
-    RangeSkipFlags[RangeSkip34::On] = d.RangeSkipping;
+    RangeState.RangeSkipFlags[RangeSkip34::On] = d.RangeSkipping;
     RecallCheckBox(VAExtConfigCheckBox, d.RangeSkipping == 1);
     const bool skipping = d.RangeSkipping == 1;
     const QString config = skipping ? QStringLiteral("-Range-Config") : QStringLiteral("-Range");
@@ -79,23 +79,23 @@ void TQELForm::ApplyRecalledSettings34(const SettingsDump34& d)
     // The kept ranges and peak-over ranges, with their last-sent copies.
     auto keep = [this](size_t first, size_t lastSent, const auto& flags) {
         for (size_t k = 0; k < flags.size(); ++k) {
-            RangeSkipFlags[first + k] = flags[k];
-            RangeSkipFlags[lastSent + k] = flags[k];
+            RangeState.RangeSkipFlags[first + k] = flags[k];
+            RangeState.RangeSkipFlags[lastSent + k] = flags[k];
         }
     };
     auto peakOver = [this](size_t entry, size_t lastSent, int value) {
-        RangeSkipFlags[entry] = value;
-        RangeSkipFlags[lastSent] = value;
+        RangeState.RangeSkipFlags[entry] = value;
+        RangeState.RangeSkipFlags[lastSent] = value;
     };
     keep(RangeSkip34::VoltKeep, RangeSkip34::LastSentVoltKeep, d.VoltRangeKept);
     peakOver(RangeSkip34::VoltPeakOver, RangeSkip34::LastSentVoltPeakOver, d.VoltPeakOver);
     // A high-current edition's short dump has no flag for its sixth current range, which keeps its own.
     std::array<int, 6> currentKept = d.CurrentRangeKept;
     if (!d.CurrentRange6Known)
-        currentKept[5] = RangeSkipFlags[RangeSkip34::CurrentKeep + 5];
+        currentKept[5] = RangeState.RangeSkipFlags[RangeSkip34::CurrentKeep + 5];
     keep(RangeSkip34::CurrentKeep, RangeSkip34::LastSentCurrentKeep, currentKept);
     if (!d.CurrentRange6Known)
-        RangeSkipFlags[RangeSkip34::LastSentCurrentKeep + 5] = currentKept[5];
+        RangeState.RangeSkipFlags[RangeSkip34::LastSentCurrentKeep + 5] = currentKept[5];
     peakOver(RangeSkip34::CurrentPeakOver, RangeSkip34::LastSentCurrentPeakOver, d.CurrentPeakOver);
     keep(RangeSkip34::Ext1Keep, RangeSkip34::LastSentExt1Keep, d.Ext1RangeKept);
     peakOver(RangeSkip34::Ext1PeakOver, RangeSkip34::LastSentExt1PeakOver, d.Ext1PeakOver);
@@ -137,7 +137,7 @@ void TQELForm::ApplyRecalledSettings34(const SettingsDump34& d)
         current.OtherGroups.push_back(groups[k]);
         // An index beyond the input's table names no range and changes nothing.
         if (!d.CurrentRanges.Auto && indexes[k] < RangeCount(inputs[k], ModelClass)) {
-            RangeIndex[static_cast<size_t>(inputs[k])] = indexes[k];
+            RangeState.RangeIndex[static_cast<size_t>(inputs[k])] = indexes[k];
             *RangeCacheOf(inputs[k]) = indexes[k];
         }
     }

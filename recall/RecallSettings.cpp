@@ -9,7 +9,7 @@
 
 std::string TQELForm::ReadSettingsDump(const std::string& query, int length)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     SendCommand(query);
     if (OffLine)
         return {};
@@ -18,7 +18,7 @@ std::string TQELForm::ReadSettingsDump(const std::string& query, int length)
     if (OffLine)
         return {};
     while (static_cast<int>(reply.size()) != length) {
-        if (RetryCount >= 3)
+        if (ExchangeState.RetryCount >= 3)
             return {};
         SendCommand(query);
         if (OffLine)
@@ -28,14 +28,14 @@ std::string TQELForm::ReadSettingsDump(const std::string& query, int length)
         reply = ReadReply();
         if (OffLine)
             return {};
-        ++RetryCount;
+        ++ExchangeState.RetryCount;
     }
     return reply;
 }
 
 int TQELForm::RecallInstrumentSettings()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 2)
         return RecallSettingsClass2();
     if (ModelClass == 3 || ModelClass == 4)
@@ -55,7 +55,7 @@ int TQELForm::RecallInstrumentSettings()
 void TQELForm::ApplyRecalledSettings1(const SettingsDump1& d)
 {
     // Range skipping, the kept ranges and their last-sent copies.
-    RangeSkipFlags[RangeSkip1::On] = d.RangeSkipping;
+    RangeState.RangeSkipFlags[RangeSkip1::On] = d.RangeSkipping;
     RecallCheckBox(VAConfigCheckBox, d.RangeSkipping == 1);
     RecallCheckBox(TestReportVAConfigCheckBox, d.RangeSkipping == 1);
     const QString config = d.RangeSkipping == 1 ? QStringLiteral("-Range-Config") : QStringLiteral("-Range");
@@ -64,12 +64,12 @@ void TQELForm::ApplyRecalledSettings1(const SettingsDump1& d)
     MeasCurrentRangeGroupBox->SetCaption("I" + config);
     ReportMeasCurrentRangeGroupBox->SetCaption("I" + config);
     for (size_t k = 0; k < d.VoltRangeKept.size(); ++k) {
-        RangeSkipFlags[RangeSkip1::VoltKeep + k] = d.VoltRangeKept[k];
-        RangeSkipFlags[RangeSkip1::LastSentVoltKeep + k] = d.VoltRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::VoltKeep + k] = d.VoltRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::LastSentVoltKeep + k] = d.VoltRangeKept[k];
     }
     for (size_t k = 0; k < d.CurrentRangeKept.size(); ++k) {
-        RangeSkipFlags[RangeSkip1::CurrentKeep + k] = d.CurrentRangeKept[k];
-        RangeSkipFlags[RangeSkip1::LastSentCurrentKeep + k] = d.CurrentRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::CurrentKeep + k] = d.CurrentRangeKept[k];
+        RangeState.RangeSkipFlags[RangeSkip1::LastSentCurrentKeep + k] = d.CurrentRangeKept[k];
     }
 
     // Crest factor and the check groups of the kept ranges in its captions.

@@ -31,7 +31,7 @@ void TQELForm::RecallKeptRanges(RangeInput input, bool cf6, TCheckGroup* checks,
         peakOver->Items().Add(QStringLiteral("Off"));
     }
     for (int range = 0; range < part.Ranges[kind]; ++range) {
-        const bool kept = RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1;
+        const bool kept = RangeState.RangeSkipFlags[part.Keep[kind] + static_cast<size_t>(range)] == 1;
         checks->SetChecked(range, kept);
         if (kept && peakOver != nullptr)
             peakOver->Items().Add(captions[range]);
@@ -69,7 +69,7 @@ void TQELForm::RecallRangeByte(RangeInput input, bool automatic, int index, bool
     const std::string_view caption = RangeCaption(input, choice, index);
     if (caption.empty())
         return;
-    RangeIndex[static_cast<size_t>(input)] = index;
+    RangeState.RangeIndex[static_cast<size_t>(input)] = index;
     UpdateWaveScaleFactors(std::string(RangeKindText(input)));
     *RangeCacheOf(input) = index;
     const CaptionParts parts = SplitRangeCaption(caption);
@@ -150,7 +150,7 @@ void TQELForm::RecallIntegrator(int mode, int function, const DumpTime& time)
     IntegSetTimeHHEdit->SetText(QString::number(time.Hours));
     IntegSetTimeMMEdit->SetText(QString::number(time.Minutes));
     IntegSetTimeSSEdit->SetText(QString::number(time.Seconds));
-    IntegSetSeconds = time.TotalSeconds();
+    IntegState.IntegSetSeconds = time.TotalSeconds();
     *SettingEntry(Setting::SentIntegTimer) = time.TotalSeconds();
 }
 

@@ -188,7 +188,7 @@ void RangeStep(TQELForm& f, RangeInput kind, int modelClass, bool twin)
     const char* kindText = voltage ? "Volt" : "Current";
     const RangeStepControls c = RangeStepControlsOf(f, voltage, modelClass, twin);
     const int instrumentAuto = *f.SettingEntry(voltage ? Setting::SentVoltAuto : Setting::SentCurrentAuto);
-    const int index = voltage ? f.ConfigVoltRange : f.ConfigCurrentRange;
+    const int index = voltage ? f.RangeState.ConfigVoltRange : f.RangeState.ConfigCurrentRange;
     // A fixed range the file cannot name leaves the range as the instrument has it: on auto the
     // page shows auto again, and nothing goes out.
     const bool fileRangeExists = RangeOfFileExists(f, voltage, index);
@@ -239,9 +239,9 @@ Call RangeStepOf(RangeInput kind)
 // the settle and closes the loading panel.
 void StartLoadSettle(TQELForm& f, int target)
 {
-    f.RangeSettleTarget = target;
-    f.RangeSettling = 1;
-    f.RangeSettleTicks = 0;
+    f.RangeState.RangeSettleTarget = target;
+    f.RangeState.RangeSettling = 1;
+    f.RangeState.RangeSettleTicks = 0;
     f.LoadSettling = 1;
     f.WarnRangeTimer->SetEnabled(true);
 }

@@ -65,7 +65,7 @@ void ClearPeakOverChoice(TQELForm& f, RangeInput input)
     const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(f.ModelClass));
     const int entry = part.PeakOver[static_cast<size_t>(input)];
     if (entry >= 0)
-        f.RangeSkipFlags[static_cast<size_t>(entry)] = 0;
+        f.RangeState.RangeSkipFlags[static_cast<size_t>(entry)] = 0;
 }
 
 // Class 1. The PT and CT ratios go out as the edits show them, as the settings page's Default does.

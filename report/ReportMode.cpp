@@ -46,7 +46,8 @@ bool AllAccepted(TQELForm& f, std::initializer_list<void (TQELForm::*)()> valida
 
 void TQELForm::TestReportItem2Click()
 {
-    if (Measuring || Integrating || IntegStopping || InputInvalid == 1 || RangeSettling == 1)
+    if (Measuring || IntegState.Integrating || IntegState.IntegStopping || InputInvalid == 1 ||
+        RangeState.RangeSettling == 1)
         return;
     TestReportTab->SetTabVisible(true);
     QELPage->SetActivePage(TestReportTab);
@@ -91,7 +92,7 @@ void TQELForm::TestReportItem2Click()
 void TQELForm::TestReportToMainTestBtnClick()
 {
     if (Connected) {
-        if (RangeSettling == 1 || Measuring)
+        if (RangeState.RangeSettling == 1 || Measuring)
             return;
         if (InputInvalid) {
             InputInvalid = 0;

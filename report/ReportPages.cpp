@@ -44,13 +44,13 @@ void TQELForm::TestReportPageChange()
         if (page == 1)
             TestReportConfigPanel->SetFocus();
     }
-    if (RangeSettling == 1) {
+    if (RangeState.RangeSettling == 1) {
         WarnRangeTimer->SetInterval(kRangePollIntervalMs);
         twinPanel->SetEnabled(true);
     }
-    RangeSettling = 0;
-    RangeSettleTicks = 0;
-    RangeSettleTarget = 1;
+    RangeState.RangeSettling = 0;
+    RangeState.RangeSettleTicks = 0;
+    RangeState.RangeSettleTarget = 1;
 }
 
 void TQELForm::TestReportConfigPageChange()
@@ -70,13 +70,13 @@ void TQELForm::TestReportConfigPageChange()
             twinPanel->SetFocus();
         }
     }
-    if (RangeSettling == 1) {
+    if (RangeState.RangeSettling == 1) {
         WarnRangeTimer->SetInterval(kRangePollIntervalMs);
         twinPanel->SetEnabled(true);
     }
-    RangeSettling = 0;
-    RangeSettleTicks = 0;
-    RangeSettleTarget = 1;
+    RangeState.RangeSettling = 0;
+    RangeState.RangeSettleTicks = 0;
+    RangeState.RangeSettleTarget = 1;
 }
 
 void TQELForm::TestReportConfigGridCanEditCell(int ARow, int ACol, bool& CanEdit)

@@ -45,8 +45,8 @@ void TQELForm::HandleReportReply(bool serial)
     if (endsHere)
         process();
     CheckReportRunEnd();
-    TimeoutRounds = 0;
-    TimeoutCount = 0;
+    ExchangeState.TimeoutRounds = 0;
+    ExchangeState.TimeoutCount = 0;
     if (!endsHere)
         process();
 }
@@ -59,7 +59,7 @@ void TQELForm::ProcessReportReply()
     const bool class1 = ModelClass == 1;
     std::span<const int> list =
         class1 ? std::span<const int>(NumericItemList) : std::span<const int>(NumericItemList2);
-    StoreNumericReply(state, targets, list, ReplyText);
+    StoreNumericReply(state, targets, list, ExchangeState.ReplyText);
 
     FirstReplyPending = 0;
     if (ReportRun.ReportAveraging && !ReportRun.ReportFirstSample)

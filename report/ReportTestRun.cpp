@@ -126,7 +126,7 @@ void TQELForm::ReportStopSSEditKeyDown(int& Key)
 
 void TQELForm::TestReportStartBtnClick()
 {
-    if (RetryCount >= 3) {
+    if (ExchangeState.RetryCount >= 3) {
         ReportConnectionLost();
         return;
     }
@@ -166,17 +166,17 @@ void TQELForm::TestReportStartBtnClick()
     ScaleReportChartAxis();
 
     FirstReplyPending = 1;
-    ReplyHandled = 1;
+    ExchangeState.ReplyHandled = 1;
     Measuring = 1;
-    TimeoutCount = 0;
-    TimeoutRounds = 0;
+    ExchangeState.TimeoutCount = 0;
+    ExchangeState.TimeoutRounds = 0;
     StoppedWhileIntegrating = 0;
-    ReplyMode = 0;
+    ExchangeState.ReplyMode = 0;
     if (!ReportTestTimer->Enabled()) {
         ReportRun.ReportTickStamps[kPreviousTick] = GetTickCount();
-        ReplyInProgress = 0;
-        PendingWaitTicks = 0;
-        PollSending = 0;
+        ExchangeState.ReplyInProgress = 0;
+        ExchangeState.PendingWaitTicks = 0;
+        ExchangeState.PollSending = 0;
         if (TIdThreadComponent* reader = ReaderThread())
             reader->Start();
         ReportTestTimer->SetEnabled(true);
@@ -273,24 +273,24 @@ void TQELForm::ReportTestTimerTimer()
     }
     CountReportAverageTick(ReportRun);
 
-    if (ReplyHandled == 1) {
-        TimeoutCount = 0;
-        PollSending = 1;
+    if (ExchangeState.ReplyHandled == 1) {
+        ExchangeState.TimeoutCount = 0;
+        ExchangeState.PollSending = 1;
         SendPollQuery();
-        PollSending = 0;
+        ExchangeState.PollSending = 0;
         HandOverTurn();
     } else if (ReaderThread() == nullptr) {
         // The serial links' replies are timed here; the GPIB and LAN readers keep their own time-outs.
-        if (ReplyInProgress != 1)
-            ++TimeoutCount;
-        if (TimeoutCount > kSerialTicksPerReply) {
-            ReplyHandled = 1;
-            ++TimeoutRounds;
+        if (ExchangeState.ReplyInProgress != 1)
+            ++ExchangeState.TimeoutCount;
+        if (ExchangeState.TimeoutCount > kSerialTicksPerReply) {
+            ExchangeState.ReplyHandled = 1;
+            ++ExchangeState.TimeoutRounds;
         }
     }
-    if (TimeoutRounds >= kLostReplyRounds) {
+    if (ExchangeState.TimeoutRounds >= kLostReplyRounds) {
         ReportConnectionLost();
-        TimeoutRounds = 0;
+        ExchangeState.TimeoutRounds = 0;
     }
 }
 
@@ -313,9 +313,9 @@ void TQELForm::TestReportStopBtnClick()
     // Stop only asks the reader to end: it may be inside its hand-over to this very call.
     StopReaderThread();
     ReportTestTimer->SetEnabled(false);
-    ReplyHandled = 0;
-    TimeoutCount = 0;
-    TimeoutRounds = 0;
+    ExchangeState.ReplyHandled = 0;
+    ExchangeState.TimeoutCount = 0;
+    ExchangeState.TimeoutRounds = 0;
     for (TButton* button : {TestReportStartBtn, TestReportSaveBtn, TestReportClearBtn,
                             TestReportPrintSetupbtn, TestReportToMainTestBtn})
         button->SetEnabled(true);

@@ -160,7 +160,7 @@ void TQELForm::SetAnalogOutputPreset()
         SetAnalogOutputPresetMulti();
         return;
     }
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this))
         return;
     const int format = DAFormat->ItemIndex();
@@ -195,7 +195,7 @@ void TQELForm::SetAnalogOutputPreset()
 
 void TQELForm::SetAnalogOutputPresetMulti()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this))
         return;
     const int format = DAFormat->ItemIndex();
@@ -248,7 +248,7 @@ void TQELForm::SetAnalogOutputChannel(int channel)
         SetAnalogOutputChannelMulti(channel);
         return;
     }
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this) || channel < 1 || channel > kDAChannels2)
         return;
     const int item = DACH[channel]->ItemIndex();
@@ -266,7 +266,7 @@ void TQELForm::SetAnalogOutputChannel(int channel)
 
 void TQELForm::SetAnalogOutputChannelMulti(int channel)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this) || channel < 1 || channel > kDAChannels34)
         return;
     DAChannelCombo = DACH_1[channel];
@@ -294,7 +294,7 @@ void TQELForm::SetAnalogOutputChannelMulti(int channel)
 
 void TQELForm::SetIntegrationOutputTime()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (WithoutOutput(*this))
         return;
     // Only plain digits within their bounds make the time the command carries.

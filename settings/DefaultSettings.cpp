@@ -165,7 +165,7 @@ void AddOpeningSteps(DefaultSequence& steps, bool classOne)
             f.ListItemCodes[row] = 0;
         ClearItemStores(f);
         // The list-measuring item set is built, not the integration set.
-        f.IntegItemSetSent = 1;
+        f.IntegState.IntegItemSetSent = 1;
         f.ConfigureNumericItems();
     });
     steps.push_back([](TQELForm& f) { f.UpdateItemBoxes(0); });
@@ -183,16 +183,16 @@ void AddIntegratorSteps(DefaultSequence& steps)
         f.SetIntegFunction();
     });
     steps.push_back([](TQELForm& f) {
-        f.Integrating = 0;
-        f.IntegStopping = 0;
-        f.IntegItemSetSent = 0;
-        f.IntegFinished = 0;
-        f.IntegStopPolls = 0;
-        f.IntegPollCount = 0;
+        f.IntegState.Integrating = 0;
+        f.IntegState.IntegStopping = 0;
+        f.IntegState.IntegItemSetSent = 0;
+        f.IntegState.IntegFinished = 0;
+        f.IntegState.IntegStopPolls = 0;
+        f.IntegState.IntegPollCount = 0;
         f.SendIntegControl("Reset");
     });
     steps.push_back([](TQELForm& f) {
-        f.IntegElapsedSeconds = 0;
+        f.IntegState.IntegElapsedSeconds = 0;
         for (TDigitReadout* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
             digits->SetValue(0);
         for (TEdit* edit : {f.IntegSetTimeHHEdit, f.IntegSetTimeMMEdit, f.IntegSetTimeSSEdit})
@@ -402,7 +402,7 @@ DefaultSequence ClassesTwoToFourSequence(const TQELForm& form)
         for (size_t kind = 0; kind < kRangeKinds; ++kind) {
             const bool ext = kind >= static_cast<size_t>(RangeInput::Ext1);
             if (part.PeakOver[kind] >= 0 && !(ext && eEdition))
-                f.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 0;
+                f.RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 0;
         }
         f.SetPeakOverJumpRange("Volt");
     });

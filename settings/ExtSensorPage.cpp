@@ -201,7 +201,7 @@ void TQELForm::SetExtSensorRatio(const std::string& kind)
         SetElementExtRatio(SentSettings34[Settings34::ExtRatioElement], kind);
         return;
     }
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass != 2 || WithoutSensors(*this))
         return;
     const bool ext1 = kind == "Ext1";
@@ -221,7 +221,7 @@ void TQELForm::SetExtSensorRatio(const std::string& kind)
 
 void TQELForm::SetElementExtRatio(int element, const std::string& kind)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (element < 0 || element >= kElementSlots)
         return;
     const bool ext1 = kind == "Ext1";
@@ -267,8 +267,8 @@ void TQELForm::SetElementExtRatio(int element, const std::string& kind)
         }
         if (confirmed)
             break;
-        ++RetryCount;
-        if (RetryCount >= 3)
+        ++ExchangeState.RetryCount;
+        if (ExchangeState.RetryCount >= 3)
             return;
     }
     for (int slot = 0; slot < kElementSlots; ++slot)

@@ -65,7 +65,7 @@ void TQELForm::SetIntegMode()
 {
     const int item = IntegMode->ItemIndex();
     if (item < 0 || item >= static_cast<int>(std::size(kModeTokens))) {
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         return;
     }
     SettingExchange mode;
@@ -111,7 +111,7 @@ void TQELForm::SetIntegTimer()
     const std::optional<int> seconds =
         SetTimePart(IntegSetTimeSSEdit->Text().toStdString(), kSecondsLimit.Maximum);
     if (!hours || !minutes || !seconds) {
-        RetryCount = 0;
+        ExchangeState.RetryCount = 0;
         return;
     }
     const int total = *hours * 3600 + *minutes * 60 + *seconds;
@@ -122,7 +122,7 @@ void TQELForm::SetIntegTimer()
     timer.Value = total;
     if (SetAndVerify(timer).End != ExchangeEnd::Confirmed)
         return;
-    IntegSetSeconds = total;
+    IntegState.IntegSetSeconds = total;
 }
 
 void TQELForm::SetIntegButtons(const std::string& state)
@@ -150,7 +150,7 @@ void TQELForm::ColorIntegStatus()
 {
     TLabel* label =
         ModelClass == 1 ? MeasIntegStatusLab : (ModelClass == 2 ? MeasIntegStatusLab1 : MeasIntegStatusLab2);
-    label->SetFontColor((Integrating || IntegStopping) ? clRed : clGray);
+    label->SetFontColor((IntegState.Integrating || IntegState.IntegStopping) ? clRed : clGray);
 }
 
 void TQELForm::IntegModeClick()
@@ -177,7 +177,7 @@ void TQELForm::IntegFuncClick()
     TLabel* nameLabels[] = {IntegDisplay, IntegDisplay1, IntegDisplay2};
     for (int i = 0; i < 3; ++i)
         nameLabels[i]->SetCaption(names[i]);
-    if (!Integrating && !IntegStopping) {
+    if (!IntegState.Integrating && !IntegState.IntegStopping) {
         for (TLabel* unit : {IntegMeasUnit, IntegMeasUnit1, IntegMeasUnit2})
             unit->SetCaption(ampere ? QStringLiteral("mAh") : QStringLiteral("mWh"));
     }
@@ -185,7 +185,7 @@ void TQELForm::IntegFuncClick()
         for (int row = 1; row <= 3; ++row)
             IntegElemAllMeasGrid->SetCells(0, row, names[row - 1]);
     }
-    if (IntegStopping)
+    if (IntegState.IntegStopping)
         ShowIntegValues();
 }
 
@@ -273,6 +273,6 @@ void TQELForm::IntegElementRadioGroupClick()
     IntegMeasViewPanel1->SetVisible(element == kIntegElementAll);
     if (element != kIntegElementAll)
         LoadIntegElementPictures(element);
-    if (IntegStopping)
+    if (IntegState.IntegStopping)
         ShowIntegValues();
 }

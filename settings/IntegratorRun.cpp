@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "link/IoType.h"
+#include "link/Link.h"
 #include "measure/NumericValue.h"
 #include "platform/Clock.h"
 #include "platform/Indicators.h"
@@ -28,7 +28,7 @@ constexpr int kReplyAreaZeroBytes = 5120;
 bool TQELForm::IntegPollAwaitsReply() const
 {
     // A reader thread reads the link and the last command while the turn is the receiver's.
-    return ReaderThread() != nullptr && MeasTimer->Enabled() && ReplyHandled == 0;
+    return ReaderThread() != nullptr && MeasTimer->Enabled() && ExchangeState.ReplyHandled == 0;
 }
 
 void TQELForm::EndIntegrationPoll()
@@ -39,20 +39,20 @@ void TQELForm::EndIntegrationPoll()
     StopReaderThread();
     LedPhase = 0;
     SetMeasureLed("Red");
-    ReplyHandled = 0;
-    TimeoutCount = 0;
-    TimeoutRounds = 0;
-    ReplyInProgress = 0;
-    PendingWaitTicks = 0;
+    ExchangeState.ReplyHandled = 0;
+    ExchangeState.TimeoutCount = 0;
+    ExchangeState.TimeoutRounds = 0;
+    ExchangeState.ReplyInProgress = 0;
+    ExchangeState.PendingWaitTicks = 0;
 }
 
 void TQELForm::IntegStartBtnClick()
 {
-    if (RetryCount >= 3) {
+    if (ExchangeState.RetryCount >= 3) {
         ReportConnectionLost();
         return;
     }
-    if (!Integrating && !IntegStopping && !Measuring && !RunInputsAccepted())
+    if (!IntegState.Integrating && !IntegState.IntegStopping && !Measuring && !RunInputsAccepted())
         return;
     if (IntegMode->ItemIndex() != kModeManual && IntegSetTimeHHEdit->IntValue() == 0 &&
         IntegSetTimeMMEdit->IntValue() == 0 && IntegSetTimeSSEdit->IntValue() == 0) {
@@ -66,18 +66,18 @@ void TQELForm::IntegStartBtnClick()
 
     // A restart during the closing polls also waits while a reader thread is in the exchange.
     if (Measuring || IntegPollAwaitsReply()) {
-        ReplyHandled = 0;
-        IntegActionPending = 1;
-        IntegBtnTimerArmed = 0;
-        PendingIntegStart = 1;
-        PendingIntegStop = 0;
-        PendingIntegReset = 0;
+        ExchangeState.ReplyHandled = 0;
+        IntegState.IntegActionPending = 1;
+        IntegState.IntegBtnTimerArmed = 0;
+        IntegState.PendingIntegStart = 1;
+        IntegState.PendingIntegStop = 0;
+        IntegState.PendingIntegReset = 0;
     } else {
         TestReportItem2->SetEnabled(false);
         WarnRangeTimer->SetEnabled(false);
         if (ListMeasItemScreenSync->Checked())
             ListMeasItemScreenSync->SetChecked(false);
-        if (!Integrating && !IntegStopping && !IntegItemSetSent) {
+        if (!IntegState.Integrating && !IntegState.IntegStopping && !IntegState.IntegItemSetSent) {
             ConfigureNumericItems();
             if (OffLine)
                 return;
@@ -87,7 +87,7 @@ void TQELForm::IntegStartBtnClick()
                 if (OffLine)
                     return;
             }
-        } else if (IntegStopping && !IntegItemSetSent) {
+        } else if (IntegState.IntegStopping && !IntegState.IntegItemSetSent) {
             ConfigureNumericItems();
             if (OffLine)
                 return;
@@ -96,30 +96,21 @@ void TQELForm::IntegStartBtnClick()
 
     // The arms read the run state before the start changes it.
     IntegStartLogArms();
-    if (!IntegActionPending) {
+    if (!IntegState.IntegActionPending) {
         SendIntegControl("Start");
         if (OffLine)
             return;
     }
-    IntegPollCount = (Integrating || IntegStopping) ? 1 : 0;
-    IntegStopPolls = 0;
-    IntegFinished = 0;
-    Integrating = 1;
-    IntegStopping = 0;
-    if (!IntegActionPending) {
-        ReplyHandled = 1;
-        TimeoutCount = 0;
+    IntegState.IntegPollCount = (IntegState.Integrating || IntegState.IntegStopping) ? 1 : 0;
+    IntegState.IntegStopPolls = 0;
+    IntegState.IntegFinished = 0;
+    IntegState.Integrating = 1;
+    IntegState.IntegStopping = 0;
+    if (!IntegState.IntegActionPending) {
+        ExchangeState.ReplyHandled = 1;
+        ExchangeState.TimeoutCount = 0;
     }
-    if (!MeasTimer->Enabled()) {
-        TimeoutRounds = 0;
-        ReplyInProgress = 0;
-        PendingWaitTicks = 0;
-        if (TIdThreadComponent* reader = ReaderThread())
-            reader->Start();
-        LedPhase = 1;
-        MeasTimer->SetEnabled(true);
-        PollSending = 0;
-    }
+    StartPollTimer();
     SetMeasureControlsEnabled();
     ColorIntegStatus();
 }
@@ -127,24 +118,24 @@ void TQELForm::IntegStartBtnClick()
 void TQELForm::IntegStopBtnClick()
 {
     if (Measuring || IntegPollAwaitsReply()) {
-        ReplyHandled = 0;
-        IntegActionPending = 1;
-        IntegBtnTimerArmed = 0;
-        PendingIntegStart = 0;
-        PendingIntegStop = 1;
-        PendingIntegReset = 0;
+        ExchangeState.ReplyHandled = 0;
+        IntegState.IntegActionPending = 1;
+        IntegState.IntegBtnTimerArmed = 0;
+        IntegState.PendingIntegStart = 0;
+        IntegState.PendingIntegStop = 1;
+        IntegState.PendingIntegReset = 0;
     }
-    if (!IntegActionPending) {
+    if (!IntegState.IntegActionPending) {
         SendIntegControl("Stop");
         if (OffLine)
             return;
-        ReplyHandled = 1;
+        ExchangeState.ReplyHandled = 1;
     }
     // The poll asks twice more, so that the final values are read, shown and logged.
-    Integrating = 0;
-    IntegStopping = 1;
-    IntegStopPolls = 0;
-    IntegFinished = 0;
+    IntegState.Integrating = 0;
+    IntegState.IntegStopping = 1;
+    IntegState.IntegStopPolls = 0;
+    IntegState.IntegFinished = 0;
 }
 
 void TQELForm::IntegResetBtnClick()
@@ -155,20 +146,21 @@ void TQELForm::IntegResetBtnClick()
     if (WarnRangeTimer->Enabled())
         WarnRangeTimer->SetEnabled(false);
     // A start still waiting for the poll to halt is replaced by the reset.
-    if (Measuring || IntegActionPending) {
-        ReplyHandled = 0;
-        IntegActionPending = 1;
-        IntegBtnTimerArmed = 0;
-        PendingIntegStart = 0;
-        PendingIntegStop = 0;
-        PendingIntegReset = 1;
+    if (Measuring || IntegState.IntegActionPending) {
+        ExchangeState.ReplyHandled = 0;
+        IntegState.IntegActionPending = 1;
+        IntegState.IntegBtnTimerArmed = 0;
+        IntegState.PendingIntegStart = 0;
+        IntegState.PendingIntegStop = 0;
+        IntegState.PendingIntegReset = 1;
     }
     // Clearing the stop ends the closing polls' countdown: without a measuring run the poll
     // comes to rest here, before the range poll starts again.
-    const bool closingPolls = !Measuring && !IntegActionPending && IntegStopping && MeasTimer->Enabled();
-    Integrating = 0;
-    IntegStopping = 0;
-    IntegItemSetSent = 0;
+    const bool closingPolls =
+        !Measuring && !IntegState.IntegActionPending && IntegState.IntegStopping && MeasTimer->Enabled();
+    IntegState.Integrating = 0;
+    IntegState.IntegStopping = 0;
+    IntegState.IntegItemSetSent = 0;
     IntegResetLogArms();
     if (!Measuring) {
         if (closingPolls)
@@ -179,8 +171,8 @@ void TQELForm::IntegResetBtnClick()
         StoppedWhileIntegrating = 0;
     }
     // The reset command always goes out from the timer.
-    if (!IntegActionPending) {
-        PendingIntegReset = 1;
+    if (!IntegState.IntegActionPending) {
+        IntegState.PendingIntegReset = 1;
         IntegBtnTimer->SetEnabled(true);
     }
     // The instrument's reset sets the averaging of the single-element basic family to 2;
@@ -192,10 +184,10 @@ void TQELForm::IntegResetBtnClick()
         ReportMeasAvgStatusLab->SetCaption(QStringLiteral("AVG-2"));
     }
 
-    IntegPollCount = 0;
-    IntegStopPolls = 0;
-    IntegFinished = 0;
-    IntegElapsedSeconds = 0;
+    IntegState.IntegPollCount = 0;
+    IntegState.IntegStopPolls = 0;
+    IntegState.IntegFinished = 0;
+    IntegState.IntegElapsedSeconds = 0;
     for (TDigitReadout* digits : {IntegTestTimeHH, IntegTestTimeMM, IntegTestTimeSS})
         digits->SetValue(0);
     for (TLabel* value : {IntegMeas, IntegMeas1, IntegMeas2})
@@ -212,7 +204,7 @@ void TQELForm::IntegResetBtnClick()
 
 void TQELForm::SendIntegControl(const std::string& word)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const char* command = ":INTEGRATE:RESET";
     QString state = QStringLiteral("Reset");
     if (word == "Start") {
@@ -232,22 +224,23 @@ void TQELForm::SendIntegControl(const std::string& word)
 void TQELForm::IntegBtnTimerTimer()
 {
     IntegBtnTimer->SetEnabled(false);
-    if (IntegActionPending == 1) {
-        if (PendingIntegStart || PendingIntegStop || PendingIntegReset) {
-            if (IOType == kIoRs232 || IOType == kIoUsb)
-                QELCom->PurgeRead();
-            std::fill_n(ReplyBuffer.begin(), kReplyAreaZeroBytes, 0);
+    if (IntegState.IntegActionPending == 1) {
+        if (IntegState.PendingIntegStart || IntegState.PendingIntegStop || IntegState.PendingIntegReset) {
+            if (ActiveLink)
+                ActiveLink->ClearInput();
+            std::fill_n(ExchangeState.ReplyBuffer.begin(), kReplyAreaZeroBytes, 0);
             ConfigureNumericItems();
             if (OffLine)
                 return;
-            SendIntegControl(PendingIntegStart ? "Start" : (PendingIntegStop ? "Stop" : "Reset"));
-            PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
+            SendIntegControl(IntegState.PendingIntegStart ? "Start"
+                                                          : (IntegState.PendingIntegStop ? "Stop" : "Reset"));
+            IntegState.PendingIntegStart = IntegState.PendingIntegStop = IntegState.PendingIntegReset = 0;
             if (OffLine)
                 return;
-            if (!Measuring && !Integrating && !IntegStopping) {
+            if (!Measuring && !IntegState.Integrating && !IntegState.IntegStopping) {
                 // A reset that replaced a waiting start leaves nothing to poll for.
-                IntegActionPending = 0;
-                IntegBtnTimerArmed = 0;
+                IntegState.IntegActionPending = 0;
+                IntegState.IntegBtnTimerArmed = 0;
                 EndIntegrationPoll();
                 WarnRangeTimer->SetEnabled(true);
                 return;
@@ -268,13 +261,13 @@ void TQELForm::IntegBtnTimerTimer()
         }
         // The turn goes back before the action is cleared: the reader then never sees both clear.
         MeasTimer->SetEnabled(true);
-        ReplyHandled = 1;
-        TimeoutCount = 0;
-        IntegActionPending = 0;
-        IntegBtnTimerArmed = 0;
-    } else if (PendingIntegReset) {
+        ExchangeState.ReplyHandled = 1;
+        ExchangeState.TimeoutCount = 0;
+        IntegState.IntegActionPending = 0;
+        IntegState.IntegBtnTimerArmed = 0;
+    } else if (IntegState.PendingIntegReset) {
         SendIntegControl("Reset");
-        PendingIntegStart = PendingIntegStop = PendingIntegReset = 0;
+        IntegState.PendingIntegStart = IntegState.PendingIntegStop = IntegState.PendingIntegReset = 0;
         if (OffLine)
             return;
         WarnRangeTimer->SetEnabled(true);
@@ -314,22 +307,24 @@ void TQELForm::CheckIntegTimeout()
 {
     if (IntegMode->ItemIndex() != 1)
         return;
-    if (static_cast<unsigned>(IntegElapsedSeconds) < static_cast<unsigned>(IntegSetSeconds))
+    if (static_cast<unsigned>(IntegState.IntegElapsedSeconds) <
+        static_cast<unsigned>(IntegState.IntegSetSeconds))
         return;
     if (IntegStateLab->Caption() == QStringLiteral("Timeout"))
         return;
     IntegStateLab->SetCaption(QStringLiteral("Timeout"));
     SetIntegButtons("Timeout");
-    Integrating = 0;
-    IntegStopping = 1;
-    if (!Measuring && ReplyHandled == 0)
-        ReplyHandled = 1;
+    IntegState.Integrating = 0;
+    IntegState.IntegStopping = 1;
+    if (!Measuring && ExchangeState.ReplyHandled == 0)
+        ExchangeState.ReplyHandled = 1;
 }
 
 std::string TQELForm::FormatIntegElapsed()
 {
-    unsigned seconds = static_cast<unsigned>(IntegElapsedSeconds);
-    if (Integrating || (IntegStopping && IntegStopPolls <= IntegStopPollLimit)) {
+    unsigned seconds = static_cast<unsigned>(IntegState.IntegElapsedSeconds);
+    if (IntegState.Integrating ||
+        (IntegState.IntegStopping && IntegState.IntegStopPolls <= IntegState.IntegStopPollLimit)) {
         IntegTestTimeHH->SetValue(static_cast<int>(seconds / 3600));
         IntegTestTimeMM->SetValue(static_cast<int>(seconds / 60 % 60));
         IntegTestTimeSS->SetValue(static_cast<int>(seconds % 60));

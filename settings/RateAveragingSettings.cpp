@@ -19,7 +19,7 @@ QString AverageText(std::string_view count)
 
 void TQELForm::SetUpdateRate()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 1)
         return;
     // The fastest rate is not used while the test report measures.
@@ -50,7 +50,7 @@ void TQELForm::SetUpdateRate()
 
 void TQELForm::SetRateAutoTimeout()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 1)
         return;
     const int item = ItemOf(Live(UpdateTimeOutSetup));
@@ -65,7 +65,7 @@ void TQELForm::SetRateAutoTimeout()
 
 void TQELForm::SetRateAutoSync()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass < 3)
         return;
     const int item = UpdateTimeOutSyncSetupComboBox->ItemIndex();
@@ -75,7 +75,7 @@ void TQELForm::SetRateAutoSync()
 
 void TQELForm::SetAveragingState()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 1)
         return;
     const int item = ItemOf(Live(AvgState));
@@ -95,7 +95,7 @@ void TQELForm::SetAveragingState()
 
 void TQELForm::SetAveragingType()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 1)
         return;
     const int item = ItemOf(Live(AvgType));
@@ -104,7 +104,7 @@ void TQELForm::SetAveragingType()
 
 void TQELForm::SetAveragingCount()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 1)
         return;
     const int item = ItemOf(Live(AvgCount));
@@ -128,7 +128,7 @@ void TQELForm::SetAveraging()
         SetAveragingCount();
         return;
     }
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     TRadioGroup* formula = Live(THDSetup);
     TRadioGroup* averaging = Live(AVGSetup);
     // Count 1 is refused while a harmonics formula is on, and never used while the test report

@@ -325,7 +325,7 @@ void TQELForm::SetScalingState(const std::string& kind)
 
 void TQELForm::SetElementScalingState(int element, const std::string& kind)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (element < 0 || element >= kElementSlots)
         return;
     const ScalingKind k = KindOf(kind);
@@ -357,7 +357,7 @@ void TQELForm::SetElementScalingState(int element, const std::string& kind)
         if (OffLine)
             return;
         while (reply != expected) {
-            if (RetryCount >= 3)
+            if (ExchangeState.RetryCount >= 3)
                 return;
             SendCommand(command);
             if (OffLine)
@@ -368,7 +368,7 @@ void TQELForm::SetElementScalingState(int element, const std::string& kind)
             reply = ReadReply();
             if (OffLine)
                 return;
-            ++RetryCount;
+            ++ExchangeState.RetryCount;
         }
         for (int slot = 0; slot < kElementSlots; ++slot)
             SentSettings34[Settings34::Scaling(slot, k.State)] = on ? 1 : 0;
@@ -392,7 +392,7 @@ void TQELForm::ShowScalingState(int element, const std::string& kind)
 
 void TQELForm::SetPtCtRatio(const std::string& kind)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     const bool pt = kind == "PT";
     TEdit* edit = Live(pt ? PTEdit : CTEdit);
     // An empty ratio (a file that holds none) shows the ratio the instrument keeps.
@@ -421,7 +421,7 @@ void TQELForm::SetScalingRatio(const std::string& kind)
         SetElementScalingRatio(SentSettings34[Settings34::ScalingElement], kind);
         return;
     }
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass != 2 || WithoutScaling(*this))
         return;
     const ScalingKind k = KindOf(kind);
@@ -441,7 +441,7 @@ void TQELForm::SetScalingRatio(const std::string& kind)
 
 void TQELForm::SetElementScalingRatio(int element, const std::string& kind)
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (element < 0 || element >= kElementSlots)
         return;
     const ScalingKind k = KindOf(kind);

@@ -15,8 +15,8 @@ public:
     void Send(const std::string& command) override { m_form.SendCommand(command); }
     std::string Read() override { return m_form.ReadReply(); }
     bool OffLine() const override { return m_form.OffLine != 0; }
-    int RetryCount() const override { return m_form.RetryCount; }
-    void SetRetryCount(int count) override { m_form.RetryCount = count; }
+    int RetryCount() const override { return m_form.ExchangeState.RetryCount; }
+    void SetRetryCount(int count) override { m_form.ExchangeState.RetryCount = count; }
     void Pause(int ms) override { Sleep(ms); }
 
 private:

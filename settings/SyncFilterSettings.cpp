@@ -136,7 +136,7 @@ void TQELForm::SetThdMode()
 
 void TQELForm::SetHarmonicsOrder()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass == 1)
         return;
     TEdit* edit = Live(HarmOrderSetupEdit);
@@ -154,7 +154,7 @@ void TQELForm::SetHarmonicsOrder()
 
 void TQELForm::SetHarmonicsPllSource()
 {
-    RetryCount = 0;
+    ExchangeState.RetryCount = 0;
     if (ModelClass < 3)
         return;
     const int item = HarmSyncStepComboBox->ItemIndex();

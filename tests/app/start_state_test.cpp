@@ -80,8 +80,8 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
 
     EXPECT_EQ(f.NumericItemList[0], 8);
     EXPECT_EQ(f.NumericItemList2[0], 10);
-    EXPECT_EQ(f.IntegStopPollLimit, 2);
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.IntegState.IntegStopPollLimit, 2);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_EQ(f.LogName, "Temp_ListMeas");
     EXPECT_EQ(f.LogState.LogInterval, 1);
     EXPECT_EQ(f.LogState.ListLogPart, 1);
@@ -99,7 +99,7 @@ TEST_F(StartStateTest, WindowComesUpDisconnectedWithTheClassOneLayout)
         bool marked = entry == 6 || entry == 12 || entry == 18 || entry == 25 || entry == 31 || entry == 37 ||
                       entry == 44 || entry == 51 || entry == 57 || entry == 76 || entry == 83 ||
                       entry == 89 || entry == 109 || entry == 116 || entry == 136 || entry == 143;
-        EXPECT_EQ(f.RangeSkipFlags[entry], marked ? 1 : 0) << entry;
+        EXPECT_EQ(f.RangeState.RangeSkipFlags[entry], marked ? 1 : 0) << entry;
     }
     EXPECT_TRUE(f.VoltRangeConfig->Checked(5));
     EXPECT_TRUE(f.CurrentRangeConfig->Checked(11));
@@ -172,13 +172,13 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.LogName = "Run";
     f.TrendPointCount = 7;
     f.SentSettings34[Settings34::SentCurrentRange] = 9;
-    f.LastCommand = ":NUMERIC:VALUE?";
+    f.ExchangeState.LastCommand = ":NUMERIC:VALUE?";
     // What it puts back.
     f.HighCurrentModel = 1;
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     f.OffLine = 1;
     f.Measuring = 1;
-    f.ReplyHandled = 1;
+    f.ExchangeState.ReplyHandled = 1;
     f.BulkSend = 1;
     f.NumericItemList[0] = 20;
     f.NumericItemList2[3] = 40;
@@ -186,15 +186,15 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     f.ItemStore.ItemMax[3] = 5;
     f.SentSettings1[Settings1::SentVoltAuto] = 4;
     f.SentSettings2[Settings2::SentDisplayPage] = 8;
-    f.RangeSkipFlags[RangeSkip1::VoltKeep + 5] = 0;
-    f.RangeSkipFlags[RangeSkip1::VoltKeep] = 1;
-    f.RangeSettleTarget = 4;
+    f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep + 5] = 0;
+    f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep] = 1;
+    f.RangeState.RangeSettleTarget = 4;
     f.CalCoefficients.Ext2[1][3].ZeroCode = 17;
-    f.ReplyBuffer[100] = 7;
-    f.ReplyLength = 300;
+    f.ExchangeState.ReplyBuffer[100] = 7;
+    f.ExchangeState.ReplyLength = 300;
     f.WaveVoltUnit[1] = "mV";
-    f.IntegStopPollLimit = 9;
-    f.Integrating = 1;
+    f.IntegState.IntegStopPollLimit = 9;
+    f.IntegState.Integrating = 1;
     f.LogState.LogInterval = 60;
     f.ReportStats2.ReportSum[4] = 2.5;
     f.ReportRun.ReportElapsedText = "1:2:3";
@@ -213,13 +213,13 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.LogName, "Run");
     EXPECT_EQ(f.TrendPointCount, 7);
     EXPECT_EQ(f.SentSettings34[Settings34::SentCurrentRange], 9);
-    EXPECT_EQ(f.LastCommand, ":NUMERIC:VALUE?");
+    EXPECT_EQ(f.ExchangeState.LastCommand, ":NUMERIC:VALUE?");
 
     EXPECT_EQ(f.HighCurrentModel, 0);
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_EQ(f.Measuring, 0);
-    EXPECT_EQ(f.ReplyHandled, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
     EXPECT_EQ(f.BulkSend, 0);
     EXPECT_EQ(f.NumericItemList[0], 8);
     EXPECT_EQ(f.SentNumericItems[0], 8);
@@ -229,15 +229,15 @@ TEST_F(StartStateTest, ResetPutsTheRunStateBackAndKeepsTheIdentification)
     EXPECT_EQ(f.ItemStore.ItemMax[3], 0);
     EXPECT_EQ(f.SentSettings1[Settings1::SentVoltAuto], 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentDisplayPage], 0);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep + 5], 1);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep + 5], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_EQ(f.CalCoefficients.Ext2[1][3].ZeroCode, 0x8000);
-    EXPECT_EQ(f.ReplyBuffer[100], 0);
-    EXPECT_EQ(f.ReplyLength, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyBuffer[100], 0);
+    EXPECT_EQ(f.ExchangeState.ReplyLength, 0);
     EXPECT_EQ(f.WaveVoltUnit[1], "V");
-    EXPECT_EQ(f.IntegStopPollLimit, 2);
-    EXPECT_EQ(f.Integrating, 0);
+    EXPECT_EQ(f.IntegState.IntegStopPollLimit, 2);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
     EXPECT_EQ(f.LogState.LogInterval, 1);
     EXPECT_EQ(f.ReportStats2.ReportSum[4], 0);
     EXPECT_EQ(f.ReportRun.ReportElapsedText, "");

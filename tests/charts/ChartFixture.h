@@ -53,7 +53,7 @@ protected:
         TQELForm& f = *form;
         f.WaveElement = element;
         f.ReplyRejected = 0;
-        f.ReplyText =
+        f.ExchangeState.ReplyText =
             sim::HarmonicsReplyOfTexts(f.ModelClass, f.ModelClass >= 3 ? element : 0, volt, current);
         f.ProcessHarmonicsReply();
     }
@@ -66,8 +66,8 @@ protected:
         const int part = cls >= 3 ? element : 0;
         std::string block = sim::WaveBlock(cls, part, true, volt, sim::Link::Serial) +
                             sim::WaveBlock(cls, part, false, current, sim::Link::Serial) + "\r\n";
-        std::copy(block.begin(), block.end(), f.ReplyBuffer.begin());
-        f.ReplyLength = static_cast<int>(block.size());
+        std::copy(block.begin(), block.end(), f.ExchangeState.ReplyBuffer.begin());
+        f.ExchangeState.ReplyLength = static_cast<int>(block.size());
         f.WaveElement = element;
         f.ProcessWaveformReply();
     }

@@ -83,8 +83,10 @@ TEST_P(WaveformRun, ThePlottedPeakIsTheSimulatorsAmplitude)
     const double voltStep = session->Instrument.WaveVoltsPerCode(0);
     const double ampStep = session->Instrument.WaveMilliampsPerCode(0) / 1000.0;
     ASSERT_GT(voltStep, 0);
-    const CalEntry volt = CalEntryOrDefault(f.CalCoefficients, 0, CalInputKind::Volt, f.RangeIndex[0]);
-    const CalEntry amp = CalEntryOrDefault(f.CalCoefficients, 0, CalInputKind::Current, f.RangeIndex[1]);
+    const CalEntry volt =
+        CalEntryOrDefault(f.CalCoefficients, 0, CalInputKind::Volt, f.RangeState.RangeIndex[0]);
+    const CalEntry amp =
+        CalEntryOrDefault(f.CalCoefficients, 0, CalInputKind::Current, f.RangeState.RangeIndex[1]);
     EXPECT_EQ(f.VoltChart->Series(0)->Count(), samples);
     EXPECT_NEAR(Peak(f.VoltChart), (32768 + voltCodes - volt.ZeroCode) * volt.PositiveGain * voltStep,
                 voltStep);
@@ -346,7 +348,7 @@ TEST_F(ChartsRun, AChartHiddenDuringARunShowsSavesAndPrintsTheSamePointsAsOneOnS
     PressStart();
     ASSERT_TRUE(WaitUntil([&] {
         return CountOf(":RECALL:PROCESSOR:AD:CURRENT?") >= 2 && CountOf(":RECALL:THD:ALL?") >= 2 &&
-               f.ReplyMode == 0;
+               f.ExchangeState.ReplyMode == 0;
     })) << State();
     f.MeasItemStopBtn->Click();
     PumpEvents(50);

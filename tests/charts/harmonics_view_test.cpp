@@ -249,7 +249,7 @@ TEST_F(HarmonicsView, ClassFourPairsElementOneWithThreeAndIgnoresElementTwo)
     // The reply polled for the missing element 2 changes nothing and is not rejected.
     auto before = f.HarmVoltText;
     f.WaveElement = 1;
-    f.ReplyText = sim::HarmonicsReplyOfTexts(3, 1, {"9.0"}, {"9.0"});
+    f.ExchangeState.ReplyText = sim::HarmonicsReplyOfTexts(3, 1, {"9.0"}, {"9.0"});
     f.ProcessHarmonicsReply();
     EXPECT_EQ(f.ReplyRejected, 0);
     EXPECT_EQ(f.HarmVoltText, before);
@@ -266,7 +266,7 @@ TEST_F(HarmonicsView, TheThirdRejectionInARowLetsThePollGoOn)
         SCOPED_TRACE(attempt);
         f.WaveElement = 1;
         f.ReplyRejected = 0;
-        f.ReplyText = foreign;
+        f.ExchangeState.ReplyText = foreign;
         f.ProcessHarmonicsReply();
         EXPECT_EQ(f.ReplyRejected, attempt == 3 ? 0 : 1);
     }
@@ -274,7 +274,7 @@ TEST_F(HarmonicsView, TheThirdRejectionInARowLetsThePollGoOn)
     // An accepted reply starts the count again.
     HarmonicsReply(1, {"1.0"}, {"1.0"});
     EXPECT_EQ(f.HarmonicsRejections, 0);
-    f.ReplyText = "";
+    f.ExchangeState.ReplyText = "";
     f.ProcessHarmonicsReply();
     EXPECT_EQ(f.ReplyRejected, 1);
 }

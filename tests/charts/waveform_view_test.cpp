@@ -50,8 +50,8 @@ TEST_P(WaveformViewTable, RowsTitlesAndColoursOfTheFourCharts)
     Layout(c.ModelClass);
     PresetRows(f);
     // The new points: 1000 codes above the zero code at 1 mV per code, 500 below at 2 uA per code.
-    f.AdVoltScale = 0.001;
-    f.AdCurrentScale = 0.002;
+    f.RangeState.AdVoltScale = 0.001;
+    f.RangeState.AdCurrentScale = 0.002;
     SetVoltText(0, "230.00 V");
     SetVoltText(1, "Error");
     SetVoltText(2, "1.2345 kV");
@@ -107,7 +107,7 @@ TEST_F(WaveformView, ClassOneKeepsThePointsAReplyDoesNotCover)
     TQELForm& f = *form;
     Layout(1);
     PresetRows(f);
-    f.AdVoltScale = 0.001;
+    f.RangeState.AdVoltScale = 0.001;
     SetVoltText(0, "230.00 V");
     WaveformReply(0, std::vector<uint16_t>(481, 32768 + 1000), std::vector<uint16_t>(481, 32768));
     EXPECT_DOUBLE_EQ(f.WaveVolt[0][480], 1.0);

@@ -82,7 +82,7 @@ protected:
     // Ends a range settle (a new crest factor may start one) as a page change does.
     void EndRangeSettle()
     {
-        if (form->RangeSettling)
+        if (form->RangeState.RangeSettling)
             form->QELPageChange();
     }
 
@@ -90,10 +90,10 @@ protected:
     // Returns the ticks it took; a load that started no settle leaves the panel up and gives 0.
     int EndLoadSettle()
     {
-        if (!form->RangeSettling || !form->LoadParaPanel->Visible())
+        if (!form->RangeState.RangeSettling || !form->LoadParaPanel->Visible())
             return 0;
         int ticks = 0;
-        while (ticks < kMostSettleTicks && form->RangeSettling && !form->OffLine) {
+        while (ticks < kMostSettleTicks && form->RangeState.RangeSettling && !form->OffLine) {
             form->WarnRangeTimerTimer();
             ++ticks;
         }

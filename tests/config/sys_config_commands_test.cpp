@@ -35,13 +35,15 @@ protected:
             state += std::to_string(value) + ",";
         for (int value : form->SentSettings34)
             state += std::to_string(value) + ",";
-        for (int value : form->RangeSkipFlags)
+        for (int value : form->RangeState.RangeSkipFlags)
             state += std::to_string(value) + ",";
         for (int value : form->ListItemCodes)
             state += std::to_string(value) + ",";
-        state += std::to_string(form->ListItemCount) + "," + std::to_string(form->ConfigVoltRange) + "," +
-                 std::to_string(form->ConfigCurrentRange) + "," + std::to_string(form->PreLoadVoltRange) +
-                 "," + std::to_string(form->PreLoadCurrentRange);
+        state += std::to_string(form->ListItemCount) + "," +
+                 std::to_string(form->RangeState.ConfigVoltRange) + "," +
+                 std::to_string(form->RangeState.ConfigCurrentRange) + "," +
+                 std::to_string(form->RangeState.PreLoadVoltRange) + "," +
+                 std::to_string(form->RangeState.PreLoadCurrentRange);
         return state;
     }
     // A file the connected instrument takes, saved from the page as it stands.

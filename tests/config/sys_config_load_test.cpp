@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(EndLoadSettle(), form->ModelName == "QEL-4201E" ? 2 : 5);
         EXPECT_FALSE(form->LoadParaPanel->Visible());
         EXPECT_TRUE(form->QELPage->Enabled());
-        EXPECT_EQ(form->RangeSettling, 0);
+        EXPECT_EQ(form->RangeState.RangeSettling, 0);
         return log;
     }
     // A fresh window connected to the same instrument, its settings page shown: what the page shows
@@ -339,11 +339,11 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     // The current input is the page's choice, which the file left on the current input.
     EXPECT_EQ(ranges(log), (Lines{":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 60.0V", ":VOLTAGE:RANGE?",
                                   ":CURRENT:RANGE?", ":CURRENT:RANGE 10.0mA", ":CURRENT:RANGE?"}));
-    EXPECT_EQ(f.ConfigVoltRange, 2);
-    EXPECT_EQ(f.PreLoadVoltRange, 4);
+    EXPECT_EQ(f.RangeState.ConfigVoltRange, 2);
+    EXPECT_EQ(f.RangeState.PreLoadVoltRange, 4);
     EXPECT_EQ(cache[Settings2::SentVoltRange], 2);
-    EXPECT_EQ(f.ConfigCurrentRange, 1);
-    EXPECT_EQ(f.PreLoadCurrentRange, 2);
+    EXPECT_EQ(f.RangeState.ConfigCurrentRange, 1);
+    EXPECT_EQ(f.RangeState.PreLoadCurrentRange, 2);
     EXPECT_EQ(cache[Settings2::SentExt1Range], 1);
     EXPECT_FALSE(f.VoltAutoCheckBox1->Checked());
 
@@ -359,10 +359,10 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     EXPECT_EQ(ranges(log), (Lines{":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?",
                                   ":CURRENT:RANGE 10.0000A", ":CURRENT:RANGE?"}));
     EXPECT_TRUE(f.VoltAutoCheckBox1->Checked());
-    EXPECT_EQ(f.ConfigVoltRange, 0);
-    EXPECT_EQ(f.PreLoadVoltRange, 5);
-    EXPECT_EQ(f.ConfigCurrentRange, 11);
-    EXPECT_EQ(f.PreLoadCurrentRange, 5);
+    EXPECT_EQ(f.RangeState.ConfigVoltRange, 0);
+    EXPECT_EQ(f.RangeState.PreLoadVoltRange, 5);
+    EXPECT_EQ(f.RangeState.ConfigCurrentRange, 11);
+    EXPECT_EQ(f.RangeState.PreLoadCurrentRange, 5);
     EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
 
     // The same word with the instrument on auto range (its fixed range another): auto goes off, the
@@ -376,8 +376,8 @@ TEST_F(SysConfigLoad, TheFileRangesAreLeftForTheBulkApplyWithTheInstrumentsRange
     log = load("Auto", "20A", "CF6");
     EXPECT_EQ(ranges(log), (Lines{":CURRENT:AUTO 0", ":CURRENT:AUTO?", ":CURRENT:RANGE?",
                                   ":CURRENT:RANGE 10.0000A", ":CURRENT:RANGE?"}));
-    EXPECT_EQ(f.ConfigCurrentRange, 11);
-    EXPECT_EQ(f.PreLoadCurrentRange, 3);
+    EXPECT_EQ(f.RangeState.ConfigCurrentRange, 11);
+    EXPECT_EQ(f.RangeState.PreLoadCurrentRange, 3);
     EXPECT_EQ(cache[Settings2::SentCurrentRange], 11);
 }
 
@@ -408,7 +408,7 @@ TEST_F(SysConfigLoad, OnlyASetTimeWithinItsBoundsGoesToTheInstrument)
         EXPECT_EQ(form->OffLine, 0);
         EXPECT_TRUE(MessageBoxes::Texts().empty());
     }
-    EXPECT_EQ(form->IntegSetSeconds, 3723);
+    EXPECT_EQ(form->IntegState.IntegSetSeconds, 3723);
 }
 
 TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
@@ -431,7 +431,7 @@ TEST_F(SysConfigLoad, ALostLinkEndsTheLoadAtOnce)
     EXPECT_FALSE(f.LoadParaPanel->Visible());
     EXPECT_TRUE(f.QELPage->Enabled());
     EXPECT_EQ(f.LoadingConfig, 0);
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
 }
 

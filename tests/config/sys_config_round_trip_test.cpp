@@ -311,9 +311,9 @@ TEST_F(SysConfigRoundTrip, ClassOne)
     CheckRangesUnderEachCrestFactor(
         f.CFSetup, {0, 1},
         {{nullptr, nullptr, RangeInput::Voltage, f.VoltAutoCheckBox, f.VoltRange,
-          &cache[Settings1::SentVoltRange], &f.ConfigVoltRange},
+          &cache[Settings1::SentVoltRange], &f.RangeState.ConfigVoltRange},
          {nullptr, nullptr, RangeInput::Current, f.CurrentAutoCheckBox, f.CurrentRange,
-          &cache[Settings1::SentCurrentRange], &f.ConfigCurrentRange}});
+          &cache[Settings1::SentCurrentRange], &f.RangeState.ConfigCurrentRange}});
     CheckFrame();
 }
 
@@ -370,13 +370,13 @@ TEST_F(SysConfigRoundTrip, ClassTwo)
     CheckRangesUnderEachCrestFactor(
         f.CFSetup1, {0, 1, 2},
         {{"VoltagePeakOver", f.VoltPeakOver, RangeInput::Voltage, f.VoltAutoCheckBox1, f.VoltRange1,
-          &cache[Settings2::SentVoltRange], &f.ConfigVoltRange},
+          &cache[Settings2::SentVoltRange], &f.RangeState.ConfigVoltRange},
          {"CurrentPeakOver", f.CurrentPeakOver, RangeInput::Current, f.CurrentAutoCheckBox1, f.CurrentRange1,
-          &cache[Settings2::SentCurrentRange], &f.ConfigCurrentRange, 0},
+          &cache[Settings2::SentCurrentRange], &f.RangeState.ConfigCurrentRange, 0},
          {"Ext1PeakOver", f.Ext1PeakOver, RangeInput::Ext1, f.CurrentAutoCheckBox1, f.Ext1Range,
-          &cache[Settings2::SentExt1Range], &f.ConfigCurrentRange, 1},
+          &cache[Settings2::SentExt1Range], &f.RangeState.ConfigCurrentRange, 1},
          {"Ext2PeakOver", f.Ext2PeakOver, RangeInput::Ext2, f.CurrentAutoCheckBox1, f.Ext2Range,
-          &cache[Settings2::SentExt2Range], &f.ConfigCurrentRange, 2}});
+          &cache[Settings2::SentExt2Range], &f.RangeState.ConfigCurrentRange, 2}});
     CheckFrame();
 }
 
@@ -412,9 +412,9 @@ TEST_F(SysConfigRoundTrip, TheEEdition)
     CheckRangesUnderEachCrestFactor(
         f.CFSetup1, {1, 2, 0},
         {{"VoltagePeakOver", f.VoltPeakOver, RangeInput::Voltage, f.VoltAutoCheckBox1, f.VoltRange1,
-          &cache[Settings2::SentVoltRange], &f.ConfigVoltRange},
+          &cache[Settings2::SentVoltRange], &f.RangeState.ConfigVoltRange},
          {"CurrentPeakOver", f.CurrentPeakOver, RangeInput::Current, f.CurrentAutoCheckBox1, f.CurrentRange1,
-          &cache[Settings2::SentCurrentRange], &f.ConfigCurrentRange, 2}});
+          &cache[Settings2::SentCurrentRange], &f.RangeState.ConfigCurrentRange, 2}});
     CheckFrame();
 }
 
@@ -527,13 +527,13 @@ TEST_P(SysConfigRoundTripMulti, ClassesThreeAndFour)
     CheckRangesUnderEachCrestFactor(
         f.CFSetup1, {0, 1, 2},
         {{"VoltPeakOver", f.VoltPeakOver, RangeInput::Voltage, f.VoltAutoCheckBox1, f.VoltRange2,
-          &cache[Settings34::SentVoltRange], &f.ConfigVoltRange},
+          &cache[Settings34::SentVoltRange], &f.RangeState.ConfigVoltRange},
          {"CurrentPeakOver", f.CurrentPeakOver, RangeInput::Current, f.CurrentAutoCheckBox1, f.CurrentRange2,
-          &cache[Settings34::SentCurrentRange], &f.ConfigCurrentRange, 0},
+          &cache[Settings34::SentCurrentRange], &f.RangeState.ConfigCurrentRange, 0},
          {"Ext1PeakOver", f.Ext1PeakOver, RangeInput::Ext1, f.CurrentAutoCheckBox1, f.Ext1Range,
-          &cache[Settings34::SentExt1Range], &f.ConfigCurrentRange, 1},
+          &cache[Settings34::SentExt1Range], &f.RangeState.ConfigCurrentRange, 1},
          {"Ext2PeakOver", f.Ext2PeakOver, RangeInput::Ext2, f.CurrentAutoCheckBox1, f.Ext2Range,
-          &cache[Settings34::SentExt2Range], &f.ConfigCurrentRange, 2}});
+          &cache[Settings34::SentExt2Range], &f.RangeState.ConfigCurrentRange, 2}});
     CheckFrame();
 }
 

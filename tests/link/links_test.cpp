@@ -38,9 +38,9 @@ TEST_P(LinkTableTest, CommandAndQueryGoOutAndTheReplyComesBack)
     session->Instrument.ClearLog();
     form->SendCommand("*CLS");
     form->SendCommand(":SYSTem:FIRMware:DATE?");
-    EXPECT_EQ(form->LastCommand, ":SYSTEM:FIRMWARE:DATE?");
+    EXPECT_EQ(form->ExchangeState.LastCommand, ":SYSTEM:FIRMWARE:DATE?");
     EXPECT_EQ(form->ReadReply(), "20200814");
-    EXPECT_EQ(form->ReplyText, "20200814");
+    EXPECT_EQ(form->ExchangeState.ReplyText, "20200814");
     EXPECT_EQ(session->Log(), (Lines{"*CLS", ":SYSTem:FIRMware:DATE?"}));
     EXPECT_EQ(form->OffLine, 0);
 }
@@ -112,7 +112,7 @@ TEST_P(LinkTableTest, LostLinkTakesTheProgramOffLineWithOneMessage)
     EXPECT_EQ(form->Caption(), "Tessivar");
     EXPECT_FALSE(form->MeasItemStartBtn->isEnabled());
     EXPECT_TRUE(form->ConnectionSettingItem1->Enabled());
-    EXPECT_EQ(form->LastCommand, "");
+    EXPECT_EQ(form->ExchangeState.LastCommand, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LinkTableTest,
@@ -143,19 +143,19 @@ TEST_F(LinkTest, SendCommandPausesAsThePacingTableSays)
                  {":NUMERIC:VALUE?", 0, 1, 1, 1, 0, 0}};
     for (const Case& c : cases) {
         form->BulkSend = c.Bulk;
-        form->PollSending = c.Poll;
+        form->ExchangeState.PollSending = c.Poll;
         form->TestReportMode = c.Report;
         form->Measuring = c.Measuring;
-        form->RetryCount = c.Retry;
+        form->ExchangeState.RetryCount = c.Retry;
         uint32_t start = GetTickCount();
         form->SendCommand(c.Command);
         int took = static_cast<int>(GetTickCount() - start);
         EXPECT_GE(took, c.Pause) << c.Command;
         EXPECT_LT(took, c.Pause + 250) << c.Command;
     }
-    EXPECT_EQ(form->LastCommand, ":NUMERIC:VALUE?");
+    EXPECT_EQ(form->ExchangeState.LastCommand, ":NUMERIC:VALUE?");
     form->Measuring = 0;
-    form->PollSending = 0;
+    form->ExchangeState.PollSending = 0;
 }
 
 TEST_F(LinkTest, EmptyOrMultiLineCommandsAreNotSent)
@@ -173,7 +173,7 @@ TEST_F(LinkTest, EmptyOrMultiLineCommandsAreNotSent)
     SetTimeScale(scale);
     form->SendCommand("*CLS\r\n:HOLD ON");
     form->SendCommand(":HOLD OFF\n");
-    EXPECT_EQ(form->LastCommand, "*CLS");
+    EXPECT_EQ(form->ExchangeState.LastCommand, "*CLS");
     EXPECT_EQ(session->Log(), Lines{"*CLS"});
 }
 
@@ -198,7 +198,7 @@ TEST_F(LinkTest, RepliesAreCompletedToTheirTerminator)
     form->SendCommand(query);
     uint32_t start = GetTickCount();
     EXPECT_EQ(form->ReadReply(), "20200814");
-    EXPECT_EQ(form->ReplyText, "");
+    EXPECT_EQ(form->ExchangeState.ReplyText, "");
     EXPECT_GE(GetTickCount() - start, 200u);
 
     // Nothing at all: an empty reply at once, without the completion reads (200 program ms). The

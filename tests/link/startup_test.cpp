@@ -463,7 +463,7 @@ TEST_F(StartupTest, AHeaderNameWrongAtStartUpIsSentAgainAtTheNextSetUp)
     ASSERT_EQ(form->Connected, 1);
     session->Instrument.ClearLog();
     // The start-up's list again: only the position it could not verify goes out.
-    form->IntegItemSetSent = 1;
+    form->IntegState.IntegItemSetSent = 1;
     form->ConfigureNumericItems();
     Lines items;
     for (const std::string& line : session->Log())
@@ -495,7 +495,7 @@ TEST_F(StartupTest, HeaderWithTooFewNamesIsAskedAgain)
     session->Connect(*form);
     Lines log = session->Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), ":NUMERIC:HEADER?"), 2);
-    EXPECT_EQ(form->RetryCount, 0); // the records after it reset the counter
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0); // the records after it reset the counter
     EXPECT_EQ(form->Connected, 1);
 }
 

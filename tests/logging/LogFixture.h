@@ -99,24 +99,24 @@ protected:
     void StartInteg()
     {
         TQELForm& f = *form;
-        const bool restart = f.Integrating || f.IntegStopping;
+        const bool restart = f.IntegState.Integrating || f.IntegState.IntegStopping;
         f.IntegStartLogArms();
-        f.IntegPollCount = restart ? 1 : 0;
-        f.Integrating = 1;
-        f.IntegStopping = 0;
+        f.IntegState.IntegPollCount = restart ? 1 : 0;
+        f.IntegState.Integrating = 1;
+        f.IntegState.IntegStopping = 0;
         f.IntegStateLab->SetCaption("Running");
     }
     // A numeric poll sent: the integration counts its polls up to 3.
     void Poll()
     {
         TQELForm& f = *form;
-        if (f.Integrating && !f.IntegStopping && f.IntegPollCount < 3)
-            ++f.IntegPollCount;
+        if (f.IntegState.Integrating && !f.IntegState.IntegStopping && f.IntegState.IntegPollCount < 3)
+            ++f.IntegState.IntegPollCount;
     }
     void StopInteg(const char* state = "Stop")
     {
-        form->Integrating = 0;
-        form->IntegStopping = 1;
+        form->IntegState.Integrating = 0;
+        form->IntegState.IntegStopping = 1;
         form->IntegStateLab->SetCaption(state);
     }
     // The reply after the stop's last polls ends the integration.
@@ -131,10 +131,10 @@ protected:
     void ResetInteg()
     {
         TQELForm& f = *form;
-        f.Integrating = 0;
-        f.IntegStopping = 0;
+        f.IntegState.Integrating = 0;
+        f.IntegState.IntegStopping = 0;
         f.IntegResetLogArms();
-        f.IntegPollCount = 0;
+        f.IntegState.IntegPollCount = 0;
         f.IntegStateLab->SetCaption("Reset");
     }
     void Tick(const QDateTime& moment)

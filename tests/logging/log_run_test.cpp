@@ -51,7 +51,7 @@ protected:
     [[nodiscard]] ::testing::AssertionResult StartIntegrationOnly()
     {
         form->IntegStartBtn->Click();
-        if (form->Integrating != 1)
+        if (form->IntegState.Integrating != 1)
             return ::testing::AssertionFailure() << "the integration did not start: " << Texts();
         return ::testing::AssertionSuccess();
     }
@@ -204,7 +204,7 @@ TEST_F(LogRun, AnIntegrationLogHoldsTheFixedIntegratedValuesOfEveryGroup)
     f.IntegMode->SetItemIndex(0);
     ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 2; })) << State();
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; }));
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
 
@@ -242,10 +242,12 @@ TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
     TQELForm& f = *form;
     f.IntegMode->SetItemIndex(0);
     ASSERT_TRUE(StartIntegrationOnly());
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 1 && f.ReplyHandled == 1; })) << State();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.IntegState.IntegPollCount >= 1 && f.ExchangeState.ReplyHandled == 1;
+    })) << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << State();
-    EXPECT_LT(f.IntegPollCount, 3);
+    EXPECT_LT(f.IntegState.IntegPollCount, 3);
     EXPECT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); }, 3000))
         << "stop requested " << int(f.LogState.LogStopRequested) << ", integration stop "
         << int(f.LogState.IntegLogStop);
@@ -270,7 +272,7 @@ TEST_F(LogRun, AnIntegrationStoppedAtOnceLeavesTheNextRunsLogsWhole)
 
     f.MeasItemStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
 
@@ -297,7 +299,7 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
     ASSERT_TRUE(f.VoltAutoCheckBox1->Checked());
     ASSERT_TRUE(f.CurrentAutoCheckBox1->Checked());
     // No range has been reported yet: the recall of an auto range gives no scale.
-    f.AdVoltScale = f.AdCurrentScale = 0;
+    f.RangeState.AdVoltScale = f.RangeState.AdCurrentScale = 0;
     f.LogFormat->SetItemIndex(1);
     f.VoltCurrentGraph->SetChecked(true);
     f.IntegMode->SetItemIndex(0);
@@ -313,8 +315,8 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
                std::any_of(current.begin(), current.end(), [](double v) { return v != 0; });
     };
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.ListLogRecordNo >= 2 && drawn(); })) << State();
-    EXPECT_GT(f.AdVoltScale, 0);
-    EXPECT_GT(f.AdCurrentScale, 0);
+    EXPECT_GT(f.RangeState.AdVoltScale, 0);
+    EXPECT_GT(f.RangeState.AdCurrentScale, 0);
     f.MeasItemStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return f.LogState.LogFileKind == 0; })) << State();
 
@@ -330,7 +332,7 @@ TEST_F(LogRun, AWaveformLoggedWhileIntegratingFollowsTheReportedRanges)
     EXPECT_GT(voltPoints, 100) << wave[7];
     EXPECT_GT(currentPoints, 100) << wave[7];
 
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << State();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.LogTimer->Enabled(); })) << State();
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << Texts();

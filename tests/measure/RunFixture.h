@@ -92,10 +92,13 @@ protected:
     {
         TQELForm& f = *form;
         return "ticks " + std::to_string(ticks) + ", off-line " + std::to_string(f.OffLine) + ", timer " +
-               std::to_string(f.MeasTimer->Enabled()) + ", handled " + std::to_string(f.ReplyHandled) +
-               ", mode " + std::to_string(f.ReplyMode) + ", retries " + std::to_string(f.RetryCount) +
-               ", timeouts " + std::to_string(f.TimeoutCount) + "/" + std::to_string(f.TimeoutRounds) +
-               ", last " + f.LastCommand + ", text [" + f.ReplyText.substr(0, 60) + "], boxes: " + Texts();
+               std::to_string(f.MeasTimer->Enabled()) + ", handled " +
+               std::to_string(f.ExchangeState.ReplyHandled) + ", mode " +
+               std::to_string(f.ExchangeState.ReplyMode) + ", retries " +
+               std::to_string(f.ExchangeState.RetryCount) + ", timeouts " +
+               std::to_string(f.ExchangeState.TimeoutCount) + "/" +
+               std::to_string(f.ExchangeState.TimeoutRounds) + ", last " + f.ExchangeState.LastCommand +
+               ", text [" + f.ExchangeState.ReplyText.substr(0, 60) + "], boxes: " + Texts();
     }
 
     int ticks = 0;

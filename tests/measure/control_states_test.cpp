@@ -41,8 +41,8 @@ TEST_P(ControlStates, FollowTheRunState)
                  form->InsertItemBtn, form->DelItemBtn, form->GraphGroupBox, form->LogGroupBox})
             control->setEnabled(before);
         form->Measuring = c.Measuring;
-        form->Integrating = c.Integrating;
-        form->IntegStopping = c.IntegStopping;
+        form->IntegState.Integrating = c.Integrating;
+        form->IntegState.IntegStopping = c.IntegStopping;
         form->StoppedWhileIntegrating = c.StoppedWhileIntegrating;
         form->SetMeasureControlsEnabled();
 

@@ -95,7 +95,7 @@ TEST_F(DisplaySyncTest, ClassThreeCopiesRowsOneToTenWithReadBackAndSkipsWhatTheD
     EXPECT_EQ(sim->Instrument.DisplayItem(10), "EFFI,2");
     EXPECT_EQ(form->SentDisplayItems[3], 3016);
     EXPECT_EQ(form->SentDisplayItems[10], 1041);
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
     EXPECT_EQ(form->OffLine, 0);
 
     // Ticked again: every row already shows its item, nothing goes out.
@@ -139,7 +139,7 @@ TEST_F(DisplaySyncTest, ARefusedItemIsTriedFourTimesAndSentAgainAtTheNextCopy)
         EXPECT_EQ(sent[i], ":DISPLAY:ITEM4 P,1");
         EXPECT_EQ(sent[i + 1], ":DISPLAY:ITEM4?");
     }
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_EQ(form->SentDisplayItems[4], TQELForm::kDisplayItemUnknown);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 
@@ -169,7 +169,7 @@ TEST_F(DisplaySyncTest, AGarbledReadBackIsRepeatedUntilItMatches)
                                                ":DISPLAY:ITEM2 IPP", ":DISPLAY:ITEM2?"};
     EXPECT_EQ(Sent(), expected);
     EXPECT_EQ(form->SentDisplayItems[2], 4);
-    EXPECT_EQ(form->RetryCount, 2);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 2);
     EXPECT_EQ(sim->Instrument.DisplayItem(2), "IPP");
 }
 

@@ -24,7 +24,7 @@ protected:
     {
         MessageBoxes::QueueAnswer(IDCANCEL);
         form->IntegStartBtn->Click();
-        if (form->Integrating != 1)
+        if (form->IntegState.Integrating != 1)
             return ::testing::AssertionFailure() << "the integration did not start: " << Texts();
         if (!form->MeasTimer->Enabled())
             return ::testing::AssertionFailure() << "the poll did not start";
@@ -39,10 +39,10 @@ protected:
     // The integrator's Stop without a measuring run, taken while the turn is the sender's.
     [[nodiscard]] ::testing::AssertionResult StopIntegration()
     {
-        if (!WaitUntil([&] { return form->ReplyHandled == 1; }))
+        if (!WaitUntil([&] { return form->ExchangeState.ReplyHandled == 1; }))
             return ::testing::AssertionFailure() << "the turn never came back to the sender";
         form->IntegStopBtn->Click();
-        if (form->IntegStopping != 1)
+        if (form->IntegState.IntegStopping != 1)
             return ::testing::AssertionFailure() << "the integration is not stopping";
         return ::testing::AssertionSuccess();
     }
@@ -73,15 +73,15 @@ TEST_P(IntegrationRunOnLink, DrainsTheErrorQueueAfterEachReplyAndEndsAfterTheSto
     auto next = std::find(firstPoll + 1, log.end(), ":NUMERIC:VALUE?");
     ASSERT_NE(next, log.end());
     EXPECT_NE(std::find(firstPoll, next, ":STATUS:ERROR?"), next);
-    EXPECT_EQ(f.RetryCount, 0);
-    EXPECT_GE(f.IntegPollCount, 2);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
+    EXPECT_GE(f.IntegState.IntegPollCount, 2);
 
     ASSERT_TRUE(StopIntegration());
     session->Instrument.ClearLog();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); }));
     EXPECT_EQ(CountOf(":NUMERIC:VALUE?"), 2u);
-    EXPECT_EQ(f.IntegFinished, 0);
-    EXPECT_EQ(f.ReplyHandled, 0);
+    EXPECT_EQ(f.IntegState.IntegFinished, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
     EXPECT_EQ(f.MeasStatusLed1->Color(), clRed);
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
     if (TIdThreadComponent* reader = f.ActiveLink->Reader()) {
@@ -107,11 +107,12 @@ TEST_P(IntegrationRunOnLink, AMeasuringStartWaitsForThePollToPauseAndIsThenCarri
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 2; }));
     session->Instrument.ClearLog();
     PressStart();
-    EXPECT_EQ(f.IntegActionPending, 1);
+    EXPECT_EQ(f.IntegState.IntegActionPending, 1);
     EXPECT_EQ(f.Measuring, 1);
     // The item set-up waits: nothing goes out from the click itself.
     EXPECT_EQ(CountOf(":NUMERIC:NUMBER 10"), 0u) << Texts();
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegActionPending == 0 && CountOf(":NUMERIC:VALUE?") >= 2; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return f.IntegState.IntegActionPending == 0 && CountOf(":NUMERIC:VALUE?") >= 2; }));
     std::vector<std::string> log = Log();
     auto setUp = std::find_if(log.begin(), log.end(),
                               [](const std::string& line) { return line.rfind(":NUMERIC:NUMBER ", 0) == 0; });
@@ -134,13 +135,13 @@ TEST_F(IntegrationRun, AMeasuringStartDuringTheStopsLastPollsWaitsToo)
     session->Instrument.ClearLog();
     PressStart();
     // The stop's last polls still run: the item set-up waits for them to pause.
-    EXPECT_EQ(f.IntegActionPending, 1);
+    EXPECT_EQ(f.IntegState.IntegActionPending, 1);
     std::vector<std::string> log = Log();
     EXPECT_EQ(std::find_if(log.begin(), log.end(),
                            [](const std::string& line) { return line.rfind(":NUMERIC:NUMBER ", 0) == 0; }),
               log.end());
-    ASSERT_TRUE(
-        WaitUntil([&] { return f.IntegActionPending == 0 && !f.ListMeasGrid->Cells(2, 1).isEmpty(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return f.IntegState.IntegActionPending == 0 && !f.ListMeasGrid->Cells(2, 1).isEmpty(); }));
     EXPECT_TRUE(f.MeasTimer->Enabled());
     EXPECT_EQ(f.OffLine, 0);
 }
@@ -161,7 +162,7 @@ TEST_F(IntegrationRun, ClassOneErrorQueueMatchesWithACarriageReturnOnlyTerminato
     ASSERT_TRUE(StartIntegrationOnly());
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":NUMERIC:VALUE?") >= 4; }));
     EXPECT_EQ(CountOf("*CLS"), 0u);
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
     EXPECT_EQ(form->OffLine, 0);
 }
 
@@ -185,21 +186,21 @@ TEST_F(DeferredAction, WaitsWhileTheReaderIsStillOnTheLink)
 {
     TQELForm& f = *form;
     f.MeasTimer->SetEnabled(true);
-    f.IntegActionPending = 1;
-    f.ReplyHandled = 0;
-    f.ReaderInPass = 1;
+    f.IntegState.IntegActionPending = 1;
+    f.ExchangeState.ReplyHandled = 0;
+    f.ExchangeState.ReaderInPass = 1;
     f.MeasTimerTimer();
     EXPECT_FALSE(f.IntegBtnTimer->Enabled());
     EXPECT_TRUE(f.MeasTimer->Enabled());
-    EXPECT_EQ(f.IntegBtnTimerArmed, 0);
+    EXPECT_EQ(f.IntegState.IntegBtnTimerArmed, 0);
     // Once the reader has left the link the action is handed to its timer.
-    f.ReaderInPass = 0;
+    f.ExchangeState.ReaderInPass = 0;
     f.MeasTimerTimer();
     EXPECT_TRUE(f.IntegBtnTimer->Enabled());
     EXPECT_FALSE(f.MeasTimer->Enabled());
-    EXPECT_EQ(f.IntegBtnTimerArmed, 1);
+    EXPECT_EQ(f.IntegState.IntegBtnTimerArmed, 1);
     f.IntegBtnTimer->SetEnabled(false);
-    f.IntegActionPending = 0;
+    f.IntegState.IntegActionPending = 0;
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
 
     void Reply(const std::string& text)
     {
-        form->ReplyText = text;
+        form->ExchangeState.ReplyText = text;
         form->ProcessNumericReply();
     }
 
@@ -132,8 +132,8 @@ TEST_F(NumericDispatch, AnIntegrationOnlyRunStoresButLeavesTheGridAndShowsTheInt
     Run(2, {31, 35, 36, 37}, {35});
     TQELForm& f = *form;
     f.Measuring = 0;
-    f.Integrating = 1;
-    f.IntegPollCount = 2;
+    f.IntegState.Integrating = 1;
+    f.IntegState.IntegPollCount = 2;
     f.IntegFunc->SetItemIndex(1);
     Reply("3725,12.340E-03,12.340E-03,0.0000E+00");
     EXPECT_EQ(f.ItemStore2.ItemValueText[35 + 1], "12.340 mAh");
@@ -141,7 +141,7 @@ TEST_F(NumericDispatch, AnIntegrationOnlyRunStoresButLeavesTheGridAndShowsTheInt
     EXPECT_EQ(f.IntegMeas->Caption(), "12.340");
     EXPECT_EQ(f.IntegMeasUnit->Caption(), "mAh");
     EXPECT_EQ(f.IntegMeas2->Caption(), "0.0000");
-    EXPECT_EQ(f.IntegElapsedSeconds, 3725);
+    EXPECT_EQ(f.IntegState.IntegElapsedSeconds, 3725);
     EXPECT_EQ(f.ItemStore2.ItemValueText[31 + 1], "1:2:5");
     EXPECT_EQ(f.IntegTestTimeHH->Value(), 1);
     EXPECT_EQ(f.IntegTestTimeMM->Value(), 2);
@@ -154,17 +154,17 @@ TEST_F(NumericDispatch, TheStandardModeTimeOutStopsTheIntegration)
     Run(1, {19}, {});
     TQELForm& f = *form;
     f.Measuring = 0;
-    f.Integrating = 1;
+    f.IntegState.Integrating = 1;
     f.IntegMode->SetItemIndex(1);
-    f.IntegSetSeconds = 60;
-    f.ReplyHandled = 0;
+    f.IntegState.IntegSetSeconds = 60;
+    f.ExchangeState.ReplyHandled = 0;
     Reply("59");
-    EXPECT_EQ(f.Integrating, 1);
+    EXPECT_EQ(f.IntegState.Integrating, 1);
     Reply("60");
-    EXPECT_EQ(f.Integrating, 0);
-    EXPECT_EQ(f.IntegStopping, 1);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
+    EXPECT_EQ(f.IntegState.IntegStopping, 1);
     EXPECT_EQ(f.IntegStateLab->Caption(), "Timeout");
-    EXPECT_EQ(f.ReplyHandled, 1);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 1);
     EXPECT_FALSE(f.IntegStartBtn->Enabled());
     EXPECT_TRUE(f.IntegResetBtn->Enabled());
 }

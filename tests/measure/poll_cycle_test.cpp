@@ -112,7 +112,7 @@ TEST_P(PollCycle, AsksNumericHarmonicsAndWaveformInTurnAndFillsTheReadouts)
     // Range readout: labels and a scale factor for the waveform.
     EXPECT_FALSE(f.MeasVoltRangeLab->Caption().isEmpty());
     EXPECT_FALSE(f.MeasCurrentRangeLab->Caption().isEmpty());
-    EXPECT_GT(f.AdVoltScale, 0);
+    EXPECT_GT(f.RangeState.AdVoltScale, 0);
     // Lamps: current over range and the peak-over flags set by the instrument.
     EXPECT_EQ(f.MeasCurrentRangeLab->FontColor(), clRed);
     EXPECT_EQ(f.MeasVoltRangeLab->FontColor(), clLime);
@@ -246,7 +246,7 @@ TEST_F(PollRun, OverlongVoltageHalfOverLanIsGivenUpAndTheCycleGoesOn)
     EXPECT_EQ(polls,
               (std::vector<std::string>{":NUMERIC:VALUE?", ":RECALL:PROCESSOR:AD:VOLTAGE?", ":NUMERIC:VALUE?",
                                         ":RECALL:PROCESSOR:AD:VOLTAGE?", ":RECALL:PROCESSOR:AD:CURRENT?"}));
-    EXPECT_EQ(form->TimeoutRounds, 0);
+    EXPECT_EQ(form->ExchangeState.TimeoutRounds, 0);
 }
 
 struct SilentCase {
@@ -287,7 +287,8 @@ TEST_P(SilentInstrument, TakesTheProgramOffLine)
         // Going off-line did not wait for the reader's read: it ends on its own, and the
         // exchange state goes once it has left the link.
         EXPECT_TRUE((c.Link == TestLink::LAN ? form->LanThread : form->GpibThread)->Stopped());
-        EXPECT_TRUE(WaitUntil([&] { return !form->ReaderInPass && form->LastCommand.empty(); }));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return !form->ExchangeState.ReaderInPass && form->ExchangeState.LastCommand.empty(); }));
     }
 }
 
@@ -345,16 +346,16 @@ protected:
     // One tick that finds the turn: the query goes out and the reader brings its reply.
     void Turn(int round)
     {
-        ASSERT_EQ(form->ReplyHandled, 1) << round << ": " << State();
+        ASSERT_EQ(form->ExchangeState.ReplyHandled, 1) << round << ": " << State();
         form->MeasTimerTimer();
-        ASSERT_EQ(form->ReplyHandled, 0) << round << ": " << State();
-        ASSERT_TRUE(WaitUntil([&] { return form->ReplyHandled == 1 || form->OffLine; }))
+        ASSERT_EQ(form->ExchangeState.ReplyHandled, 0) << round << ": " << State();
+        ASSERT_TRUE(WaitUntil([&] { return form->ExchangeState.ReplyHandled == 1 || form->OffLine; }))
             << round << ": " << State();
         // Handled, not given up: the line without its terminator is what the handler took.
         ASSERT_EQ(form->OffLine, 0) << round << ": " << State();
-        ASSERT_EQ(form->TimeoutRounds, 0) << round << ": " << State();
-        ASSERT_FALSE(form->ReplyText.empty()) << round << ": " << State();
-        ASSERT_NE(form->ReplyText.back(), '\n') << round << ": " << State();
+        ASSERT_EQ(form->ExchangeState.TimeoutRounds, 0) << round << ": " << State();
+        ASSERT_FALSE(form->ExchangeState.ReplyText.empty()) << round << ": " << State();
+        ASSERT_NE(form->ExchangeState.ReplyText.back(), '\n') << round << ": " << State();
     }
 
     TIdThreadComponent* reader = nullptr;
@@ -384,14 +385,14 @@ TEST_P(ReaderTurns, AThousandStartsAndStopsLoseNoReplyAndNeverHoldTheLinkAfterAS
         ASSERT_NO_FATAL_FAILURE(Turn(round));
         form->StopReaderThread();
         form->SendCommand("*IDN?");
-        ASSERT_FALSE(form->ReaderInPass) << round;
+        ASSERT_FALSE(form->ExchangeState.ReaderInPass) << round;
         ASSERT_FALSE(reader->Running()) << round;
         const std::string identity = form->ReadReply();
         ASSERT_NE(identity.find("QEL-4201"), std::string::npos) << round << ": " << identity;
         reader->Start();
     }
     EXPECT_EQ(form->OffLine, 0);
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ReaderTurns, testing::Values(TestLink::LAN, TestLink::GPIB),
@@ -410,9 +411,10 @@ protected:
         setenv("TESSIVAR_TIME_SCALE", "1", 1);
         session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":NUMERIC:VALUE?"));
         PressStart();
-        ASSERT_TRUE(WaitUntil([&] { return !PollQueries().empty() && form->ReplyHandled == 0; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return !PollQueries().empty() && form->ExchangeState.ReplyHandled == 0; }));
         PumpEvents(100);
-        ASSERT_TRUE(form->ReaderInPass);
+        ASSERT_TRUE(form->ExchangeState.ReaderInPass);
         MessageBoxes::Clear();
     }
 };
@@ -421,13 +423,13 @@ TEST_F(BlockedReader, StopReturnsAtOnceAndTheNextExchangeWaitsForTheRead)
 {
     form->MeasItemStopBtn->Click();
     // Stop did not wait for the read: the reader is still in it.
-    EXPECT_TRUE(form->ReaderInPass);
+    EXPECT_TRUE(form->ExchangeState.ReaderInPass);
     EXPECT_TRUE(form->GpibThread->Stopped());
     EXPECT_FALSE(form->MeasTimer->Enabled());
     // The next command waits until the reader has left the link.
     session->Instrument.ClearLog();
     form->SendCommand("*CLS");
-    EXPECT_FALSE(form->ReaderInPass);
+    EXPECT_FALSE(form->ExchangeState.ReaderInPass);
     EXPECT_FALSE(form->GpibThread->Running());
     EXPECT_EQ(session->Log(), std::vector<std::string>{"*CLS"});
     EXPECT_EQ(form->OffLine, 0);
@@ -438,12 +440,12 @@ TEST_F(BlockedReader, StopReturnsAtOnceAndTheNextExchangeWaitsForTheRead)
 TEST_F(BlockedReader, AStartRightAfterStopSetsUpItsItemsOnlyOnceTheReadHasEnded)
 {
     form->MeasItemStopBtn->Click();
-    ASSERT_TRUE(form->ReaderInPass);
+    ASSERT_TRUE(form->ExchangeState.ReaderInPass);
     std::atomic<int> commands{0};
     std::atomic<int> duringTheRead{0};
     session->Instrument.SetLogListener([&](const std::string&) {
         ++commands;
-        if (form->ReaderInPass)
+        if (form->ExchangeState.ReaderInPass)
             ++duringTheRead;
     });
     PressStart();
@@ -451,7 +453,7 @@ TEST_F(BlockedReader, AStartRightAfterStopSetsUpItsItemsOnlyOnceTheReadHasEnded)
     EXPECT_GT(commands.load(), 0);
     EXPECT_EQ(duringTheRead.load(), 0);
     EXPECT_EQ(form->OffLine, 0);
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
 }
 
 // Leaving after the link was lost while the reader was still in its read: the window waits for
@@ -459,16 +461,16 @@ TEST_F(BlockedReader, AStartRightAfterStopSetsUpItsItemsOnlyOnceTheReadHasEnded)
 TEST_F(BlockedReader, LeavingAfterALostLinkWaitsForTheReadAndGivesTheDeviceBack)
 {
     form->ReportConnectionLost();
-    ASSERT_TRUE(form->ReaderInPass);
+    ASSERT_TRUE(form->ExchangeState.ReaderInPass);
     ASSERT_EQ(form->Connected, 0);
     MessageBoxes::QueueAnswer(IDOK);
     bool canClose = false;
     form->FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
     // At once, with no event run since: the reader is off the link and the device given back.
-    EXPECT_FALSE(form->ReaderInPass);
+    EXPECT_FALSE(form->ExchangeState.ReaderInPass);
     EXPECT_FALSE(form->GpibThread->Running());
-    EXPECT_TRUE(form->LastCommand.empty());
+    EXPECT_TRUE(form->ExchangeState.LastCommand.empty());
     std::vector<std::string> bus = session->Gpib->BusLog();
     ASSERT_FALSE(bus.empty());
     EXPECT_EQ(bus.back().rfind("ibonl", 0), 0u) << bus.back();
@@ -480,9 +482,10 @@ TEST_F(BlockedReader, GoingOffLineReturnsAtOnceAndReleasesTheDeviceOnceTheReadEn
     EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
     EXPECT_EQ(form->StatusBar->SimpleText(), " GPIB Off-Line ");
     // The read is still under way: the exchange state and the device wait for its end.
-    EXPECT_TRUE(form->ReaderInPass);
-    EXPECT_EQ(form->LastCommand, ":NUMERIC:VALUE?");
-    ASSERT_TRUE(WaitUntil([&] { return !form->ReaderInPass && form->LastCommand.empty(); }));
+    EXPECT_TRUE(form->ExchangeState.ReaderInPass);
+    EXPECT_EQ(form->ExchangeState.LastCommand, ":NUMERIC:VALUE?");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !form->ExchangeState.ReaderInPass && form->ExchangeState.LastCommand.empty(); }));
     std::vector<std::string> bus = session->Gpib->BusLog();
     ASSERT_FALSE(bus.empty());
     EXPECT_EQ(bus.back().rfind("ibonl", 0), 0u) << bus.back();

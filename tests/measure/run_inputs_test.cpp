@@ -33,7 +33,7 @@ TEST_F(RunInputs, IntegratorSetTimeBlocksStart)
 TEST_F(RunInputs, ALeftOverRetryCountIsALostLinkAtStart)
 {
     TQELForm& f = *form;
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     f.MeasItemStartBtnClick();
     EXPECT_EQ(f.OffLine, 1);
     EXPECT_EQ(f.Measuring, 0);

@@ -53,7 +53,7 @@ TEST_F(AutoRangeDisplay, RangeTextsToIndexesGroupsAndLabels)
         else
             f.ItemStore2.ItemValueText[item + 1] = c.Text;
         // Set beforehand, so that an unmatched text shows they stay.
-        f.RangeIndex[slot] = 2;
+        f.RangeState.RangeIndex[slot] = 2;
         Cache(slot) = 2;
         Group(slot)->SetItemIndex(2);
         TLabel* number = slot == 0 ? f.MeasVoltRangeLab : f.MeasCurrentRangeLab;
@@ -65,7 +65,7 @@ TEST_F(AutoRangeDisplay, RangeTextsToIndexesGroupsAndLabels)
         f.ShowAutoRange(c.CurrentKind ? "Current" : "Volt");
 
         int expected = c.Index.value_or(2);
-        EXPECT_EQ(f.RangeIndex[slot], expected);
+        EXPECT_EQ(f.RangeState.RangeIndex[slot], expected);
         EXPECT_EQ(Cache(slot), expected);
         EXPECT_EQ(Group(slot)->ItemIndex(), expected);
         EXPECT_EQ(number->Caption().toStdString(), c.Number.value_or("before"));
@@ -83,28 +83,28 @@ TEST_F(AutoRangeDisplay, EmptyTextChangesNothingAndScalesFollowTheRange)
     f.MeasVoltRangeLab->SetCaption("x");
     f.ShowAutoRange("Volt");
     EXPECT_EQ(f.MeasVoltRangeLab->Caption(), "x");
-    EXPECT_EQ(f.AdVoltScale, 0);
+    EXPECT_EQ(f.RangeState.AdVoltScale, 0);
 
     f.ItemStore.ItemValueText[26 + 1] = "15.000 V";
     f.ShowAutoRange("Volt");
     // 15 V full scale over the A/D span, with the class 1 peak factor.
-    EXPECT_DOUBLE_EQ(f.AdVoltScale, 0.00194183349609375);
+    EXPECT_DOUBLE_EQ(f.RangeState.AdVoltScale, 0.00194183349609375);
     f.ModelClass = 3;
     f.HighCurrentModel = 1;
     f.ItemStore2.ItemValueText[39 + 1] = "60.000 A";
     f.ShowAutoRange("Current");
-    EXPECT_EQ(f.RangeIndex[1], 5);
-    EXPECT_DOUBLE_EQ(f.AdCurrentScale, 5.4931640625);
+    EXPECT_EQ(f.RangeState.RangeIndex[1], 5);
+    EXPECT_DOUBLE_EQ(f.RangeState.AdCurrentScale, 5.4931640625);
 }
 
 TEST_F(AutoRangeDisplay, WithRangeSkippingTheGroupTakesThePositionOfTheKeptRange)
 {
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip1::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip1::On] = 1;
     f.VoltRange->Items().Assign({"60V", "150V", "300V", "600V"});
     f.ItemStore.ItemValueText[26 + 1] = "600.00 V";
     f.ShowAutoRange("Volt");
-    EXPECT_EQ(f.RangeIndex[0], 5);
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 5);
     EXPECT_EQ(f.SentSettings1[Settings1::SentVoltRange], 5);
     EXPECT_EQ(f.VoltRange->ItemIndex(), 3);
     EXPECT_EQ(f.ItemIndexOfRange("Volt", 0), 0); // not kept

@@ -155,8 +155,8 @@ TEST_F(CrestFactorPage, AChangeRelabelsTheSkippingGroupsAndMovesTheManualRangesT
     // The early firmware with auto range off: no auto range command follows.
     ASSERT_TRUE(Connect("QEL-4201", "V1.07"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip2::VoltKeep + 2] = 1;
-    f.RangeSkipFlags[RangeSkip2::Ext2Keep + 4] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::VoltKeep + 2] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::Ext2Keep + 4] = 1;
     f.SentSettings2[Settings2::SentVoltRange] = 1;
     f.SentSettings2[Settings2::SentCurrentRange] = 3;
     f.CFSetup1->UserSelect(1);
@@ -196,8 +196,8 @@ TEST_F(CrestFactorPage, AChangeRelabelsTheSkippingGroupsAndMovesTheManualRangesT
 
     // Skipping on: the last item of the shortened lists, the cache naming the range, not the item.
     Instrument().ClearLog();
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
-    f.RangeSkipFlags[RangeSkip2::CurrentKeep + 7] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::CurrentKeep + 7] = 1;
     f.CFSetup1->UserSelect(0);
     EXPECT_EQ(Log(), (std::vector<std::string>{":CFACTOR 3", ":CFACTOR?"}));
     EXPECT_EQ(ItemsOf(f.CurrentRange1->Items()), (QStringList{"200mA", "1A", "20A"}));
@@ -240,16 +240,16 @@ TEST_F(CrestFactorPage, AnExternalInputWithNoRangeKeptTakesItsTopRange)
 {
     ASSERT_TRUE(Connect("QEL-4201", "V1.07"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
     for (size_t range = 0; range < 3; ++range)
-        f.RangeSkipFlags[RangeSkip2::Ext1Keep + range] = 0;
+        f.RangeState.RangeSkipFlags[RangeSkip2::Ext1Keep + range] = 0;
     f.CurrentInput() = 1;
     f.SentSettings2[Settings2::SentExt1Range] = 0;
     f.CFSetup1->UserSelect(1);
     EXPECT_EQ(Log(), kCrestFactor6);
     EXPECT_EQ(f.Ext1Range->Items().Count(), 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentExt1Range], 2);
-    EXPECT_EQ(f.RangeIndex[2], 2);
+    EXPECT_EQ(f.RangeState.RangeIndex[2], 2);
     EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "5");
     EXPECT_EQ(f.MeasCurrentRangeUnitLab->Caption(), "V");
 }
@@ -292,8 +292,8 @@ TEST_F(CrestFactorPage, ClassOneRelabelsAndShowsItsPresentRangesInTheNewSet)
 {
     ASSERT_TRUE(Connect("QEL-4102"));
     TQELForm& f = *form;
-    f.RangeIndex[0] = 3;
-    f.RangeIndex[1] = 7;
+    f.RangeState.RangeIndex[0] = 3;
+    f.RangeState.RangeIndex[1] = 7;
     f.CFSetup->UserSelect(1);
     EXPECT_EQ(Log(), kCrestFactor6);
     EXPECT_EQ(f.MeasCFStatusLab->Caption(), "CF6");
@@ -320,7 +320,7 @@ TEST_F(CrestFactorPage, TheCrestFactorInEffectSendsNothingAndAWrongEchoIsGivenUp
     Instrument().AddFault(echo);
     f.CFSetup1->UserSelect(2);
     EXPECT_EQ(Log(), Pairs(":CFACTOR A6", ":CFACTOR?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.SentSettings2[Settings2::CrestFactorSetting], 2) << "cached before it was sent";
     EXPECT_EQ(f.MeasCFStatusLab1->Caption(), "-");
     EXPECT_EQ(ItemsOf(f.VoltRangeConfig1->Items()).first(), "15V") << "the former set stays shown";
@@ -360,8 +360,8 @@ TEST_F(CrestFactorPage, TheVoltageWaveformIsScaledForTheRangeTheChangeLeaves)
         (class1 ? f.CFSetup : f.CFSetup1)->UserSelect(1);
         ASSERT_EQ(Instrument().ManualRange(sim::RangeKind::Volt), c.RangeAfter);
         EXPECT_EQ(f.MeasVoltRangeLab->Caption(), c.Readout);
-        EXPECT_EQ(f.RangeIndex[0], c.RangeAfter);
-        EXPECT_NEAR(f.AdVoltScale, Instrument().WaveVoltsPerCode(0), 1e-9);
+        EXPECT_EQ(f.RangeState.RangeIndex[0], c.RangeAfter);
+        EXPECT_NEAR(f.RangeState.AdVoltScale, Instrument().WaveVoltsPerCode(0), 1e-9);
 
         f.VoltCurrentGraph->SetChecked(true);
         MessageBoxes::QueueAnswer(IDCANCEL);

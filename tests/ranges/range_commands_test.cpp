@@ -67,19 +67,19 @@ TEST_F(RangeCommands, EveryRangeSetSendsItsCommandAndQueryAndShowsTheConfirmedRa
 
         std::string query = voltage ? ":VOLTAGE:RANGE?" : ":CURRENT:RANGE?";
         EXPECT_EQ(Log(), (std::vector<std::string>{c.Command, query}));
-        EXPECT_EQ(f.RetryCount, 0);
-        EXPECT_EQ(f.RangeIndex[static_cast<size_t>(input)], c.Index);
+        EXPECT_EQ(f.ExchangeState.RetryCount, 0);
+        EXPECT_EQ(f.RangeState.RangeIndex[static_cast<size_t>(input)], c.Index);
         EXPECT_EQ(*f.RangeCacheOf(input), c.Index);
         EXPECT_EQ(f.RangeGroupOf(input)->ItemIndex(), c.Index);
         EXPECT_EQ((voltage ? f.MeasVoltRangeLab : f.MeasCurrentRangeLab)->Caption().toStdString(), c.Number);
         if (voltage) {
             EXPECT_EQ(f.ReportMeasVoltRangeLab->Caption().toStdString(), c.Number);
-            EXPECT_DOUBLE_EQ(f.AdVoltScale, c.Scale);
+            EXPECT_DOUBLE_EQ(f.RangeState.AdVoltScale, c.Scale);
         } else {
             EXPECT_EQ(f.MeasCurrentRangeUnitLab->Caption().toStdString(), c.Unit);
             EXPECT_EQ(f.ReportMeasCurrentRangeLab->Caption().toStdString(),
                       c.ReportToo ? c.Number : "before");
-            EXPECT_DOUBLE_EQ(f.AdCurrentScale, c.Scale);
+            EXPECT_DOUBLE_EQ(f.RangeState.AdCurrentScale, c.Scale);
         }
         sim::RangeKind kind =
             voltage ? sim::RangeKind::Volt : static_cast<sim::RangeKind>(static_cast<int>(input));
@@ -93,26 +93,26 @@ TEST_F(RangeCommands, AnUnchangedRangeSendsNothingAndAReadBackFillsTheCache)
     TQELForm& f = *form;
     f.SetInputRange("Volt", 2);
     Instrument().ClearLog();
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     f.SetInputRange("Volt", 2);
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
 
     // The instrument changes range on its own; the read-back follows it into the cache.
     Instrument().Handle(":VOLTAGE:RANGE 300.0V", sim::Link::Tcp);
     f.QueryInputRange("Volt");
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE 300.0V", ":VOLTAGE:RANGE?"}));
     EXPECT_EQ(f.SentSettings2[Settings2::SentVoltRange], 4);
-    EXPECT_EQ(f.RangeIndex[0], 4);
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 4);
     EXPECT_EQ(f.MeasVoltRangeLab->Caption(), "300");
     // An auto-ranged current input on Ext1 reads back in the Ext1 table.
     f.CurrentInput() = 1;
     Instrument().Handle(":CURRENT:RANGE EXTERNAL1,5.00V", sim::Link::Tcp);
     f.QueryInputRange("Current");
     EXPECT_EQ(f.SentSettings2[Settings2::SentExt1Range], 1);
-    EXPECT_EQ(f.RangeIndex[2], 1);
-    EXPECT_DOUBLE_EQ(f.AdCurrentScale, 5000 * 3.0 / 32768);
-    EXPECT_DOUBLE_EQ(f.AdVoltScale, 300 * 3.0 / 32768) << "the voltage factor stays";
+    EXPECT_EQ(f.RangeState.RangeIndex[2], 1);
+    EXPECT_DOUBLE_EQ(f.RangeState.AdCurrentScale, 5000 * 3.0 / 32768);
+    EXPECT_DOUBLE_EQ(f.RangeState.AdVoltScale, 300 * 3.0 / 32768) << "the voltage factor stays";
 }
 
 TEST_F(RangeCommands, ARefusedRangeIsSentFourTimesThenDroppedSilently)
@@ -124,10 +124,10 @@ TEST_F(RangeCommands, ARefusedRangeIsSentFourTimesThenDroppedSilently)
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":VOLTAGE:RANGE", -1));
     f.SetInputRange("Volt", 1);
     EXPECT_EQ(Log(), Pairs(":VOLTAGE:RANGE 30.0V", ":VOLTAGE:RANGE?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
-    EXPECT_EQ(f.RangeIndex[0], 3) << "only a confirmed range is shown";
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 3) << "only a confirmed range is shown";
     EXPECT_EQ(f.VoltRange2->ItemIndex(), 3);
     EXPECT_EQ(f.SentSettings34[Settings34::SentVoltRange], 1) << "cache-first: counted as sent";
     Instrument().ClearLog();
@@ -142,7 +142,7 @@ TEST_F(RangeCommands, MissingAndLateRepliesAreAskedForAgain)
     Instrument().AddFault(Fault::Make(FaultKind::NoReply, ":CURRENT:RANGE?", -1));
     f.SetInputRange("Current", 3);
     EXPECT_EQ(Log(), Pairs(":CURRENT:RANGE 50.0mA", ":CURRENT:RANGE?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     Instrument().ClearFaults();
 
     // A late reply within the LAN read's wait of 2 s is waited for.
@@ -152,15 +152,15 @@ TEST_F(RangeCommands, MissingAndLateRepliesAreAskedForAgain)
     Instrument().AddFault(late);
     f.SetInputRange("Current", 4);
     EXPECT_EQ(Log(), Pairs(":CURRENT:RANGE 100.0mA", ":CURRENT:RANGE?", 1));
-    EXPECT_EQ(f.RetryCount, 0);
-    EXPECT_EQ(f.RangeIndex[1], 4);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
+    EXPECT_EQ(f.RangeState.RangeIndex[1], 4);
 
     // The read-back asks again without its wait.
     Instrument().ClearLog();
     Instrument().AddFault(Fault::Make(FaultKind::NoReply, ":CURRENT:RANGE?", 1));
     f.QueryInputRange("Current");
     EXPECT_EQ(Log(), (std::vector<std::string>(2, ":CURRENT:RANGE?")));
-    EXPECT_EQ(f.RangeIndex[1], 4);
+    EXPECT_EQ(f.RangeState.RangeIndex[1], 4);
 }
 
 TEST_F(RangeCommands, ALostLinkStopsTheExchangeAtOnce)
@@ -182,23 +182,23 @@ TEST_F(RangeCommands, WhileAConfigurationLoadsTheRangeIsComparedWithThePreLoadRa
     // The reader has put the file's range into the cache already; the instrument is in the
     // pre-load range, so the same index goes out all the same.
     f.SentSettings34[Settings34::SentVoltRange] = 6;
-    f.PreLoadVoltRange = 0;
+    f.RangeState.PreLoadVoltRange = 0;
     f.SetInputRange("Volt", 6);
     // The seventh voltage range of classes 3 and 4 has its parameter while loading too.
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE 1000.0V", ":VOLTAGE:RANGE?"}));
-    EXPECT_EQ(f.RetryCount, 0) << "no give-up for the next poll to take as a lost link";
-    EXPECT_EQ(f.RangeIndex[0], 6);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0) << "no give-up for the next poll to take as a lost link";
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 6);
 
     Instrument().ClearLog();
-    f.PreLoadVoltRange = 2;
+    f.RangeState.PreLoadVoltRange = 2;
     f.SentSettings34[Settings34::SentVoltRange] = 5;
     f.SetInputRange("Volt", 2);
     EXPECT_TRUE(Log().empty()) << "the instrument is in that range already";
 
-    f.PreLoadCurrentRange = 1;
+    f.RangeState.PreLoadCurrentRange = 1;
     f.QueryInputRange("Volt");
-    EXPECT_EQ(f.PreLoadVoltRange, 6) << "the range read back";
-    EXPECT_EQ(f.PreLoadCurrentRange, 1);
+    EXPECT_EQ(f.RangeState.PreLoadVoltRange, 6) << "the range read back";
+    EXPECT_EQ(f.RangeState.PreLoadCurrentRange, 1);
     EXPECT_EQ(f.SentSettings34[Settings34::SentVoltRange], 6);
 }
 
@@ -206,7 +206,7 @@ TEST_F(RangeCommands, NoCommandGoesOutWithoutItsParameter)
 {
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    f.RetryCount = 2;
+    f.ExchangeState.RetryCount = 2;
     f.SetInputRange("Volt", 6); // class 2 has six voltage ranges
     // A sensor input's range beyond its table would leave only the input's prefix ("EXTERNAL1,").
     f.CurrentInput() = 1;
@@ -216,7 +216,7 @@ TEST_F(RangeCommands, NoCommandGoesOutWithoutItsParameter)
     f.CFSetup1->SetItemIndex(-1);
     f.SetInputRange("Volt", 1); // no crest factor shown
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentVoltRange], 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentExt1Range], 0);
     EXPECT_EQ(f.SentSettings2[Settings2::SentExt2Range], 0);
@@ -232,7 +232,7 @@ TEST_F(RangeCommands, AnInputSwitchSendsTheRangeEvenWhenItIsCached)
     f.SetInputRange("Current", 2);
     EXPECT_EQ(Log(), (std::vector<std::string>{":CURRENT:RANGE EXTERNAL1,10.0V", ":CURRENT:RANGE?"}));
     EXPECT_EQ(Instrument().CurrentInput(), 1);
-    EXPECT_EQ(f.RangeIndex[2], 2);
+    EXPECT_EQ(f.RangeState.RangeIndex[2], 2);
 
     // The voltage ignores the switch mark.
     Instrument().ClearLog();
@@ -244,14 +244,14 @@ TEST_F(RangeCommands, AnInputSwitchSendsTheRangeEvenWhenItIsCached)
     Instrument().ClearLog();
     f.LoadingConfig = 1;
     f.CurrentInput() = 2;
-    f.PreLoadCurrentRange = 0;
+    f.RangeState.PreLoadCurrentRange = 0;
     f.MeasCurrentRangeLab->SetCaption("before");
-    f.RangeIndex[3] = 5;
+    f.RangeState.RangeIndex[3] = 5;
     f.SetInputRange("Current", 0);
     EXPECT_EQ(Log(), (std::vector<std::string>{":CURRENT:RANGE EXTERNAL2,50.0mV", ":CURRENT:RANGE?"}));
-    EXPECT_EQ(f.RangeIndex[3], 5);
+    EXPECT_EQ(f.RangeState.RangeIndex[3], 5);
     EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "before");
-    EXPECT_DOUBLE_EQ(f.AdCurrentScale, 10000 * 3.0 / 32768) << "still the Ext1 factor";
+    EXPECT_DOUBLE_EQ(f.RangeState.AdCurrentScale, 10000 * 3.0 / 32768) << "still the Ext1 factor";
 }
 
 TEST_F(RangeCommands, TheTestReportPageSendsByItsOwnCrestFactorAndShowsInItsOwnGroup)

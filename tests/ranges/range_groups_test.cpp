@@ -39,9 +39,9 @@ protected:
         *f.SettingEntry(Setting::CrestFactorSetting) = c.CrestFactorSetting;
         RangeInput input = RangeInputOfKind(c.Kind);
         RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(c.ModelClass));
-        f.RangeSkipFlags[part.On] = c.Skipping ? 1 : 0;
+        f.RangeState.RangeSkipFlags[part.On] = c.Skipping ? 1 : 0;
         for (size_t range = 0; range < c.Kept.size(); ++range)
-            f.RangeSkipFlags[part.Keep[static_cast<size_t>(input)] + range] = c.Kept[range];
+            f.RangeState.RangeSkipFlags[part.Keep[static_cast<size_t>(input)] + range] = c.Kept[range];
         *f.RangeCacheOf(input) = c.Cache;
     }
 };
@@ -234,9 +234,9 @@ TEST_F(RangeGroups, TestReportTwinsHoldTheSameItemsAndSelection)
     TQELForm& f = *form;
     f.ModelClass = 2;
     f.ModelName = "QEL-4201";
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
     for (int range : {2, 3})
-        f.RangeSkipFlags[RangeSkip2::VoltKeep + range] = 1;
+        f.RangeState.RangeSkipFlags[RangeSkip2::VoltKeep + range] = 1;
     f.SentSettings2[Settings2::SentVoltRange] = 3;
     f.FillRangeRadioGroups();
     ASSERT_EQ(f.TestReportVoltRange1->Items().Count(), 3);

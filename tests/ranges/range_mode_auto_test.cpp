@@ -74,7 +74,7 @@ TEST_F(RangeModeAuto, TheModeAlreadySentSendsNothingAndARefusedOneIsDroppedSilen
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":MODE", -1));
     f.MeasMode1->UserSelect(1);
     EXPECT_EQ(Log(), Pairs(":MODE AC", ":MODE?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.MeasMeasModeStatusLab1->Caption(), "-");
     EXPECT_EQ(f.SentMeasureMode(), 1) << "cached before it was sent";
     EXPECT_TRUE(MessageBoxes::Texts().empty());
@@ -94,8 +94,8 @@ TEST_F(RangeModeAuto, VoltageAutoRangeSwitchesTheGroupAndTheLabelsAndSettlesOneT
     EXPECT_TRUE(f.ReportMeasVoltRangeAutoLab->Visible());
     EXPECT_EQ(f.MeasVoltRangeAutoLab->Caption(), "Auto");
     EXPECT_EQ(f.SentSettings2[Settings2::SentVoltAuto], 1);
-    EXPECT_EQ(f.RangeSettling, 1);
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.RangeState.RangeSettling, 1);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_FALSE(f.SysConfigPanel1->Enabled());
 
     // The settle ends; then the box is cleared again.
@@ -108,7 +108,7 @@ TEST_F(RangeModeAuto, VoltageAutoRangeSwitchesTheGroupAndTheLabelsAndSettlesOneT
     EXPECT_TRUE(f.VoltRange1->Enabled());
     EXPECT_FALSE(f.MeasVoltRangeAutoLab->Visible());
     EXPECT_FALSE(f.ReportMeasVoltRangeAutoLab->Visible());
-    EXPECT_EQ(f.RangeSettling, 1);
+    EXPECT_EQ(f.RangeState.RangeSettling, 1);
 }
 
 TEST_F(RangeModeAuto, AnAutoStateTheCacheHoldsSendsNothingButStillSettles)
@@ -122,7 +122,7 @@ TEST_F(RangeModeAuto, AnAutoStateTheCacheHoldsSendsNothingButStillSettles)
     EXPECT_EQ(f.MeasVoltRangeAutoLab->Caption(), "") << "no \"Auto\" is written";
     EXPECT_TRUE(f.MeasVoltRangeAutoLab->Visible());
     EXPECT_FALSE(f.VoltRange2->Enabled());
-    EXPECT_EQ(f.RangeSettling, 1);
+    EXPECT_EQ(f.RangeState.RangeSettling, 1);
 }
 
 TEST_F(RangeModeAuto, CurrentAutoRangeEnablesTheGroupsOfTheCurrentInput)
@@ -160,7 +160,7 @@ TEST_F(RangeModeAuto, CurrentAutoRangeEnablesTheGroupsOfTheCurrentInput)
         EXPECT_EQ(f.Ext1Range->Enabled(), eEdition);
         EXPECT_EQ(f.Ext2Range->Enabled(), eEdition);
         EXPECT_TRUE(f.MeasCurrentRangeAutoLab->Visible());
-        EXPECT_EQ(f.RangeSettleTarget, c.SettleTarget);
+        EXPECT_EQ(f.RangeState.RangeSettleTarget, c.SettleTarget);
 
         f.SysConfigPanel1->SetEnabled(true);
         Instrument().ClearLog();
@@ -178,11 +178,11 @@ TEST_F(RangeModeAuto, AShortCurrentGroupSettlesTwoTicks)
     // With range skipping on, the class 2 current group lists only its kept ranges.
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
     f.FillRangeRadioGroups();
     ASSERT_EQ(f.CurrentRange1->Items().Count(), 2);
     f.CurrentAutoCheckBox1->Click();
-    EXPECT_EQ(f.RangeSettleTarget, 2);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 2);
 }
 
 TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
@@ -192,7 +192,7 @@ TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
     f.VAExtConfigCheckBox->Click();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 1", ":RCONFIG?", ":VOLTAGE:RANGE?",
                                                ":CURRENT:RANGE?", kWarn}));
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
     // The groups list the kept ranges: at first only the always-kept ones.
     EXPECT_EQ(f.VoltRange1->Items().Count(), 1);
     EXPECT_EQ(f.TestReportCurrentRange1->Items().Count(), 2);
@@ -204,8 +204,8 @@ TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
     f.CurrentAutoCheckBox1->SetCheckedNoClick(true);
     f.VAExtConfigCheckBox->Click();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 0", ":RCONFIG?"}));
-    EXPECT_EQ(f.RangeSettling, 1);
-    EXPECT_EQ(f.RangeSettleTarget, 5);
+    EXPECT_EQ(f.RangeState.RangeSettling, 1);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 5);
     EXPECT_EQ(f.VoltRange1->Items().Count(), 6);
 
     // Voltage only: one tick.
@@ -213,7 +213,7 @@ TEST_F(RangeModeAuto, TheSkippingBoxReadsBackTheRangesOrSettles)
     f.CurrentAutoCheckBox1->SetCheckedNoClick(false);
     f.VoltAutoCheckBox1->SetCheckedNoClick(true);
     f.VAExtConfigCheckBox->Click();
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
 }
 
 TEST_F(RangeModeAuto, TheTestReportSkippingBoxWritesTheMeasurePagesCaptionsToo)

@@ -30,7 +30,7 @@ TEST_F(RangePages, ClassTwoRangeGroupsSetTheirInputs)
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE 150.0V", ":VOLTAGE:RANGE?", kWarn}));
     EXPECT_EQ(Instrument().ManualRange(RangeKind::Volt), 3);
     EXPECT_EQ(f.MeasVoltRangeLab->Caption(), "150");
-    EXPECT_EQ(f.RangeIndex[0], 3);
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 3);
 
     Instrument().ClearLog();
     f.CurrentRange1->UserSelect(6);
@@ -52,7 +52,7 @@ TEST_F(RangePages, ClassTwoRangeGroupsSetTheirInputs)
     EXPECT_EQ(Instrument().CurrentInput(), 1);
     EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "10");
     EXPECT_EQ(f.MeasCurrentRangeUnitLab->Caption(), "V");
-    EXPECT_DOUBLE_EQ(f.AdCurrentScale, 10000 * 3.0 / 32768);
+    EXPECT_DOUBLE_EQ(f.RangeState.AdCurrentScale, 10000 * 3.0 / 32768);
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 }
@@ -61,16 +61,16 @@ TEST_F(RangePages, WithSkippingOnTheItemIsMappedToItsRange)
 {
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
     for (int range : {2, 3})
-        f.RangeSkipFlags[RangeSkip2::VoltKeep + range] = 1;
+        f.RangeState.RangeSkipFlags[RangeSkip2::VoltKeep + range] = 1;
     f.FillRangeRadioGroups();
     ASSERT_EQ(f.VoltRange1->Items().Count(), 3);
     EXPECT_EQ(f.VoltRange1->Items()[2], "600V");
 
     f.VoltRange1->UserSelect(2);
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE 600.0V", ":VOLTAGE:RANGE?", kWarn}));
-    EXPECT_EQ(f.RangeIndex[0], 5);
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 5);
     EXPECT_EQ(f.VoltRange1->ItemIndex(), 2);
     EXPECT_EQ(f.SentSettings2[Settings2::SentVoltRange], 5);
 }
@@ -89,20 +89,20 @@ TEST_F(RangePages, ClassThreeRangeGroupsSetTheirInputs)
 
     // Skipping on: "1A", "5A", "20A" kept; the second item is range 3.
     Instrument().ClearLog();
-    f.RangeSkipFlags[RangeSkip34::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip34::On] = 1;
     for (int range : {1, 3})
-        f.RangeSkipFlags[RangeSkip34::CurrentKeep + range] = 1;
+        f.RangeState.RangeSkipFlags[RangeSkip34::CurrentKeep + range] = 1;
     f.FillRangeRadioGroups();
     ASSERT_EQ(f.CurrentRange2->Items().Count(), 3);
     f.CurrentRange2->UserSelect(1);
     EXPECT_EQ(Log(), (std::vector<std::string>{":CURRENT:RANGE 5.0A", ":CURRENT:RANGE?", kWarn}));
     EXPECT_EQ(Instrument().ManualRange(RangeKind::Current), 3);
-    EXPECT_EQ(f.RangeIndex[1], 3);
+    EXPECT_EQ(f.RangeState.RangeIndex[1], 3);
     EXPECT_EQ(f.MeasCurrentRangeLab->Caption(), "5");
     EXPECT_EQ(f.MeasCurrentRangeUnitLab->Caption(), "A");
 
     Instrument().ClearLog();
-    f.RangeSkipFlags[RangeSkip34::On] = 0;
+    f.RangeState.RangeSkipFlags[RangeSkip34::On] = 0;
     f.CurrentInput() = 2;
     f.FillRangeRadioGroups();
     f.Ext2Range->SetEnabled(true);
@@ -130,6 +130,6 @@ TEST_F(RangePages, AGivenUpRangeIsSilentAndTheWarningsArePolledAfterIt)
                                         ":VOLTAGE:RANGE 60.0V", ":VOLTAGE:RANGE?", kWarn}));
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << "the give-up itself is silent";
     EXPECT_EQ(f.VoltRange2->ItemIndex(), 2) << "the control keeps the user's choice";
-    EXPECT_EQ(f.RangeIndex[0], 0);
-    EXPECT_EQ(f.RetryCount, 0) << "the warning poll's own exchange cleared it";
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0) << "the warning poll's own exchange cleared it";
 }

@@ -73,13 +73,13 @@ TEST_F(RangePoll, UnusableRepliesAreAskedAgainThenTheNextTickTakesTheLinkAsLost)
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{kWarn, kWarn}));
     EXPECT_EQ(f.MeasPVStatusLab1->FontColor(), clRed);
-    EXPECT_EQ(f.RetryCount, 1);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 1);
 
     Instrument().ClearLog();
     Instrument().QueueWarnFlags({"101", "10a1", "", "1 01"});
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>(4, kWarn)));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.MeasPVStatusLab1->FontColor(), clRed) << "the lamps keep their last state";
     EXPECT_TRUE(MessageBoxes::Texts().empty()) << "the give-up itself is silent";
 
@@ -95,17 +95,17 @@ TEST_F(RangePoll, APausedPollDoesNothingAtAll)
     ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
     f.RangePollPaused = 1;
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     f.StartRangeSettle(1);
     f.QELPage->SetActivePage(f.SysConfigTab1);
     f.WarnRangeTimerTimer();
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
-    EXPECT_EQ(f.RangeSettling, 1) << "a paused tick is not counted";
+    EXPECT_EQ(f.RangeState.RangeSettling, 1) << "a paused tick is not counted";
 
     f.RangePollPaused = 0;
-    f.RetryCount = 0;
+    f.ExchangeState.RetryCount = 0;
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), std::vector<std::string>{kWarn});
 }
@@ -124,7 +124,7 @@ TEST_F(RangePoll, TheRangesOfAutoRangedInputsAreReadBeforeTheWarnings)
     f.VoltAutoCheckBox1->SetCheckedNoClick(true);
     f.WarnRangeTimerTimer();
     EXPECT_EQ(Log(), (std::vector<std::string>{":VOLTAGE:RANGE?", ":CURRENT:RANGE?", kWarn}));
-    EXPECT_EQ(f.RangeIndex[0], 3);
+    EXPECT_EQ(f.RangeState.RangeIndex[0], 3);
     EXPECT_EQ(f.MeasVoltRangeLab->Caption(), "150");
 
     // The test report page reads its own boxes.
@@ -147,16 +147,16 @@ TEST_F(RangePoll, ASettleCountsItsTicksOnTheSettingsPagesOnly)
     EXPECT_FALSE(f.SysConfigPanel1->Enabled());
     for (int tick = 0; tick < 3; ++tick)
         f.WarnRangeTimer->Fire();
-    EXPECT_EQ(f.RangeSettleTicks, 0);
-    EXPECT_EQ(f.RangeSettling, 1);
+    EXPECT_EQ(f.RangeState.RangeSettleTicks, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 1);
 
     // On the settings page the second tick ends it.
     f.QELPage->SetActivePage(f.SysConfigTab1);
     f.WarnRangeTimer->Fire();
-    EXPECT_EQ(f.RangeSettleTicks, 1);
+    EXPECT_EQ(f.RangeState.RangeSettleTicks, 1);
     EXPECT_FALSE(f.SysConfigPanel1->Enabled());
     f.WarnRangeTimer->Fire();
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
     EXPECT_EQ(f.WarnRangeTimer->Interval(), 2000);
     EXPECT_TRUE(f.SysConfigPanel1->Enabled());
@@ -174,7 +174,7 @@ TEST_F(RangePoll, TheEndOfALoadsSettleHidesItsNotice)
     f.WarnRangeTimer->Fire();
     EXPECT_FALSE(f.LoadParaPanel->Visible());
     EXPECT_TRUE(f.QELPage->Enabled());
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
 }
 
 TEST_F(RangePoll, APageChangeCancelsASettleAndSwitchesThePoll)
@@ -184,14 +184,14 @@ TEST_F(RangePoll, APageChangeCancelsASettleAndSwitchesThePoll)
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.SysConfigTab1));
     EXPECT_FALSE(f.WarnRangeTimer->Enabled()) << "no poll on the settings page";
     f.VoltAutoCheckBox1->Click();
-    ASSERT_EQ(f.RangeSettling, 1);
+    ASSERT_EQ(f.RangeState.RangeSettling, 1);
     ASSERT_FALSE(f.SysConfigPanel1->Enabled());
 
     f.MeasTimer->SetEnabled(true);
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.MeasureTab));
-    EXPECT_EQ(f.RangeSettling, 0);
-    EXPECT_EQ(f.RangeSettleTicks, 0);
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettleTicks, 0);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_TRUE(f.SysConfigPanel1->Enabled());
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
     EXPECT_EQ(f.WarnRangeTimer->Interval(), 2000);
@@ -215,7 +215,7 @@ TEST_F(RangePoll, APageChangeLeavesAnIntegrationsStopCountdownItsPoll)
     TQELForm& f = *form;
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.SysConfigTab1));
     // The countdown fetches the last values with the measuring poll; its end starts the range poll.
-    f.IntegStopping = 1;
+    f.IntegState.IntegStopping = 1;
     f.RangePollPaused = 1;
     f.MeasTimer->SetEnabled(true);
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.MeasureTab));
@@ -223,7 +223,7 @@ TEST_F(RangePoll, APageChangeLeavesAnIntegrationsStopCountdownItsPoll)
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
     EXPECT_EQ(f.RangePollPaused, 1);
     f.MeasTimer->SetEnabled(false);
-    f.IntegStopping = 0;
+    f.IntegState.IntegStopping = 0;
 }
 
 TEST_F(RangePoll, ASettleOfTheTestReportPageGivesItsPanelBackOnAPageChange)
@@ -234,7 +234,7 @@ TEST_F(RangePoll, ASettleOfTheTestReportPageGivesItsPanelBackOnAPageChange)
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.TestReportTab));
     f.TestReportMode = 1;
     f.TestReportVoltAutoCheckBox1->Click();
-    ASSERT_EQ(f.RangeSettling, 1);
+    ASSERT_EQ(f.RangeState.RangeSettling, 1);
     ASSERT_FALSE(f.TestReportConfigSysPanel1->Enabled());
     ASSERT_TRUE(f.QELPage->UserSelectPage(f.MeasureTab));
     EXPECT_TRUE(f.TestReportConfigSysPanel1->Enabled());

@@ -23,8 +23,8 @@ TEST_F(RangeSkipping, TheSwitchSetsTheInstrumentAndTheReadoutCaptions)
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), (std::vector<std::string>{":RCONFIG 1", ":RCONFIG?"}));
     EXPECT_TRUE(Instrument().RangeSkippingOn());
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::On], 1);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::LastSentOn], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::On], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::LastSentOn], 1);
     for (TGroupBox* box : {f.MeasVoltRangeGroupBox, f.ReportMeasVoltRangeGroupBox})
         EXPECT_EQ(box->Caption(), "V-Range-Config");
     for (TGroupBox* box : {f.MeasCurrentRangeGroupBox, f.ReportMeasCurrentRangeGroupBox})
@@ -54,8 +54,8 @@ TEST_F(RangeSkipping, AnAnswerThatIsNotExactlyTheStateIsRepeatedThenDropped)
     f.VAConfigCheckBox->SetCheckedNoClick(true);
     f.SetRangeConfigState();
     EXPECT_EQ(Log(), Pairs(":RCONFIG 1", ":RCONFIG?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::On], 1) << "written before it was sent";
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::On], 1) << "written before it was sent";
 }
 
 TEST_F(RangeSkipping, KeptListsGoOutInTheEchoFormsOfTheCrestFactorShown)
@@ -116,7 +116,7 @@ TEST_F(RangeSkipping, KeptListsGoOutInTheEchoFormsOfTheCrestFactorShown)
         const std::string command = c.Command;
         const std::string header = command.substr(0, command.find(' '));
         EXPECT_EQ(Log(), (std::vector<std::string>{command, header + "?"}));
-        EXPECT_EQ(f.RetryCount, 0);
+        EXPECT_EQ(f.ExchangeState.RetryCount, 0);
         std::vector<bool> kept = Instrument().KeptRanges(static_cast<RangeKind>(static_cast<int>(input)));
         std::vector<bool> expected(static_cast<size_t>(n), false);
         for (int range : c.Checked)
@@ -126,8 +126,8 @@ TEST_F(RangeSkipping, KeptListsGoOutInTheEchoFormsOfTheCrestFactorShown)
             const size_t keep = part.Keep[static_cast<size_t>(input)] + static_cast<size_t>(range);
             bool on =
                 expected[static_cast<size_t>(range)] || AlwaysKept(group, static_cast<int>(input), range);
-            EXPECT_EQ(f.RangeSkipFlags[keep], on ? 1 : 0) << range;
-            EXPECT_EQ(f.RangeSkipFlags[keep + part.LastSent], on ? 1 : 0) << range;
+            EXPECT_EQ(f.RangeState.RangeSkipFlags[keep], on ? 1 : 0) << range;
+            EXPECT_EQ(f.RangeState.RangeSkipFlags[keep + part.LastSent], on ? 1 : 0) << range;
         }
         // The same list again: nothing is sent.
         Instrument().ClearLog();
@@ -141,10 +141,10 @@ TEST_F(RangeSkipping, TheListIsComparedWithTheLastSentCopyNotTheWorkingBlock)
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     // The panel changed the working flags; the check group shows what was last sent.
-    f.RangeSkipFlags[RangeSkip2::VoltKeep] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::VoltKeep] = 1;
     f.SetRangeSkipList("Volt");
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltKeep], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::VoltKeep], 1);
     // Model class 1 has no external lists.
     ASSERT_TRUE(Connect("QEL-4102"));
     form->SetRangeSkipList("Ext1");
@@ -164,7 +164,7 @@ TEST_F(RangeSkipping, AListIsConfirmedOnlyByTheRangesSent)
     Instrument().AddFault(other);
     f.SetRangeSkipList("Volt");
     EXPECT_EQ(Log(), Pairs(":VOLT:CONF 60.0V,150.0V,600.0V", ":VOLT:CONF?", 4));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
 }
 
 TEST_F(RangeSkipping, ListsAndJumpsCountMissingRepliesApartForSevenPairsAtMost)
@@ -178,7 +178,7 @@ TEST_F(RangeSkipping, ListsAndJumpsCountMissingRepliesApartForSevenPairsAtMost)
     Instrument().AddFault(wrong);
     f.SetRangeSkipList("Volt");
     EXPECT_EQ(Log(), Pairs(":VOLT:CONF 15.0V,600.0V", ":VOLT:CONF?", 7));
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     EXPECT_EQ(f.OffLine, 0);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 
@@ -199,7 +199,7 @@ TEST_F(RangeSkipping, JumpRangesAreSentOnEveryCallAndWriteNothing)
     f.SetPeakOverJumpRange("Volt");
     f.SetPeakOverJumpRange("Volt");
     EXPECT_EQ(Log(), Pairs(":VOLT:POJ OFF", ":VOLT:POJ?", 2));
-    EXPECT_EQ(f.RetryCount, 0);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0);
 
     struct Case {
         const char* Model;
@@ -210,17 +210,17 @@ TEST_F(RangeSkipping, JumpRangesAreSentOnEveryCallAndWriteNothing)
         ASSERT_TRUE(Connect(c.Model));
         UseCrestFactor(1);
         Instrument().ClearLog();
-        form->RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
+        form->RangeState.RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
         form->SetPeakOverJumpRange("Current");
         EXPECT_EQ(Log(), (std::vector<std::string>{c.Command, ":CURR:POJ?"}));
-        EXPECT_EQ(form->RetryCount, 0);
+        EXPECT_EQ(form->ExchangeState.RetryCount, 0);
         EXPECT_EQ(Instrument().PeakOverJump(RangeKind::Current), 1);
-        EXPECT_EQ(form->RangeSkipFlags[RangeSkip34::LastSentCurrentPeakOver], 0)
+        EXPECT_EQ(form->RangeState.RangeSkipFlags[RangeSkip34::LastSentCurrentPeakOver], 0)
             << "the last-sent copy stays";
     }
     // A choice beyond the kind's ranges is not sent.
     Instrument().ClearLog();
-    form->RangeSkipFlags[RangeSkip34::Ext1PeakOver] = 4;
+    form->RangeState.RangeSkipFlags[RangeSkip34::Ext1PeakOver] = 4;
     form->SetPeakOverJumpRange("Ext1");
     EXPECT_TRUE(Log().empty());
 }

@@ -33,9 +33,9 @@ TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
 {
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip2::VoltKeep + 1] = 1;
-    f.RangeSkipFlags[RangeSkip2::Ext1Keep + 2] = 1;
-    f.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 12;
+    f.RangeState.RangeSkipFlags[RangeSkip2::VoltKeep + 1] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::Ext1Keep + 2] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 12;
     // The connection's recall built the lists; the opening must not build them again.
     f.CurrentPeakOver->Items().Clear();
     f.SkipEditBtn1->Click();
@@ -52,7 +52,7 @@ TEST_F(SkippingPanels, OpeningFillsThePanelFromTheWorkingBlockAndLocksThePages)
 
     // Classes 3-4 on the high-current edition: choice 1 is "1A".
     ASSERT_TRUE(Connect("QEL-4203-HC"));
-    form->RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
+    form->RangeState.RangeSkipFlags[RangeSkip34::CurrentPeakOver] = 1;
     form->TestReportSkipEditBtn1->Click();
     EXPECT_TRUE(form->VASkippingEditPanel1->Visible());
     EXPECT_EQ(form->CurrentPeakOver->Text(), "1A");
@@ -69,7 +69,7 @@ TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
         EXPECT_FALSE(f.CurrentRangeConfig->ItemEnabled(item)) << item;
         f.CurrentRangeConfig->UserToggle(item);
         EXPECT_TRUE(f.CurrentRangeConfig->Checked(item)) << item;
-        EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::CurrentKeep + static_cast<size_t>(item)], 1);
+        EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::CurrentKeep + static_cast<size_t>(item)], 1);
     }
     EXPECT_FALSE(f.VoltRangeConfig->ItemEnabled(5));
     EXPECT_TRUE(f.VoltRangeConfig->ItemEnabled(4));
@@ -80,9 +80,9 @@ TEST_F(SkippingPanels, AlwaysKeptRangesCannotBeUnticked)
     EXPECT_EQ(kept.blue(), 0);
 
     f.VoltRangeConfig->UserToggle(0);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep], 1);
     f.VoltRangeConfig->UserToggle(0);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip1::VoltKeep], 0);
 
     ASSERT_TRUE(Connect("QEL-4202"));
     EXPECT_FALSE(form->VoltRangeConfig2->ItemEnabled(6));
@@ -119,14 +119,14 @@ TEST_F(SkippingPanels, TheHandlerOfAnAlwaysKeptItemChangesNoFlag)
         TCheckGroup* group = f.*c.Group;
         const size_t kept = c.Keep + static_cast<size_t>(c.Item);
         const size_t neighbour = kept - 1;
-        f.RangeSkipFlags[kept] = 1;
-        f.RangeSkipFlags[neighbour] = 1;
+        f.RangeState.RangeSkipFlags[kept] = 1;
+        f.RangeState.RangeSkipFlags[neighbour] = 1;
         group->SetChecked(c.Item, false);
         group->SetChecked(c.Item - 1, false);
         (f.*c.Click)(c.Item);
         (f.*c.Click)(c.Item - 1);
-        EXPECT_EQ(f.RangeSkipFlags[kept], 1);
-        EXPECT_EQ(f.RangeSkipFlags[neighbour], 0);
+        EXPECT_EQ(f.RangeState.RangeSkipFlags[kept], 1);
+        EXPECT_EQ(f.RangeState.RangeSkipFlags[neighbour], 0);
     }
 }
 
@@ -136,12 +136,12 @@ TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.VoltRangeConfig1->UserToggle(2);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltKeep + 2], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::VoltKeep + 2], 1);
     EXPECT_EQ(ItemsOf(f.VoltPeakOver->Items()), (QStringList{"Off", "60V", "600V"}));
     EXPECT_EQ(f.VoltPeakOver->Text(), kOff);
 
     f.VoltPeakOver->UserSelect(1);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 3);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::VoltPeakOver], 3);
     // Another tick keeps the choice shown.
     f.VoltRangeConfig1->UserToggle(4);
     EXPECT_EQ(ItemsOf(f.VoltPeakOver->Items()), (QStringList{"Off", "60V", "300V", "600V"}));
@@ -149,11 +149,11 @@ TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
     // Unticking another range leaves it; unticking the chosen one gives the choice up.
     f.VoltRangeConfig1->UserToggle(4);
     EXPECT_EQ(f.VoltPeakOver->Text(), "60V");
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 3);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::VoltPeakOver], 3);
     f.VoltRangeConfig1->UserToggle(2);
     EXPECT_EQ(ItemsOf(f.VoltPeakOver->Items()), (QStringList{"Off", "600V"}));
     EXPECT_EQ(f.VoltPeakOver->Text(), kOff);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::VoltPeakOver], 0) << "the box and the choice agree";
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::VoltPeakOver], 0) << "the box and the choice agree";
 
     // Under CF6A the CF6 captions.
     ASSERT_TRUE(Connect("QEL-4203"));
@@ -162,7 +162,7 @@ TEST_F(SkippingPanels, TickingARangeRebuildsItsPeakOverList)
     form->Ext2RangeConfig->UserToggle(3);
     EXPECT_EQ(ItemsOf(form->Ext2PeakOver->Items()), (QStringList{"Off", "250mV"}));
     form->Ext2PeakOver->UserSelect(1);
-    EXPECT_EQ(form->RangeSkipFlags[RangeSkip34::Ext2PeakOver], 4);
+    EXPECT_EQ(form->RangeState.RangeSkipFlags[RangeSkip34::Ext2PeakOver], 4);
 }
 
 TEST_F(SkippingPanels, TheLastKeptExternalRangeStaysKept)
@@ -171,17 +171,17 @@ TEST_F(SkippingPanels, TheLastKeptExternalRangeStaysKept)
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
     f.Ext1RangeConfig->UserToggle(1);
-    ASSERT_EQ(f.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 1);
+    ASSERT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 1);
     f.Ext1RangeConfig->UserToggle(1);
     EXPECT_TRUE(f.Ext1RangeConfig->Checked(1));
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 1);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 1);
     EXPECT_EQ(ItemsOf(f.Ext1PeakOver->Items()), (QStringList{"Off", "5V"}));
 
     // With another kept, it can go.
     f.Ext1RangeConfig->UserToggle(0);
     f.Ext1RangeConfig->UserToggle(1);
     EXPECT_FALSE(f.Ext1RangeConfig->Checked(1));
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 0);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::Ext1Keep + 1], 0);
 
     // Ext2: the last of six.
     for (int item = 0; item < 6; ++item) {
@@ -197,11 +197,11 @@ TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.SkipEditBtn1->Click();
-    f.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 2;
+    f.RangeState.RangeSkipFlags[RangeSkip2::CurrentPeakOver] = 2;
     f.SkipAllRangeCurrentCheckBox->Click();
     for (int item = 0; item < 12; ++item) {
         EXPECT_TRUE(f.CurrentRangeConfig1->Checked(item)) << item;
-        EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentKeep + static_cast<size_t>(item)], 1);
+        EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::CurrentKeep + static_cast<size_t>(item)], 1);
     }
     EXPECT_EQ(f.CurrentPeakOver->Items().Count(), 13);
     EXPECT_EQ(f.CurrentPeakOver->Text(), "10mA");
@@ -209,7 +209,7 @@ TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
     f.SkipAllRangeCurrentCheckBox->Click();
     EXPECT_EQ(ItemsOf(f.CurrentPeakOver->Items()), (QStringList{"Off", "200mA", "20A"}));
     EXPECT_EQ(f.CurrentPeakOver->Text(), kOff);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 0);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 0);
     for (int item = 0; item < 12; ++item)
         EXPECT_EQ(f.CurrentRangeConfig1->Checked(item), item == 5 || item == 11) << item;
 
@@ -226,13 +226,13 @@ TEST_F(SkippingPanels, AllRangeKeepsEveryRangeOrOnlyTheTopOnes)
     form->SkipAllRangeCheckBox->Click();
     EXPECT_TRUE(form->VoltRangeConfig->Checked(0));
     EXPECT_TRUE(form->CurrentRangeConfig->Checked(10));
-    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 6], 1);
+    EXPECT_EQ(form->RangeState.RangeSkipFlags[RangeSkip1::CurrentKeep + 6], 1);
     form->SkipAllRangeCheckBox->Click();
     EXPECT_FALSE(form->VoltRangeConfig->Checked(0));
     EXPECT_TRUE(form->VoltRangeConfig->Checked(5));
     EXPECT_TRUE(form->CurrentRangeConfig->Checked(11));
-    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 6], 0);
-    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 5], 1);
+    EXPECT_EQ(form->RangeState.RangeSkipFlags[RangeSkip1::CurrentKeep + 6], 0);
+    EXPECT_EQ(form->RangeState.RangeSkipFlags[RangeSkip1::CurrentKeep + 5], 1);
 }
 
 TEST_F(SkippingPanels, OkSendsEveryKindAndWithSkippingOffNothingMore)
@@ -256,16 +256,16 @@ TEST_F(SkippingPanels, OkSendsEveryKindAndWithSkippingOffNothingMore)
     EXPECT_FALSE(f.VASkippingEditPanel1->Visible());
     EXPECT_TRUE(f.QELPage->Enabled());
     EXPECT_EQ(f.VoltRange1->Items().Count(), 6) << "skipping off: the groups are not refilled";
-    EXPECT_EQ(f.RangeSettling, 0);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::LastSentVoltKeep + 2], 1);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::LastSentVoltKeep + 2], 1);
 }
 
 TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
 {
     ASSERT_TRUE(Connect("QEL-4203"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip34::On] = 1;
-    f.RangeSkipFlags[RangeSkip34::LastSentOn] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip34::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip34::LastSentOn] = 1;
     f.SkipEditBtn1->Click();
     f.VoltRangeConfig2->UserToggle(3);
     f.SkippConfigOkBtn1->Click();
@@ -274,7 +274,7 @@ TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
     EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
               (std::vector<std::string>{":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?"}));
     EXPECT_EQ(ItemsOf(f.VoltRange2->Items()), (QStringList{"150V", "1000V"}));
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
 
     // Voltage on auto range: a settle of one tick; the current on auto range: five.
     for (const auto& [volt, current, target] : {std::tuple{true, false, 1}, std::tuple{true, true, 5}}) {
@@ -288,8 +288,8 @@ TEST_F(SkippingPanels, OkWithSkippingOnRefillsTheGroupsThenReadsBackOrSettles)
                                                    ":CURR:POJ?", ":CURR:EXTS:POJ1 OFF", ":CURR:EXTS:POJ1?",
                                                    ":CURR:EXTS:POJ2 OFF", ":CURR:EXTS:POJ2?"}))
             << "the lists are unchanged";
-        EXPECT_EQ(f.RangeSettling, 1);
-        EXPECT_EQ(f.RangeSettleTarget, target);
+        EXPECT_EQ(f.RangeState.RangeSettling, 1);
+        EXPECT_EQ(f.RangeState.RangeSettleTarget, target);
         EXPECT_FALSE(f.SysConfigPanel1->Enabled());
     }
 }
@@ -299,12 +299,12 @@ TEST_F(SkippingPanels, TheTestReportBoxesDecideBetweenSettleAndReadBack)
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
     f.TestReportMode = 1;
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
     f.CurrentAutoCheckBox1->SetCheckedNoClick(true); // the settings page's box does not count here
     f.TestReportVoltAutoCheckBox1->SetCheckedNoClick(true);
     f.TestReportSkipEditBtn1->Click();
     f.SkippConfigOkBtn1->Click();
-    EXPECT_EQ(f.RangeSettleTarget, 1);
+    EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
     EXPECT_FALSE(f.TestReportConfigSysPanel1->Enabled());
     EXPECT_TRUE(f.SysConfigPanel1->Enabled());
 }
@@ -332,7 +332,7 @@ TEST_F(SkippingPanels, ALostLinkDuringOkStopsTheSequenceAndFreesThePages)
 {
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
     f.SkipEditBtn1->Click();
     f.CurrentRangeConfig1->UserToggle(3);
     Instrument().AddFault(Fault::Make(FaultKind::CloseConnection, ":CURR:CONF?"));
@@ -342,30 +342,31 @@ TEST_F(SkippingPanels, ALostLinkDuringOkStopsTheSequenceAndFreesThePages)
     EXPECT_EQ(f.OffLine, 1);
     EXPECT_FALSE(f.VASkippingEditPanel1->Visible());
     EXPECT_TRUE(f.QELPage->Enabled());
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
 }
 
 TEST_F(SkippingPanels, CancelRestoresTheLastSentStateAndTheNextOpeningShowsIt)
 {
     ASSERT_TRUE(Connect("QEL-4201"));
     TQELForm& f = *form;
-    f.RangeSkipFlags[RangeSkip2::On] = 1;
-    f.RangeSkipFlags[RangeSkip2::LastSentCurrentPeakOver] = 12;
+    f.RangeState.RangeSkipFlags[RangeSkip2::On] = 1;
+    f.RangeState.RangeSkipFlags[RangeSkip2::LastSentCurrentPeakOver] = 12;
     f.SkipEditBtn1->Click();
     f.VoltRangeConfig1->UserToggle(0);
     f.SkipAllRangeExt1CheckBox->Click();
     f.SkipAllRangeCurrentCheckBox->Click();
     f.CurrentPeakOver->UserSelect(3);
-    ASSERT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 3);
+    ASSERT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 3);
     f.SkippConfigCancelBtn1->Click();
     EXPECT_TRUE(Log().empty());
     EXPECT_FALSE(f.VASkippingEditPanel1->Visible());
     EXPECT_TRUE(f.QELPage->Enabled());
     for (size_t entry = RangeSkip2::VoltKeep; entry < RangeSkip2::LastSentOn; ++entry)
-        EXPECT_EQ(f.RangeSkipFlags[entry], f.RangeSkipFlags[entry + RangeSkip2::LastSentOn - RangeSkip2::On])
+        EXPECT_EQ(f.RangeState.RangeSkipFlags[entry],
+                  f.RangeState.RangeSkipFlags[entry + RangeSkip2::LastSentOn - RangeSkip2::On])
             << entry;
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 12);
-    EXPECT_EQ(f.RangeSkipFlags[RangeSkip2::On], 1) << "the on flag stays";
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::CurrentPeakOver], 12);
+    EXPECT_EQ(f.RangeState.RangeSkipFlags[RangeSkip2::On], 1) << "the on flag stays";
 
     f.SkipEditBtn1->Click();
     EXPECT_FALSE(f.VoltRangeConfig1->Checked(0));
@@ -378,7 +379,7 @@ TEST_F(SkippingPanels, CancelRestoresTheLastSentStateAndTheNextOpeningShowsIt)
     form->SkipEditBtn->Click();
     form->CurrentRangeConfig->UserToggle(2);
     form->SkippConfigCancelBtn->Click();
-    EXPECT_EQ(form->RangeSkipFlags[RangeSkip1::CurrentKeep + 2], 0);
+    EXPECT_EQ(form->RangeState.RangeSkipFlags[RangeSkip1::CurrentKeep + 2], 0);
     form->SkipEditBtn->Click();
     EXPECT_FALSE(form->CurrentRangeConfig->Checked(2));
 }

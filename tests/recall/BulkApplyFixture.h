@@ -44,12 +44,12 @@ protected:
     {
         TQELForm& f = *form;
         f.BeginConfigLoad();
-        f.ConfigVoltRange = *f.SettingEntry(Setting::SentVoltRange);
-        f.ConfigCurrentRange = CurrentRangeSlot();
+        f.RangeState.ConfigVoltRange = *f.SettingEntry(Setting::SentVoltRange);
+        f.RangeState.ConfigCurrentRange = CurrentRangeSlot();
         if (fill)
             fill(f);
-        f.PreLoadVoltRange = *f.SettingEntry(Setting::SentVoltRange);
-        f.PreLoadCurrentRange = CurrentRangeSlot();
+        f.RangeState.PreLoadVoltRange = *f.SettingEntry(Setting::SentVoltRange);
+        f.RangeState.PreLoadCurrentRange = CurrentRangeSlot();
         f.LoadingConfig = 1;
         f.SendAllSettings();
         if (f.OffLine)

@@ -143,6 +143,12 @@ std::function<std::string(TQELForm&)> SlotOf(std::array<int, N> TQELForm::*cache
 {
     return [cache, slot](TQELForm& f) { return std::to_string((f.*cache)[slot]); };
 }
+// A slot of an array of the range state.
+template <size_t N>
+std::function<std::string(TQELForm&)> SlotOf(std::array<int, N> TRangeState::*cache, size_t slot)
+{
+    return [cache, slot](TQELForm& f) { return std::to_string((f.RangeState.*cache)[slot]); };
+}
 inline std::function<std::string(TQELForm&)> Value(std::function<int(TQELForm&)> read)
 {
     return [read](TQELForm& f) { return std::to_string(read(f)); };

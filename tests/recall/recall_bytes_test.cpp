@@ -188,17 +188,17 @@ TEST_F(RecallBytes, AVoltageRangeByteOfNoughtIsAutoAndKeepsTheRange)
 {
     // The window had range 2 with its scale factor; Auto leaves both and the group still selects it.
     auto before = [](TQELForm& f) {
-        f.RangeIndex[0] = 2;
+        f.RangeState.RangeIndex[0] = 2;
         *f.SettingEntry(Setting::SentVoltRange) = 2;
-        f.AdVoltScale = 0.125;
+        f.RangeState.AdVoltScale = 0.125;
     };
     const std::vector<Expected> kept = {
         {"SentVoltAuto", Cache(Settings1::SentVoltAuto, Settings2::SentVoltAuto, Settings34::SentVoltAuto),
          "1"},
         {"SentVoltRange",
          Cache(Settings1::SentVoltRange, Settings2::SentVoltRange, Settings34::SentVoltRange), "2"},
-        {"RangeIndex", SlotOf(&F::RangeIndex, 0), "2"},
-        {"scale factor", Value([](F& f) { return f.AdVoltScale == 0.125 ? 1 : 0; }), "1"},
+        {"RangeIndex", SlotOf(&TRangeState::RangeIndex, 0), "2"},
+        {"scale factor", Value([](F& f) { return f.RangeState.AdVoltScale == 0.125 ? 1 : 0; }), "1"},
         {"auto label", ShownOf(&F::MeasVoltRangeAutoLab), "shown"},
     };
     auto with = [&](std::vector<Expected> rows) {
@@ -241,7 +241,7 @@ TEST_F(RecallBytes, TheByteOfTheInputInUseDecidesAutoAndAFixedRangeWritesAllThre
         *f.SettingEntry(Setting::SentCurrentRange) = 5;
         *f.SettingEntry(Setting::SentExt1Range) = 2;
         *f.SettingEntry(Setting::SentExt2Range) = 5;
-        f.RangeIndex = {0, 5, 2, 5};
+        f.RangeState.RangeIndex = {0, 5, 2, 5};
     };
     const auto currentAuto =
         Cache(Settings1::SentCurrentAuto, Settings2::SentCurrentAuto, Settings34::SentCurrentAuto);
@@ -250,8 +250,8 @@ TEST_F(RecallBytes, TheByteOfTheInputInUseDecidesAutoAndAFixedRangeWritesAllThre
     const auto ext1 = Cache(0, Settings2::SentExt1Range, Settings34::SentExt1Range);
     const auto ext2 = Cache(0, Settings2::SentExt2Range, Settings34::SentExt2Range);
     auto indexes = [](F& f) {
-        return std::to_string(f.RangeIndex[1]) + " " + std::to_string(f.RangeIndex[2]) + " " +
-               std::to_string(f.RangeIndex[3]);
+        return std::to_string(f.RangeState.RangeIndex[1]) + " " + std::to_string(f.RangeState.RangeIndex[2]) +
+               " " + std::to_string(f.RangeState.RangeIndex[3]);
     };
     Run({
         // Crest factor 3 throughout (byte 44 or 43 = 1).
@@ -268,7 +268,7 @@ TEST_F(RecallBytes, TheByteOfTheInputInUseDecidesAutoAndAFixedRangeWritesAllThre
           {"CurrentRange2", EnabledOf(&F::CurrentRange2), "enabled"},
           {"Ext1Range", EnabledOf(&F::Ext1Range), "disabled"},
           {"scale factor of the 2 A range",
-           Value([](F& f) { return f.AdCurrentScale == 2000 * 3.0 / 32768; }), "1"}},
+           Value([](F& f) { return f.RangeState.AdCurrentScale == 2000 * 3.0 / 32768; }), "1"}},
          before},
         {"Ext1 in use on Auto: no index changes",
          "QEL-4203",
@@ -303,7 +303,7 @@ TEST_F(RecallBytes, TheByteOfTheInputInUseDecidesAutoAndAFixedRangeWritesAllThre
           {"TestReportExt1Range", EnabledOf(&F::TestReportExt1Range), "enabled"},
           {"TestReportCurrentRange1", EnabledOf(&F::TestReportCurrentRange1), "disabled"},
           {"scale factor of the 5 V range",
-           Value([](F& f) { return f.AdCurrentScale == 5000 * 3.0 / 32768; }), "1"}},
+           Value([](F& f) { return f.RangeState.AdCurrentScale == 5000 * 3.0 / 32768; }), "1"}},
          before},
         {"class 2 Ext2 index 3",
          "QEL-4201",
@@ -345,9 +345,9 @@ TEST_F(RecallBytes, RangeAndPeakOverBytesBeyondTheTableNameNoRange)
     auto before = [](TQELForm& f) {
         *f.SettingEntry(Setting::SentVoltRange) = 1;
         *f.SettingEntry(Setting::SentCurrentRange) = 1;
-        f.RangeIndex = {1, 1, 1, 1};
-        f.AdVoltScale = 0.25;
-        f.AdCurrentScale = 0.5;
+        f.RangeState.RangeIndex = {1, 1, 1, 1};
+        f.RangeState.AdVoltScale = 0.25;
+        f.RangeState.AdCurrentScale = 0.5;
         f.MeasVoltRangeLab->SetCaption("before");
         f.MeasCurrentRangeLab->SetCaption("before");
         f.MeasCurrentRangeUnitLab->SetCaption("unit");
@@ -357,8 +357,11 @@ TEST_F(RecallBytes, RangeAndPeakOverBytesBeyondTheTableNameNoRange)
          Cache(Settings1::SentVoltRange, Settings2::SentVoltRange, Settings34::SentVoltRange), "1"},
         {"SentCurrentRange",
          Cache(Settings1::SentCurrentRange, Settings2::SentCurrentRange, Settings34::SentCurrentRange), "1"},
-        {"RangeIndex", Value([](F& f) { return f.RangeIndex[0] * 10 + f.RangeIndex[1]; }), "11"},
-        {"scale factors", Value([](F& f) { return f.AdVoltScale == 0.25 && f.AdCurrentScale == 0.5; }), "1"},
+        {"RangeIndex",
+         Value([](F& f) { return f.RangeState.RangeIndex[0] * 10 + f.RangeState.RangeIndex[1]; }), "11"},
+        {"scale factors",
+         Value([](F& f) { return f.RangeState.AdVoltScale == 0.25 && f.RangeState.AdCurrentScale == 0.5; }),
+         "1"},
         {"MeasVoltRangeLab", CaptionOf(&F::MeasVoltRangeLab), "before"},
         {"MeasCurrentRangeLab", CaptionOf(&F::MeasCurrentRangeLab), "before"},
         {"MeasCurrentRangeUnitLab", CaptionOf(&F::MeasCurrentRangeUnitLab), "unit"},
@@ -384,8 +387,8 @@ TEST_F(RecallBytes, RangeAndPeakOverBytesBeyondTheTableNameNoRange)
           {"CurrentPeakOver", TextOf(&F::CurrentPeakOver), ""},
           {"Ext1PeakOver", TextOf(&F::Ext1PeakOver), ""},
           {"Ext2PeakOver", TextOf(&F::Ext2PeakOver), ""},
-          {"the slot takes the byte", SlotOf(&F::RangeSkipFlags, RangeSkip2::VoltPeakOver), "7"},
-          {"and its backup", SlotOf(&F::RangeSkipFlags, RangeSkip2::LastSentExt2PeakOver), "255"}}},
+          {"the slot takes the byte", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::VoltPeakOver), "7"},
+          {"and its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::LastSentExt2PeakOver), "255"}}},
         {"class 3 peak-over choosers",
          "QEL-4203-HC",
          {{71, 8}, {78, 7}},
@@ -395,8 +398,11 @@ TEST_F(RecallBytes, RangeAndPeakOverBytesBeyondTheTableNameNoRange)
         {"class 2 inactive inputs",
          "QEL-4201",
          {{108, 1}, {54, 3}, {55, 4}, {56, 7}},
-         {{"RangeIndex",
-           Value([](F& f) { return f.RangeIndex[1] * 100 + f.RangeIndex[2] * 10 + f.RangeIndex[3]; }), "211"},
+         {{"RangeIndex", Value([](F& f) {
+               return f.RangeState.RangeIndex[1] * 100 + f.RangeState.RangeIndex[2] * 10 +
+                      f.RangeState.RangeIndex[3];
+           }),
+           "211"},
           {"SentExt1Range", Cache(0, Settings2::SentExt1Range, 0), "0"}},
          before},
     });
@@ -473,11 +479,11 @@ TEST_F(RecallBytes, SkipFlagsOfTwoAreNotKept)
          "QEL-4102",
          {{180, 2}, {181, 2}, {182, 1}},
          {{"VoltRangeConfig", KeptOf(&F::VoltRangeConfig), "15V [30V] 60V 150V 300V 600V"},
-          {"skipping off", SlotOf(&F::RangeSkipFlags, RangeSkip1::On), "0"},
+          {"skipping off", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::On), "0"},
           {"VAConfigCheckBox", CheckedOf(&F::VAConfigCheckBox), "clear"},
           {"MeasVoltRangeGroupBox", CaptionOf(&F::MeasVoltRangeGroupBox), "V-Range"},
-          {"range 1 flag", SlotOf(&F::RangeSkipFlags, RangeSkip1::VoltKeep), "0"},
-          {"its backup", SlotOf(&F::RangeSkipFlags, RangeSkip1::LastSentVoltKeep), "0"}},
+          {"range 1 flag", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::VoltKeep), "0"},
+          {"its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::LastSentVoltKeep), "0"}},
          {},
          [](sim::SettingsState& s) { s.VoltKept.fill(false); }},
         // The chooser names range 3 though it is not kept; the caption ignores the input while off.
@@ -493,7 +499,7 @@ TEST_F(RecallBytes, SkipFlagsOfTwoAreNotKept)
          "QEL-4203",
          {{63, 1}, {151, 3}, {44, 1}, {79, 2}, {80, 1}, {81, 0}},
          {{"Ext1RangeConfig", KeptOf(&F::Ext1RangeConfig), "2.5V [5V] 10V"},
-          {"Ext1 range 1 backup", SlotOf(&F::RangeSkipFlags, RangeSkip34::LastSentExt1Keep), "0"},
+          {"Ext1 range 1 backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::LastSentExt1Keep), "0"},
           {"MeasCurrentRangeGroupBox", CaptionOf(&F::MeasCurrentRangeGroupBox), "Ext2-Range-Config"}}},
     });
 }
@@ -580,7 +586,7 @@ TEST_F(RecallBytes, MeasuringSettings)
          {{"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "258"},
           {"IntegSetTimeMMEdit", TextOf(&F::IntegSetTimeMMEdit), "3"},
           {"IntegSetTimeSSEdit", TextOf(&F::IntegSetTimeSSEdit), "4"},
-          {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "928984"}}},
+          {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "928984"}}},
         {"class 1 ratio bytes 0, 1, 1, 244 and 0, 0, 0, 1",
          "QEL-4102",
          {{47, 0}, {48, 1}, {49, 1}, {50, 244}, {52, 0}, {53, 0}, {54, 0}, {55, 1}},
@@ -592,7 +598,7 @@ TEST_F(RecallBytes, MeasuringSettings)
          "QEL-4102",
          {{62, 0}, {63, 1}, {64, 30}, {65, 15}},
          {{"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "1"},
-          {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "5415"}}},
+          {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "5415"}}},
     });
 }
 

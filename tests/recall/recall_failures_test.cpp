@@ -66,11 +66,11 @@ std::map<std::string, std::string> Snapshot(TQELForm& f)
     slots("SentSettings1", f.SentSettings1);
     slots("SentSettings2", f.SentSettings2);
     slots("SentSettings34", f.SentSettings34);
-    slots("RangeSkipFlags", f.RangeSkipFlags);
+    slots("RangeSkipFlags", f.RangeState.RangeSkipFlags);
     slots("ListItemCodes", f.ListItemCodes);
     slots("ListItemElements", f.ListItemElements);
     slots("SentDisplayItems", f.SentDisplayItems);
-    state["IntegSetSeconds"] = std::to_string(f.IntegSetSeconds);
+    state["IntegSetSeconds"] = std::to_string(f.IntegState.IntegSetSeconds);
     state["DisplayListGroup"] = std::to_string(f.DisplayListGroup);
     return state;
 }
@@ -144,7 +144,7 @@ TEST_F(RecallFailures, FourWrongLengthsChangeNothingAndEndTheConnectionQuietly)
         Instrument().ClearLog();
         EXPECT_EQ(form->RecallInstrumentSettings(), 0);
         EXPECT_EQ(Log(), Lines(4, c.Query));
-        EXPECT_EQ(form->RetryCount, 3);
+        EXPECT_EQ(form->ExchangeState.RetryCount, 3);
         EXPECT_FALSE(form->WarnRangeTimer->Enabled());
         ExpectSame(before, Snapshot(*form));
 
@@ -181,7 +181,7 @@ TEST_F(RecallFailures, AFailedSecondPartKeepsTheFirstPartAppliedAndTheOldRows)
     const Lines log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), ":RECALL:FRAM? 1"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), ":RECALL:FRAM? 2"), 4);
-    EXPECT_EQ(f.RetryCount, 3);
+    EXPECT_EQ(f.ExchangeState.RetryCount, 3);
     // The first part's settings are shown ...
     EXPECT_EQ(f.CFSetup1->ItemIndex(), 1);
     EXPECT_EQ(f.MeasCFStatusLab2->Caption(), "CF6");
@@ -189,7 +189,7 @@ TEST_F(RecallFailures, AFailedSecondPartKeepsTheFirstPartAppliedAndTheOldRows)
     EXPECT_EQ(f.SentSettings34[Settings34::SentThdMode], 1);
     EXPECT_EQ(f.SentSettings34[Settings34::SentVoltRange], 2);
     EXPECT_TRUE(f.VAExtConfigCheckBox->Checked());
-    EXPECT_EQ(f.IntegSetSeconds, 5 * 3600 + 6 * 60 + 7);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 5 * 3600 + 6 * 60 + 7);
     // ... the rows and the display list tables are not, and no range poll starts.
     const auto after = Snapshot(f);
     for (const auto& [name, value] : before)
@@ -276,7 +276,7 @@ TEST_F(RecallFailures, OptionRepliesPerClass)
         EXPECT_EQ(groupEnabled(), c.Restored ? c.Fitted : groupBefore);
         Lines log = Log();
         EXPECT_EQ(std::count(log.begin(), log.end(), "*OPT?"), c.Asked);
-        EXPECT_EQ(f.RetryCount, 0) << "the connection completed";
+        EXPECT_EQ(f.ExchangeState.RetryCount, 0) << "the connection completed";
         // The next range tick finds no resends to take for a lost link.
         f.WarnRangeTimerTimer();
         EXPECT_EQ(f.OffLine, 0);
@@ -295,7 +295,7 @@ TEST_F(RecallFailures, OptionRepliesPerClass)
             f.QueryDA4Option();
         EXPECT_EQ(chooser->ItemIndex(), c.Restored ? 7 : 0);
         EXPECT_EQ(f.DAOptionFitted, c.Fitted ? 1 : 0);
-        EXPECT_EQ(f.RetryCount, c.RetryCount);
+        EXPECT_EQ(f.ExchangeState.RetryCount, c.RetryCount);
         log = Log();
         EXPECT_EQ(std::count(log.begin(), log.end(), "*OPT?"), c.Asked);
     }

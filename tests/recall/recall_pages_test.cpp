@@ -140,18 +140,20 @@ TEST_F(RecallPages, ClassTwo)
         {"MeasCurrentRangeGroupBox", CaptionOf(&F::MeasCurrentRangeGroupBox), "Ext1-Range-Config"},
         {"ReportMeasCurrentRangeGroupBox", CaptionOf(&F::ReportMeasCurrentRangeGroupBox),
          "Ext1-Range-Config"},
-        {"skipping on", SlotOf(&F::RangeSkipFlags, RangeSkip2::On), "1"},
-        {"voltage range 2 kept", SlotOf(&F::RangeSkipFlags, RangeSkip2::VoltKeep + 1), "0"},
-        {"voltage range 3 kept", SlotOf(&F::RangeSkipFlags, RangeSkip2::VoltKeep + 2), "1"},
-        {"its backup", SlotOf(&F::RangeSkipFlags, RangeSkip2::LastSentVoltKeep + 2), "1"},
-        {"voltage peak-over", SlotOf(&F::RangeSkipFlags, RangeSkip2::VoltPeakOver), "3"},
-        {"its backup", SlotOf(&F::RangeSkipFlags, RangeSkip2::LastSentVoltPeakOver), "3"},
-        {"current range 12 kept", SlotOf(&F::RangeSkipFlags, RangeSkip2::CurrentKeep + 11), "1"},
-        {"its backup", SlotOf(&F::RangeSkipFlags, RangeSkip2::LastSentCurrentKeep + 11), "1"},
-        {"current peak-over", SlotOf(&F::RangeSkipFlags, RangeSkip2::CurrentPeakOver), "7"},
-        {"Ext1 range 1 kept", SlotOf(&F::RangeSkipFlags, RangeSkip2::Ext1Keep), "0"},
-        {"Ext1 peak-over backup", SlotOf(&F::RangeSkipFlags, RangeSkip2::LastSentExt1PeakOver), "1"},
-        {"Ext2 range 5 kept backup", SlotOf(&F::RangeSkipFlags, RangeSkip2::LastSentExt2Keep + 4), "1"},
+        {"skipping on", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::On), "1"},
+        {"voltage range 2 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::VoltKeep + 1), "0"},
+        {"voltage range 3 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::VoltKeep + 2), "1"},
+        {"its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::LastSentVoltKeep + 2), "1"},
+        {"voltage peak-over", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::VoltPeakOver), "3"},
+        {"its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::LastSentVoltPeakOver), "3"},
+        {"current range 12 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::CurrentKeep + 11), "1"},
+        {"its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::LastSentCurrentKeep + 11), "1"},
+        {"current peak-over", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::CurrentPeakOver), "7"},
+        {"Ext1 range 1 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::Ext1Keep), "0"},
+        {"Ext1 peak-over backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::LastSentExt1PeakOver),
+         "1"},
+        {"Ext2 range 5 kept backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::LastSentExt2Keep + 4),
+         "1"},
         // Crest factor and the check groups and choosers in its column.
         {"CFSetup1", ItemOf(&F::CFSetup1), "2"},
         {"CrestFactorSetting", SlotOf(&F::SentSettings2, CrestFactorSetting), "2"},
@@ -186,7 +188,7 @@ TEST_F(RecallPages, ClassTwo)
         {"ReportMeasVoltRangeLab", CaptionOf(&F::ReportMeasVoltRangeLab), "150"},
         {"SentVoltAuto", SlotOf(&F::SentSettings2, SentVoltAuto), "0"},
         {"SentVoltRange", SlotOf(&F::SentSettings2, SentVoltRange), "4"},
-        {"RangeIndex voltage", SlotOf(&F::RangeIndex, 0), "4"},
+        {"RangeIndex voltage", SlotOf(&TRangeState::RangeIndex, 0), "4"},
         // Current input ranges: Ext1 in use and fixed, all three indexes written.
         {"CurrentAutoCheckBox1", CheckedOf(&F::CurrentAutoCheckBox1), "clear"},
         {"TestReportCurrentAutoCheckBox1", CheckedOf(&F::TestReportCurrentAutoCheckBox1), "clear"},
@@ -206,9 +208,9 @@ TEST_F(RecallPages, ClassTwo)
         {"SentCurrentRange", SlotOf(&F::SentSettings2, SentCurrentRange), "5"},
         {"SentExt1Range", SlotOf(&F::SentSettings2, SentExt1Range), "2"},
         {"SentExt2Range", SlotOf(&F::SentSettings2, SentExt2Range), "3"},
-        {"RangeIndex current", SlotOf(&F::RangeIndex, 1), "5"},
-        {"RangeIndex Ext1", SlotOf(&F::RangeIndex, 2), "2"},
-        {"RangeIndex Ext2", SlotOf(&F::RangeIndex, 3), "3"},
+        {"RangeIndex current", SlotOf(&TRangeState::RangeIndex, 1), "5"},
+        {"RangeIndex Ext1", SlotOf(&TRangeState::RangeIndex, 2), "2"},
+        {"RangeIndex Ext2", SlotOf(&TRangeState::RangeIndex, 3), "3"},
         // The range groups list the kept ranges and select the recalled ones.
         {"VoltRange1 items", ItemsOf(&F::VoltRange1), "7.5V 30V 150V 300V"},
         {"VoltRange1", ItemOf(&F::VoltRange1), "2"},
@@ -349,18 +351,18 @@ TEST_F(RecallPages, ClassTwo)
         {"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "258"},
         {"IntegSetTimeMMEdit", TextOf(&F::IntegSetTimeMMEdit), "3"},
         {"IntegSetTimeSSEdit", TextOf(&F::IntegSetTimeSSEdit), "4"},
-        {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "928984"},
+        {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "928984"},
         {"SentIntegMode", SlotOf(&F::SentSettings2, SentIntegMode), "1"},
         {"SentIntegFunction", SlotOf(&F::SentSettings2, SentIntegFunction), "1"},
         {"SentIntegTime", SlotOf(&F::SentSettings2, SentIntegTimer), "928984"},
         // The connection completed without a stale resend count.
         {"WarnRangeTimer", Value([](F& f) { return f.WarnRangeTimer->Enabled() ? 1 : 0; }), "1"},
-        {"RetryCount", Value([](F& f) { return f.RetryCount.load(); }), "0"},
+        {"RetryCount", Value([](F& f) { return f.ExchangeState.RetryCount.load(); }), "0"},
     };
     ExpectAll(*form, rows);
     // Range 5 of either crest factor has the full scale of 300 V.
-    EXPECT_DOUBLE_EQ(form->AdVoltScale, 300 * 3.0 / 32768);
-    EXPECT_DOUBLE_EQ(form->AdCurrentScale, 10000 * 3.0 / 32768);
+    EXPECT_DOUBLE_EQ(form->RangeState.AdVoltScale, 300 * 3.0 / 32768);
+    EXPECT_DOUBLE_EQ(form->RangeState.AdCurrentScale, 10000 * 3.0 / 32768);
 
     form->WarnRangeTimer->SetEnabled(false);
     Instrument().ClearLog();
@@ -408,13 +410,14 @@ TEST_F(RecallPages, ClassOne)
         {"TestReportVAConfigCheckBox", CheckedOf(&F::TestReportVAConfigCheckBox), "checked"},
         {"MeasVoltRangeGroupBox", CaptionOf(&F::MeasVoltRangeGroupBox), "V-Range-Config"},
         {"ReportMeasCurrentRangeGroupBox", CaptionOf(&F::ReportMeasCurrentRangeGroupBox), "I-Range-Config"},
-        {"skipping on", SlotOf(&F::RangeSkipFlags, RangeSkip1::On), "1"},
-        {"voltage range 1 kept", SlotOf(&F::RangeSkipFlags, RangeSkip1::VoltKeep), "0"},
-        {"voltage range 2 kept", SlotOf(&F::RangeSkipFlags, RangeSkip1::VoltKeep + 1), "1"},
-        {"its backup", SlotOf(&F::RangeSkipFlags, RangeSkip1::LastSentVoltKeep + 1), "1"},
-        {"current range 8 kept", SlotOf(&F::RangeSkipFlags, RangeSkip1::CurrentKeep + 7), "1"},
-        {"its backup", SlotOf(&F::RangeSkipFlags, RangeSkip1::LastSentCurrentKeep + 7), "1"},
-        {"current range 9 backup", SlotOf(&F::RangeSkipFlags, RangeSkip1::LastSentCurrentKeep + 8), "0"},
+        {"skipping on", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::On), "1"},
+        {"voltage range 1 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::VoltKeep), "0"},
+        {"voltage range 2 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::VoltKeep + 1), "1"},
+        {"its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::LastSentVoltKeep + 1), "1"},
+        {"current range 8 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::CurrentKeep + 7), "1"},
+        {"its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::LastSentCurrentKeep + 7), "1"},
+        {"current range 9 backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip1::LastSentCurrentKeep + 8),
+         "0"},
         {"CFSetup", ItemOf(&F::CFSetup), "1"},
         {"CrestFactorSetting", SlotOf(&F::SentSettings1, CrestFactorSetting), "1"},
         {"MeasCFStatusLab", CaptionOf(&F::MeasCFStatusLab), "CF6"},
@@ -435,7 +438,7 @@ TEST_F(RecallPages, ClassOne)
         {"ReportMeasVoltRangeLab", CaptionOf(&F::ReportMeasVoltRangeLab), "75"},
         {"SentVoltAuto", SlotOf(&F::SentSettings1, SentVoltAuto), "0"},
         {"SentVoltRange", SlotOf(&F::SentSettings1, SentVoltRange), "3"},
-        {"RangeIndex voltage", SlotOf(&F::RangeIndex, 0), "3"},
+        {"RangeIndex voltage", SlotOf(&TRangeState::RangeIndex, 0), "3"},
         {"CurrentAutoCheckBox", CheckedOf(&F::CurrentAutoCheckBox), "clear"},
         {"TestReportCurrentAutoCheckBox", CheckedOf(&F::TestReportCurrentAutoCheckBox), "clear"},
         {"CurrentRange", EnabledOf(&F::CurrentRange), "enabled"},
@@ -446,7 +449,7 @@ TEST_F(RecallPages, ClassOne)
         {"ReportMeasCurrentRangeUnitLab", CaptionOf(&F::ReportMeasCurrentRangeUnitLab), "A"},
         {"SentCurrentAuto", SlotOf(&F::SentSettings1, SentCurrentAuto), "0"},
         {"SentCurrentRange", SlotOf(&F::SentSettings1, SentCurrentRange), "7"},
-        {"RangeIndex current", SlotOf(&F::RangeIndex, 1), "7"},
+        {"RangeIndex current", SlotOf(&TRangeState::RangeIndex, 1), "7"},
         {"VoltRange items", ItemsOf(&F::VoltRange), "15V 75V 300V"},
         {"VoltRange", ItemOf(&F::VoltRange), "1"},
         {"TestReportVoltRange", ItemOf(&F::TestReportVoltRange), "1"},
@@ -499,7 +502,7 @@ TEST_F(RecallPages, ClassOne)
         {"IntegSetTimeHHEdit", TextOf(&F::IntegSetTimeHHEdit), "1"},
         {"IntegSetTimeMMEdit", TextOf(&F::IntegSetTimeMMEdit), "30"},
         {"IntegSetTimeSSEdit", TextOf(&F::IntegSetTimeSSEdit), "15"},
-        {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "5415"},
+        {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "5415"},
         {"SentIntegTime", SlotOf(&F::SentSettings1, SentIntegTimer), "5415"},
         {"SentIntegMode", SlotOf(&F::SentSettings1, SentIntegMode), "0"},
         {"SentIntegFunction", SlotOf(&F::SentSettings1, SentIntegFunction), "0"},
@@ -508,12 +511,12 @@ TEST_F(RecallPages, ClassOne)
         {"MeasMaxHoldStatusLab colour", ColorOf(&F::MeasMaxHoldStatusLab), kGray},
         {"ReportMeasMaxHoldStatusLab colour", ColorOf(&F::ReportMeasMaxHoldStatusLab), kGray},
         {"WarnRangeTimer", Value([](F& f) { return f.WarnRangeTimer->Enabled() ? 1 : 0; }), "1"},
-        {"RetryCount", Value([](F& f) { return f.RetryCount.load(); }), "0"},
+        {"RetryCount", Value([](F& f) { return f.ExchangeState.RetryCount.load(); }), "0"},
     };
     ExpectAll(*form, rows);
     // Range 4 and range 8 in the crest factor 3 table: 150 V and 1000 mA, peak values on this class.
-    EXPECT_DOUBLE_EQ(form->AdVoltScale, 150 * 3.0 / 32768 * 1.414);
-    EXPECT_DOUBLE_EQ(form->AdCurrentScale, 1000 * 3.0 / 32768 * 1.414);
+    EXPECT_DOUBLE_EQ(form->RangeState.AdVoltScale, 150 * 3.0 / 32768 * 1.414);
+    EXPECT_DOUBLE_EQ(form->RangeState.AdCurrentScale, 1000 * 3.0 / 32768 * 1.414);
 
     form->WarnRangeTimer->SetEnabled(false);
     Instrument().ClearLog();
@@ -547,10 +550,10 @@ TEST_F(RecallPages, TheEEditionLeavesWhatItLacksAsItWas)
         {"VT ratio", SlotOf(&F::SentSettings2, Settings2::Scaling(ScalingEntry::VTRatio)), ""},
         {"Ext1 ratio", SlotOf(&F::SentSettings2, Settings2::ExtRatio(ExtRatioEntry::Ext1)), ""},
         {"SentDAChannel 2", SlotOf(&F::SentSettings2, Settings2::DAChannel(2)), ""},
-        {"Ext1 range 2 kept", SlotOf(&F::RangeSkipFlags, RangeSkip2::Ext1Keep + 1), ""},
-        {"Ext2 peak-over", SlotOf(&F::RangeSkipFlags, RangeSkip2::Ext2PeakOver), ""},
-        {"RangeIndex Ext1", SlotOf(&F::RangeIndex, 2), ""},
-        {"RangeIndex Ext2", SlotOf(&F::RangeIndex, 3), ""},
+        {"Ext1 range 2 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::Ext1Keep + 1), ""},
+        {"Ext2 peak-over", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip2::Ext2PeakOver), ""},
+        {"RangeIndex Ext1", SlotOf(&TRangeState::RangeIndex, 2), ""},
+        {"RangeIndex Ext2", SlotOf(&TRangeState::RangeIndex, 3), ""},
     };
     std::vector<Expected> before = untouched;
     for (Expected& row : before)
@@ -575,12 +578,12 @@ TEST_F(RecallPages, TheEEditionLeavesWhatItLacksAsItWas)
         {"MeasCurrentRangeLab", CaptionOf(&F::MeasCurrentRangeLab), "100"},
         {"MeasCurrentRangeUnitLab", CaptionOf(&F::MeasCurrentRangeUnitLab), "mA"},
         {"SentCurrentRange", SlotOf(&F::SentSettings2, Settings2::SentCurrentRange), "5"},
-        {"RangeIndex current", SlotOf(&F::RangeIndex, 1), "5"},
+        {"RangeIndex current", SlotOf(&TRangeState::RangeIndex, 1), "5"},
         {"MeasVoltRangeLab", CaptionOf(&F::MeasVoltRangeLab), "150"},
         {"THDSetup1", ItemOf(&F::THDSetup1), "1"},
         {"AvgCount", ItemOf(&F::AvgCount), "3"},
         {"row 1", CellOf(&F::ListMeasGrid, 1, 1), "THDV"},
-        {"IntegSetSeconds", Value([](F& g) { return g.IntegSetSeconds; }), "928984"},
+        {"IntegSetSeconds", Value([](F& g) { return g.IntegState.IntegSetSeconds; }), "928984"},
         // Not asked for an option it cannot carry.
         {"DAOptionFitted", Value([](F& g) { return g.DAOptionFitted; }), "0"},
     };
@@ -673,12 +676,14 @@ TEST_F(RecallPages, ClassThree)
         {"VAExtConfigCheckBox", CheckedOf(&F::VAExtConfigCheckBox), "clear"},
         {"MeasVoltRangeGroupBox", CaptionOf(&F::MeasVoltRangeGroupBox), "V-Range"},
         {"MeasCurrentRangeGroupBox", CaptionOf(&F::MeasCurrentRangeGroupBox), "I-Range"},
-        {"skipping on", SlotOf(&F::RangeSkipFlags, RangeSkip34::On), "0"},
-        {"voltage range 7 kept", SlotOf(&F::RangeSkipFlags, RangeSkip34::VoltKeep + 6), "1"},
-        {"voltage range 2 backup", SlotOf(&F::RangeSkipFlags, RangeSkip34::LastSentVoltKeep + 1), "0"},
-        {"voltage peak-over", SlotOf(&F::RangeSkipFlags, RangeSkip34::VoltPeakOver), "7"},
-        {"current range 1 kept", SlotOf(&F::RangeSkipFlags, RangeSkip34::CurrentKeep), "0"},
-        {"Ext2 peak-over backup", SlotOf(&F::RangeSkipFlags, RangeSkip34::LastSentExt2PeakOver), "2"},
+        {"skipping on", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::On), "0"},
+        {"voltage range 7 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::VoltKeep + 6), "1"},
+        {"voltage range 2 backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::LastSentVoltKeep + 1),
+         "0"},
+        {"voltage peak-over", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::VoltPeakOver), "7"},
+        {"current range 1 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::CurrentKeep), "0"},
+        {"Ext2 peak-over backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::LastSentExt2PeakOver),
+         "2"},
         {"CFSetup1", ItemOf(&F::CFSetup1), "1"},
         {"CrestFactorSetting", SlotOf(&F::SentSettings34, CrestFactorSetting), "1"},
         {"MeasCFStatusLab2", CaptionOf(&F::MeasCFStatusLab2), "CF6"},
@@ -700,7 +705,7 @@ TEST_F(RecallPages, ClassThree)
         {"MeasVoltRangeAutoLab", ShownOf(&F::MeasVoltRangeAutoLab), "shown"},
         {"SentVoltAuto", SlotOf(&F::SentSettings34, SentVoltAuto), "1"},
         {"SentVoltRange", SlotOf(&F::SentSettings34, SentVoltRange), "0"},
-        {"RangeIndex voltage", SlotOf(&F::RangeIndex, 0), "0"},
+        {"RangeIndex voltage", SlotOf(&TRangeState::RangeIndex, 0), "0"},
         // Ext2 in use on a fixed range: all three indexes written.
         {"CurrentAutoCheckBox1", CheckedOf(&F::CurrentAutoCheckBox1), "clear"},
         {"MeasCurrentRangeAutoLab", ShownOf(&F::MeasCurrentRangeAutoLab), "hidden"},
@@ -713,9 +718,9 @@ TEST_F(RecallPages, ClassThree)
         {"SentCurrentRange", SlotOf(&F::SentSettings34, SentCurrentRange), "4"},
         {"SentExt1Range", SlotOf(&F::SentSettings34, SentExt1Range), "1"},
         {"SentExt2Range", SlotOf(&F::SentSettings34, SentExt2Range), "4"},
-        {"RangeIndex current", SlotOf(&F::RangeIndex, 1), "4"},
-        {"RangeIndex Ext1", SlotOf(&F::RangeIndex, 2), "1"},
-        {"RangeIndex Ext2", SlotOf(&F::RangeIndex, 3), "4"},
+        {"RangeIndex current", SlotOf(&TRangeState::RangeIndex, 1), "4"},
+        {"RangeIndex Ext1", SlotOf(&TRangeState::RangeIndex, 2), "1"},
+        {"RangeIndex Ext2", SlotOf(&TRangeState::RangeIndex, 3), "4"},
         {"Ext2Range items", ItemsOf(&F::Ext2Range), "25mV 50mV 100mV 250mV 0.5V 1V"},
         {"Ext2Range", ItemOf(&F::Ext2Range), "4"},
         {"CurrentRange2", ItemOf(&F::CurrentRange2), "4"},
@@ -811,7 +816,7 @@ TEST_F(RecallPages, ClassThree)
         {"IntegElemAllMeasGrid row 1", CellOf(&F::IntegElemAllMeasGrid, 0, 1), "WP"},
         {"IntegElemAllMeasGrid row 2", CellOf(&F::IntegElemAllMeasGrid, 0, 2), "WP+"},
         {"IntegElemAllMeasGrid row 3", CellOf(&F::IntegElemAllMeasGrid, 0, 3), "WP-"},
-        {"IntegSetSeconds", Value([](F& f) { return f.IntegSetSeconds; }), "59"},
+        {"IntegSetSeconds", Value([](F& f) { return f.IntegState.IntegSetSeconds; }), "59"},
         {"SentIntegTime", SlotOf(&F::SentSettings34, SentIntegTimer), "59"},
         {"IntegElementRadioGroup", ItemOf(&F::IntegElementRadioGroup), "3"},
         {"IntegDisplayElem", Value([&](F& f) {
@@ -849,11 +854,11 @@ TEST_F(RecallPages, ClassThree)
         {"SentDisplayItems 4", SlotOf(&F::SentDisplayItems, 4), "3019"},
         {"SentDisplayItems 7", SlotOf(&F::SentDisplayItems, 7), "1000"},
         {"WarnRangeTimer", Value([](F& f) { return f.WarnRangeTimer->Enabled() ? 1 : 0; }), "1"},
-        {"RetryCount", Value([](F& f) { return f.RetryCount.load(); }), "0"},
+        {"RetryCount", Value([](F& f) { return f.ExchangeState.RetryCount.load(); }), "0"},
     };
     ExpectAll(*form, rows);
     // The Ext2 range 5 of the crest factor 3 table: 1000 mV of sensor output.
-    EXPECT_DOUBLE_EQ(form->AdCurrentScale, 1000 * 3.0 / 32768);
+    EXPECT_DOUBLE_EQ(form->RangeState.AdCurrentScale, 1000 * 3.0 / 32768);
 
     form->WarnRangeTimer->SetEnabled(false);
     Instrument().ClearLog();
@@ -922,9 +927,11 @@ TEST_F(RecallPages, TheHighCurrentEditionAtFirmwareElevenAndTwelve)
         ASSERT_TRUE(Completed());
         const std::vector<Expected> rows = {
             {"CurrentRangeConfig2", KeptOf(&F::CurrentRangeConfig2), c.CurrentKept},
-            {"current range 6 kept", SlotOf(&F::RangeSkipFlags, RangeSkip34::CurrentKeep + 5), c.Range6Flag},
-            {"its backup", SlotOf(&F::RangeSkipFlags, RangeSkip34::LastSentCurrentKeep + 5), c.Range6Flag},
-            {"current range 2 kept", SlotOf(&F::RangeSkipFlags, RangeSkip34::CurrentKeep + 1), "0"},
+            {"current range 6 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::CurrentKeep + 5),
+             c.Range6Flag},
+            {"its backup", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::LastSentCurrentKeep + 5),
+             c.Range6Flag},
+            {"current range 2 kept", SlotOf(&TRangeState::RangeSkipFlags, RangeSkip34::CurrentKeep + 1), "0"},
             {"CurrentPeakOver", TextOf(&F::CurrentPeakOver), "60A"},
             {"MeasCurrentRangeLab", CaptionOf(&F::MeasCurrentRangeLab), "60"},
             {"MeasCurrentRangeUnitLab", CaptionOf(&F::MeasCurrentRangeUnitLab), "A"},
@@ -932,7 +939,7 @@ TEST_F(RecallPages, TheHighCurrentEditionAtFirmwareElevenAndTwelve)
         };
         ExpectAll(*form, rows);
         // The sixth range of the edition is the 60 A range.
-        EXPECT_DOUBLE_EQ(form->AdCurrentScale, 60000 * 3.0 / 32768);
+        EXPECT_DOUBLE_EQ(form->RangeState.AdCurrentScale, 60000 * 3.0 / 32768);
         const std::vector<std::string> log = Log();
         EXPECT_EQ(std::count(log.begin(), log.end(), ":RECALL:FRAM? 1"), 1);
         form->WarnRangeTimer->SetEnabled(false);

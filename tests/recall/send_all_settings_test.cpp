@@ -58,7 +58,7 @@ const GoldenCase kGolden[] = {
     {"QEL-4102",
      [](TQELForm& f) {
          f.MeasMode->SetItemIndex(0);
-         f.ConfigVoltRange = 2;
+         f.RangeState.ConfigVoltRange = 2;
          f.SyncSourceSetup->SetItemIndex(1);
          f.AVGSetup->SetItemIndex(3);
          f.IntegMode->SetItemIndex(1);
@@ -74,7 +74,7 @@ const GoldenCase kGolden[] = {
     {"QEL-4201",
      [](TQELForm& f) {
          f.ExtState->SetItemIndex(1);
-         f.ConfigCurrentRange = 1;
+         f.RangeState.ConfigCurrentRange = 1;
          f.MeasMode1->SetItemIndex(0);
          f.FilterLineSetup->SetItemIndex(0);
          f.UpdateSetup->SetItemIndex(8);
@@ -122,7 +122,7 @@ const GoldenCase kGolden[] = {
     {"QEL-4202",
      [](TQELForm& f) {
          f.ExtState->SetItemIndex(2);
-         f.ConfigCurrentRange = 3;
+         f.RangeState.ConfigCurrentRange = 3;
          f.MaxHold1->SetItemIndex(0);
          f.IntegMode->SetItemIndex(1);
          f.IntegSetTimeHHEdit->SetTextNoChange("2");
@@ -195,7 +195,7 @@ const RangeStepCase kRangeSteps[] = {
      {},
      [](TQELForm& f) {
          f.VoltAutoCheckBox1->SetCheckedNoClick(true);
-         f.ConfigVoltRange = 1;
+         f.RangeState.ConfigVoltRange = 1;
      },
      {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
      {{&TQELForm::VoltRange1, false}, {&TQELForm::CurrentRange1, true}},
@@ -207,7 +207,7 @@ const RangeStepCase kRangeSteps[] = {
      VoltOnAuto,
      [](TQELForm& f) {
          f.VoltAutoCheckBox1->SetCheckedNoClick(false);
-         f.ConfigVoltRange = 1;
+         f.RangeState.ConfigVoltRange = 1;
      },
      // No query before: the range read back is the auto command's own.
      {":VOLTAGE:AUTO 0", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 30.0V", ":VOLTAGE:RANGE?",
@@ -219,7 +219,7 @@ const RangeStepCase kRangeSteps[] = {
      "QEL-4102",
      false,
      {},
-     [](TQELForm& f) { f.ConfigCurrentRange = 4; },
+     [](TQELForm& f) { f.RangeState.ConfigCurrentRange = 4; },
      {":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":CURRENT:RANGE 100.0mA", ":CURRENT:RANGE?"},
      {{&TQELForm::VoltRange, true}, {&TQELForm::CurrentRange, true}},
      false,
@@ -239,7 +239,7 @@ const RangeStepCase kRangeSteps[] = {
      {},
      [](TQELForm& f) {
          f.ExtState->SetItemIndex(1);
-         f.ConfigCurrentRange = 0;
+         f.RangeState.ConfigCurrentRange = 0;
      },
      {":CURRENT:RANGE EXTERNAL1,10.0V", ":CURRENT:RANGE?", ":VOLTAGE:RANGE?", ":RECALL:WARN?",
       ":CURRENT:RANGE?", ":CURRENT:RANGE EXTERNAL1,2.50V", ":CURRENT:RANGE?", ":RECALL:WARN?"},
@@ -262,7 +262,7 @@ const RangeStepCase kRangeSteps[] = {
      {},
      [](TQELForm& f) {
          f.TestReportVoltAutoCheckBox1->SetCheckedNoClick(true);
-         f.ConfigCurrentRange = 10;
+         f.RangeState.ConfigCurrentRange = 10;
      },
      {":VOLTAGE:AUTO 1", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":CURRENT:RANGE?", ":CURRENT:RANGE 10.000A",
       ":CURRENT:RANGE?", ":RECALL:WARN?"},
@@ -278,7 +278,7 @@ const RangeStepCase kRangeSteps[] = {
      VoltOnAuto,
      [](TQELForm& f) {
          f.TestReportVoltAutoCheckBox->SetCheckedNoClick(false);
-         f.ConfigVoltRange = 3;
+         f.RangeState.ConfigVoltRange = 3;
      },
      {":VOLTAGE:AUTO 0", ":VOLTAGE:AUTO?", ":VOLTAGE:RANGE?", ":VOLTAGE:RANGE 150.0V", ":VOLTAGE:RANGE?",
       ":CURRENT:RANGE?"},
@@ -290,7 +290,7 @@ const RangeStepCase kRangeSteps[] = {
      "QEL-4203",
      false,
      {},
-     [](TQELForm& f) { f.ConfigVoltRange = 7; },
+     [](TQELForm& f) { f.RangeState.ConfigVoltRange = 7; },
      {":VOLTAGE:RANGE?", ":RECALL:WARN?", ":CURRENT:RANGE?", ":RECALL:WARN?"},
      {{&TQELForm::VoltRange2, true}},
      false,
@@ -301,7 +301,7 @@ const RangeStepCase kRangeSteps[] = {
      VoltOnAuto,
      [](TQELForm& f) {
          f.VoltAutoCheckBox->SetCheckedNoClick(false);
-         f.ConfigVoltRange = -1;
+         f.RangeState.ConfigVoltRange = -1;
      },
      {":CURRENT:RANGE?"},
      {{&TQELForm::VoltRange, false}},
@@ -509,9 +509,9 @@ TEST_P(SettleTest, ClosesTheLoadingPanelAfterItsTicks)
     ShowSettingsPage();
     Load();
     ASSERT_EQ(form->OffLine, 0);
-    EXPECT_EQ(form->RangeSettling, 1);
-    EXPECT_EQ(form->RangeSettleTarget, ticks);
-    EXPECT_EQ(form->RangeSettleTicks, 0);
+    EXPECT_EQ(form->RangeState.RangeSettling, 1);
+    EXPECT_EQ(form->RangeState.RangeSettleTarget, ticks);
+    EXPECT_EQ(form->RangeState.RangeSettleTicks, 0);
     EXPECT_TRUE(form->WarnRangeTimer->Enabled());
     // The settle keeps the interval the poll has.
     EXPECT_EQ(form->WarnRangeTimer->Interval(), 2000);
@@ -523,7 +523,7 @@ TEST_P(SettleTest, ClosesTheLoadingPanelAfterItsTicks)
     ASSERT_TRUE(WaitUntil([&] { return !form->LoadParaPanel->Visible(); }));
     EXPECT_EQ(CountOf(Log(), ":RECALL:WARN?"), ticks);
     EXPECT_EQ(Log().size(), static_cast<size_t>(ticks));
-    EXPECT_EQ(form->RangeSettling, 0);
+    EXPECT_EQ(form->RangeState.RangeSettling, 0);
     EXPECT_FALSE(form->WarnRangeTimer->Enabled());
     EXPECT_TRUE(form->QELPage->Enabled());
     EXPECT_TRUE(MessageBoxes::Texts().empty());
@@ -547,8 +547,8 @@ TEST_F(BulkApplyTest, TheSettleCountsOnlyWhileACountingPageIsInFront)
     ClearLog();
     // Several ticks of the poll go by on the measure page without ending the settle.
     ASSERT_TRUE(WaitUntil([&] { return CountOf(Log(), ":RECALL:WARN?") >= 4; }));
-    EXPECT_EQ(form->RangeSettleTicks, 0);
-    EXPECT_EQ(form->RangeSettling, 1);
+    EXPECT_EQ(form->RangeState.RangeSettleTicks, 0);
+    EXPECT_EQ(form->RangeState.RangeSettling, 1);
     EXPECT_TRUE(form->LoadParaPanel->Visible());
 }
 
@@ -565,14 +565,14 @@ TEST_F(BulkApplyTest, ARefusedLastSettingEndsInALostLinkThatUnlocksTheWindow)
     });
     ASSERT_EQ(form->OffLine, 0);
     EXPECT_EQ(CountOf(Log(), ":INTEGRATE:TIMER 0,0,30"), 4);
-    EXPECT_EQ(form->RetryCount, 3);
-    EXPECT_EQ(form->RangeSettling, 1);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
+    EXPECT_EQ(form->RangeState.RangeSettling, 1);
     ASSERT_TRUE(WaitUntil([&] { return form->OffLine != 0; }));
     EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{"''Tessivar'' Connection Off-Line !"}));
     EXPECT_FALSE(form->LoadParaPanel->Visible());
     EXPECT_TRUE(form->QELPage->Enabled());
     EXPECT_EQ(form->LoadingConfig, 0);
-    EXPECT_EQ(form->RangeSettling, 0);
+    EXPECT_EQ(form->RangeState.RangeSettling, 0);
 }
 
 class LostLinkTest : public BulkApplyTest, public ::testing::WithParamInterface<GoldenCase>
@@ -595,7 +595,7 @@ TEST_P(LostLinkTest, StopsAtOnceAndLeavesTheWindowUsable)
         const auto first = std::find(c.Changed.begin(), c.Changed.end(), command);
         EXPECT_EQ(Log(), Strings(c.Changed.begin(), first + 1));
         EXPECT_EQ(MessageBoxes::Texts(), (std::vector<QString>{"''Tessivar'' Connection Off-Line !"}));
-        EXPECT_EQ(form->RangeSettling, 0);
+        EXPECT_EQ(form->RangeState.RangeSettling, 0);
         EXPECT_FALSE(form->WarnRangeTimer->Enabled());
         EXPECT_FALSE(form->LoadParaPanel->Visible());
         EXPECT_TRUE(form->QELPage->Enabled());
@@ -642,8 +642,8 @@ TEST_F(BulkApplyTest, AGarbledReadBackDropsItsSettingAndTheRestGoesOut)
     const Strings log = Log();
     EXPECT_EQ(CountOf(log, ":SYNCHRONIZE CURR"), 4);
     EXPECT_EQ(CountOf(log, ":MEASURE:MHOLD 1"), 1);
-    EXPECT_EQ(form->RetryCount, 0);
-    EXPECT_EQ(form->RangeSettling, 1);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
+    EXPECT_EQ(form->RangeState.RangeSettling, 1);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 }
 

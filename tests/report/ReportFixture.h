@@ -68,10 +68,11 @@ protected:
     // ended, or the link is lost).
     [[nodiscard]] ::testing::AssertionResult Tick()
     {
-        const bool asks = form->ReplyHandled == 1;
+        const bool asks = form->ExchangeState.ReplyHandled == 1;
         form->ReportTestTimerTimer();
-        if (asks && form->Measuring && !form->OffLine &&
-            !WaitUntil([&] { return form->ReplyHandled == 1 || !form->Measuring || form->OffLine; }))
+        if (asks && form->Measuring && !form->OffLine && !WaitUntil([&] {
+                return form->ExchangeState.ReplyHandled == 1 || !form->Measuring || form->OffLine;
+            }))
             return ::testing::AssertionFailure() << "the reply was never handled: " << State();
         return ::testing::AssertionSuccess();
     }
@@ -89,7 +90,7 @@ protected:
     [[nodiscard]] ::testing::AssertionResult TickWithoutReply()
     {
         const size_t received = session->Instrument.LogSize();
-        const bool asks = form->ReplyHandled == 1;
+        const bool asks = form->ExchangeState.ReplyHandled == 1;
         form->ReportTestTimerTimer();
         if (asks && !WaitUntil([&] { return session->Instrument.LogSize() > received; }))
             return ::testing::AssertionFailure() << "the query never reached the instrument: " << State();
@@ -112,10 +113,11 @@ protected:
     std::string State() const
     {
         const TQELForm& f = *form;
-        return "measuring " + std::to_string(f.Measuring) + ", handled " + std::to_string(f.ReplyHandled) +
-               ", off-line " + std::to_string(f.OffLine) + ", timeouts " + std::to_string(f.TimeoutCount) +
-               "/" + std::to_string(f.TimeoutRounds) + ", ticks " +
-               std::to_string(f.ReportRun.ReportTickCount) + ", last " + f.LastCommand +
+        return "measuring " + std::to_string(f.Measuring) + ", handled " +
+               std::to_string(f.ExchangeState.ReplyHandled) + ", off-line " + std::to_string(f.OffLine) +
+               ", timeouts " + std::to_string(f.ExchangeState.TimeoutCount) + "/" +
+               std::to_string(f.ExchangeState.TimeoutRounds) + ", ticks " +
+               std::to_string(f.ReportRun.ReportTickCount) + ", last " + f.ExchangeState.LastCommand +
                ", boxes: " + Texts();
     }
 };

@@ -394,17 +394,17 @@ TEST_P(ReportConfigLoad, ASavedSetUpComesBackWholeAndGoesOut)
     EXPECT_EQ((Class1() ? f.CFSetup : f.CFSetup1)->ItemIndex(), 1);
     EXPECT_EQ((Class1() ? f.VoltAutoCheckBox : f.VoltAutoCheckBox1)->Checked(), false);
     EXPECT_EQ(f.LoadingConfig, 0);
-    EXPECT_EQ(f.ConfigVoltRange, 3);
-    EXPECT_EQ(f.PreLoadVoltRange, before);
+    EXPECT_EQ(f.RangeState.ConfigVoltRange, 3);
+    EXPECT_EQ(f.RangeState.PreLoadVoltRange, before);
     EXPECT_EQ(*f.RangeCacheOf(RangeInput::Voltage), 3);
 
     // The loading notice stays up until the range settle after the bulk apply ends.
     EXPECT_TRUE(f.LoadParaPanel->Visible());
     EXPECT_EQ(f.LoadParaPanel->Caption(), "Loading parameter ..........");
     EXPECT_FALSE(f.QELPage->Enabled());
-    f.RangeSettling = 1;
-    f.RangeSettleTicks = 0;
-    f.RangeSettleTarget = 1;
+    f.RangeState.RangeSettling = 1;
+    f.RangeState.RangeSettleTicks = 0;
+    f.RangeState.RangeSettleTarget = 1;
     f.WarnRangeTimerTimer();
     EXPECT_FALSE(f.LoadParaPanel->Visible());
     EXPECT_TRUE(f.QELPage->Enabled());

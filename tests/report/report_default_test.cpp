@@ -63,7 +63,8 @@ protected:
         const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(f.ModelClass));
         for (size_t kind = 0; kind < kRangeKinds; ++kind)
             if (part.Ranges[kind] > 0)
-                f.RangeSkipFlags[part.Keep[kind]] = f.RangeSkipFlags[part.Keep[kind] + part.LastSent] = 0;
+                f.RangeState.RangeSkipFlags[part.Keep[kind]] =
+                    f.RangeState.RangeSkipFlags[part.Keep[kind] + part.LastSent] = 0;
         session->Instrument.ClearLog();
         return ::testing::AssertionSuccess();
     }

@@ -327,10 +327,10 @@ TEST_F(ReportMode, EnteringIsRefusedWhileBusyHoldingARejectedValueOrSettling)
         byte* Plain;
     } cases[] = {
         {"measuring", &f.Measuring, nullptr},
-        {"integrating", &f.Integrating, nullptr},
-        {"integration stopping", &f.IntegStopping, nullptr},
+        {"integrating", &f.IntegState.Integrating, nullptr},
+        {"integration stopping", &f.IntegState.IntegStopping, nullptr},
         {"a rejected value", nullptr, &f.InputInvalid},
-        {"a range settle", nullptr, &f.RangeSettling},
+        {"a range settle", nullptr, &f.RangeState.RangeSettling},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -361,10 +361,10 @@ TEST_F(ReportMode, LeavingIsRefusedWhileRunningOrSettlingAndARejectedValueHoldsI
     ASSERT_TRUE(Connect(TestLink::LAN, "QEL-4102"));
     TQELForm& f = *form;
     ASSERT_TRUE(Enter());
-    f.RangeSettling = 1;
+    f.RangeState.RangeSettling = 1;
     f.TestReportToMainTestBtn->Click();
     EXPECT_EQ(f.TestReportMode, 1);
-    f.RangeSettling = 0;
+    f.RangeState.RangeSettling = 0;
 
     // A run: the button is off, and a press by other means is refused all the same.
     PressStart();

@@ -96,25 +96,25 @@ TEST_F(ReportPages, APageChangeEndsARangeSettleAndFreesTheTwinPage)
         SCOPED_TRACE(control->objectName().toStdString());
         f.TestReportPage->SetActivePage(f.ReportConfigTab);
         f.TestReportConfigPage->SetActivePageIndex(1);
-        f.RangeSettling = 1;
-        f.RangeSettleTicks = 3;
-        f.RangeSettleTarget = 5;
+        f.RangeState.RangeSettling = 1;
+        f.RangeState.RangeSettleTicks = 3;
+        f.RangeState.RangeSettleTarget = 5;
         f.WarnRangeTimer->SetInterval(1000);
         f.TestReportConfigSysPanel->SetEnabled(false);
         TTabSheet* next = control == f.TestReportPage ? f.HistoryTab : f.TestReportConfigTab;
         ASSERT_TRUE(control->UserSelectPage(next));
-        EXPECT_EQ(f.RangeSettling, 0);
-        EXPECT_EQ(f.RangeSettleTicks, 0);
-        EXPECT_EQ(f.RangeSettleTarget, 1);
+        EXPECT_EQ(f.RangeState.RangeSettling, 0);
+        EXPECT_EQ(f.RangeState.RangeSettleTicks, 0);
+        EXPECT_EQ(f.RangeState.RangeSettleTarget, 1);
         EXPECT_EQ(f.WarnRangeTimer->Interval(), 2000);
         EXPECT_TRUE(f.TestReportConfigSysPanel->isEnabled());
     }
     // Without an instrument a page change does nothing at all.
     f.Connected = 0;
-    f.RangeSettling = 1;
+    f.RangeState.RangeSettling = 1;
     f.WarnRangeTimer->SetEnabled(false);
     f.TestReportPage->UserSelectPage(f.TestReportResultTab);
-    EXPECT_EQ(f.RangeSettling, 1);
+    EXPECT_EQ(f.RangeState.RangeSettling, 1);
     EXPECT_FALSE(f.WarnRangeTimer->Enabled());
 }
 

@@ -292,21 +292,21 @@ TEST_F(ReportRunOnce, ALostSerialReplyIsGivenUpAtTheSecondTickAndFourInARowGoOff
     for (int round = 1; round <= 4; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(TickWithoutReply());
-        EXPECT_EQ(f.ReplyHandled, 0);
+        EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
         session->Instrument.ClearLog();
         ASSERT_TRUE(Tick());
-        EXPECT_EQ(f.TimeoutCount, 1);
-        EXPECT_EQ(f.ReplyHandled, 0);
+        EXPECT_EQ(f.ExchangeState.TimeoutCount, 1);
+        EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
         ASSERT_TRUE(Tick());
         // Given up: the next tick asks again.
         if (round < 4) {
-            EXPECT_EQ(f.ReplyHandled, 1);
-            EXPECT_EQ(f.TimeoutRounds, round);
+            EXPECT_EQ(f.ExchangeState.ReplyHandled, 1);
+            EXPECT_EQ(f.ExchangeState.TimeoutRounds, round);
             EXPECT_TRUE(session->Instrument.Log().empty());
         }
     }
     EXPECT_EQ(f.OffLine, 1);
-    EXPECT_EQ(f.TimeoutRounds, 0);
+    EXPECT_EQ(f.ExchangeState.TimeoutRounds, 0);
     EXPECT_FALSE(f.ReportTestTimer->Enabled());
     EXPECT_FALSE(f.TestReportStartBtn->isEnabled());
     EXPECT_TRUE(f.TestReportToMainTestBtn->isEnabled());
@@ -331,13 +331,13 @@ TEST_F(ReportRunOnce, AReplyAReaderGivesUpIsAskedForAgainAsNumericValues)
         ASSERT_TRUE(Tick());
         session->Instrument.AddFault(sim::Fault::Make(sim::FaultKind::NoReply, ":NUMERIC:VALUE?"));
         ASSERT_TRUE(TickWithoutReply());
-        ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
-        EXPECT_EQ(f.TimeoutRounds, 1);
-        EXPECT_EQ(f.ReplyMode, 0);
+        ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << State();
+        EXPECT_EQ(f.ExchangeState.TimeoutRounds, 1);
+        EXPECT_EQ(f.ExchangeState.ReplyMode, 0);
         session->Instrument.ClearLog();
         ASSERT_TRUE(Tick());
         EXPECT_EQ(session->Instrument.Log(), (std::vector<std::string>{":NUMERIC:VALUE?"}));
-        EXPECT_EQ(f.TimeoutRounds, 0);
+        EXPECT_EQ(f.ExchangeState.TimeoutRounds, 0);
         f.TestReportStopBtn->Click();
         TearDown();
         SetUp();
@@ -365,7 +365,7 @@ TEST_F(ReportRunOnce, EachTickWakesTheReaderForItsTurn)
             ASSERT_NO_FATAL_FAILURE(Tick());
         EXPECT_LT(reader->WaitsRunOut() - runOutBefore, static_cast<unsigned long>(kTurns / 2));
         EXPECT_EQ(form->OffLine, 0) << State();
-        EXPECT_EQ(form->TimeoutRounds, 0) << State();
+        EXPECT_EQ(form->ExchangeState.TimeoutRounds, 0) << State();
         form->TestReportStopBtn->Click();
         TearDown();
         SetUp();
@@ -387,7 +387,7 @@ TEST_F(ReportRunOnce, OneReplyPerTwoTicksKeepsTheTrueMean)
             form->ReportTestTimerTimer();
             // The next tick finds the reply still out and asks nothing.
             form->ReportTestTimerTimer();
-            ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << State();
+            ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << State();
         }
         EXPECT_EQ(f.ReportRun.ReportTickCount, 6u);
         EXPECT_EQ(Row(3), (std::vector<std::string>{"2.0000 A", "2.0000 A", "1.0000 A"}));
@@ -481,7 +481,7 @@ TEST_F(ReportRunOnce, StartRefusesARejectedValueAndALinkThatGaveUp)
     EXPECT_FALSE(f.Measuring);
     f.TestReportHarmOrderSetupEdit->SetText("50");
     MessageBoxes::Clear();
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     PressStart();
     EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
     EXPECT_EQ(f.OffLine, 1);

@@ -258,5 +258,5 @@ TEST_F(AnalogOutputTest, WithoutTheOptionNothingGoesOut)
     form->DAInteg_H_Edit->SetText("2");
     form->SetIntegrationOutputTime();
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
 }

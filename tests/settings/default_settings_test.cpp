@@ -83,14 +83,15 @@ protected:
         f.RatioElementRadioGroup->SetItemIndex(2);
         f.ExtElementRadioGroup->SetItemIndex(2);
         const RangeSkipPart part = RangeSkipPartOf(ClassGroupOf(f.ModelClass));
-        f.RangeSkipFlags[part.On] = f.RangeSkipFlags[part.On + part.LastSent] = 1;
+        f.RangeState.RangeSkipFlags[part.On] = f.RangeState.RangeSkipFlags[part.On + part.LastSent] = 1;
         for (size_t kind = 0; kind < kRangeKinds; ++kind) {
             for (int range = 0; range < part.Ranges[kind]; ++range) {
                 const size_t keep = part.Keep[kind] + static_cast<size_t>(range);
-                f.RangeSkipFlags[keep] = f.RangeSkipFlags[keep + part.LastSent] = range == 0 ? 0 : 1;
+                f.RangeState.RangeSkipFlags[keep] = f.RangeState.RangeSkipFlags[keep + part.LastSent] =
+                    range == 0 ? 0 : 1;
             }
             if (part.PeakOver[kind] >= 0)
-                f.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 1;
+                f.RangeState.RangeSkipFlags[static_cast<size_t>(part.PeakOver[kind])] = 1;
         }
         f.FillRangeRadioGroups();
         // The lists a run fills, the synchronisation sources of classes 3 and 4 among them.
@@ -232,10 +233,10 @@ TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
     Grid()->SetCells(2, 3, "1.2345 kW");
     f.ItemStore.ItemValueText[7] = "1.2345";
     f.ReportStats.MaxLimit[7] = 5;
-    f.IntegFinished = 1;
-    f.IntegStopPolls = 2;
-    f.IntegPollCount = 3;
-    f.IntegElapsedSeconds = 100;
+    f.IntegState.IntegFinished = 1;
+    f.IntegState.IntegStopPolls = 2;
+    f.IntegState.IntegPollCount = 3;
+    f.IntegState.IntegElapsedSeconds = 100;
     f.IntegSetTimeSSEdit->SetText("30");
     Press();
     ASSERT_EQ(f.OffLine, 0);
@@ -294,12 +295,12 @@ TEST_F(DefaultFixture, LeavesTheClassOnePageTheListAndTheStoresAtTheirDefaults)
     EXPECT_EQ(f.IntegStateLab->Caption(), "Reset");
     EXPECT_EQ(f.IntegMode->ItemIndex(), 0);
     EXPECT_EQ(f.IntegFunc->ItemIndex(), 0);
-    EXPECT_EQ(f.IntegFinished, 0);
-    EXPECT_EQ(f.IntegItemSetSent, 0);
-    EXPECT_EQ(f.IntegStopPolls, 0);
-    EXPECT_EQ(f.IntegPollCount, 0);
-    EXPECT_EQ(f.IntegElapsedSeconds, 0);
-    EXPECT_EQ(f.IntegSetSeconds, 0);
+    EXPECT_EQ(f.IntegState.IntegFinished, 0);
+    EXPECT_EQ(f.IntegState.IntegItemSetSent, 0);
+    EXPECT_EQ(f.IntegState.IntegStopPolls, 0);
+    EXPECT_EQ(f.IntegState.IntegPollCount, 0);
+    EXPECT_EQ(f.IntegState.IntegElapsedSeconds, 0);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 0);
     EXPECT_EQ(f.IntegSetTimeSSEdit->Text(), "0");
     for (TDigitReadout* digits : {f.IntegTestTimeHH, f.IntegTestTimeMM, f.IntegTestTimeSS})
         EXPECT_EQ(digits->Value(), 0);
@@ -424,7 +425,8 @@ TEST_F(DefaultFixture, SendsNoAnalogOutputSettingWithoutTheOption)
             if (line.rfind(":AOUTPUT", 0) != 0)
                 expected.push_back(line);
         EXPECT_EQ(Log(), expected);
-        EXPECT_LT(form->RetryCount, 3) << "no give-up is left for the next poll to take as a lost link";
+        EXPECT_LT(form->ExchangeState.RetryCount, 3)
+            << "no give-up is left for the next poll to take as a lost link";
     }
 }
 
@@ -464,7 +466,7 @@ TEST_F(DefaultFixture, AnAutoRangeTickedBeforeSettlesAfterTheSequence)
     EXPECT_FALSE(f.MeasVoltRangeAutoLab->Visible());
     EXPECT_FALSE(f.SysConfigPanel1->Enabled());
     EXPECT_TRUE(WaitUntil([&] { return f.SysConfigPanel1->Enabled(); }));
-    EXPECT_EQ(f.RangeSettling, 0);
+    EXPECT_EQ(f.RangeState.RangeSettling, 0);
 }
 
 } // namespace

@@ -185,7 +185,7 @@ TEST_F(ExtSensorTest, TheBulkApplySendsTheRangeLastSentForTheInput)
 TEST_F(ExtSensorTest, WithRangeSkippingTheItemIsTurnedIntoItsRange)
 {
     ASSERT_TRUE(Connect("QEL-4203"));
-    form->RangeSkipFlags[RangeSkip34::On] = 1;
+    form->RangeState.RangeSkipFlags[RangeSkip34::On] = 1;
     form->Ext2Range->Items().Assign({"200mV", "1V", "2V"});
     form->Ext2Range->SetItemIndex(1);
     form->ExtState->UserSelect(2);
@@ -262,7 +262,7 @@ TEST_F(ExtSensorTest, AllElementRatiosAreVerifiedInPassesAndStoredOnlyWhenAllCon
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(form->SentSettings34[Settings34::ExtRatio(slot, ExtRatioEntry::Ext1)], 1000)
             << slot << ": the recalled ratio stays";
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
 }
 
 TEST_F(ExtSensorTest, ChoosingAnElementShowsItsRatioOfTheInputInUse)

@@ -36,7 +36,8 @@ protected:
         // Count the numeric polls sent while the integration was stopping.
         f.MeasTimer->OnTimer = [this] {
             TQELForm& f = *form;
-            if (f.IntegStopping && f.ReplyHandled == 1 && f.ReplyMode == 0)
+            if (f.IntegState.IntegStopping && f.ExchangeState.ReplyHandled == 1 &&
+                f.ExchangeState.ReplyMode == 0)
                 ++closingPolls;
             ++ticks;
             f.MeasTimerTimer();
@@ -102,8 +103,9 @@ protected:
     {
         TQELForm& f = *form;
         return State() + ", state " + f.IntegStateLab->Caption().toStdString() + ", integrating " +
-               std::to_string(f.Integrating) + ", stopping " + std::to_string(f.IntegStopping) +
-               ", pending " + std::to_string(f.IntegActionPending) + ", closing polls " +
+               std::to_string(f.IntegState.Integrating) + ", stopping " +
+               std::to_string(f.IntegState.IntegStopping) + ", pending " +
+               std::to_string(f.IntegState.IntegActionPending) + ", closing polls " +
                std::to_string(closingPolls);
     }
 
@@ -145,7 +147,7 @@ TEST_P(IntegratorRunOnLink, AStandardIntegrationTimesOutAfterItsSetTimeThenPolls
     EXPECT_EQ(started[timer + 1], ":INTEGRATE:TIMER?");
     EXPECT_EQ(started[0].rfind(":NUMERIC:", 0), 0u) << started[0];
     EXPECT_EQ(timer + 3, started.size());
-    EXPECT_EQ(f.IntegSetSeconds, 3);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 3);
     EXPECT_EQ(f.IntegStateLab->Caption(), "Running");
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(f.MeasTimer->Enabled());
@@ -155,13 +157,13 @@ TEST_P(IntegratorRunOnLink, AStandardIntegrationTimesOutAfterItsSetTimeThenPolls
 
     ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Timeout"; })) << IntegState();
     EXPECT_EQ(Buttons(), (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(f.Integrating, 0);
-    EXPECT_EQ(f.IntegStopping, 1);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
+    EXPECT_EQ(f.IntegState.IntegStopping, 1);
     EXPECT_EQ(f.IntegTestTimeSS->Text(), "03");
     // Two more numeric polls fetch the final values, then the poll comes to rest.
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << IntegState();
     EXPECT_EQ(closingPolls, 2);
-    EXPECT_EQ(f.IntegStopPolls, 2);
+    EXPECT_EQ(f.IntegState.IntegStopPolls, 2);
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
     if (TIdThreadComponent* reader = Reader()) {
         EXPECT_TRUE(reader->Stopped());
@@ -215,7 +217,7 @@ TEST_P(IntegratorRunOnLink, DuringAMeasuringRunStartStopAndResetGoOutOnlyFromThe
         MessageBoxes::QueueAnswer(IDCANCEL);
         step.Button->Click();
         EXPECT_TRUE(Log().empty()) << "nothing from the click itself";
-        EXPECT_EQ(f.IntegActionPending, 1);
+        EXPECT_EQ(f.IntegState.IntegActionPending, 1);
         EXPECT_NE(f.IntegStateLab->Caption().toStdString(), step.StateWord);
         ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption().toStdString() == step.StateWord; }))
             << IntegState();
@@ -228,7 +230,7 @@ TEST_P(IntegratorRunOnLink, DuringAMeasuringRunStartStopAndResetGoOutOnlyFromThe
         // The poll goes on.
         ASSERT_TRUE(WaitUntil([&] { return IndexOf(kNumericPoll, command) < Log().size(); })) << IntegState();
         EXPECT_TRUE(f.MeasTimer->Enabled());
-        EXPECT_EQ(f.IntegActionPending, 0);
+        EXPECT_EQ(f.IntegState.IntegActionPending, 0);
         // The instrument's item list holds the integration time while the integration runs
         // (the multi-element families drop it again at the stop) and not after the reset.
         bool time = false;
@@ -252,7 +254,9 @@ TEST_P(IntegratorRunOnLink, AResetDuringTheClosingPollsBringsThePollToRestBefore
     ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.IntegState.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1;
+    })) << IntegState();
     session->Instrument.ClearLog();
     f.IntegStopBtn->Click();
     EXPECT_EQ(Log(), std::vector<std::string>{":INTEGRATE:STOP"}) << "the stop goes out at once";
@@ -262,7 +266,7 @@ TEST_P(IntegratorRunOnLink, AResetDuringTheClosingPollsBringsThePollToRestBefore
     // Reset before the closing polls have ended.
     f.IntegResetBtn->Click();
     EXPECT_FALSE(f.MeasTimer->Enabled());
-    EXPECT_EQ(f.ReplyHandled, 0);
+    EXPECT_EQ(f.ExchangeState.ReplyHandled, 0);
     EXPECT_EQ(f.MeasStatusLed2->Color(), clRed);
     if (TIdThreadComponent* reader = Reader()) {
         EXPECT_TRUE(reader->Stopped());
@@ -306,18 +310,21 @@ TEST_P(IntegratorReaderLink, AStopWhileAReplyIsAwaitedGoesOutFromTheTimerThenTwo
     ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.IntegState.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1;
+    })) << IntegState();
     Fault late = Fault::Make(FaultKind::Delay, kNumericPoll, -1);
     late.exact = true;
     late.delayMs = 800;
     session->Instrument.AddFault(late);
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 0 && f.LastCommand == kNumericPoll; }))
-        << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.ExchangeState.ReplyHandled == 0 && f.ExchangeState.LastCommand == kNumericPoll;
+    })) << IntegState();
     session->Instrument.ClearLog();
     f.IntegStopBtn->Click();
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(f.IntegActionPending, 1);
-    EXPECT_EQ(f.IntegStopping, 1);
+    EXPECT_EQ(f.IntegState.IntegActionPending, 1);
+    EXPECT_EQ(f.IntegState.IntegStopping, 1);
     ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Stop"; })) << IntegState();
     ASSERT_EQ(timerFired.size(), 1u);
     EXPECT_FALSE(timerFired[0].PollRunning);
@@ -333,17 +340,20 @@ TEST_P(IntegratorReaderLink, AResetReplacesARestartThatWaitsForTheClosingPollsEx
     ASSERT_TRUE(ConnectTo(GetParam().Link));
     TQELForm& f = *form;
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.IntegState.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1;
+    })) << IntegState();
     f.IntegStopBtn->Click();
     Fault late = Fault::Make(FaultKind::Delay, kNumericPoll, -1);
     late.exact = true;
     late.delayMs = 800;
     session->Instrument.AddFault(late);
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 0 && f.LastCommand == kNumericPoll; }))
-        << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.ExchangeState.ReplyHandled == 0 && f.ExchangeState.LastCommand == kNumericPoll;
+    })) << IntegState();
     session->Instrument.ClearLog();
     ClickStart();
-    EXPECT_EQ(f.IntegActionPending, 1);
+    EXPECT_EQ(f.IntegState.IntegActionPending, 1);
     EXPECT_EQ(f.IntegStateLab->Caption(), "Stop") << "the start waits";
     f.IntegResetBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return f.IntegStateLab->Caption() == "Reset"; })) << IntegState();
@@ -351,7 +361,7 @@ TEST_P(IntegratorReaderLink, AResetReplacesARestartThatWaitsForTheClosingPollsEx
     EXPECT_EQ(CountOf(":INTEGRATE:RESET"), 1u);
     EXPECT_FALSE(f.MeasTimer->Enabled());
     EXPECT_TRUE(f.WarnRangeTimer->Enabled());
-    EXPECT_EQ(f.IntegActionPending, 0);
+    EXPECT_EQ(f.IntegState.IntegActionPending, 0);
     const size_t polls = CountOf(kNumericPoll);
     ASSERT_TRUE(WaitUntil([&] { return CountOf(":RECALL:WARN?") >= 2; })) << IntegState();
     EXPECT_EQ(CountOf(kNumericPoll), polls) << "nothing more is polled";
@@ -389,8 +399,9 @@ TEST_F(IntegratorRun, TheOneShotTimerStopsAtALostLink)
             ASSERT_TRUE(WaitUntil([&] { return CountOf(kNumericPoll) >= 2; })) << IntegState();
         } else {
             ClickStart();
-            ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; }))
-                << IntegState();
+            ASSERT_TRUE(WaitUntil([&] {
+                return f.IntegState.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1;
+            })) << IntegState();
             f.IntegStopBtn->Click();
         }
         const QString state = f.IntegStateLab->Caption();
@@ -424,7 +435,7 @@ TEST_F(IntegratorRun, AStartIsRefusedWithoutASetTimeOrAfterARefusedEdit)
     SetTime("0", "0", "0");
     ClickStart();
     EXPECT_EQ(Texts(), " Setting time is not set !\n");
-    EXPECT_EQ(f.Integrating, 0);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
 
     // A refused edit's mark is only acknowledged.
     MessageBoxes::Clear();
@@ -433,19 +444,19 @@ TEST_F(IntegratorRun, AStartIsRefusedWithoutASetTimeOrAfterARefusedEdit)
     ClickStart();
     EXPECT_EQ(f.InputInvalid, 0);
     EXPECT_EQ(Texts(), "");
-    EXPECT_EQ(f.Integrating, 0);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
     // So is an empty set-time edit, which takes the focus.
     SetTime("0", "", "5");
     ClickStart();
     EXPECT_EQ(Texts(), "");
-    EXPECT_EQ(f.Integrating, 0);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
     EXPECT_TRUE(Log().empty());
 
     // A setting that gave up makes the next Start report the link lost.
-    f.RetryCount = 3;
+    f.ExchangeState.RetryCount = 3;
     ClickStart();
     EXPECT_EQ(Texts(), "''Tessivar'' Connection Off-Line !\n");
-    EXPECT_EQ(f.Integrating, 0);
+    EXPECT_EQ(f.IntegState.Integrating, 0);
     EXPECT_TRUE(Log().empty());
 }
 
@@ -457,9 +468,11 @@ TEST_F(IntegratorRun, CancelStartsWithoutLogsAndResetWhileRunningDoesNothing)
     EXPECT_EQ(Texts(), "Will the parameters be recorded ?\n");
     EXPECT_FALSE(f.LogCheck->Checked());
     EXPECT_FALSE(f.LogTimer->Enabled());
-    EXPECT_EQ(f.Integrating, 1);
-    EXPECT_EQ(f.IntegPollCount, 0);
-    ASSERT_TRUE(WaitUntil([&] { return f.IntegPollCount >= 2 && f.ReplyHandled == 1; })) << IntegState();
+    EXPECT_EQ(f.IntegState.Integrating, 1);
+    EXPECT_EQ(f.IntegState.IntegPollCount, 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.IntegState.IntegPollCount >= 2 && f.ExchangeState.ReplyHandled == 1;
+    })) << IntegState();
 
     // Reset only acts on a stopped or timed-out integration, whatever the buttons.
     f.IntegResetBtn->setEnabled(true);
@@ -467,19 +480,19 @@ TEST_F(IntegratorRun, CancelStartsWithoutLogsAndResetWhileRunningDoesNothing)
     PumpEvents(100);
     EXPECT_EQ(CountOf(":INTEGRATE:RESET"), 0u);
     EXPECT_EQ(f.IntegStateLab->Caption(), "Running");
-    EXPECT_EQ(f.Integrating, 1);
+    EXPECT_EQ(f.IntegState.Integrating, 1);
 
     // A start after a stop counts its polls on from the first.
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << IntegState();
     f.IntegStopBtn->Click();
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << IntegState();
     MessageBoxes::Clear();
     f.InputInvalid = 1; // the checks of a start from idle are skipped
     ClickStart();
-    EXPECT_EQ(f.IntegPollCount, 1);
+    EXPECT_EQ(f.IntegState.IntegPollCount, 1);
     EXPECT_EQ(f.IntegStateLab->Caption(), "Running");
     EXPECT_EQ(f.InputInvalid, 1);
-    ASSERT_TRUE(WaitUntil([&] { return f.ReplyHandled == 1; })) << IntegState();
+    ASSERT_TRUE(WaitUntil([&] { return f.ExchangeState.ReplyHandled == 1; })) << IntegState();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled(); })) << IntegState();
 
@@ -560,8 +573,9 @@ TEST_F(IntegratorLog, TheEndMarkIsWrittenOncePerIntegration)
     f.IntegMode->UserSelect(0);
     PumpEvents(100); // the next run's names are a second later
     ClickStart();
-    ASSERT_TRUE(WaitUntil([&] { return f.LogState.IntegLogRecordNo >= 2 && f.ReplyHandled == 1; }))
-        << IntegState();
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.LogState.IntegLogRecordNo >= 2 && f.ExchangeState.ReplyHandled == 1;
+    })) << IntegState();
     f.IntegStopBtn->Click();
     ASSERT_TRUE(WaitUntil([&] { return !f.MeasTimer->Enabled() && !f.LogTimer->Enabled(); })) << IntegState();
     const std::string second = f.LogFilePaths[kIntegMeasPathEntry];

@@ -84,7 +84,7 @@ TEST_P(IntegratorModes, TheModeIsSetAndConfirmedInTheFamilysWords)
     EXPECT_EQ(Log(), (std::vector<std::string>{c.Command, ":INTEGRATE:MODE?"}));
     EXPECT_EQ(session->Instrument.Setting(":INTEGRATE:MODE?"), c.Command.substr(16));
     EXPECT_EQ(*f.SettingEntry(Setting::SentIntegMode), c.Item);
-    EXPECT_EQ(f.RetryCount, 0) << "the reply " << c.Reply << " confirmed it at once";
+    EXPECT_EQ(f.ExchangeState.RetryCount, 0) << "the reply " << c.Reply << " confirmed it at once";
     EXPECT_TRUE(f.IntegSetTimeBox->Enabled());
 
     // The same mode again sends nothing.
@@ -115,14 +115,14 @@ TEST_F(IntegratorSettings, ChoosingAModeSendsItThenTheSetTimeAndManualDisablesTh
     EXPECT_EQ(Log(), (std::vector<std::string>{":INTEGRATE:MODE STAN", ":INTEGRATE:MODE?",
                                                ":INTEGRATE:TIMER 0,1,30", ":INTEGRATE:TIMER?"}));
     EXPECT_TRUE(f.IntegSetTimeBox->Enabled());
-    EXPECT_EQ(f.IntegSetSeconds, 90);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 90);
     EXPECT_EQ(f.RangePollPaused, 0);
 
     session->Instrument.ClearLog();
     f.IntegMode->UserSelect(0);
     EXPECT_EQ(Log(), (std::vector<std::string>{":INTEGRATE:MODE MANU", ":INTEGRATE:MODE?"}));
     EXPECT_FALSE(f.IntegSetTimeBox->Enabled());
-    EXPECT_EQ(f.IntegSetSeconds, 90) << "the Standard-mode target stays";
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 90) << "the Standard-mode target stays";
 
     // A mode the instrument does not confirm leaves the time box as it was.
     session->Instrument.ClearLog();
@@ -142,7 +142,7 @@ TEST_F(IntegratorSettings, TheSetTimeGoesOutAsHoursMinutesSecondsAndIsTheTimeOut
     SetTime("1", "2", "3");
     f.IntegSetTimeSSEdit->UserExit();
     EXPECT_EQ(Log(), (std::vector<std::string>{":INTEGRATE:TIMER 1,2,3", ":INTEGRATE:TIMER?"}));
-    EXPECT_EQ(f.IntegSetSeconds, 3723);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 3723);
     EXPECT_EQ(f.SentSettings1[Settings1::SentIntegTimer], 3723);
     EXPECT_EQ(f.InputInvalid, 0);
 
@@ -154,7 +154,7 @@ TEST_F(IntegratorSettings, TheSetTimeGoesOutAsHoursMinutesSecondsAndIsTheTimeOut
     SetTime("0", "1", "30");
     f.IntegSetTimeMMEdit->UserPressEnter();
     EXPECT_EQ(Log(), (std::vector<std::string>{":INTEGRATE:TIMER 0,1,30", ":INTEGRATE:TIMER?"}));
-    EXPECT_EQ(f.IntegSetSeconds, 90);
+    EXPECT_EQ(f.IntegState.IntegSetSeconds, 90);
     EXPECT_TRUE(Texts().empty());
 }
 
@@ -235,7 +235,7 @@ TEST_F(IntegratorSettings, OnlyPlainDigitsWithinTheirBoundsReachTheSetTimeComman
             expected.push_back(":INTEGRATE:TIMER?");
         }
         EXPECT_EQ(Log(), expected);
-        EXPECT_EQ(f.RetryCount, 0);
+        EXPECT_EQ(f.ExchangeState.RetryCount, 0);
         f.WarnRangeTimerTimer();
         EXPECT_EQ(f.OffLine, 0);
         EXPECT_TRUE(Texts().empty());
@@ -256,11 +256,11 @@ TEST_F(IntegratorSettings, TheFunctionChoiceRenamesTheDisplayAndSendsNothing)
     EXPECT_TRUE(Log().empty());
 
     // While an integration runs the units are those of the last values.
-    f.Integrating = 1;
+    f.IntegState.Integrating = 1;
     f.IntegFunc->UserSelect(0);
     EXPECT_EQ(f.IntegDisplay->Caption(), "WP");
     EXPECT_EQ(f.IntegMeasUnit2->Caption(), "mAh");
-    f.Integrating = 0;
+    f.IntegState.Integrating = 0;
 
     // The function itself reaches the instrument only through its setter.
     f.IntegFunc->SetItemIndex(1);
@@ -306,10 +306,10 @@ TEST_F(IntegratorSettings, TheStatusLabelOfTheClassIsRedWhileAnIntegrationRunsOr
                         : f.ModelClass == 2 ? f.MeasIntegStatusLab1
                                             : f.MeasIntegStatusLab2;
         EXPECT_EQ(label->FontColor(), clGray);
-        f.IntegStopping = 1;
+        f.IntegState.IntegStopping = 1;
         f.ColorIntegStatus();
         EXPECT_EQ(label->FontColor(), clRed);
-        f.IntegStopping = 0;
+        f.IntegState.IntegStopping = 0;
         f.ColorIntegStatus();
         EXPECT_EQ(label->FontColor(), clGray);
     }
@@ -391,15 +391,15 @@ TEST_F(IntegratorForm, OnlyAStandardIntegrationTimesOutOnceItsTimeIsReached)
         SCOPED_TRACE(std::to_string(c.Mode) + " " + std::to_string(c.Elapsed));
         f.IntegStateLab->SetCaption("Running");
         f.SetIntegButtons("Start");
-        f.Integrating = 1;
-        f.IntegStopping = 0;
+        f.IntegState.Integrating = 1;
+        f.IntegState.IntegStopping = 0;
         f.IntegMode->SetItemIndex(c.Mode);
-        f.IntegSetSeconds = 90;
-        f.IntegElapsedSeconds = c.Elapsed;
+        f.IntegState.IntegSetSeconds = 90;
+        f.IntegState.IntegElapsedSeconds = c.Elapsed;
         f.CheckIntegTimeout();
         EXPECT_EQ(f.IntegStateLab->Caption(), c.TimesOut ? "Timeout" : "Running");
-        EXPECT_EQ(f.Integrating, c.TimesOut ? 0 : 1);
-        EXPECT_EQ(f.IntegStopping, c.TimesOut ? 1 : 0);
+        EXPECT_EQ(f.IntegState.Integrating, c.TimesOut ? 0 : 1);
+        EXPECT_EQ(f.IntegState.IntegStopping, c.TimesOut ? 1 : 0);
         EXPECT_EQ(f.IntegResetBtn->Enabled(), c.TimesOut);
     }
 }
@@ -415,20 +415,20 @@ TEST_F(IntegratorForm, TheElapsedTimeReadsWithoutLeadingZerosAndTheDigitsWithThe
     const Case cases[] = {{3725, "1:2:5", "0001", "02", "05"},
                           {59, "0:0:59", "0000", "00", "59"},
                           {36000000, "10000:0:0", "10000", "00", "00"}};
-    f.Integrating = 1;
+    f.IntegState.Integrating = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Seconds);
-        f.IntegElapsedSeconds = c.Seconds;
+        f.IntegState.IntegElapsedSeconds = c.Seconds;
         EXPECT_EQ(f.FormatIntegElapsed(), c.Text);
         EXPECT_EQ(f.IntegTestTimeHH->Text(), c.Hours);
         EXPECT_EQ(f.IntegTestTimeMM->Text(), c.Minutes);
         EXPECT_EQ(f.IntegTestTimeSS->Text(), c.Secs);
     }
     // Once the closing polls are over the digits keep the last time.
-    f.Integrating = 0;
-    f.IntegStopping = 1;
-    f.IntegStopPolls = 3;
-    f.IntegElapsedSeconds = 1;
+    f.IntegState.Integrating = 0;
+    f.IntegState.IntegStopping = 1;
+    f.IntegState.IntegStopPolls = 3;
+    f.IntegState.IntegElapsedSeconds = 1;
     EXPECT_EQ(f.FormatIntegElapsed(), "0:0:1");
     EXPECT_EQ(f.IntegTestTimeSS->Text(), "00");
 }

@@ -61,12 +61,12 @@ TEST_F(ScalingTest, ARefusedStateOfClassOneCountsAsSent)
     Instrument().AddFault(Fault::Make(FaultKind::Refuse, ":SCALING:PT:STATE", -1));
     form->PTCheck->Click();
     EXPECT_EQ(Log(), Pairs(":SCALING:PT:STATE 1", ":SCALING:PT:STATE?", 4));
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_EQ(form->MeasPTStatusLab->FontColor(), clGray);
     ClearLog();
     form->SetPtCtState("PT");
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
 }
 
 TEST_F(ScalingTest, VtCtAndSfStatesOfClassTwoColourEditsAndLabelsOfBothPages)
@@ -145,7 +145,7 @@ TEST_F(ScalingTest, RatiosOfClassesOneAndTwoGoOutAsPlainDecimalsAndAreHeldInThou
     form->RatioCTEdit->UserExit();
     EXPECT_EQ(Log(), Pairs(":INPUT:SCALING:CT:ELEMENT1 3.000", ":INPUT:SCALING:CT:ELEMENT1?", 4));
     EXPECT_EQ(form->SentSettings2[Settings2::Scaling(ScalingEntry::CTRatio)], 2500);
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     Instrument().ClearFaults();
     ClearLog();
     form->SetScalingRatio("CT");
@@ -316,7 +316,7 @@ TEST_F(ScalingTest, NoTextButAPlainDecimalWithinBoundsReachesACommand)
             form->SetScalingRatio("VT");
             form->SetExtSensorRatio("Ext1");
             EXPECT_TRUE(Log().empty());
-            EXPECT_EQ(form->RetryCount, 0);
+            EXPECT_EQ(form->ExchangeState.RetryCount, 0);
         }
     }
 }
@@ -406,7 +406,7 @@ TEST_F(ScalingTest, ElementAndAllElementRatiosOfClassThree)
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(form->SentSettings34[Settings34::Scaling(slot, ScalingEntry::SFRatio)], 1000)
             << slot << ": the recalled ratio stays";
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
 }
 
 TEST_F(ScalingTest, ChoosingAnElementShowsItsStatesAndRatiosAndSendsWhatDiffers)

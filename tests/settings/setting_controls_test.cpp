@@ -75,9 +75,11 @@ TEST_P(TwinTable, EveryInputOfATestReportSettingsPageIsCopied)
             EXPECT_TRUE(page.Panel->isAncestorOf(twin))
                 << NameOf(twin) << " is not on " << NameOf(page.Panel);
         }
-        for (QWidget* control : page.Panel->findChildren<QWidget*>())
-            if (IsInputControl(control))
+        for (QWidget* control : page.Panel->findChildren<QWidget*>()) {
+            if (IsInputControl(control)) {
                 EXPECT_TRUE(copied.contains(control)) << NameOf(control) << " has no copied row";
+            }
+        }
     }
 }
 

@@ -58,7 +58,8 @@ TEST_F(SettingExchangeTest, ARefusedSettingGoesOutFourTimesWithTheRetryPausesThe
     std::vector<int> pauses;
     session->Instrument.SetLogListener([&](const std::string& line) {
         std::lock_guard lock(guard);
-        pauses.push_back(CommandPause(false, line, false, false, false, form->RetryCount.load()));
+        pauses.push_back(
+            CommandPause(false, line, false, false, false, form->ExchangeState.RetryCount.load()));
     });
     session->Instrument.AddFault(Fault::Make(FaultKind::Refuse, ":HARMONICS:PLLSOURCE", -1));
     ExchangeResult result = form->SetAndVerify(PllSource("I1", 3, CacheVariant::CacheOnMatch));
@@ -73,7 +74,7 @@ TEST_F(SettingExchangeTest, ARefusedSettingGoesOutFourTimesWithTheRetryPausesThe
         std::lock_guard lock(guard);
         EXPECT_EQ(pauses, (std::vector<int>{200, 200, 200, 200, 300, 300, 400, 400}));
     }
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_EQ(form->OffLine, 0);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 
@@ -87,7 +88,7 @@ TEST_F(SettingExchangeTest, ARefusedSettingGoesOutFourTimesWithTheRetryPausesThe
     session->Instrument.ClearLog();
     form->SetAndVerify(PllSource("I1", 3, CacheVariant::CacheFirst));
     EXPECT_TRUE(session->Log().empty());
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
 }
 
 TEST_F(SettingExchangeTest, ALostLinkEndsTheExchangeWithTheOffLineMessage)

@@ -88,7 +88,7 @@ TEST_F(SetupChecks, AnOrderThatIsNoPlainNumberNeverReachesTheInstrument)
         edit->SetText(QString::fromLatin1(text));
         form->SetHarmonicsOrder();
         EXPECT_TRUE(Log().empty());
-        EXPECT_EQ(form->RetryCount, 0);
+        EXPECT_EQ(form->ExchangeState.RetryCount, 0);
     }
     edit->SetText("12;*RST");
     edit->UserExit();
@@ -109,7 +109,7 @@ TEST_F(SetupChecks, AnOrderTheInstrumentDoesNotConfirmIsSentAgainNextTime)
     form->HarmOrderSetupEdit->UserType("20");
     form->HarmOrderSetupEdit->UserPressEnter();
     EXPECT_EQ(Log(), Pairs(":HARMONICS:ORDER 1,20", ":HARMONICS:ORDER?", 4));
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_EQ(form->SentSettings2[Settings2::SentHarmonicsOrder], 50) << "written only on a match";
 
     // Leaving the edit afterwards sends the order once more.
@@ -127,7 +127,7 @@ TEST_F(SetupChecks, AReplyInAnotherNotationIsAMismatchAndTheLabelKeepsItsState)
     Instrument().AddFault(plain);
     form->UpdateSetup->UserSelect(8);
     EXPECT_EQ(Log(), Pairs(":RATE AUTO", ":RATE?", 4));
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_EQ(form->MeasUpdateStatusLab->Caption(), "Update 0.25s") << "as the recall wrote it";
     EXPECT_FALSE(form->UpdateTimeOutSetup->isEnabled());
     EXPECT_TRUE(MessageBoxes::Texts().empty());
@@ -135,7 +135,7 @@ TEST_F(SetupChecks, AReplyInAnotherNotationIsAMismatchAndTheLabelKeepsItsState)
     Instrument().ClearLog();
     form->UpdateSetup->UserSelect(8);
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(form->RetryCount, 0);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 0);
 }
 
 TEST_F(SetupChecks, DisplayPagesConfirmOnlyInTheInstrumentsWord)
@@ -146,7 +146,7 @@ TEST_F(SetupChecks, DisplayPagesConfirmOnlyInTheInstrumentsWord)
     Instrument().AddFault(echo);
     form->DisplayPage1->UserSelect(13);
     EXPECT_EQ(Log(), Pairs(":DISPlAY:PAGE OPTION_DA", ":DISPlAY:PAGE?", 4));
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_EQ(form->SentDisplayPage(), 13);
     Instrument().ClearLog();
     form->DisplayPage1->UserSelect(13);
@@ -158,7 +158,7 @@ TEST_F(SetupChecks, DisplayPagesConfirmOnlyInTheInstrumentsWord)
     Instrument().AddFault(setup);
     form->DisplayPage->UserSelect(5);
     EXPECT_EQ(Log(), Pairs(":DISPlAY:PAGE SETU", ":DISPlAY:PAGE?", 4));
-    EXPECT_EQ(form->RetryCount, 3);
+    EXPECT_EQ(form->ExchangeState.RetryCount, 3);
     EXPECT_TRUE(MessageBoxes::Texts().empty());
 }
 

@@ -163,7 +163,7 @@ protected:
                 EXPECT_EQ(!usable.Control(*form)->testAttribute(Qt::WA_ForceDisabled), usable.Enabled)
                     << usable.Name;
             EXPECT_EQ(form->OffLine, 0);
-            EXPECT_EQ(form->RetryCount, 0);
+            EXPECT_EQ(form->ExchangeState.RetryCount, 0);
             EXPECT_TRUE(MessageBoxes::Texts().empty());
         }
     }
