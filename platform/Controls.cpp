@@ -124,7 +124,7 @@ bool IsLeafControl(const QWidget* widget)
 // insides of leaf controls are theirs.
 void CollectAllInReadingOrder(QWidget* container, std::vector<QWidget*>& order);
 
-void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
+std::vector<QWidget*> ChildrenInReadingOrder(QWidget* container)
 {
     std::vector<QWidget*> children;
     for (QObject* object : container->children())
@@ -143,33 +143,17 @@ void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
                          [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
         first = end;
     }
-    for (QWidget* child : children) {
+    return children;
+}
+
+void CollectInReadingOrder(QWidget* container, std::vector<QWidget*>& order)
+{
+    for (QWidget* child : ChildrenInReadingOrder(container)) {
         if (child->focusPolicy() & Qt::TabFocus)
             order.push_back(child);
         if (!IsLeafControl(child))
             CollectInReadingOrder(child, order);
     }
-}
-
-std::vector<QWidget*> ChildrenInReadingOrder(QWidget* container)
-{
-    std::vector<QWidget*> children;
-    for (QObject* object : container->children())
-        if (auto* child = qobject_cast<QWidget*>(object); child != nullptr && !child->isWindow())
-            children.push_back(child);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    for (size_t first = 0; first < children.size();) {
-        const QRect head = children[first]->geometry();
-        size_t end = first + 1;
-        while (end < children.size() && children[end]->y() < head.top() + head.height() / 2)
-            ++end;
-        std::stable_sort(children.begin() + static_cast<std::ptrdiff_t>(first),
-                         children.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        first = end;
-    }
-    return children;
 }
 
 void CollectAllInReadingOrder(QWidget* container, std::vector<QWidget*>& order)

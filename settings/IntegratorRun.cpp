@@ -23,6 +23,20 @@ constexpr int kItemSetUpSettleMs = 100;
 // The data area of the poll replies, zeroed before a deferred action.
 constexpr int kReplyAreaZeroBytes = 5120;
 
+enum class IntegAction { Start, Stop, Reset };
+
+// A button pressed while the poll holds the link: the poll halts and hands the action over
+// between two polls (the integrator's button timer runs it then).
+void DeferIntegAction(TQELForm& f, IntegAction action)
+{
+    f.ExchangeState.ReplyHandled = 0;
+    f.IntegState.IntegActionPending = 1;
+    f.IntegState.IntegBtnTimerArmed = 0;
+    f.IntegState.PendingIntegStart = action == IntegAction::Start;
+    f.IntegState.PendingIntegStop = action == IntegAction::Stop;
+    f.IntegState.PendingIntegReset = action == IntegAction::Reset;
+}
+
 } // namespace
 
 bool TQELForm::IntegPollAwaitsReply() const
@@ -66,12 +80,7 @@ void TQELForm::IntegStartBtnClick()
 
     // A restart during the closing polls also waits while a reader thread is in the exchange.
     if (Measuring || IntegPollAwaitsReply()) {
-        ExchangeState.ReplyHandled = 0;
-        IntegState.IntegActionPending = 1;
-        IntegState.IntegBtnTimerArmed = 0;
-        IntegState.PendingIntegStart = 1;
-        IntegState.PendingIntegStop = 0;
-        IntegState.PendingIntegReset = 0;
+        DeferIntegAction(*this, IntegAction::Start);
     } else {
         TestReportItem2->SetEnabled(false);
         WarnRangeTimer->SetEnabled(false);
@@ -118,12 +127,7 @@ void TQELForm::IntegStartBtnClick()
 void TQELForm::IntegStopBtnClick()
 {
     if (Measuring || IntegPollAwaitsReply()) {
-        ExchangeState.ReplyHandled = 0;
-        IntegState.IntegActionPending = 1;
-        IntegState.IntegBtnTimerArmed = 0;
-        IntegState.PendingIntegStart = 0;
-        IntegState.PendingIntegStop = 1;
-        IntegState.PendingIntegReset = 0;
+        DeferIntegAction(*this, IntegAction::Stop);
     }
     if (!IntegState.IntegActionPending) {
         SendIntegControl("Stop");
@@ -147,12 +151,7 @@ void TQELForm::IntegResetBtnClick()
         WarnRangeTimer->SetEnabled(false);
     // A start still waiting for the poll to halt is replaced by the reset.
     if (Measuring || IntegState.IntegActionPending) {
-        ExchangeState.ReplyHandled = 0;
-        IntegState.IntegActionPending = 1;
-        IntegState.IntegBtnTimerArmed = 0;
-        IntegState.PendingIntegStart = 0;
-        IntegState.PendingIntegStop = 0;
-        IntegState.PendingIntegReset = 1;
+        DeferIntegAction(*this, IntegAction::Reset);
     }
     // Clearing the stop ends the closing polls' countdown: without a measuring run the poll
     // comes to rest here, before the range poll starts again.
