@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "measure/ItemCodes.h"
-#include "measure/NumberScan.h"
+#include "common/NumberScan.h"
 
 namespace {
 

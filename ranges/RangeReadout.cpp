@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "measure/NumberScan.h"
+#include "common/NumberScan.h"
 
 namespace {
 

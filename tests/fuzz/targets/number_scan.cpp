@@ -5,7 +5,7 @@
 
 #include "FuzzTarget.h"
 #include "common/NumberText.h"
-#include "measure/NumberScan.h"
+#include "common/NumberScan.h"
 
 TESSIVAR_FUZZ_TARGET(number_scan)
 {

@@ -1,5 +1,5 @@
 // Conversion of numeric reply fields and range texts.
-#include "measure/NumberScan.h"
+#include "common/NumberScan.h"
 
 #include <charconv>
 #include <cmath>
